@@ -1,0 +1,65 @@
+// Attributes and meta items: `#[path]`, `#[path(...)]`, `#[path = value]`.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/syntax/expr.h"
+#include "platform/syntax/path.h"
+
+namespace tarvex {
+
+/// `path(...)`, `path[...]` or `path{...}`; the group is kept as written.
+struct MetaList {
+  Path path;
+  Group group;
+};
+
+/// `path = value`.
+struct MetaNameValue {
+  Path path;
+  Punct eq{'='};
+  Expr value;
+};
+
+/// A meta item: a path alone, a path with a delimited list, or `path = value`.
+struct Meta : std::variant<Path, MetaList, MetaNameValue> {
+  using variant::variant;
+  const Path& path() const;
+  Span span() const { return path().span(); }
+};
+
+/// `#[meta]` (outer) or `#![meta]` (inner).
+struct Attribute {
+  Punct pound{'#'};
+  std::optional<Punct> bang;
+  GroupToken bracket;
+  Meta meta;
+
+  /// The attribute's span: that of its `#`.
+  Span span() const { return pound.span; }
+  /// True when the path is exactly the single plain identifier `name`.
+  bool path_is(std::string_view name) const { return meta.path().is_ident(name); }
+  /// Replaces the meta; the bracket group is made anew when printed.
+  void set_meta(Meta m) {
+    meta = std::move(m);
+    bracket.touch();
+  }
+};
+
+/// A meta item; its path is mod-style with keywords allowed (`crate = ...`).
+Result<Meta> parse_meta(ParseStream& in);
+/// One outer attribute at `#`; `#!` is an error ("expected outer attribute").
+Result<Attribute> parse_outer_attribute(ParseStream& in);
+/// Every outer attribute up to the first token that is not `#`.
+Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in);
+/// Meta items separated by commas, one trailing comma allowed, every token used.
+Result<Punctuated<Meta>> parse_meta_list(ParseStream& in);
+
+void to_tokens(const Meta& node, TokenStream& out);
+void to_tokens(const Attribute& node, TokenStream& out);
+void to_tokens(const std::vector<Attribute>& attrs, TokenStream& out);
+
+}  // namespace tarvex

@@ -1,0 +1,97 @@
+// Generic parameters and where clauses: `<'a: 'b, T: Clone = u8, const N: usize = 3>`,
+// `where T: Copy, 'a: 'b`.
+#pragma once
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/syntax/attr.h"
+#include "platform/syntax/expr.h"
+#include "platform/syntax/ty.h"
+
+namespace tarvex {
+
+/// `#[a] 'a: 'b + 'c`.
+struct LifetimeParam {
+  std::vector<Attribute> attrs;
+  Lifetime lifetime;
+  std::optional<Punct> colon;
+  Punctuated<Lifetime> bounds;
+};
+
+/// `#[a] T: Clone + 'a = u8`.
+struct TypeParam {
+  std::vector<Attribute> attrs;
+  Ident ident;
+  std::optional<Punct> colon;
+  Punctuated<TypeParamBound> bounds;
+  std::optional<Punct> eq;
+  std::optional<Type> default_type;
+};
+
+/// `#[a] const N: usize = 3`.
+struct ConstParam {
+  std::vector<Attribute> attrs;
+  Ident const_tok{"const"};
+  Ident ident;
+  Punct colon{':'};
+  Type ty;
+  std::optional<Punct> eq;
+  std::optional<Expr> default_value;
+};
+
+struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
+  using variant::variant;
+};
+
+/// `'a: 'b + 'c`.
+struct PredicateLifetime {
+  Lifetime lifetime;
+  Punct colon{':'};
+  Punctuated<Lifetime> bounds;
+};
+
+/// `for<'a> T: Tr<'a> + Send`.
+struct PredicateType {
+  std::optional<BoundLifetimes> lifetimes;
+  Type bounded_ty;
+  Punct colon{':'};
+  Punctuated<TypeParamBound> bounds;
+};
+
+struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
+  using variant::variant;
+};
+
+/// `where T: Copy, 'a: 'b,`.
+struct WhereClause {
+  Ident where_tok{"where"};
+  Punctuated<WherePredicate> predicates;
+};
+
+/// A parameter list (possibly absent) and an optional where clause.
+struct Generics {
+  std::optional<Punct> lt;
+  Punctuated<GenericParam> params;
+  std::optional<Punct> gt;
+  std::optional<WhereClause> where_clause;
+};
+
+/// `<...>` if the next token is `<`, else empty generics. Does not read a
+/// where clause: where it stands depends on the item.
+Result<Generics> parse_generics(ParseStream& in);
+Result<GenericParam> parse_generic_param(ParseStream& in);
+/// `where ...` if the next token is `where`, else nothing; predicates end
+/// before a `{`, a `;` or the end of the stream.
+Result<std::optional<WhereClause>> parse_where_clause(ParseStream& in);
+Result<WherePredicate> parse_where_predicate(ParseStream& in);
+
+/// The parameter list `<...>` (nothing when absent); never the where clause.
+void to_tokens(const Generics& node, TokenStream& out);
+void to_tokens(const GenericParam& node, TokenStream& out);
+void to_tokens(const WhereClause& node, TokenStream& out);
+void to_tokens(const WherePredicate& node, TokenStream& out);
+void to_tokens(const LifetimeParam& node, TokenStream& out);
+
+}  // namespace tarvex

@@ -1,0 +1,131 @@
+// Items that carry fields: struct, enum, and the derive input (struct, enum or
+// union), with visibility, fields and variants.
+#pragma once
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/syntax/attr.h"
+#include "platform/syntax/generics.h"
+#include "platform/syntax/ty.h"
+
+namespace tarvex {
+
+/// `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in a::b)`, or nothing.
+struct Visibility {
+  std::optional<Ident> pub_tok;
+  std::optional<Group> restriction;
+  bool inherited() const { return !pub_tok; }
+};
+
+/// `#[a] pub name: Ty`, or in a tuple struct `#[a] pub Ty`.
+struct Field {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  std::optional<Ident> ident;
+  std::optional<Punct> colon;
+  Type ty;
+
+  /// The first token: first attribute's `#`, else `pub`, else the name, else
+  /// the type's first token.
+  Span span() const;
+};
+
+/// `{ a: A, b: B }`.
+struct FieldsNamed {
+  GroupToken brace;
+  Punctuated<Field> named;
+};
+
+/// `(A, pub B)`.
+struct FieldsUnnamed {
+  GroupToken paren;
+  Punctuated<Field> unnamed;
+};
+
+/// Named, unnamed, or unit (`std::monostate`) fields.
+struct Fields : std::variant<std::monostate, FieldsNamed, FieldsUnnamed> {
+  using variant::variant;
+  bool is_unit() const { return index() == 0; }
+  /// The fields in declaration order; null for unit fields.
+  Punctuated<Field>* list();
+  const Punctuated<Field>* list() const;
+  /// Marks the delimiters as edited (call after changing any field).
+  void touch();
+};
+
+/// `#[a] Name`, `Name(A)`, `Name { a: A }`, `Name = 3`.
+struct Variant {
+  std::vector<Attribute> attrs;
+  Ident ident;
+  Fields fields;
+  std::optional<Punct> eq;
+  std::optional<Expr> discriminant;
+};
+
+/// `#[a] pub struct S<T> where T: X { a: T }`, `struct S<T>(T) where T: X;`, `struct S;`.
+struct ItemStruct {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  Ident struct_tok{"struct"};
+  Ident ident;
+  Generics generics;
+  Fields fields;
+  std::optional<Punct> semi;
+};
+
+/// `#[a] pub enum E<T> where T: X { A, B(T), C { c: T } = 3 }`.
+struct ItemEnum {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  Ident enum_tok{"enum"};
+  Ident ident;
+  Generics generics;
+  GroupToken brace;
+  Punctuated<Variant> variants;
+};
+
+struct DataStruct {
+  Ident struct_tok{"struct"};
+  Fields fields;
+  std::optional<Punct> semi;
+};
+
+struct DataEnum {
+  Ident enum_tok{"enum"};
+  GroupToken brace;
+  Punctuated<Variant> variants;
+};
+
+struct DataUnion {
+  Ident union_tok{"union"};
+  FieldsNamed fields;
+};
+
+/// What a derive receives: a struct, enum or union.
+struct DeriveInput {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  Ident ident;
+  Generics generics;
+  std::variant<DataStruct, DataEnum, DataUnion> data;
+};
+
+Result<Visibility> parse_visibility(ParseStream& in);
+Result<Field> parse_named_field(ParseStream& in);
+Result<Field> parse_unnamed_field(ParseStream& in);
+Result<Variant> parse_variant(ParseStream& in);
+Result<ItemStruct> parse_item_struct(ParseStream& in);
+Result<ItemEnum> parse_item_enum(ParseStream& in);
+Result<DeriveInput> parse_derive_input(ParseStream& in);
+
+void to_tokens(const Visibility& node, TokenStream& out);
+void to_tokens(const Field& node, TokenStream& out);
+void to_tokens(const Fields& node, TokenStream& out);
+void to_tokens(const Variant& node, TokenStream& out);
+void to_tokens(const ItemStruct& node, TokenStream& out);
+void to_tokens(const ItemEnum& node, TokenStream& out);
+void to_tokens(const DeriveInput& node, TokenStream& out);
+
+}  // namespace tarvex

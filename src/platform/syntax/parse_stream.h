@@ -1,0 +1,125 @@
+// A cursor over one token list, with the helpers every parser uses.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+#include "platform/syntax/common.h"
+#include "platform/tokens.h"
+
+namespace tarvex {
+
+/// Nesting of groups, types and expressions beyond this depth is a syntax
+/// error rather than a risk to the compiler's stack.
+constexpr int kMaxDepth = 256;
+
+/// Shared by a stream and the streams opened on its groups: the depth of
+/// recursion so far, so deep input fails cleanly.
+struct ParseContext {
+  int depth = 0;
+};
+
+/// A position in one token list. Copying a stream is free: it is how a parser
+/// peeks ahead ("fork"). Running out of tokens is reported at `end_span`: the
+/// enclosing group's span, or the call site at top level.
+class ParseStream {
+ public:
+  ParseStream(const TokenStream& tokens, ParseContext& ctx, Span end_span = kCallSite)
+      : tokens_(&tokens), ctx_(&ctx), end_span_(end_span) {}
+
+  bool at_end() const { return pos_ >= tokens_->size(); }
+  std::size_t pos() const { return pos_; }
+  std::size_t remaining() const { return at_end() ? 0 : tokens_->size() - pos_; }
+  /// The token `n` ahead of the cursor, or null past the end.
+  const TokenTree* peek(std::size_t n = 0) const {
+    return pos_ + n < tokens_->size() ? &(*tokens_)[pos_ + n] : nullptr;
+  }
+  const TokenTree& next() { return (*tokens_)[pos_++]; }
+  void advance(std::size_t n = 1) { pos_ += n; }
+  /// Moves this stream to where `fork` got to (after a successful peek).
+  void commit(const ParseStream& fork) { pos_ = fork.pos_; }
+  const TokenStream& tokens() const { return *tokens_; }
+  Span end_span() const { return end_span_; }
+  ParseContext& context() const { return *ctx_; }
+  /// The span of the next token, or `end_span` at the end.
+  Span span() const { return at_end() ? end_span_ : (*tokens_)[pos_].span(); }
+
+  /// A stream over the tokens of `group`, sharing this stream's context.
+  ParseStream open(const Group& group) const {
+    return ParseStream(group.stream(), *ctx_, group.span);
+  }
+
+  // Peeks: nothing is consumed.
+  bool peek_punct(char c, std::size_t n = 0) const;
+  /// `::`, `->`, `=>` and the like: `a` joint, then `b`.
+  bool peek_punct2(char a, char b, std::size_t n = 0) const;
+  bool peek_keyword(std::string_view word, std::size_t n = 0) const;
+  bool peek_ident(std::size_t n = 0) const;
+  bool peek_lifetime(std::size_t n = 0) const;
+  bool peek_group(Delimiter d, std::size_t n = 0) const;
+  bool peek_literal(std::size_t n = 0) const;
+
+  // Consumers: the token if it is there, else nothing (and nothing consumed).
+  std::optional<Punct> consume_punct(char c);
+  std::optional<Punct2> consume_punct2(char a, char b);
+  std::optional<Ident> consume_keyword(std::string_view word);
+
+  // Expectations: the token, or a syntax error at the next token.
+  Result<Punct> expect_punct(char c);
+  Result<Punct2> expect_punct2(char a, char b);
+  Result<Ident> expect_keyword(std::string_view word);
+  /// Any identifier that is not a keyword (raw identifiers included).
+  Result<Ident> expect_ident();
+  /// Any identifier, keywords included.
+  Result<Ident> expect_any_ident();
+  Result<Lifetime> expect_lifetime();
+  Result<Group> expect_group(Delimiter d);
+
+  /// A syntax error at the next token: "expected {what}", or, at the end,
+  /// "unexpected end of input, expected {what}".
+  Error error_expected(std::string_view what) const;
+  /// A syntax error at the next token with the given text.
+  Error error(std::string text) const;
+  /// Fails unless every token was used: "unexpected token".
+  Status expect_end() const;
+
+ private:
+  const TokenStream* tokens_;
+  ParseContext* ctx_;
+  Span end_span_;
+  std::size_t pos_ = 0;
+};
+
+/// Counts one level of recursion for as long as it lives; `ok()` is false once
+/// the depth limit is passed (the parser then gives `too_deep()`).
+class DepthGuard {
+ public:
+  explicit DepthGuard(const ParseStream& in) : ctx_(&in.context()) { ++ctx_->depth; }
+  ~DepthGuard() { --ctx_->depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool ok() const { return ctx_->depth <= kMaxDepth; }
+
+ private:
+  ParseContext* ctx_;
+};
+/// "nesting too deep" at the stream's next token.
+Error too_deep(const ParseStream& in);
+
+/// Parses all of `tokens` with `parse` (a function `Result<T>(ParseStream&)`);
+/// any token left over is a syntax error.
+template <class T, class F>
+Result<T> parse_all(const TokenStream& tokens, F parse, Span end_span = kCallSite) {
+  ParseContext ctx;
+  ParseStream in(tokens, ctx, end_span);
+  Result<T> r = parse(in);
+  if (!r.ok()) return r;
+  Status end = in.expect_end();
+  if (!end.ok()) return std::move(end).error();
+  return r;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,161 @@
+// Paths, generic arguments and bounds: `::a::B<'x, T, N = 3>`, `Fn(A) -> R`,
+// `?Sized + for<'a> Tr<'a> + 'b`.
+#pragma once
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/syntax/common.h"
+#include "platform/syntax/parse_stream.h"
+
+namespace tarvex {
+
+struct Type;
+struct Expr;
+struct GenericArgument;
+struct TypeParamBound;
+struct LifetimeParam;
+
+/// The delimiters of a node that owns a group. `source` is the group exactly
+/// as parsed; printing hands it back unchanged, which keeps the input's own
+/// group. Code that edits the node's children calls `touch()`.
+struct GroupToken {
+  Span span = kCallSite;
+  std::optional<Group> source;
+  void touch() { source.reset(); }
+};
+
+/// `<'a, T, N = 3>`, with `::` before it in a turbofish.
+struct AngleBracketedArgs {
+  std::optional<Punct2> colon2;
+  Punct lt{'<'};
+  Punctuated<GenericArgument> args;
+  Punct gt{'>'};
+};
+
+/// `-> R`, or nothing.
+struct ReturnType {
+  std::optional<Punct2> arrow;
+  std::optional<Box<Type>> ty;
+};
+
+/// `(A, B) -> C` after a path segment, as in `Fn(A, B) -> C`.
+struct ParenthesizedArgs {
+  GroupToken paren;
+  Punctuated<Type> inputs;
+  ReturnType output;
+};
+
+/// One segment: `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`.
+struct PathSegment {
+  Ident ident;
+  std::variant<std::monostate, AngleBracketedArgs, ParenthesizedArgs> args;
+
+  bool has_args() const { return args.index() != 0; }
+};
+
+/// `::a::b::C<T>`.
+struct Path {
+  std::optional<Punct2> leading_colon;
+  Punctuated<PathSegment, Punct2> segments;
+
+  Span span() const;
+  /// True when the path is exactly the one plain identifier `name`: no leading
+  /// `::`, one segment, no arguments, not raw.
+  bool is_ident(std::string_view name) const;
+  /// The segments' identifiers as written, joined by `::` (no leading `::`, no
+  /// arguments; a raw identifier keeps its `r#`).
+  std::string key() const;
+};
+
+/// `for<'a, 'b>`.
+struct BoundLifetimes {
+  Ident for_tok{"for"};
+  Punct lt{'<'};
+  Punctuated<LifetimeParam> lifetimes;
+  Punct gt{'>'};
+};
+
+/// `Trait`, `?Sized`, `for<'a> Tr<'a>`, `(Tr)`, `~const Tr`, `async Fn()`.
+struct TraitBound {
+  /// Set when the bound is written in parentheses.
+  std::optional<GroupToken> paren;
+  /// Modifier tokens before the path, as written: `?`, `~` `const`, `const`, `async`.
+  TokenStream modifiers;
+  std::optional<BoundLifetimes> lifetimes;
+  Path path;
+};
+
+/// Bound syntax kept as written (`use<'a, T>`).
+struct BoundVerbatim {
+  TokenStream tokens;
+};
+
+/// One bound of a type parameter, trait object or `impl` type.
+struct TypeParamBound : std::variant<TraitBound, Lifetime, BoundVerbatim> {
+  using variant::variant;
+};
+
+/// `Item = T`, `Item<'a> = T`.
+struct AssocType {
+  Ident ident;
+  std::optional<AngleBracketedArgs> generics;
+  Punct eq{'='};
+  Box<Type> ty;
+};
+
+/// `N = 3`.
+struct AssocConst {
+  Ident ident;
+  std::optional<AngleBracketedArgs> generics;
+  Punct eq{'='};
+  Box<Expr> value;
+};
+
+/// `Item: Bound + Other`.
+struct Constraint {
+  Ident ident;
+  std::optional<AngleBracketedArgs> generics;
+  Punct colon{':'};
+  Punctuated<TypeParamBound> bounds;
+};
+
+/// A const argument: `3`, `{ N + 1 }`, `-1`.
+struct ConstArg {
+  Box<Expr> value;
+};
+
+/// One generic argument.
+struct GenericArgument
+    : std::variant<Lifetime, Box<Type>, ConstArg, AssocType, AssocConst, Constraint> {
+  using variant::variant;
+  const Type* type() const;
+};
+
+/// A path in expression or type position (`a::B<T>`, `Vec::<T>`).
+Result<Path> parse_path(ParseStream& in);
+/// A mod-style path (`a::b`, no generic arguments); keywords are accepted as
+/// segments, as in attribute and option paths (`crate`, `r#as`, `self`).
+Result<Path> parse_mod_path(ParseStream& in);
+Result<AngleBracketedArgs> parse_angle_args(ParseStream& in);
+Result<GenericArgument> parse_generic_argument(ParseStream& in);
+/// `Bound + Bound ...` (at least one), stopping before a token that cannot
+/// continue the list.
+Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in);
+Result<TypeParamBound> parse_bound(ParseStream& in);
+Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in);
+Result<ReturnType> parse_return_type(ParseStream& in);
+
+void to_tokens(const Path& node, TokenStream& out);
+void to_tokens(const AngleBracketedArgs& node, TokenStream& out);
+void to_tokens(const ParenthesizedArgs& node, TokenStream& out);
+void to_tokens(const GenericArgument& node, TokenStream& out);
+void to_tokens(const TypeParamBound& node, TokenStream& out);
+void to_tokens(const Punctuated<TypeParamBound>& node, TokenStream& out);
+void to_tokens(const BoundLifetimes& node, TokenStream& out);
+void to_tokens(const ReturnType& node, TokenStream& out);
+void to_tokens(const Lifetime& node, TokenStream& out);
+
+}  // namespace tarvex

@@ -1,0 +1,162 @@
+// Types: every form of the Rust type grammar.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/syntax/path.h"
+
+namespace tarvex {
+
+struct Attribute;
+
+/// `[T; N]`.
+struct TypeArray {
+  GroupToken bracket;
+  Box<Type> elem;
+  Punct semi{';'};
+  Box<Expr> len;
+};
+
+/// `extern "C"`, `extern`.
+struct Abi {
+  Ident extern_tok{"extern"};
+  std::optional<Literal> name;
+};
+
+/// One input of a function pointer: `u8`, `name: u8`, `_: u8`, `#[a] x: u8`.
+struct BareFnArg {
+  std::vector<Attribute> attrs;
+  std::optional<std::pair<Ident, Punct>> name;
+  Box<Type> ty;
+};
+
+/// `...` at the end of an `extern` function pointer's inputs.
+struct BareVariadic {
+  std::vector<Attribute> attrs;
+  std::optional<std::pair<Ident, Punct>> name;
+  Punct dots[3] = {Punct('.', Spacing::Joint), Punct('.', Spacing::Joint), Punct('.')};
+  std::optional<Punct> comma;
+};
+
+/// `for<'a> unsafe extern "C" fn(a: u8, ...) -> R`.
+struct TypeBareFn {
+  std::optional<BoundLifetimes> lifetimes;
+  std::optional<Ident> unsafety;
+  std::optional<Abi> abi;
+  Ident fn_tok{"fn"};
+  GroupToken paren;
+  Punctuated<BareFnArg> inputs;
+  std::optional<BareVariadic> variadic;
+  ReturnType output;
+};
+
+/// A type in an invisible group, as a declarative macro passes a `$t:ty`.
+struct TypeGroup {
+  GroupToken group;
+  Box<Type> elem;
+};
+
+/// `impl Trait + 'a`.
+struct TypeImplTrait {
+  Ident impl_tok{"impl"};
+  Punctuated<TypeParamBound> bounds;
+};
+
+/// `_`.
+struct TypeInfer {
+  Ident underscore{"_"};
+};
+
+/// `m!(...)` in type position; the group is kept as written.
+struct TypeMacro {
+  Path path;
+  Punct bang{'!'};
+  Group delim;
+};
+
+/// `!`.
+struct TypeNever {
+  Punct bang{'!'};
+};
+
+/// `(T)`.
+struct TypeParen {
+  GroupToken paren;
+  Box<Type> elem;
+};
+
+/// `<T as Trait>::` in front of a path. `position` counts the path's leading
+/// segments that belong to the trait (0 for `<T>::Name`).
+struct QSelf {
+  Punct lt{'<'};
+  Box<Type> ty;
+  std::size_t position = 0;
+  std::optional<Ident> as_tok;
+  Punct gt{'>'};
+};
+
+/// `a::B<T>` or `<T as Trait>::Name`.
+struct TypePath {
+  std::optional<QSelf> qself;
+  Path path;
+};
+
+/// `*const T`, `*mut T`.
+struct TypePtr {
+  Punct star{'*'};
+  std::optional<Ident> const_tok;
+  std::optional<Ident> mut_tok;
+  Box<Type> elem;
+};
+
+/// `&'a mut T`.
+struct TypeReference {
+  Punct and_tok{'&'};
+  std::optional<Lifetime> lifetime;
+  std::optional<Ident> mut_tok;
+  Box<Type> elem;
+};
+
+/// `[T]`.
+struct TypeSlice {
+  GroupToken bracket;
+  Box<Type> elem;
+};
+
+/// `dyn Trait + Send`, or a bare trait object written without `dyn`.
+struct TypeTraitObject {
+  std::optional<Ident> dyn_tok;
+  Punctuated<TypeParamBound> bounds;
+};
+
+/// `()`, `(A,)`, `(A, B)`.
+struct TypeTuple {
+  GroupToken paren;
+  Punctuated<Type> elems;
+};
+
+/// Type syntax kept only as tokens.
+struct TypeVerbatim {
+  TokenStream tokens;
+};
+
+struct Type : std::variant<TypeArray, TypeBareFn, TypeGroup, TypeImplTrait, TypeInfer,
+                           TypeMacro, TypeNever, TypeParen, TypePath, TypePtr,
+                           TypeReference, TypeSlice, TypeTraitObject, TypeTuple,
+                           TypeVerbatim> {
+  using variant::variant;
+  Span span() const;
+};
+
+/// A type, with `+` bounds allowed (`dyn A + Send`), as in a field or a
+/// generic argument.
+Result<Type> parse_type(ParseStream& in);
+/// A type where a `+` ends it (after `&`, `*const`, in `impl Fn() -> T + ..`).
+Result<Type> parse_type_no_plus(ParseStream& in);
+
+void to_tokens(const Type& node, TokenStream& out);
+
+}  // namespace tarvex

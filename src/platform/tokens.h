@@ -1,0 +1,138 @@
+// The token model: what the compiler hands a procedural macro and takes back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tarvex {
+
+/// An opaque handle that the driver resolves to a source position. Handle 0 is
+/// the macro's call site; the engine only copies handles, it never looks inside.
+using Span = std::uint32_t;
+constexpr Span kCallSite = 0;
+
+enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Spacing : std::uint8_t { Alone, Joint };
+
+/// An identifier or keyword; `raw` for `r#name` (text holds `name`).
+struct Ident {
+  std::string text;
+  bool raw = false;
+  Span span = kCallSite;
+
+  Ident() = default;
+  Ident(std::string t, Span s = kCallSite, bool r = false)
+      : text(std::move(t)), raw(r), span(s) {}
+  /// True for a plain (not raw) identifier spelled `word`.
+  bool is(std::string_view word) const { return !raw && text == word; }
+  /// The identifier as written: `r#as` for a raw one.
+  std::string written() const { return raw ? "r#" + text : text; }
+};
+
+/// One punctuation character; `Joint` when the next character continues the
+/// same operator (the first `:` of `::`).
+struct Punct {
+  char ch = '?';
+  Spacing spacing = Spacing::Alone;
+  Span span = kCallSite;
+
+  Punct() = default;
+  Punct(char c, Spacing sp = Spacing::Alone, Span s = kCallSite)
+      : ch(c), spacing(sp), span(s) {}
+  bool is(char c) const { return ch == c; }
+  bool joint() const { return spacing == Spacing::Joint; }
+};
+
+enum class LitKind : std::uint8_t {
+  Str,
+  RawStr,
+  ByteStr,
+  RawByteStr,
+  CStr,
+  RawCStr,
+  Byte,
+  Char,
+  Int,
+  Float,
+  /// Text that is no well-formed literal (only a hostile driver makes one).
+  Invalid,
+};
+
+/// A literal as written in source (`"a\n"`, `r#"x"#`, `1u8`, `'c'`). The
+/// kind and suffix are worked out once, when the literal is made.
+class Literal {
+ public:
+  Literal() = default;
+  explicit Literal(std::string text, Span span = kCallSite);
+
+  const std::string& text() const { return text_; }
+  LitKind kind() const { return kind_; }
+  /// The suffix after the literal proper (`u8` in `1u8`), or empty.
+  std::string_view suffix() const {
+    return std::string_view(text_).substr(suffix_start_);
+  }
+  bool is_string() const { return kind_ == LitKind::Str || kind_ == LitKind::RawStr; }
+  /// The value of a string literal with its escapes processed (raw strings
+  /// included); false when the literal is no string or its escapes are bad.
+  bool string_value(std::string& out) const;
+
+  /// A string literal holding `value`, written with standard Rust escaping.
+  static Literal string(std::string_view value, Span span = kCallSite);
+
+  Span span = kCallSite;
+
+ private:
+  std::string text_;
+  LitKind kind_ = LitKind::Invalid;
+  std::uint32_t suffix_start_ = 0;
+};
+
+struct TokenTree;
+using TokenStream = std::vector<TokenTree>;
+
+/// A delimited group. Its tokens are shared and never changed after the group
+/// is made, so copying a group is cheap and a group taken from the input is
+/// known to be unchanged.
+class Group {
+ public:
+  Group();
+  Group(Delimiter delim, TokenStream stream, Span span = kCallSite);
+
+  Delimiter delimiter = Delimiter::Parenthesis;
+  Span span = kCallSite;
+  /// For a group decoded from the driver's input: its 1-based position among
+  /// the input's groups (pre-order), so the driver can hand back the original.
+  /// 0 for a group the engine made.
+  std::uint32_t origin = 0;
+
+  const TokenStream& stream() const { return *stream_; }
+
+ private:
+  std::shared_ptr<const TokenStream> stream_;
+};
+
+/// One token tree: a group, an identifier, a punctuation character or a literal.
+struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
+  using variant::variant;
+
+  const Group* group() const { return std::get_if<Group>(this); }
+  const Ident* ident() const { return std::get_if<Ident>(this); }
+  const Punct* punct() const { return std::get_if<Punct>(this); }
+  const Literal* literal() const { return std::get_if<Literal>(this); }
+  Span span() const;
+  void set_span(Span s);
+};
+
+/// `std::string`'s standard Rust escaping, as the compiler writes a string
+/// literal: `"`, `\\`, control characters and the like escaped.
+std::string escape_string(std::string_view value);
+
+/// True when the text is a Rust keyword (strict or reserved, any edition).
+bool is_keyword(std::string_view text);
+
+}  // namespace tarvex
