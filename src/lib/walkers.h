@@ -1,0 +1,42 @@
+// The two field walkers the attribute macros share, and the field queries
+// their field functions use.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "options/option_error.h"
+#include "platform/result.h"
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// A field function of the single-error kind: edits one field in place and
+/// gives a message text when the field is wrong.
+using FieldFunction = std::function<std::optional<std::string>(Field&)>;
+
+/// A field function of the accumulating kind: edits one field in place and
+/// gives an option error when the field is wrong.
+using AccumulatingFieldFunction = std::function<std::optional<OptionError>(Field&)>;
+
+/// Parses `item` as a struct or enum, runs `function` on every field (of every
+/// variant), and prints the edited item; all failures combined otherwise.
+Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& item,
+                                                             const FieldFunction& function);
+
+/// As above with an accumulating function; also rejects `serde_as` on enum
+/// variants and appends `#[derive({crate_path}::__private_consume_serde_as_attributes)]`.
+Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumulated(
+    const TokenStream& item, const Path& crate_path, const AccumulatingFieldFunction& function);
+
+/// Whether the type is written as the standard `Option` (`Option<T>`,
+/// `std::option::Option<T>`, `::core::option::Option<T>`, ...).
+bool is_std_option(const Type& ty);
+
+/// Whether the field carries `#[namespace(..., name, ...)]` or
+/// `#[namespace(..., name = ..., ...)]`.
+bool field_has_attribute(const Field& field, std::string_view ns, std::string_view name);
+
+}  // namespace tarvex
