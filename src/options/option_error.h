@@ -1,0 +1,104 @@
+// The two error values of option reading: the message list that leaves the
+// engine, and the structured option error that the reader builds.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/tokens.h"
+
+namespace tarvex {
+
+/// An ordered, non-empty list of (text, start span, end span); `combine`
+/// appends. Syntax errors are message lists with one message.
+using MessageListError = Error;
+
+enum class OptionErrorKind {
+  Custom,
+  DuplicateField,
+  UnknownField,
+  UnsupportedFormat,
+  UnexpectedType,
+  UnknownValue,
+  Composite,
+};
+
+/// What went wrong with an option (`Duplicate field `crate``), where (the
+/// option names leading to it, outermost first), and optionally at which
+/// token. A span, once set, is never replaced, so the innermost position that
+/// knew one wins. A composite holds two or more errors in order.
+class OptionError {
+ public:
+  /// An error with exactly `text`.
+  static OptionError custom(std::string text);
+  /// "Duplicate field `{name}`".
+  static OptionError duplicate_field(std::string name);
+  /// "Unknown field: `{key}`", then ". Did you mean `{suggestion}`?" if any.
+  static OptionError unknown_field(std::string key, std::optional<std::string> suggestion);
+  /// As `unknown_field`, suggesting the alternative most like `key` (if any
+  /// is like it enough).
+  static OptionError unknown_field_among(std::string key,
+                                         const std::vector<std::string_view>& alternatives);
+  /// "Unexpected meta-item format `{format}`": `literal`, `word` or `list`.
+  static OptionError unsupported_format(std::string format);
+  /// "Unexpected type `{kind}`", naming a literal or expression kind.
+  static OptionError unexpected_type(std::string kind);
+  /// "Unknown literal value `{value}`".
+  static OptionError unknown_value(std::string value);
+  /// One error gives itself; two or more give a composite in that order.
+  /// An empty list gives a custom error with no text (callers never pass one).
+  static OptionError from_list(std::vector<OptionError> errors);
+  /// A custom error with the syntax error's first message, at its start span.
+  static OptionError from_syntax(const Error& error);
+
+  OptionErrorKind kind() const { return kind_; }
+  /// The kind's data: the text, name, key, format, kind name or value.
+  const std::string& data() const { return data_; }
+  /// The suggestion of an unknown-field error.
+  const std::optional<std::string>& suggestion() const { return suggestion_; }
+  /// Option names, outermost first.
+  const std::vector<std::string>& location() const { return location_; }
+  const std::optional<Span>& span() const { return span_; }
+  /// The members of a composite (empty otherwise).
+  const std::vector<OptionError>& members() const { return members_; }
+
+  /// Sets the span unless one is set already.
+  OptionError with_span(Span span) &&;
+  OptionError with_span(Span span) const&;
+  void set_span_if_unset(Span span);
+  /// Puts `name` in front of the location: `e.at("crate")` reads "... at crate".
+  OptionError at(std::string name) &&;
+  OptionError at(std::string name) const&;
+  void add_location(std::string name);
+
+  /// The kind's text alone (a composite's: "Multiple errors: (a, b)").
+  std::string text() const;
+  /// The kind's text, then " at " and the location joined by "/" if any.
+  std::string full_text() const;
+  /// The single errors in order, composites taken apart recursively; each
+  /// member's location is its composite's followed by its own, and a
+  /// composite's span is not handed down.
+  std::vector<OptionError> flatten() const;
+  /// One message per single error: the kind's text at its span, or, without
+  /// a span, the full text at the call site.
+  MessageListError to_message_list() const;
+
+ private:
+  OptionError(OptionErrorKind kind, std::string data) : kind_(kind), data_(std::move(data)) {}
+  void flatten_into(const std::vector<std::string>& outer, std::vector<OptionError>& out) const;
+
+  OptionErrorKind kind_;
+  std::string data_;
+  std::optional<std::string> suggestion_;
+  std::vector<std::string> location_;
+  std::optional<Span> span_;
+  std::vector<OptionError> members_;
+};
+
+/// The compile-error invocations of an option error, one per single error.
+TokenStream to_compile_errors(const OptionError& error);
+
+}  // namespace tarvex
