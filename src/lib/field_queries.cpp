@@ -1,0 +1,60 @@
+// The field queries: whether a type is written as `Option`, and whether a
+// field carries `#[namespace(name ...)]`.
+#include <variant>
+
+#include "lib/walkers.h"
+
+namespace tarvex {
+namespace {
+
+// `Option`, `std::option::Option`, `::core::option::Option`; the arguments of
+// every segment are ignored.
+bool is_option_path(const Path& path) {
+  const std::vector<PathSegment>& segs = path.segments.items;
+  if (!path.leading_colon && segs.size() == 1 && segs[0].ident.is("Option")) return true;
+  return segs.size() == 3 && (segs[0].ident.is("std") || segs[0].ident.is("core")) &&
+         segs[1].ident.is("option") && segs[2].ident.is("Option");
+}
+
+}  // namespace
+
+// `Option<u8>`, `(Option<u8>)`, `<Option<u8> as IntoIterator>::Item` are
+// `Option`; `&Option<u8>`, `::Option<u8>` are not.
+bool is_std_option(const Type& ty) {
+  // Invisible groups, parentheses and qualified selves are looked through
+  // one level at a time; the type tree is finite, so the loop ends.
+  const Type* t = &ty;
+  for (;;) {
+    if (const TypeGroup* g = std::get_if<TypeGroup>(t)) {
+      t = &*g->elem;
+    } else if (const TypeParen* p = std::get_if<TypeParen>(t)) {
+      t = &*p->elem;
+    } else if (const TypePath* tp = std::get_if<TypePath>(t)) {
+      if (!tp->qself) return is_option_path(tp->path);
+      t = &*tp->qself->ty;
+    } else {
+      return false;
+    }
+  }
+}
+
+// `#[serde(rename = "a", skip_serializing_if = "f")]` has `serde` /
+// `skip_serializing_if`; `#[serde(skip_serializing_if(f))]` does not.
+bool field_has_attribute(const Field& field, std::string_view ns, std::string_view name) {
+  for (const Attribute& attr : field.attrs) {
+    if (!attr.path_is(ns)) continue;
+    const MetaList* list = std::get_if<MetaList>(&attr.meta);
+    if (!list) continue;
+    Result<Punctuated<Meta>> metas =
+        parse_all<Punctuated<Meta>>(list->group.stream(), parse_meta_list, list->group.span);
+    // A list that does not parse does not count.
+    if (!metas.ok()) continue;
+    for (const Meta& meta : metas->items) {
+      if (std::holds_alternative<MetaList>(meta)) continue;
+      if (meta.path().is_ident(name)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tarvex
