@@ -82,6 +82,8 @@ struct Generics {
 /// where clause: where it stands depends on the item.
 Result<Generics> parse_generics(ParseStream& in);
 Result<GenericParam> parse_generic_param(ParseStream& in);
+/// `#[a] 'a: 'b + 'c`, as in a generic parameter list or `for<...>`.
+Result<LifetimeParam> parse_lifetime_param(ParseStream& in);
 /// `where ...` if the next token is `where`, else nothing; predicates end
 /// before a `{`, a `;` or the end of the stream.
 Result<std::optional<WhereClause>> parse_where_clause(ParseStream& in);

@@ -85,6 +85,9 @@ struct TraitBound {
   /// Modifier tokens before the path, as written: `?`, `~` `const`, `const`, `async`.
   TokenStream modifiers;
   std::optional<BoundLifetimes> lifetimes;
+  /// True when `for<...>` was written before the modifiers (`for<'a> ?Tr`),
+  /// false for `?for<'a> Tr` or no modifiers.
+  bool lifetimes_first = false;
   Path path;
 };
 
@@ -136,6 +139,9 @@ struct GenericArgument
 
 /// A path in expression or type position (`a::B<T>`, `Vec::<T>`).
 Result<Path> parse_path(ParseStream& in);
+/// A path in expression position: generic arguments only after a turbofish
+/// (`Vec::<T>::new`), never `Fn(A)` arguments, so `a < b` is no argument list.
+Result<Path> parse_expr_path(ParseStream& in);
 /// A mod-style path (`a::b`, no generic arguments); keywords are accepted as
 /// segments, as in attribute and option paths (`crate`, `r#as`, `self`).
 Result<Path> parse_mod_path(ParseStream& in);

@@ -1,0 +1,245 @@
+// Generic parameters and where clauses: parsing, then printing.
+#include "platform/syntax/generics.h"
+
+#include <utility>
+
+#include "platform/syntax/internal.h"
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+using syntax_internal::can_start_bound;
+using syntax_internal::const_arg_length;
+using syntax_internal::parse_expr_tokens;
+using syntax_internal::peek_bound_lifetimes;
+using syntax_internal::print_punctuated;
+using syntax_internal::push;
+
+namespace {
+
+// `'b + 'c` after a `:`; may be empty, and may end in `+`.
+Punctuated<Lifetime> parse_lifetime_bounds(ParseStream& in) {
+  Punctuated<Lifetime> bounds;
+  while (in.peek_lifetime()) {
+    Lifetime lt;
+    lt.apostrophe = *in.next().punct();
+    lt.ident = *in.next().ident();
+    bounds.items.push_back(std::move(lt));
+    std::optional<Punct> plus = in.consume_punct('+');
+    if (!plus) break;
+    bounds.seps.push_back(*plus);
+  }
+  return bounds;
+}
+
+// `'a: 'b + 'c`, after the parameter's attributes.
+Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in, std::vector<Attribute> attrs) {
+  LifetimeParam param;
+  param.attrs = std::move(attrs);
+  ASSIGN_OR_RETURN(param.lifetime, in.expect_lifetime());
+  param.colon = in.consume_punct(':');
+  if (param.colon) param.bounds = parse_lifetime_bounds(in);
+  return param;
+}
+
+// The default of a const parameter: `3`, `-1`, `{ N + 1 }`, `M`, `a::M`.
+Result<Expr> parse_const_default(ParseStream& in) {
+  std::size_t n = const_arg_length(in);
+  if (n == 0 && (in.peek_punct2(':', ':') || syntax_internal::peek_segment_ident(in))) {
+    ParseStream fork = in;
+    RETURN_IF_ERROR(parse_expr_path(fork));
+    n = fork.pos() - in.pos();
+  }
+  if (n == 0) return in.error_expected("const argument");
+  ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
+  return std::move(*value);
+}
+
+// `const N: usize = 3`, after the parameter's attributes.
+Result<ConstParam> parse_const_param(ParseStream& in, std::vector<Attribute> attrs) {
+  ConstParam param;
+  param.attrs = std::move(attrs);
+  param.const_tok = *in.next().ident();
+  ASSIGN_OR_RETURN(param.ident, in.expect_ident());
+  ASSIGN_OR_RETURN(param.colon, in.expect_punct(':'));
+  ASSIGN_OR_RETURN(param.ty, parse_type(in));
+  param.eq = in.consume_punct('=');
+  if (param.eq) {
+    ASSIGN_OR_RETURN(Expr value, parse_const_default(in));
+    param.default_value = std::move(value);
+  }
+  return param;
+}
+
+// `T: Clone + 'a = u8`, after the parameter's attributes.
+Result<TypeParam> parse_type_param(ParseStream& in, std::vector<Attribute> attrs) {
+  TypeParam param;
+  param.attrs = std::move(attrs);
+  ASSIGN_OR_RETURN(param.ident, in.expect_ident());
+  param.colon = in.consume_punct(':');
+  if (param.colon && can_start_bound(in)) {
+    ASSIGN_OR_RETURN(param.bounds, parse_bounds(in));
+  }
+  param.eq = in.consume_punct('=');
+  if (param.eq) {
+    ASSIGN_OR_RETURN(Type ty, parse_type(in));
+    param.default_type = std::move(ty);
+  }
+  return param;
+}
+
+void print_lifetime_bounds(const std::optional<Punct>& colon, const Punctuated<Lifetime>& bounds,
+                           TokenStream& out) {
+  if (colon) {
+    push(out, *colon);
+  } else if (!bounds.empty()) {
+    push(out, Punct(':'));
+  }
+  print_punctuated(bounds, out);
+}
+
+struct ParamPrinter {
+  TokenStream& out;
+
+  void operator()(const LifetimeParam& p) const { to_tokens(p, out); }
+  void operator()(const TypeParam& p) const {
+    to_tokens(p.attrs, out);
+    push(out, p.ident);
+    if (p.colon) {
+      push(out, *p.colon);
+    } else if (!p.bounds.empty()) {
+      push(out, Punct(':'));
+    }
+    to_tokens(p.bounds, out);
+    if (p.default_type) {
+      push(out, p.eq ? *p.eq : Punct('='));
+      to_tokens(*p.default_type, out);
+    }
+  }
+  void operator()(const ConstParam& p) const {
+    to_tokens(p.attrs, out);
+    push(out, p.const_tok);
+    push(out, p.ident);
+    push(out, p.colon);
+    to_tokens(p.ty, out);
+    if (p.default_value) {
+      push(out, p.eq ? *p.eq : Punct('='));
+      to_tokens(*p.default_value, out);
+    }
+  }
+};
+
+}  // namespace
+
+Result<LifetimeParam> parse_lifetime_param(ParseStream& in) {
+  ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
+  return parse_lifetime_param_rest(in, std::move(attrs));
+}
+
+Result<GenericParam> parse_generic_param(ParseStream& in) {
+  ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
+  if (in.peek_lifetime()) {
+    ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, std::move(attrs)));
+    return GenericParam(std::move(p));
+  }
+  if (in.peek_keyword("const")) {
+    ASSIGN_OR_RETURN(ConstParam p, parse_const_param(in, std::move(attrs)));
+    return GenericParam(std::move(p));
+  }
+  if (in.peek_ident()) {
+    ASSIGN_OR_RETURN(TypeParam p, parse_type_param(in, std::move(attrs)));
+    return GenericParam(std::move(p));
+  }
+  return in.error_expected("one of: lifetime, identifier, `const`");
+}
+
+Result<Generics> parse_generics(ParseStream& in) {
+  Generics generics;
+  generics.lt = in.consume_punct('<');
+  if (!generics.lt) return generics;
+  while (!in.peek_punct('>')) {
+    ASSIGN_OR_RETURN(GenericParam param, parse_generic_param(in));
+    generics.params.items.push_back(std::move(param));
+    if (in.peek_punct('>')) break;
+    std::optional<Punct> comma = in.consume_punct(',');
+    if (!comma) return in.error_expected("one of: `,`, `>`");
+    generics.params.seps.push_back(*comma);
+  }
+  generics.gt = *in.next().punct();
+  return generics;
+}
+
+Result<std::optional<WhereClause>> parse_where_clause(ParseStream& in) {
+  std::optional<Ident> where_tok = in.consume_keyword("where");
+  if (!where_tok) return std::optional<WhereClause>();
+  WhereClause clause;
+  clause.where_tok = *where_tok;
+  while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
+         !in.peek_punct('=')) {
+    ASSIGN_OR_RETURN(WherePredicate pred, parse_where_predicate(in));
+    clause.predicates.items.push_back(std::move(pred));
+    std::optional<Punct> comma = in.consume_punct(',');
+    if (!comma) break;
+    clause.predicates.seps.push_back(*comma);
+  }
+  return std::optional<WhereClause>(std::move(clause));
+}
+
+Result<WherePredicate> parse_where_predicate(ParseStream& in) {
+  if (in.peek_lifetime()) {
+    PredicateLifetime pred;
+    ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
+    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+    pred.bounds = parse_lifetime_bounds(in);
+    return WherePredicate(std::move(pred));
+  }
+  PredicateType pred;
+  if (peek_bound_lifetimes(in)) {
+    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
+    pred.lifetimes = std::move(lifetimes);
+  }
+  ASSIGN_OR_RETURN(pred.bounded_ty, parse_type(in));
+  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+  if (can_start_bound(in)) {
+    ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));
+  }
+  return WherePredicate(std::move(pred));
+}
+
+void to_tokens(const Generics& node, TokenStream& out) {
+  if (!node.lt && node.params.empty()) return;
+  push(out, node.lt ? *node.lt : Punct('<'));
+  print_punctuated(node.params, out);
+  push(out, node.gt ? *node.gt : Punct('>'));
+}
+
+void to_tokens(const GenericParam& node, TokenStream& out) {
+  std::visit(ParamPrinter{out}, static_cast<const GenericParam::variant&>(node));
+}
+
+void to_tokens(const WhereClause& node, TokenStream& out) {
+  push(out, node.where_tok);
+  print_punctuated(node.predicates, out);
+}
+
+void to_tokens(const WherePredicate& node, TokenStream& out) {
+  if (const PredicateLifetime* p = std::get_if<PredicateLifetime>(&node)) {
+    to_tokens(p->lifetime, out);
+    push(out, p->colon);
+    print_punctuated(p->bounds, out);
+    return;
+  }
+  const PredicateType& p = std::get<PredicateType>(node);
+  if (p.lifetimes) to_tokens(*p.lifetimes, out);
+  to_tokens(p.bounded_ty, out);
+  push(out, p.colon);
+  to_tokens(p.bounds, out);
+}
+
+void to_tokens(const LifetimeParam& node, TokenStream& out) {
+  to_tokens(node.attrs, out);
+  to_tokens(node.lifetime, out);
+  print_lifetime_bounds(node.colon, node.bounds, out);
+}
+
+}  // namespace tarvex

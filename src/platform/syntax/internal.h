@@ -1,0 +1,79 @@
+// Helpers shared by the path, type and generics parsers and printers; not
+// part of the syntax interface.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+namespace syntax_internal {
+
+inline void push(TokenStream& out, const Punct& p) { out.emplace_back(p); }
+inline void push(TokenStream& out, const Ident& id) { out.emplace_back(id); }
+inline void push(TokenStream& out, const Punct2& p) {
+  out.emplace_back(p.first);
+  out.emplace_back(p.second);
+}
+
+/// Items and the separators stored between them, a trailing one included:
+/// `a, b,`.
+/// `print_item(item, out)` prints one item.
+template <class T, class P, class F>
+void print_punctuated(const Punctuated<T, P>& list, TokenStream& out, F print_item) {
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    print_item(list.items[i], out);
+    if (i < list.seps.size()) push(out, list.seps[i]);
+  }
+}
+
+template <class T, class P>
+void print_punctuated(const Punctuated<T, P>& list, TokenStream& out) {
+  print_punctuated(list, out, [](const T& item, TokenStream& o) { to_tokens(item, o); });
+}
+
+/// A node's group: the group as parsed while the node is unchanged, else a
+/// group of delimiter `d` and the node's span around what `inner` prints.
+template <class F>
+void print_group(const GroupToken& g, Delimiter d, TokenStream& out, F inner) {
+  if (g.source) {
+    out.emplace_back(*g.source);
+    return;
+  }
+  TokenStream tokens;
+  inner(tokens);
+  out.emplace_back(Group(d, std::move(tokens), g.span));
+}
+
+/// The delimiters of a group just read: its span, and the group itself.
+inline GroupToken group_token(const Group& g) {
+  GroupToken t;
+  t.span = g.span;
+  t.source = g;
+  return t;
+}
+
+/// An identifier that may stand as a path segment: any identifier but `_` or
+/// a keyword, except the path keywords `self`, `Self`, `super` and `crate`.
+bool peek_segment_ident(const ParseStream& in, std::size_t n = 0);
+/// True when the next tokens can begin a bound: a lifetime, a path, `?`,
+/// `~const`, `for<`, `(`, `use<` and the like.
+bool can_start_bound(const ParseStream& in);
+/// True when the next token can begin a type.
+bool can_start_type(const ParseStream& in);
+/// The number of tokens of a const argument written without a path at the
+/// cursor (`3`, `-1`, `true`, `{ N + 1 }`), or 0.
+std::size_t const_arg_length(const ParseStream& in);
+/// Parses the next `n` tokens of `in` as one expression (every one of them
+/// used) and moves past them.
+Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n);
+/// `B`, `B<T>`, `Fn(A) -> R`: one segment with its arguments.
+void print_path_segment(const PathSegment& seg, TokenStream& out);
+/// `for<'a>` next.
+inline bool peek_bound_lifetimes(const ParseStream& in) {
+  return in.peek_keyword("for") && in.peek_punct('<', 1);
+}
+
+}  // namespace syntax_internal
+}  // namespace tarvex

@@ -1,0 +1,142 @@
+// The cursor helpers every parser uses: peeks, consumers, expectations and
+// the syntax errors they give.
+#include "platform/syntax/parse_stream.h"
+
+#include <utility>
+
+namespace tarvex {
+
+namespace {
+
+// The text of an expected token as error messages quote it: `(` for a group.
+std::string delimiter_text(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis:
+      return "`(`";
+    case Delimiter::Brace:
+      return "`{`";
+    case Delimiter::Bracket:
+      return "`[`";
+    case Delimiter::None:
+      return "invisible group";
+  }
+  return "group";
+}
+
+}  // namespace
+
+bool ParseStream::peek_punct(char c, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->punct() && t->punct()->ch == c;
+}
+
+bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  if (!t || !t->punct() || t->punct()->ch != a || !t->punct()->joint()) return false;
+  return peek_punct(b, n + 1);
+}
+
+bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->ident() && t->ident()->is(word);
+}
+
+bool ParseStream::peek_ident(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  if (!t || !t->ident()) return false;
+  const Ident& id = *t->ident();
+  if (id.raw) return true;
+  return id.text != "_" && !is_keyword(id.text);
+}
+
+bool ParseStream::peek_lifetime(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  if (!t || !t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return false;
+  const TokenTree* id = peek(n + 1);
+  return id && id->ident();
+}
+
+bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->group() && t->group()->delimiter == d;
+}
+
+bool ParseStream::peek_literal(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->literal();
+}
+
+std::optional<Punct> ParseStream::consume_punct(char c) {
+  if (!peek_punct(c)) return std::nullopt;
+  return *next().punct();
+}
+
+std::optional<Punct2> ParseStream::consume_punct2(char a, char b) {
+  if (!peek_punct2(a, b)) return std::nullopt;
+  Punct2 p;
+  p.first = *next().punct();
+  p.second = *next().punct();
+  return p;
+}
+
+std::optional<Ident> ParseStream::consume_keyword(std::string_view word) {
+  if (!peek_keyword(word)) return std::nullopt;
+  return *next().ident();
+}
+
+Result<Punct> ParseStream::expect_punct(char c) {
+  if (std::optional<Punct> p = consume_punct(c)) return *p;
+  return error_expected(std::string("`") + c + "`");
+}
+
+Result<Punct2> ParseStream::expect_punct2(char a, char b) {
+  if (std::optional<Punct2> p = consume_punct2(a, b)) return *p;
+  return error_expected(std::string("`") + a + b + "`");
+}
+
+Result<Ident> ParseStream::expect_keyword(std::string_view word) {
+  if (std::optional<Ident> id = consume_keyword(word)) return *id;
+  return error_expected("`" + std::string(word) + "`");
+}
+
+Result<Ident> ParseStream::expect_ident() {
+  if (peek_ident()) return *next().ident();
+  return error_expected("identifier");
+}
+
+Result<Ident> ParseStream::expect_any_ident() {
+  const TokenTree* t = peek();
+  if (t && t->ident()) return *next().ident();
+  return error_expected("identifier");
+}
+
+Result<Lifetime> ParseStream::expect_lifetime() {
+  if (!peek_lifetime()) return error_expected("lifetime");
+  Lifetime lt;
+  lt.apostrophe = *next().punct();
+  lt.ident = *next().ident();
+  return lt;
+}
+
+Result<Group> ParseStream::expect_group(Delimiter d) {
+  if (peek_group(d)) return *next().group();
+  return error_expected(delimiter_text(d));
+}
+
+Error ParseStream::error_expected(std::string_view what) const {
+  if (at_end()) {
+    return Error("unexpected end of input, expected " + std::string(what), end_span_);
+  }
+  return Error("expected " + std::string(what), span());
+}
+
+Error ParseStream::error(std::string text) const { return Error(std::move(text), span()); }
+
+Status ParseStream::expect_end() const {
+  if (at_end()) return ok_status();
+  return error("unexpected token");
+}
+
+Error too_deep(const ParseStream& in) { return in.error("nesting too deep"); }
+
+}  // namespace tarvex

@@ -1,0 +1,442 @@
+// Paths, generic arguments and bounds: parsing, then printing.
+#include "platform/syntax/path.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/syntax/internal.h"
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+using syntax_internal::can_start_bound;
+using syntax_internal::const_arg_length;
+using syntax_internal::group_token;
+using syntax_internal::parse_expr_tokens;
+using syntax_internal::peek_bound_lifetimes;
+using syntax_internal::peek_segment_ident;
+using syntax_internal::print_group;
+using syntax_internal::print_punctuated;
+using syntax_internal::push;
+
+namespace syntax_internal {
+
+bool peek_segment_ident(const ParseStream& in, std::size_t n) {
+  const TokenTree* t = in.peek(n);
+  if (!t || !t->ident()) return false;
+  const Ident& id = *t->ident();
+  if (id.raw) return true;
+  if (id.text == "self" || id.text == "Self" || id.text == "super" || id.text == "crate") {
+    return true;
+  }
+  return id.text != "_" && !is_keyword(id.text);
+}
+
+bool can_start_bound(const ParseStream& in) {
+  if (in.peek_lifetime() || in.peek_punct('?') || in.peek_punct('~')) return true;
+  if (in.peek_group(Delimiter::Parenthesis) || in.peek_group(Delimiter::Bracket)) return true;
+  if (peek_bound_lifetimes(in) || in.peek_keyword("const") || in.peek_keyword("async")) {
+    return true;
+  }
+  if (in.peek_keyword("use") && in.peek_punct('<', 1)) return true;
+  return in.peek_punct2(':', ':') || peek_segment_ident(in);
+}
+
+std::size_t const_arg_length(const ParseStream& in) {
+  if (in.peek_literal() || in.peek_keyword("true") || in.peek_keyword("false")) return 1;
+  if (in.peek_group(Delimiter::Brace)) return 1;
+  if (in.peek_punct('-') && in.peek_literal(1)) return 2;
+  return 0;
+}
+
+Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
+  TokenStream tokens(in.tokens().begin() + static_cast<std::ptrdiff_t>(in.pos()),
+                     in.tokens().begin() + static_cast<std::ptrdiff_t>(in.pos() + n));
+  Span end_span = in.peek(n) ? in.peek(n)->span() : in.end_span();
+  ParseStream sub(tokens, in.context(), end_span);
+  ASSIGN_OR_RETURN(Expr value, parse_expr(sub));
+  RETURN_IF_ERROR(sub.expect_end());
+  in.advance(n);
+  return Box<Expr>(std::move(value));
+}
+
+void print_path_segment(const PathSegment& seg, TokenStream& out) {
+  push(out, seg.ident);
+  if (const AngleBracketedArgs* a = std::get_if<AngleBracketedArgs>(&seg.args)) {
+    to_tokens(*a, out);
+  } else if (const ParenthesizedArgs* p = std::get_if<ParenthesizedArgs>(&seg.args)) {
+    to_tokens(*p, out);
+  }
+}
+
+}  // namespace syntax_internal
+
+namespace {
+
+enum class PathStyle { Type, Expr, Mod };
+
+// `(A, B) -> C` after a segment name.
+Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& in) {
+  ParenthesizedArgs args;
+  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
+  args.paren = group_token(g);
+  ParseStream inner = in.open(g);
+  while (!inner.at_end()) {
+    ASSIGN_OR_RETURN(Type ty, parse_type(inner));
+    args.inputs.items.push_back(std::move(ty));
+    if (inner.at_end()) break;
+    ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
+    args.inputs.seps.push_back(comma);
+  }
+  ASSIGN_OR_RETURN(args.output, parse_return_type(in));
+  return args;
+}
+
+// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends on
+// where the path stands.
+Result<PathSegment> parse_segment(ParseStream& in, PathStyle style) {
+  PathSegment seg;
+  if (style == PathStyle::Mod) {
+    ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
+    return seg;
+  }
+  if (!peek_segment_ident(in)) return in.error_expected("identifier");
+  seg.ident = *in.next().ident();
+  bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
+  // `<=` is an operator, never the start of an argument list.
+  bool angle = style == PathStyle::Type && in.peek_punct('<') &&
+               !in.peek_punct2('<', '=');
+  if (turbofish || angle) {
+    ASSIGN_OR_RETURN(AngleBracketedArgs args, parse_angle_args(in));
+    seg.args = std::move(args);
+  } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
+    ASSIGN_OR_RETURN(ParenthesizedArgs args, parse_parenthesized_args(in));
+    seg.args = std::move(args);
+  }
+  return seg;
+}
+
+Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
+  Path path;
+  path.leading_colon = in.consume_punct2(':', ':');
+  for (;;) {
+    ASSIGN_OR_RETURN(PathSegment seg, parse_segment(in, style));
+    path.segments.items.push_back(std::move(seg));
+    if (!in.peek_punct2(':', ':')) break;
+    // A mod-style path stops before `::` that leads nowhere it can follow.
+    if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
+    path.segments.seps.push_back(*in.consume_punct2(':', ':'));
+  }
+  return path;
+}
+
+// The generic argument list of `Item<'a>` when a parsed type is the name part
+// of a binding or constraint (`Item<'a> = T`, `Item: Tr`), else false.
+bool binding_name(const Type& ty, Ident& ident, std::optional<AngleBracketedArgs>& generics) {
+  const TypePath* tp = std::get_if<TypePath>(&ty);
+  if (!tp || tp->qself || tp->path.leading_colon || tp->path.segments.size() != 1) return false;
+  const PathSegment& seg = tp->path.segments.items[0];
+  if (std::holds_alternative<ParenthesizedArgs>(seg.args)) return false;
+  if (const AngleBracketedArgs* args = std::get_if<AngleBracketedArgs>(&seg.args)) {
+    if (args->colon2) return false;
+    generics = *args;
+  }
+  ident = seg.ident;
+  return true;
+}
+
+// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses.
+Result<TraitBound> parse_trait_bound(ParseStream& in) {
+  TraitBound bound;
+  if (peek_bound_lifetimes(in)) {
+    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
+    bound.lifetimes = std::move(lifetimes);
+  }
+  for (;;) {
+    if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
+      bound.modifiers.push_back(in.next());
+    } else if (in.peek_punct('~') && in.peek_keyword("const", 1)) {
+      bound.modifiers.push_back(in.next());
+      bound.modifiers.push_back(in.next());
+    } else if (in.peek_group(Delimiter::Bracket)) {
+      // `[const] Tr`.
+      const Group& g = *in.peek()->group();
+      if (g.stream().size() != 1 || !g.stream()[0].ident() || !g.stream()[0].ident()->is("const")) {
+        return in.error_expected("trait bound");
+      }
+      bound.modifiers.push_back(in.next());
+    } else {
+      break;
+    }
+  }
+  if (bound.lifetimes) {
+    bound.lifetimes_first = !bound.modifiers.empty();
+  } else if (peek_bound_lifetimes(in)) {
+    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
+    bound.lifetimes = std::move(lifetimes);
+  }
+  if (!in.peek_punct2(':', ':') && !peek_segment_ident(in)) return in.error_expected("trait bound");
+  ASSIGN_OR_RETURN(bound.path, parse_path(in));
+  return bound;
+}
+
+// `use<'a, T>`: kept as its tokens.
+Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
+  BoundVerbatim bound;
+  bound.tokens.push_back(in.next());
+  bound.tokens.push_back(in.next());
+  while (!in.peek_punct('>')) {
+    if (in.at_end()) return in.error_expected("`>`");
+    bound.tokens.push_back(in.next());
+  }
+  bound.tokens.push_back(in.next());
+  return bound;
+}
+
+void print_lifetime_list(const Punctuated<LifetimeParam>& list, TokenStream& out) {
+  print_punctuated(list, out);
+}
+
+void print_trait_bound_inner(const TraitBound& b, TokenStream& out) {
+  if (b.lifetimes && b.lifetimes_first) to_tokens(*b.lifetimes, out);
+  out.insert(out.end(), b.modifiers.begin(), b.modifiers.end());
+  if (b.lifetimes && !b.lifetimes_first) to_tokens(*b.lifetimes, out);
+  to_tokens(b.path, out);
+}
+
+}  // namespace
+
+Span Path::span() const {
+  if (leading_colon) return leading_colon->span();
+  if (!segments.empty()) return segments.items[0].ident.span;
+  return kCallSite;
+}
+
+bool Path::is_ident(std::string_view name) const {
+  return !leading_colon && segments.size() == 1 && !segments.items[0].has_args() &&
+         segments.items[0].ident.is(name);
+}
+
+std::string Path::key() const {
+  std::string key;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (i > 0) key += "::";
+    key += segments.items[i].ident.written();
+  }
+  return key;
+}
+
+const Type* GenericArgument::type() const {
+  const Box<Type>* ty = std::get_if<Box<Type>>(this);
+  return ty ? &**ty : nullptr;
+}
+
+Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
+
+Result<Path> parse_expr_path(ParseStream& in) { return parse_path_with(in, PathStyle::Expr); }
+
+Result<Path> parse_mod_path(ParseStream& in) { return parse_path_with(in, PathStyle::Mod); }
+
+Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
+  AngleBracketedArgs args;
+  args.colon2 = in.consume_punct2(':', ':');
+  ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
+  while (!in.peek_punct('>')) {
+    ASSIGN_OR_RETURN(GenericArgument arg, parse_generic_argument(in));
+    args.args.items.push_back(std::move(arg));
+    if (in.peek_punct('>')) break;
+    std::optional<Punct> comma = in.consume_punct(',');
+    if (!comma) return in.error_expected("one of: `,`, `>`");
+    args.args.seps.push_back(*comma);
+  }
+  args.gt = *in.next().punct();
+  return args;
+}
+
+Result<GenericArgument> parse_generic_argument(ParseStream& in) {
+  if (in.peek_lifetime()) {
+    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
+    return GenericArgument(std::move(lt));
+  }
+  if (std::size_t n = const_arg_length(in)) {
+    ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
+    return GenericArgument(ConstArg{std::move(value)});
+  }
+  if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
+  ASSIGN_OR_RETURN(Type ty, parse_type(in));
+  Ident ident;
+  std::optional<AngleBracketedArgs> generics;
+  if (in.peek_punct('=') && binding_name(ty, ident, generics)) {
+    Punct eq = *in.next().punct();
+    if (std::size_t n = const_arg_length(in)) {
+      AssocConst c;
+      c.ident = std::move(ident);
+      c.generics = std::move(generics);
+      c.eq = eq;
+      ASSIGN_OR_RETURN(c.value, parse_expr_tokens(in, n));
+      return GenericArgument(std::move(c));
+    }
+    AssocType a;
+    a.ident = std::move(ident);
+    a.generics = std::move(generics);
+    a.eq = eq;
+    ASSIGN_OR_RETURN(Type value, parse_type(in));
+    a.ty = Box<Type>(std::move(value));
+    return GenericArgument(std::move(a));
+  }
+  if (in.peek_punct(':') && binding_name(ty, ident, generics)) {
+    Constraint c;
+    c.ident = std::move(ident);
+    c.generics = std::move(generics);
+    c.colon = *in.next().punct();
+    if (can_start_bound(in)) {
+      ASSIGN_OR_RETURN(c.bounds, parse_bounds(in));
+    }
+    return GenericArgument(std::move(c));
+  }
+  return GenericArgument(Box<Type>(std::move(ty)));
+}
+
+Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
+  Punctuated<TypeParamBound> bounds;
+  ASSIGN_OR_RETURN(TypeParamBound first, parse_bound(in));
+  bounds.items.push_back(std::move(first));
+  while (std::optional<Punct> plus = in.consume_punct('+')) {
+    bounds.seps.push_back(*plus);
+    if (!can_start_bound(in)) break;
+    ASSIGN_OR_RETURN(TypeParamBound next, parse_bound(in));
+    bounds.items.push_back(std::move(next));
+  }
+  return bounds;
+}
+
+Result<TypeParamBound> parse_bound(ParseStream& in) {
+  DepthGuard guard(in);
+  if (!guard.ok()) return too_deep(in);
+  if (in.peek_lifetime()) {
+    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
+    return TypeParamBound(std::move(lt));
+  }
+  if (in.peek_keyword("use") && in.peek_punct('<', 1)) {
+    ASSIGN_OR_RETURN(BoundVerbatim verbatim, parse_use_bound(in));
+    return TypeParamBound(std::move(verbatim));
+  }
+  if (in.peek_group(Delimiter::Parenthesis)) {
+    const Group& g = *in.next().group();
+    ParseStream inner = in.open(g);
+    ASSIGN_OR_RETURN(TraitBound bound, parse_trait_bound(inner));
+    RETURN_IF_ERROR(inner.expect_end());
+    bound.paren = group_token(g);
+    return TypeParamBound(std::move(bound));
+  }
+  ASSIGN_OR_RETURN(TraitBound bound, parse_trait_bound(in));
+  return TypeParamBound(std::move(bound));
+}
+
+Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {
+  BoundLifetimes b;
+  ASSIGN_OR_RETURN(b.for_tok, in.expect_keyword("for"));
+  ASSIGN_OR_RETURN(b.lt, in.expect_punct('<'));
+  while (!in.peek_punct('>')) {
+    ASSIGN_OR_RETURN(LifetimeParam param, parse_lifetime_param(in));
+    b.lifetimes.items.push_back(std::move(param));
+    if (in.peek_punct('>')) break;
+    std::optional<Punct> comma = in.consume_punct(',');
+    if (!comma) return in.error_expected("one of: `,`, `>`");
+    b.lifetimes.seps.push_back(*comma);
+  }
+  b.gt = *in.next().punct();
+  return b;
+}
+
+Result<ReturnType> parse_return_type(ParseStream& in) {
+  ReturnType r;
+  r.arrow = in.consume_punct2('-', '>');
+  if (r.arrow) {
+    ASSIGN_OR_RETURN(Type ty, parse_type_no_plus(in));
+    r.ty = Box<Type>(std::move(ty));
+  }
+  return r;
+}
+
+void to_tokens(const Path& node, TokenStream& out) {
+  if (node.leading_colon) push(out, *node.leading_colon);
+  print_punctuated(node.segments, out, syntax_internal::print_path_segment);
+}
+
+void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
+  if (node.colon2) push(out, *node.colon2);
+  push(out, node.lt);
+  print_punctuated(node.args, out);
+  push(out, node.gt);
+}
+
+void to_tokens(const ParenthesizedArgs& node, TokenStream& out) {
+  print_group(node.paren, Delimiter::Parenthesis, out,
+              [&](TokenStream& inner) { print_punctuated(node.inputs, inner); });
+  to_tokens(node.output, out);
+}
+
+void to_tokens(const GenericArgument& node, TokenStream& out) {
+  if (const Lifetime* lt = std::get_if<Lifetime>(&node)) {
+    to_tokens(*lt, out);
+  } else if (const Box<Type>* ty = std::get_if<Box<Type>>(&node)) {
+    to_tokens(**ty, out);
+  } else if (const ConstArg* c = std::get_if<ConstArg>(&node)) {
+    to_tokens(*c->value, out);
+  } else if (const AssocType* a = std::get_if<AssocType>(&node)) {
+    push(out, a->ident);
+    if (a->generics) to_tokens(*a->generics, out);
+    push(out, a->eq);
+    to_tokens(*a->ty, out);
+  } else if (const AssocConst* a = std::get_if<AssocConst>(&node)) {
+    push(out, a->ident);
+    if (a->generics) to_tokens(*a->generics, out);
+    push(out, a->eq);
+    to_tokens(*a->value, out);
+  } else if (const Constraint* c = std::get_if<Constraint>(&node)) {
+    push(out, c->ident);
+    if (c->generics) to_tokens(*c->generics, out);
+    push(out, c->colon);
+    to_tokens(c->bounds, out);
+  }
+}
+
+void to_tokens(const TypeParamBound& node, TokenStream& out) {
+  if (const TraitBound* b = std::get_if<TraitBound>(&node)) {
+    if (b->paren) {
+      print_group(*b->paren, Delimiter::Parenthesis, out,
+                  [&](TokenStream& inner) { print_trait_bound_inner(*b, inner); });
+    } else {
+      print_trait_bound_inner(*b, out);
+    }
+  } else if (const Lifetime* lt = std::get_if<Lifetime>(&node)) {
+    to_tokens(*lt, out);
+  } else if (const BoundVerbatim* v = std::get_if<BoundVerbatim>(&node)) {
+    out.insert(out.end(), v->tokens.begin(), v->tokens.end());
+  }
+}
+
+void to_tokens(const Punctuated<TypeParamBound>& node, TokenStream& out) {
+  print_punctuated(node, out, [](const TypeParamBound& b, TokenStream& o) { to_tokens(b, o); });
+}
+
+void to_tokens(const BoundLifetimes& node, TokenStream& out) {
+  push(out, node.for_tok);
+  push(out, node.lt);
+  print_lifetime_list(node.lifetimes, out);
+  push(out, node.gt);
+}
+
+void to_tokens(const ReturnType& node, TokenStream& out) {
+  if (!node.ty) return;
+  push(out, node.arrow ? *node.arrow : Punct2{Punct('-', Spacing::Joint), Punct('>')});
+  to_tokens(**node.ty, out);
+}
+
+void to_tokens(const Lifetime& node, TokenStream& out) {
+  push(out, node.apostrophe);
+  push(out, node.ident);
+}
+
+}  // namespace tarvex
