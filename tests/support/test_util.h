@@ -28,6 +28,17 @@ struct Source {
     }
   }
 
+  /// Lexes more text into the same source map (as a file of its own), so its
+  /// spans never collide with this source's: a macro's arguments and item.
+  TokenStream lex_more(std::string_view text) {
+    Result<TokenStream> r = lex(text, map, map.add_file("more.rs"));
+    if (!r.ok()) {
+      ADD_FAILURE() << "lexing failed: " << r.error().first().text << " in: " << text;
+      return {};
+    }
+    return std::move(r).value();
+  }
+
   /// `line:col` of a span, or `call site` for handle 0.
   std::string where(Span span) const {
     std::optional<Location> loc = map.locate(span);
