@@ -98,14 +98,15 @@ Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& 
 // As above, and on success `#[derive({crate}::__private_consume_serde_as_attributes)]`
 // goes after the item's own attributes.
 Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumulated(
-    const TokenStream& item, const Path& crate_path, const AccumulatingFieldFunction& function) {
+    const TokenStream& item, const Path& crate_path, const AccumulatingFieldFunction& function,
+    bool add_consume_derive) {
   Attribute consume = consume_derive(crate_path);
   std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
   if (!parsed) return OptionError::custom(std::string(kNotStructOrEnum)).with_span(kCallSite);
   if (ItemStruct* s = std::get_if<ItemStruct>(&*parsed)) {
     Result<Unit, OptionError> walked = apply_on_fields(s->fields, function);
     if (!walked.ok()) return std::move(walked).error();
-    s->attrs.push_back(std::move(consume));
+    if (add_consume_derive) s->attrs.push_back(std::move(consume));
     return tokens_of(*s);
   }
   ItemEnum& e = std::get<ItemEnum>(*parsed);
@@ -124,7 +125,7 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
   }
   if (!errors.empty()) return OptionError::from_list(std::move(errors));
   e.brace.touch();
-  e.attrs.push_back(std::move(consume));
+  if (add_consume_derive) e.attrs.push_back(std::move(consume));
   return tokens_of(e);
 }
 

@@ -45,8 +45,11 @@ Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& 
 
 /// As above with an accumulating function; also rejects `serde_as` on enum
 /// variants and appends `#[derive({crate_path}::__private_consume_serde_as_attributes)]`.
+/// `add_consume_derive` false leaves the derive out (for an item that will
+/// get it from a later `#[serde_as]`).
 Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumulated(
-    const TokenStream& item, const Path& crate_path, const AccumulatingFieldFunction& function);
+    const TokenStream& item, const Path& crate_path, const AccumulatingFieldFunction& function,
+    bool add_consume_derive = true);
 
 /// Whether the type is written as the standard `Option` (`Option<T>`,
 /// `std::option::Option<T>`, `::core::option::Option<T>`, ...).
