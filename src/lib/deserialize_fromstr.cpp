@@ -1,0 +1,81 @@
+// The `Deserialize` implementation through `FromStr`.
+#include "lib/deserialize_fromstr.h"
+
+#include <utility>
+
+#include "options/compile_error.h"
+#include "platform/quote.h"
+#include "utils/generics.h"
+
+namespace tarvex {
+
+TokenStream deserialize_fromstr(DeriveInput input, Path crate_path) {
+  static const Template kFromStrBound("Self: #krate::__private__::FromStr");
+  static const Template kErrDisplayBound(
+      "<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
+  // The visitor is declared inside `deserialize`, so it adds no name to the
+  // user's scope.
+  static const Template kImpl(R"(
+    #[automatically_derived]
+    impl #de_impl_generics #krate::serde::Deserialize<'de> for #ident #ty_generics #where_clause {
+        fn deserialize<__D>(deserializer: __D) -> #krate::__private__::Result<Self, __D::Error>
+        where
+            __D: #krate::serde::Deserializer<'de>,
+        {
+            struct Helper<__S>(#krate::__private__::PhantomData<__S>);
+            impl<'de, __S> #krate::serde::de::Visitor<'de> for Helper<__S>
+            where
+                __S: #krate::__private__::FromStr,
+                <__S as #krate::__private__::FromStr>::Err: #krate::__private__::Display,
+            {
+                type Value = __S;
+                fn expecting(&self, formatter: &mut #krate::core::fmt::Formatter<'_>) -> #krate::core::fmt::Result {
+                    #krate::__private__::Display::fmt("a string", formatter)
+                }
+                fn visit_str<__E>(self, value: &str) -> #krate::__private__::Result<Self::Value, __E>
+                where
+                    __E: #krate::serde::de::Error,
+                {
+                    value.parse::<Self::Value>().map_err(#krate::serde::de::Error::custom)
+                }
+                fn visit_bytes<__E>(self, value: &[u8]) -> #krate::__private__::Result<Self::Value, __E>
+                where
+                    __E: #krate::serde::de::Error,
+                {
+                    let utf8 = #krate::core::str::from_utf8(value).map_err(#krate::serde::de::Error::custom)?;
+                    self.visit_str(utf8)
+                }
+            }
+            deserializer.deserialize_str(Helper(#krate::__private__::PhantomData))
+        }
+    }
+  )");
+
+  TokenStream krate = tokens_of(crate_path);
+  const std::vector<Hole> krate_hole{{"krate", &krate}};
+  // Built from fixed text and a path that already parsed, so these hold for
+  // any input; an error is still written out rather than assumed away.
+  for (const Template* bound : {&kFromStrBound, &kErrDisplayBound}) {
+    Status added = add_where_predicate_tokens(input.generics, bound->expand(krate_hole));
+    if (!added.ok()) return to_compile_errors(added.error());
+  }
+
+  DeSplitGenerics split = split_with_de_lifetime(input.generics);
+  TokenStream de_impl_generics;
+  to_tokens(split.de_impl_generics, de_impl_generics);
+  TokenStream ty_generics;
+  to_tokens(split.ty_generics, ty_generics);
+  TokenStream where_clause;
+  where_clause_to_tokens(split.where_clause, where_clause);
+  TokenStream ident{input.ident};
+
+  return kImpl.expand({
+      {"de_impl_generics", &de_impl_generics},
+      {"krate", &krate},
+      {"ident", &ident},
+      {"ty_generics", &ty_generics},
+      {"where_clause", &where_clause},
+  });
+}
+
+}  // namespace tarvex

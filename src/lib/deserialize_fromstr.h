@@ -1,0 +1,19 @@
+// `#[derive(DeserializeFromStr)]`: a serde `Deserialize` implementation that
+// reads a string (or UTF-8 bytes) and converts it with `FromStr`.
+#pragma once
+
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// The implementation for `input`, naming the companion library through
+/// `crate_path`:
+///   #[automatically_derived]
+///   impl<'de, T> ::tarvex::serde::Deserialize<'de> for S<T>
+///   where Self: ::tarvex::__private__::FromStr,
+///         <Self as ::tarvex::__private__::FromStr>::Err: ::tarvex::__private__::Display
+///   { fn deserialize<__D>(deserializer: __D) -> ... { /* visitor */ } }
+/// Reads only the input's name and generics.
+TokenStream deserialize_fromstr(DeriveInput input, Path crate_path);
+
+}  // namespace tarvex

@@ -1,0 +1,51 @@
+// The `Serialize` implementation through `Display`.
+#include "lib/serialize_display.h"
+
+#include <utility>
+
+#include "options/compile_error.h"
+#include "platform/quote.h"
+#include "utils/generics.h"
+
+namespace tarvex {
+
+TokenStream serialize_display(DeriveInput input, Path crate_path) {
+  static const Template kDisplayBound("Self: #krate::__private__::Display");
+  static const Template kImpl(R"(
+    #[automatically_derived]
+    impl #impl_generics #krate::serde::Serialize for #ident #ty_generics #where_clause {
+        fn serialize<__S>(&self, serializer: __S) -> #krate::__private__::Result<__S::Ok, __S::Error>
+        where
+            __S: #krate::serde::Serializer,
+        {
+            serializer.collect_str(&self)
+        }
+    }
+  )");
+
+  TokenStream krate = tokens_of(crate_path);
+  // Built from fixed text and a path that already parsed, so this holds for
+  // any input; an error is still written out rather than assumed away.
+  Status added =
+      add_where_predicate_tokens(input.generics, kDisplayBound.expand({{"krate", &krate}}));
+  if (!added.ok()) return to_compile_errors(added.error());
+
+  SplitGenerics split = split_for_impl(input.generics);
+  TokenStream impl_generics;
+  to_tokens(split.impl_generics, impl_generics);
+  TokenStream ty_generics;
+  to_tokens(split.ty_generics, ty_generics);
+  TokenStream where_clause;
+  where_clause_to_tokens(split.where_clause, where_clause);
+  TokenStream ident{input.ident};
+
+  return kImpl.expand({
+      {"impl_generics", &impl_generics},
+      {"krate", &krate},
+      {"ident", &ident},
+      {"ty_generics", &ty_generics},
+      {"where_clause", &where_clause},
+  });
+}
+
+}  // namespace tarvex

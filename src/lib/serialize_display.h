@@ -1,0 +1,18 @@
+// `#[derive(SerializeDisplay)]`: a serde `Serialize` implementation that
+// writes the value's `Display` text.
+#pragma once
+
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// The implementation for `input`, naming the companion library through
+/// `crate_path`:
+///   #[automatically_derived]
+///   impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display {
+///       fn serialize<__S>(&self, serializer: __S) -> ... { serializer.collect_str(&self) }
+///   }
+/// Reads only the input's name and generics.
+TokenStream serialize_display(DeriveInput input, Path crate_path);
+
+}  // namespace tarvex

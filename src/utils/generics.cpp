@@ -1,0 +1,155 @@
+// Impl generics, type generics, where clauses and the `'de` variant.
+#include "utils/generics.h"
+
+#include <utility>
+
+namespace tarvex {
+
+namespace {
+
+// The `<` and `>` of the list: the declaration's own, else call-site ones.
+Punct open_angle(const Generics& g) { return g.lt ? *g.lt : Punct('<'); }
+Punct close_angle(const Generics& g) { return g.gt ? *g.gt : Punct('>'); }
+
+// `'a + 'b` in `'a: 'a + 'b`, separators as written.
+void lifetimes_to_tokens(const Punctuated<Lifetime>& list, TokenStream& out) {
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    to_tokens(list.items[i], out);
+    if (i < list.seps.size()) out.push_back(list.seps[i]);
+  }
+}
+
+// `#[a] 'a: 'b`: attributes, the lifetime, and `:` with the bounds if any.
+void lifetime_param_whole(const LifetimeParam& p, TokenStream& out) {
+  to_tokens(p.attrs, out);
+  to_tokens(p.lifetime, out);
+  if (!p.bounds.empty()) {
+    out.push_back(p.colon ? *p.colon : Punct(':'));
+    lifetimes_to_tokens(p.bounds, out);
+  }
+}
+
+// `#[a] T: Clone` (default left off) or `#[a] const N: usize` (default left off).
+void type_or_const_param_for_impl(const GenericParam& param, TokenStream& out) {
+  if (const TypeParam* t = std::get_if<TypeParam>(&param)) {
+    to_tokens(t->attrs, out);
+    out.push_back(t->ident);
+    if (!t->bounds.empty()) {
+      out.push_back(t->colon ? *t->colon : Punct(':'));
+      to_tokens(t->bounds, out);
+    }
+    return;
+  }
+  if (const ConstParam* c = std::get_if<ConstParam>(&param)) {
+    to_tokens(c->attrs, out);
+    out.push_back(c->const_tok);
+    out.push_back(c->ident);
+    out.push_back(c->colon);
+    to_tokens(c->ty, out);
+  }
+}
+
+// `T` or `N`: a type or const parameter's name alone.
+void type_or_const_param_name(const GenericParam& param, TokenStream& out) {
+  if (const TypeParam* t = std::get_if<TypeParam>(&param)) {
+    out.push_back(t->ident);
+  } else if (const ConstParam* c = std::get_if<ConstParam>(&param)) {
+    out.push_back(c->ident);
+  }
+}
+
+// The shared frame of impl and type generics: `<`, the lifetimes in order,
+// then types and consts in order (a `,` inserted before the first of them
+// when the last item printed had none), each with the comma written after
+// it, then `>`. `lifetime` and `other` print one parameter.
+template <class LifetimeFn, class OtherFn>
+void params_to_tokens(const Generics& g, LifetimeFn lifetime, OtherFn other, TokenStream& out) {
+  const Punctuated<GenericParam>& params = g.params;
+  if (params.empty()) return;
+  out.push_back(open_angle(g));
+  bool trailing_or_empty = true;
+  for (std::size_t i = 0; i < params.items.size(); ++i) {
+    const LifetimeParam* lt = std::get_if<LifetimeParam>(&params.items[i]);
+    if (lt == nullptr) continue;
+    lifetime(*lt, out);
+    trailing_or_empty = i < params.seps.size();
+    if (trailing_or_empty) out.push_back(params.seps[i]);
+  }
+  for (std::size_t i = 0; i < params.items.size(); ++i) {
+    if (std::holds_alternative<LifetimeParam>(params.items[i])) continue;
+    if (!trailing_or_empty) {
+      out.push_back(Punct(','));
+      trailing_or_empty = true;
+    }
+    other(params.items[i], out);
+    if (i < params.seps.size()) out.push_back(params.seps[i]);
+  }
+  out.push_back(close_angle(g));
+}
+
+}  // namespace
+
+SplitGenerics split_for_impl(const Generics& generics) {
+  const WhereClause* where = generics.where_clause ? &*generics.where_clause : nullptr;
+  return SplitGenerics{ImplGenerics(generics), TypeGenerics(generics), where};
+}
+
+DeSplitGenerics split_with_de_lifetime(const Generics& generics) {
+  SplitGenerics split = split_for_impl(generics);
+  return DeSplitGenerics{DeImplGenerics(generics), split.ty_generics, split.where_clause};
+}
+
+void add_where_predicate(Generics& generics, WherePredicate predicate) {
+  if (!generics.where_clause) generics.where_clause.emplace();
+  Punctuated<WherePredicate>& predicates = generics.where_clause->predicates;
+  if (!predicates.empty() && !predicates.trailing()) predicates.seps.push_back(Punct(','));
+  predicates.items.push_back(std::move(predicate));
+}
+
+Status add_where_predicate_tokens(Generics& generics, const TokenStream& tokens) {
+  Result<WherePredicate> predicate = parse_all<WherePredicate>(tokens, parse_where_predicate);
+  if (!predicate.ok()) return std::move(predicate).error();
+  add_where_predicate(generics, std::move(predicate).value());
+  return ok_status();
+}
+
+void to_tokens(const ImplGenerics& node, TokenStream& out) {
+  params_to_tokens(node.generics(), lifetime_param_whole, type_or_const_param_for_impl, out);
+}
+
+void to_tokens(const TypeGenerics& node, TokenStream& out) {
+  params_to_tokens(
+      node.generics(), [](const LifetimeParam& p, TokenStream& o) { to_tokens(p.lifetime, o); },
+      type_or_const_param_name, out);
+}
+
+void to_tokens(const DeImplGenerics& node, TokenStream& out) {
+  const Generics& declared = node.generics();
+  Generics copy;
+  copy.lt = open_angle(declared);
+  copy.gt = close_angle(declared);
+  // `'de`, a lifetime parameter without attributes or bounds, all call-site.
+  LifetimeParam de;
+  de.lifetime.ident = Ident("de");
+  copy.params.items.reserve(declared.params.size() + 1);
+  copy.params.items.push_back(GenericParam(std::move(de)));
+  // The declared parameters follow, joined by exactly one call-site comma
+  // each; the declaration's own commas are not carried over.
+  for (const GenericParam& param : declared.params.items) {
+    copy.params.seps.push_back(Punct(','));
+    copy.params.items.push_back(param);
+  }
+  to_tokens(ImplGenerics(copy), out);
+}
+
+void where_clause_to_tokens(const WhereClause* clause, TokenStream& out) {
+  if (clause == nullptr || clause->predicates.empty()) return;
+  out.push_back(clause->where_tok);
+  const Punctuated<WherePredicate>& predicates = clause->predicates;
+  for (std::size_t i = 0; i < predicates.items.size(); ++i) {
+    to_tokens(predicates.items[i], out);
+    if (i < predicates.seps.size()) out.push_back(predicates.seps[i]);
+  }
+}
+
+}  // namespace tarvex
