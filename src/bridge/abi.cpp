@@ -1,0 +1,122 @@
+// The C entry of the engine: decode, expand, encode, with nothing thrown
+// across the boundary.
+#include "bridge/abi.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "bridge/wire.h"
+#include "entry/entry.h"
+#include "options/compile_error.h"
+
+namespace tarvex::bridge {
+namespace {
+
+// The arguments of one `tarvex_expand` call.
+struct Call {
+  std::uint32_t macro_id;
+  std::uint32_t span_count;
+  const std::uint8_t* args;
+  std::size_t args_len;
+  const std::uint8_t* item;
+  std::size_t item_len;
+};
+
+// Copies `bytes` into a buffer the caller frees with `tarvex_free`; false
+// when memory runs out.
+bool hand_over(const std::vector<std::uint8_t>& bytes, std::uint8_t** out, std::size_t* out_len) {
+  if (bytes.empty()) {
+    *out = nullptr;
+    *out_len = 0;
+    return true;
+  }
+  auto* buf = static_cast<std::uint8_t*>(std::malloc(bytes.size()));
+  if (buf == nullptr) return false;
+  std::memcpy(buf, bytes.data(), bytes.size());
+  *out = buf;
+  *out_len = bytes.size();
+  return true;
+}
+
+// Copies at most `cap - 1` characters of `text` into `dst`, always ending it.
+void copy_reason(char* dst, std::size_t cap, const char* text) {
+  std::size_t n = text == nullptr ? 0 : std::strlen(text);
+  if (n >= cap) n = cap - 1;
+  if (n > 0) std::memcpy(dst, text, n);
+  dst[n] = '\0';
+}
+
+// The whole expansion of one call: both buffers decoded into one group
+// numbering (arguments first), the macro run, the answer encoded.
+std::vector<std::uint8_t> expand_call(const void* context) {
+  const Call& c = *static_cast<const Call*>(context);
+  if (c.macro_id < static_cast<std::uint32_t>(MacroId::SkipSerializingNone) ||
+      c.macro_id > static_cast<std::uint32_t>(MacroId::Apply)) {
+    return internal_error("unknown macro id " + std::to_string(c.macro_id));
+  }
+  if ((c.args == nullptr && c.args_len != 0) || (c.item == nullptr && c.item_len != 0)) {
+    return internal_error("a token buffer is missing");
+  }
+  std::vector<InputGroup> groups;
+  Result<TokenStream> args = decode(c.args, c.args_len, c.span_count, groups);
+  if (!args.ok()) return internal_error(args.error().first().text);
+  Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups);
+  if (!item.ok()) return internal_error(item.error().first().text);
+  TokenStream answer = expand(static_cast<MacroId>(c.macro_id), *args, *item);
+  Result<std::vector<std::uint8_t>> bytes = encode(answer, groups, c.span_count);
+  if (!bytes.ok()) return internal_error(bytes.error().first().text);
+  return std::move(bytes).value();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> internal_error(const std::string& what) {
+  TokenStream tokens = to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
+  Result<std::vector<std::uint8_t>> bytes = encode(tokens, {}, 1);
+  // Only a broken literal writer fails here; `value()` then throws, and the
+  // firewall answers with its own text instead.
+  return std::move(bytes).value();
+}
+
+int run_guarded(Work work, const void* context, std::uint8_t** out,
+                std::size_t* out_len) noexcept {
+  if (out == nullptr || out_len == nullptr) return kBadCall;
+  *out = nullptr;
+  *out_len = 0;
+  // The reason is copied out of the exception, which is gone after its catch.
+  char reason[256];
+  try {
+    std::vector<std::uint8_t> answer = work(context);
+    if (hand_over(answer, out, out_len)) return kAnswered;
+    copy_reason(reason, sizeof reason, "out of memory");
+  } catch (const std::bad_alloc&) {
+    copy_reason(reason, sizeof reason, "out of memory");
+  } catch (const std::exception& e) {
+    copy_reason(reason, sizeof reason, e.what());
+  } catch (...) {
+    copy_reason(reason, sizeof reason, "unknown exception");
+  }
+  try {
+    if (hand_over(internal_error(reason), out, out_len)) return kAnswered;
+  } catch (...) {
+    // Memory is gone even for the error; the loader writes its own.
+  }
+  *out = nullptr;
+  *out_len = 0;
+  return kNoAnswer;
+}
+
+}  // namespace tarvex::bridge
+
+extern "C" int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count,
+                             const std::uint8_t* args, std::size_t args_len,
+                             const std::uint8_t* item, std::size_t item_len, std::uint8_t** out,
+                             std::size_t* out_len) {
+  const tarvex::bridge::Call call{macro_id, span_count, args, args_len, item, item_len};
+  return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
+}
+
+extern "C" void tarvex_free(std::uint8_t* buf) { std::free(buf); }

@@ -1,0 +1,329 @@
+// Decoding the driver's token buffers and encoding the engine's answers.
+#include "bridge/wire.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/lexer.h"
+
+namespace tarvex::bridge {
+namespace {
+
+// The characters a punctuation token may hold, as the compiler accepts them.
+constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
+
+bool is_punct_char(std::uint8_t c) {
+  return c != 0 && kPunctChars.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// True when `text` is well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF, no sequence cut short. `"é"` passes, `"\xC3"` fails.
+bool is_utf8(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    std::uint32_t cp = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      len = 2;
+      cp = b0 & 0x1Fu;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      len = 3;
+      cp = b0 & 0x0Fu;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      len = 4;
+      cp = b0 & 0x07u;
+    } else {
+      return false;
+    }
+    if (n - i < len) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0u) != 0x80u) return false;
+      cp = (cp << 6) | (b & 0x3Fu);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+// Reads little-endian fields from a buffer, never past its end.
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  bool done() const { return pos_ == size_; }
+  std::size_t pos() const { return pos_; }
+
+  bool u8(std::uint8_t& out) {
+    if (size_ - pos_ < 1) return false;
+    out = data_[pos_++];
+    return true;
+  }
+
+  bool u32(std::uint32_t& out) {
+    if (size_ - pos_ < 4) return false;
+    out = static_cast<std::uint32_t>(data_[pos_]) |
+          static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
+          static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 |
+          static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
+    pos_ += 4;
+    return true;
+  }
+
+  // A length-prefixed text: `len:u32` then that many bytes.
+  bool text(std::string& out) {
+    std::uint32_t len = 0;
+    if (!u32(len) || size_ - pos_ < len) return false;
+    out.assign(reinterpret_cast<const char*>(data_ + pos_), len);
+    pos_ += len;
+    return true;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// The error for a fault found in the record that starts at byte `at`.
+Error malformed(const std::string& what, std::size_t at) {
+  return Error("malformed token buffer: " + what + " at byte " + std::to_string(at), kCallSite);
+}
+
+// A group being filled while its records are read.
+struct Frame {
+  Delimiter delimiter = Delimiter::None;
+  Span span = kCallSite;
+  std::uint32_t origin = 0;
+  TokenStream tokens;
+};
+
+// Appends fields in the buffer's little-endian layout.
+class Writer {
+ public:
+  void u8(std::uint8_t v) { out_.push_back(v); }
+  void tag(Tag t) { u8(static_cast<std::uint8_t>(t)); }
+  void u32(std::uint32_t v) {
+    out_.push_back(static_cast<std::uint8_t>(v));
+    out_.push_back(static_cast<std::uint8_t>(v >> 8));
+    out_.push_back(static_cast<std::uint8_t>(v >> 16));
+    out_.push_back(static_cast<std::uint8_t>(v >> 24));
+  }
+  void text(const std::string& s) {
+    u32(static_cast<std::uint32_t>(s.size()));
+    out_.insert(out_.end(), s.begin(), s.end());
+  }
+  std::vector<std::uint8_t> take() { return std::move(out_); }
+
+ private:
+  std::vector<std::uint8_t> out_;
+};
+
+bool is_ascii_ident_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool is_ascii_ident_continue(char c) { return is_ascii_ident_start(c) || (c >= '0' && c <= '9'); }
+
+// The names that cannot be raw identifiers: `r#self` and the like do not exist.
+bool is_path_keyword(std::string_view text) {
+  return text == "_" || text == "crate" || text == "self" || text == "super" || text == "Self";
+}
+
+// True when the driver can make an identifier from `id`: `foo`, `r#type`,
+// `über`; not `1a`, `a b` or `r#self`.
+bool is_valid_ident(const Ident& id) {
+  const std::string& t = id.text;
+  if (t.empty()) return false;
+  if (id.raw && is_path_keyword(t)) return false;
+  bool ascii = true;
+  for (char c : t) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    if (!is_ascii_ident_start(t[0])) return false;
+    for (char c : t) {
+      if (!is_ascii_ident_continue(c)) return false;
+    }
+    return true;
+  }
+  if (!is_utf8(t)) return false;
+  // Outside ASCII the lexer's character tables decide.
+  Result<TokenStream> lexed = lex_in_span(id.written(), kCallSite);
+  if (!lexed.ok() || lexed->size() != 1) return false;
+  const Ident* back = (*lexed)[0].ident();
+  return back != nullptr && back->text == t && back->raw == id.raw;
+}
+
+// True when the driver can make a literal from `lit`: any well-formed
+// literal, and a negative number such as `-1` (which another macro may pass).
+bool is_valid_literal(const Literal& lit) {
+  if (!is_utf8(lit.text())) return false;
+  if (lit.kind() != LitKind::Invalid) return true;
+  const std::string& t = lit.text();
+  if (t.size() < 2 || t[0] != '-') return false;
+  Literal rest(t.substr(1));
+  return rest.kind() == LitKind::Int || rest.kind() == LitKind::Float;
+}
+
+Error bad_answer(const std::string& what) {
+  return Error("the engine produced " + what, kCallSite);
+}
+
+}  // namespace
+
+// Reads records until the buffer ends; see the header for the checks.
+Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+                           std::vector<InputGroup>& groups) {
+  Reader in(data, size);
+  std::vector<Frame> stack(1);
+  while (!in.done()) {
+    const std::size_t at = in.pos();
+    std::uint8_t tag = 0;
+    std::uint32_t span = 0;
+    in.u8(tag);
+    if (tag == static_cast<std::uint8_t>(Tag::Close)) {
+      if (stack.size() == 1) return malformed("a group closed that was never opened", at);
+      Frame done = std::move(stack.back());
+      stack.pop_back();
+      Group g(done.delimiter, std::move(done.tokens), done.span);
+      g.origin = done.origin;
+      stack.back().tokens.push_back(std::move(g));
+      continue;
+    }
+    if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
+      return malformed("unknown record tag " + std::to_string(tag), at);
+    }
+    if (!in.u32(span)) return malformed("a truncated record", at);
+    if (span >= span_count) {
+      return malformed("span handle " + std::to_string(span) + " out of range (" +
+                           std::to_string(span_count) + " spans)",
+                       at);
+    }
+    TokenStream& out = stack.back().tokens;
+    switch (static_cast<Tag>(tag)) {
+      case Tag::Ident: {
+        std::uint8_t raw = 0;
+        std::string text;
+        if (!in.u8(raw) || !in.text(text)) return malformed("a truncated record", at);
+        if (raw > 1) return malformed("a raw flag that is neither 0 nor 1", at);
+        if (text.empty()) return malformed("an empty identifier", at);
+        if (!is_utf8(text)) return malformed("an identifier that is not UTF-8", at);
+        out.push_back(Ident(std::move(text), span, raw == 1));
+        break;
+      }
+      case Tag::Punct: {
+        std::uint8_t ch = 0;
+        std::uint8_t spacing = 0;
+        if (!in.u8(ch) || !in.u8(spacing)) return malformed("a truncated record", at);
+        if (!is_punct_char(ch)) {
+          return malformed("an invalid punctuation character (byte value " + std::to_string(ch) + ")",
+                           at);
+        }
+        if (spacing > 1) return malformed("a spacing that is neither 0 nor 1", at);
+        out.push_back(Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone,
+                            span));
+        break;
+      }
+      case Tag::Literal: {
+        std::string text;
+        if (!in.text(text)) return malformed("a truncated record", at);
+        if (text.empty()) return malformed("an empty literal", at);
+        if (!is_utf8(text)) return malformed("a literal that is not UTF-8", at);
+        out.push_back(Literal(std::move(text), span));
+        break;
+      }
+      default: {
+        std::uint8_t delim = 0;
+        if (!in.u8(delim)) return malformed("a truncated record", at);
+        if (delim > 3) return malformed("an unknown delimiter " + std::to_string(delim), at);
+        if (stack.size() > kMaxWireDepth) {
+          return malformed("groups nested more than " + std::to_string(kMaxWireDepth) + " deep",
+                           at);
+        }
+        Frame f;
+        f.delimiter = static_cast<Delimiter>(delim);
+        f.span = span;
+        groups.push_back(InputGroup{f.delimiter, span});
+        f.origin = static_cast<std::uint32_t>(groups.size());
+        stack.push_back(std::move(f));
+        break;
+      }
+    }
+  }
+  if (stack.size() != 1) {
+    return malformed(std::to_string(stack.size() - 1) + " group(s) left open", in.pos());
+  }
+  return std::move(stack.front().tokens);
+}
+
+// Walks the answer in pre-order with an explicit stack of positions.
+Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
+                                         const std::vector<InputGroup>& groups,
+                                         std::uint32_t span_count) {
+  struct Position {
+    const TokenStream* stream;
+    std::size_t next;
+  };
+  Writer w;
+  std::vector<Position> stack{{&tokens, 0}};
+  auto span_of = [span_count](Span s) { return s < span_count ? s : kCallSite; };
+  while (!stack.empty()) {
+    Position& top = stack.back();
+    if (top.next == top.stream->size()) {
+      stack.pop_back();
+      if (!stack.empty()) w.tag(Tag::Close);
+      continue;
+    }
+    const TokenTree& tt = (*top.stream)[top.next++];
+    if (const Group* g = tt.group()) {
+      if (g->origin != 0 && g->origin <= groups.size() &&
+          groups[g->origin - 1].delimiter == g->delimiter && groups[g->origin - 1].span == g->span) {
+        w.tag(Tag::GroupRef);
+        w.u32(g->origin);
+        continue;
+      }
+      if (stack.size() > kMaxWireDepth) {
+        return bad_answer("groups nested more than " + std::to_string(kMaxWireDepth) + " deep");
+      }
+      w.tag(Tag::Open);
+      w.u32(span_of(g->span));
+      w.u8(static_cast<std::uint8_t>(g->delimiter));
+      // `top` may dangle once the stack grows, so nothing reads it after this.
+      stack.push_back(Position{&g->stream(), 0});
+    } else if (const Ident* id = tt.ident()) {
+      if (!is_valid_ident(*id)) return bad_answer("an invalid identifier `" + id->written() + "`");
+      w.tag(Tag::Ident);
+      w.u32(span_of(id->span));
+      w.u8(id->raw ? 1 : 0);
+      w.text(id->text);
+    } else if (const Punct* p = tt.punct()) {
+      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) {
+        return bad_answer("an invalid punctuation character (byte value " +
+                          std::to_string(static_cast<unsigned char>(p->ch)) + ")");
+      }
+      w.tag(Tag::Punct);
+      w.u32(span_of(p->span));
+      w.u8(static_cast<std::uint8_t>(p->ch));
+      w.u8(p->joint() ? 1 : 0);
+    } else if (const Literal* lit = tt.literal()) {
+      if (!is_valid_literal(*lit)) return bad_answer("an invalid literal `" + lit->text() + "`");
+      w.tag(Tag::Literal);
+      w.u32(span_of(lit->span));
+      w.text(lit->text());
+    }
+  }
+  return w.take();
+}
+
+}  // namespace tarvex::bridge
