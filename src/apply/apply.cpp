@@ -1,0 +1,68 @@
+#include "apply/apply.h"
+
+#include <memory>
+#include <utility>
+
+#include "apply/type_pattern.h"
+#include "options/compile_error.h"
+#include "platform/quote.h"
+
+namespace tarvex {
+namespace {
+
+// Whether one of the item's outer attributes is `#[serde_as ...]` with the
+// path exactly `serde_as`. That attribute's own expansion adds the consume
+// derive; adding it here as well would make the derive's helper `serde_as`
+// clash with the imported attribute macro of the same name.
+bool has_later_serde_as(const TokenStream& item) {
+  for (std::size_t i = 0; i + 1 < item.size(); i += 2) {
+    const Punct* pound = item[i].punct();
+    const Group* bracket = item[i + 1].group();
+    if (!pound || pound->ch != '#' || !bracket || bracket->delimiter != Delimiter::Bracket) {
+      return false;
+    }
+    const TokenStream& inner = bracket->stream();
+    if (inner.empty() || !inner[0].ident() || !inner[0].ident()->is("serde_as")) continue;
+    const Punct* next = inner.size() > 1 ? inner[1].punct() : nullptr;
+    if (next && next->ch == ':') continue;
+    return true;
+  }
+  return false;
+}
+
+Path default_crate_path() {
+  static const TokenStream kTokens = quote_text("::tarvex");
+  return parse_all<Path>(kTokens, parse_path).value();
+}
+
+}  // namespace
+
+AccumulatingFieldFunction prepare_apply_attribute_to_field(ApplyInput input) {
+  auto rules = std::make_shared<const Punctuated<AddAttributesRule>>(std::move(input.rules));
+  return [rules](Field& field) -> std::optional<OptionError> {
+    if (field_has_attribute(field, "tarvex", "skip_apply")) return std::nullopt;
+    for (const AddAttributesRule& rule : rules->items) {
+      if (!ty_pattern_matches_ty(rule.ty, field.ty)) continue;
+      field.attrs.insert(field.attrs.end(), rule.attrs.begin(), rule.attrs.end());
+    }
+    return std::nullopt;
+  };
+}
+
+TokenStream expand_apply(const TokenStream& args, const TokenStream& item) {
+  Result<ApplyInput> input = parse_apply_input(args);
+  if (!input.ok()) return to_compile_errors(input.error());
+
+  Result<SerdeContainerOptions, OptionError> options =
+      SerdeContainerOptions::from_list(input->metas);
+  if (!options.ok()) return to_compile_errors(options.error());
+
+  Path crate_path = options->crate_path ? std::move(*options->crate_path) : default_crate_path();
+  AccumulatingFieldFunction function = prepare_apply_attribute_to_field(std::move(input).value());
+  Result<TokenStream, OptionError> out = apply_function_to_struct_and_enum_fields_accumulated(
+      item, crate_path, function, /*add_consume_derive=*/!has_later_serde_as(item));
+  if (!out.ok()) return to_compile_errors(out.error());
+  return std::move(out).value();
+}
+
+}  // namespace tarvex

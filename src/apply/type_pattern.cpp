@@ -1,0 +1,149 @@
+#include "apply/type_pattern.h"
+
+#include "platform/token_equal.h"
+
+namespace tarvex {
+namespace {
+
+// Both sides printed and compared token by token. Spacing is left out: the
+// spacing of a node's last token depends on what follows it in the source
+// (`u8>,` against `u8> =>`), not on the node. Only the tokens of a macro
+// invocation compare their spacing as well.
+template <class T>
+bool equal(const T& a, const T& b) {
+  return tokens_equal(tokens_of(a), tokens_of(b), /*compare_spacing=*/false);
+}
+
+bool macro_equal(const TypeMacro& a, const TypeMacro& b) {
+  return equal(a.path, b.path) && a.delim.delimiter == b.delim.delimiter &&
+         tokens_equal(a.delim.stream(), b.delim.stream(), /*compare_spacing=*/true);
+}
+
+bool is_underscore(const Expr& e) {
+  return e.tokens.size() == 1 && e.tokens[0].ident() && e.tokens[0].ident()->is("_");
+}
+
+bool qself_equal(const std::optional<QSelf>& a, const std::optional<QSelf>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  return equal(*a->ty, *b->ty) && a->as_tok.has_value() == b->as_tok.has_value() &&
+         a->position == b->position;
+}
+
+// One generic argument of a pattern segment against the field type's.
+bool argument_agrees(const GenericArgument& pattern, const GenericArgument& arg) {
+  const Type* p = pattern.type();
+  const Type* t = arg.type();
+  if (p && t) return ty_pattern_matches_ty(*p, *t);
+  return equal(pattern, arg);
+}
+
+bool segment_agrees(const PathSegment& pattern, const PathSegment& seg) {
+  if (pattern.ident.text != seg.ident.text || pattern.ident.raw != seg.ident.raw) return false;
+  if (const auto* p = std::get_if<AngleBracketedArgs>(&pattern.args)) {
+    const auto* a = std::get_if<AngleBracketedArgs>(&seg.args);
+    if (!a || a->args.size() != p->args.size()) return false;
+    for (std::size_t i = 0; i < p->args.size(); ++i) {
+      if (!argument_agrees(p->args.items[i], a->args.items[i])) return false;
+    }
+    return true;
+  }
+  if (const auto* p = std::get_if<ParenthesizedArgs>(&pattern.args)) {
+    const auto* a = std::get_if<ParenthesizedArgs>(&seg.args);
+    return a && equal(*p, *a);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool syntax_equal(const TokenStream& a, const TokenStream& b) {
+  return tokens_equal(a, b, /*compare_spacing=*/false);
+}
+
+bool path_pattern_matches_path(const Path& pattern, const Path& path) {
+  if (pattern.leading_colon.has_value() != path.leading_colon.has_value()) return false;
+  if (pattern.segments.size() != path.segments.size()) return false;
+  for (std::size_t i = 0; i < pattern.segments.size(); ++i) {
+    if (!segment_agrees(pattern.segments.items[i], path.segments.items[i])) return false;
+  }
+  return true;
+}
+
+bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
+  // Invisible groups on either side are looked through first; a loop, since a
+  // macro may wrap a type many times.
+  const Type* pattern = &pattern_in;
+  const Type* ty = &ty_in;
+  for (;;) {
+    if (const auto* g = std::get_if<TypeGroup>(pattern)) {
+      pattern = &*g->elem;
+    } else if (const auto* g = std::get_if<TypeGroup>(ty)) {
+      ty = &*g->elem;
+    } else {
+      break;
+    }
+  }
+
+  if (const auto* p = std::get_if<TypeArray>(pattern)) {
+    if (const auto* t = std::get_if<TypeArray>(ty)) {
+      return ty_pattern_matches_ty(*p->elem, *t->elem) &&
+             (is_underscore(*p->len) || equal(*p->len, *t->len));
+    }
+    return false;
+  }
+  if (std::holds_alternative<TypeBareFn>(*pattern)) {
+    return std::holds_alternative<TypeBareFn>(*ty) && equal(*pattern, *ty);
+  }
+  if (std::holds_alternative<TypeImplTrait>(*pattern)) {
+    return std::holds_alternative<TypeImplTrait>(*ty) && equal(*pattern, *ty);
+  }
+  if (std::holds_alternative<TypeInfer>(*pattern)) return true;
+  if (const auto* p = std::get_if<TypeMacro>(pattern)) {
+    const auto* t = std::get_if<TypeMacro>(ty);
+    return t && macro_equal(*p, *t);
+  }
+  if (std::holds_alternative<TypeNever>(*pattern)) return std::holds_alternative<TypeNever>(*ty);
+  if (const auto* p = std::get_if<TypeParen>(pattern)) {
+    const auto* t = std::get_if<TypeParen>(ty);
+    return t && ty_pattern_matches_ty(*p->elem, *t->elem);
+  }
+  if (const auto* p = std::get_if<TypePath>(pattern)) {
+    const auto* t = std::get_if<TypePath>(ty);
+    return t && qself_equal(p->qself, t->qself) && path_pattern_matches_path(p->path, t->path);
+  }
+  if (const auto* p = std::get_if<TypePtr>(pattern)) {
+    const auto* t = std::get_if<TypePtr>(ty);
+    return t && p->const_tok.has_value() == t->const_tok.has_value() &&
+           p->mut_tok.has_value() == t->mut_tok.has_value() &&
+           ty_pattern_matches_ty(*p->elem, *t->elem);
+  }
+  if (const auto* p = std::get_if<TypeReference>(pattern)) {
+    const auto* t = std::get_if<TypeReference>(ty);
+    if (!t) return false;
+    if (p->lifetime && (!t->lifetime || t->lifetime->ident.text != p->lifetime->ident.text ||
+                        t->lifetime->ident.raw != p->lifetime->ident.raw)) {
+      return false;
+    }
+    return ty_pattern_matches_ty(*p->elem, *t->elem);
+  }
+  if (const auto* p = std::get_if<TypeSlice>(pattern)) {
+    const auto* t = std::get_if<TypeSlice>(ty);
+    return t && ty_pattern_matches_ty(*p->elem, *t->elem);
+  }
+  if (std::holds_alternative<TypeTraitObject>(*pattern)) {
+    return std::holds_alternative<TypeTraitObject>(*ty) && equal(*pattern, *ty);
+  }
+  if (const auto* p = std::get_if<TypeTuple>(pattern)) {
+    const auto* t = std::get_if<TypeTuple>(ty);
+    if (!t || t->elems.size() != p->elems.size()) return false;
+    for (std::size_t i = 0; i < p->elems.size(); ++i) {
+      if (!ty_pattern_matches_ty(p->elems.items[i], t->elems.items[i])) return false;
+    }
+    return true;
+  }
+  // Verbatim patterns match nothing, not even identical tokens.
+  return false;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,40 @@
+#include "platform/token_equal.h"
+
+#include <utility>
+#include <vector>
+
+namespace tarvex {
+
+bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing) {
+  // An explicit stack of (a, b) stream pairs still to compare, so nesting depth
+  // costs heap, not stack.
+  std::vector<std::pair<const TokenStream*, const TokenStream*>> todo{{&a, &b}};
+  while (!todo.empty()) {
+    auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x->size() != y->size()) return false;
+    for (std::size_t i = 0; i < x->size(); ++i) {
+      const TokenTree& s = (*x)[i];
+      const TokenTree& t = (*y)[i];
+      if (s.index() != t.index()) return false;
+      if (const Ident* p = s.ident()) {
+        const Ident* q = t.ident();
+        if (p->text != q->text || p->raw != q->raw) return false;
+      } else if (const Punct* p = s.punct()) {
+        const Punct* q = t.punct();
+        if (p->ch != q->ch) return false;
+        if (compare_spacing && p->spacing != q->spacing) return false;
+      } else if (const Literal* p = s.literal()) {
+        if (p->text() != t.literal()->text()) return false;
+      } else {
+        const Group* g = s.group();
+        const Group* h = t.group();
+        if (g->delimiter != h->delimiter) return false;
+        todo.emplace_back(&g->stream(), &h->stream());
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,14 @@
+// Comparing token streams by what they say, not where they came from.
+#pragma once
+
+#include "platform/tokens.h"
+
+namespace tarvex {
+
+/// Whether two streams hold the same tokens: identifiers by text and raw flag,
+/// literals by their written text, punctuation by character (and by spacing
+/// when `compare_spacing`), groups by delimiter and contents. Spans never
+/// count. Deep groups are compared without recursion.
+bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing);
+
+}  // namespace tarvex
