@@ -1,0 +1,150 @@
+// Value kinds: the word, list and name-value forms and the literal table.
+#include "options/value.h"
+
+#include <utility>
+
+#include "options/option_list.h"
+#include "options/texts.h"
+#include "platform/lexer.h"
+
+namespace tarvex {
+
+std::string_view literal_kind_name(const Literal& lit) {
+  switch (lit.kind()) {
+    case LitKind::Str:
+    case LitKind::RawStr:
+      return text::kLitString;
+    case LitKind::ByteStr:
+    case LitKind::RawByteStr:
+      return text::kLitByteString;
+    case LitKind::CStr:
+    case LitKind::RawCStr:
+      return text::kLitCString;
+    case LitKind::Byte:
+      return text::kLitByte;
+    case LitKind::Char:
+      return text::kLitChar;
+    case LitKind::Int:
+      return text::kLitInt;
+    case LitKind::Float:
+      return text::kLitFloat;
+    case LitKind::Invalid:
+      return text::kLitVerbatim;
+  }
+  return text::kLitVerbatim;
+}
+
+// The tokens of a string's content, each with the literal's span; nothing
+// for a suffixed string or content that does not lex.
+static std::optional<TokenStream> lex_content(const Literal& lit, const std::string& content) {
+  if (!lit.suffix().empty()) return std::nullopt;
+  Result<TokenStream> tokens = lex_in_span(content, lit.span);
+  if (!tokens.ok()) return std::nullopt;
+  return std::move(tokens).value();
+}
+
+std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string& content) {
+  std::optional<TokenStream> tokens = lex_content(lit, content);
+  if (!tokens) return std::nullopt;
+  Result<Type> ty =
+      parse_all<Type>(*tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
+  if (!ty.ok()) return std::nullopt;
+  return std::move(ty).value();
+}
+
+std::optional<Path> parse_path_in_literal(const Literal& lit, const std::string& content) {
+  std::optional<TokenStream> tokens = lex_content(lit, content);
+  if (!tokens) return std::nullopt;
+  Result<Path> path =
+      parse_all<Path>(*tokens, [](ParseStream& in) { return parse_path(in); }, lit.span);
+  if (!path.ok()) return std::nullopt;
+  return std::move(path).value();
+}
+
+// A string literal's value as `kind` (any kind but Flag).
+static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKind kind) {
+  std::string content;
+  if (!lit.string_value(content)) {
+    return OptionError::unknown_value(lit.text()).with_span(lit.span);
+  }
+  switch (kind) {
+    case ValueKind::Type: {
+      std::optional<Type> ty = parse_type_in_literal(lit, content);
+      if (!ty) return OptionError::unknown_value(content).with_span(lit.span);
+      return OptionValue(std::in_place_type<Type>, std::move(*ty));
+    }
+    case ValueKind::Path: {
+      std::optional<Path> path = parse_path_in_literal(lit, content);
+      if (!path) return OptionError::unknown_value(content).with_span(lit.span);
+      return OptionValue(std::in_place_type<Path>, std::move(*path));
+    }
+    case ValueKind::String:
+      return OptionValue(std::in_place_type<std::string>, std::move(content));
+    case ValueKind::Boolean:
+      if (content == "true" || content == "false") {
+        return OptionValue(std::in_place_type<bool>, content == "true");
+      }
+      return OptionError::unknown_value(content).with_span(lit.span);
+    case ValueKind::WordOrString:
+      return OptionValue(std::in_place_type<WordOrString>, WordOrString{std::move(content)});
+    case ValueKind::Flag:
+      break;
+  }
+  return OptionError::unexpected_type(std::string(text::kLitString)).with_span(lit.span);
+}
+
+Result<OptionValue, OptionError> read_literal_value(const std::optional<Literal>& lit,
+                                                    const std::optional<Ident>& bool_lit,
+                                                    ValueKind kind) {
+  if (bool_lit) {
+    if (kind == ValueKind::Boolean) {
+      return OptionValue(std::in_place_type<bool>, bool_lit->is("true"));
+    }
+    return OptionError::unexpected_type(std::string(text::kLitBool)).with_span(bool_lit->span);
+  }
+  if (!lit) return OptionError::unexpected_type(std::string(text::kLitVerbatim));
+  if (lit->is_string() && kind != ValueKind::Flag) return read_string(*lit, kind);
+  return OptionError::unexpected_type(std::string(literal_kind_name(*lit))).with_span(lit->span);
+}
+
+// `key = value`: literals by the table, path expressions for the path kind,
+// anything else an unexpected type at the expression.
+static Result<OptionValue, OptionError> read_expr(const Expr& expr, ValueKind kind) {
+  const Expr* e = &expr;
+  // Invisible groups nest only as deep as the parser allowed.
+  while (e->kind == ExprKind::Group && e->inner) e = &**e->inner;
+  if (e->kind == ExprKind::Lit && (e->lit || e->bool_lit)) {
+    return read_literal_value(e->lit, e->bool_lit, kind);
+  }
+  if (e->kind == ExprKind::Path && kind == ValueKind::Path && e->path) {
+    return OptionValue(std::in_place_type<Path>, *e->path);
+  }
+  return OptionError::unexpected_type(expr_kind_name(e->kind)).with_span(e->span());
+}
+
+Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
+  if (const Path* path = std::get_if<Path>(&meta)) {
+    switch (kind) {
+      case ValueKind::Boolean:
+        return OptionValue(std::in_place_type<bool>, true);
+      case ValueKind::Flag:
+        return OptionValue(std::in_place_type<Flag>, Flag{path->span()});
+      case ValueKind::WordOrString:
+        return OptionValue(std::in_place_type<WordOrString>, WordOrString{});
+      case ValueKind::Type:
+      case ValueKind::Path:
+      case ValueKind::String:
+        break;
+    }
+    return OptionError::unsupported_format(std::string(text::kFormatWord));
+  }
+  if (const MetaList* list = std::get_if<MetaList>(&meta)) {
+    Result<std::vector<OptionItem>> items =
+        parse_option_list(list->group.stream(), list->group.span);
+    if (!items.ok()) return OptionError::from_syntax(items.error());
+    return OptionError::unsupported_format(std::string(text::kFormatList));
+  }
+  return read_expr(std::get_if<MetaNameValue>(&meta)->value, kind);
+}
+
+}  // namespace tarvex

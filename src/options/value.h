@@ -1,0 +1,72 @@
+// Reading one option's value from a meta item, by the option's value kind.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "options/option_error.h"
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// How an option's value is written and what it gives.
+enum class ValueKind {
+  /// A type from a string's content: `as = "Vec<_>"`.
+  Type,
+  /// A path from a string's content or a path expression: `crate = "::a"`,
+  /// `crate = ::a`.
+  Path,
+  /// A string's content: `with = "module"`.
+  String,
+  /// `key`, `key = true`, `key = "false"`.
+  Boolean,
+  /// The bare key: `no_default`.
+  Flag,
+  /// The bare key or a string's content: `default`, `default = "f"`.
+  WordOrString,
+};
+
+/// A flag option: present when the bare key was written, with the key's span.
+struct Flag {
+  std::optional<Span> span;
+
+  bool present() const { return span.has_value(); }
+  explicit operator bool() const { return present(); }
+};
+
+/// A word-or-string option that was written: `default` or `default = "f"`.
+struct WordOrString {
+  /// The string's content; nothing for the bare key.
+  std::optional<std::string> value;
+};
+
+/// A value read by kind: Type, Path, String (std::string), Boolean (bool),
+/// Flag, WordOrString, in the order of `ValueKind`.
+using OptionValue = std::variant<Type, Path, std::string, bool, Flag, WordOrString>;
+
+/// The name that unexpected-type errors give a literal: `string`,
+/// `byte string`, `unknown` (C string), `byte`, `char`, `int`, `float`,
+/// `verbatim` (a malformed literal).
+std::string_view literal_kind_name(const Literal& lit);
+
+/// The value of `meta` as `kind`: word, list and name-value forms, invisible
+/// groups read through, string contents parsed with every token given the
+/// string's span. An error carries the innermost span that is known (the
+/// literal's, the expression's, a syntax error's), or none for a wrong form.
+Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind);
+
+/// The value of a literal as `kind` (`bool_lit` for `true`/`false`); errors
+/// are placed at the literal.
+Result<OptionValue, OptionError> read_literal_value(const std::optional<Literal>& lit,
+                                                    const std::optional<Ident>& bool_lit,
+                                                    ValueKind kind);
+
+/// The content of a string literal parsed as exactly one type (`Vec<u8>`), each
+/// token carrying the literal's span; a suffixed string never parses.
+std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string& content);
+/// As `parse_type_in_literal`, for one path (`::a::b`).
+std::optional<Path> parse_path_in_literal(const Literal& lit, const std::string& content);
+
+}  // namespace tarvex

@@ -1,0 +1,472 @@
+// The record reader on a record of its own with one option of every value
+// kind: the literal table, every form, expression kind names, spans and
+// locations, attributes of fields and derive inputs.
+#include "options/record.h"
+
+#include <gtest/gtest.h>
+
+#include "options/compile_error.h"
+#include "options/texts.h"
+#include "support/test_util.h"
+
+namespace tarvex {
+namespace {
+
+using test::Source;
+
+struct TestOptions {
+  std::optional<Type> as_type;
+  std::optional<Path> crate_path;
+  std::optional<std::string> with;
+  std::optional<bool> schemars;
+  Flag no_default;
+  std::optional<WordOrString> default_value;
+};
+
+const OptionRecord<TestOptions>& test_record() {
+  static const OptionRecord<TestOptions> record("opts", {
+                                                            {"r#as", &TestOptions::as_type},
+                                                            {"crate", &TestOptions::crate_path},
+                                                            {"with", &TestOptions::with},
+                                                            {"schemars", &TestOptions::schemars},
+                                                            {"no_default", &TestOptions::no_default},
+                                                            {"default", &TestOptions::default_value},
+                                                        });
+  return record;
+}
+
+// Printed tokens without spaces, so the test does not depend on spacing.
+std::string compact(const TokenStream& tokens) {
+  std::string out;
+  for (char c : print(tokens)) {
+    if (c != ' ' && c != '\n') out += c;
+  }
+  return out;
+}
+
+// `key=value` for each option that was read, in declaration order.
+std::string summary(const Source& src, const TestOptions& r) {
+  std::vector<std::string> parts;
+  if (r.as_type) parts.push_back("r#as=" + compact(tokens_of(*r.as_type)));
+  if (r.crate_path) parts.push_back("crate=" + compact(tokens_of(*r.crate_path)));
+  if (r.with) parts.push_back("with=`" + *r.with + "`");
+  if (r.schemars) parts.push_back(std::string("schemars=") + (*r.schemars ? "true" : "false"));
+  if (r.no_default) parts.push_back("no_default@" + src.where(*r.no_default.span));
+  if (r.default_value) {
+    parts.push_back(r.default_value->value ? "default=`" + *r.default_value->value + "`"
+                                           : "default");
+  }
+  std::string out = "ok:";
+  for (const std::string& p : parts) out += " " + p;
+  return out;
+}
+
+// `line:col: text` per message, one per line.
+std::string describe(const Source& src, const OptionError& e) {
+  std::string out;
+  for (const Message& m : e.to_message_list().messages()) {
+    if (!out.empty()) out += "\n";
+    out += src.where(m.start) + ": " + m.text;
+  }
+  return out;
+}
+
+std::string describe(const Source& src, const Result<TestOptions, OptionError>& r) {
+  return r.ok() ? summary(src, r.value()) : describe(src, r.error());
+}
+
+// Reads `text` as container options: an option list, then the record.
+std::string read_list(const Source& src) {
+  Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+  if (!items.ok()) return describe(src, OptionError::from_syntax(items.error()));
+  return describe(src, test_record().from_list(items.value()));
+}
+
+std::string read_list(const char* text) { return read_list(Source(text)); }
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+void run(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(read_list(c.input), c.expected);
+  }
+}
+
+TEST(RecordTest, LiteralTable) {
+  run({
+      // type
+      {"r#as = \"Vec<_>\"", "ok: r#as=Vec<_>"},
+      {"r#as = \"Vec<\"", "1:8: Unknown literal value `Vec<`"},
+      {"r#as = \"u8 u8\"", "1:8: Unknown literal value `u8 u8`"},
+      {"r#as = \"\"", "1:8: Unknown literal value ``"},
+      {"r#as = \"u8\"x", "1:8: Unknown literal value `u8`"},
+      {"r#as = true", "1:8: Unexpected type `bool`"},
+      {"r#as = 'c'", "1:8: Unexpected type `char`"},
+      {"r#as = 5", "1:8: Unexpected type `int`"},
+      // path
+      {"crate = \"::a::b\"", "ok: crate=::a::b"},
+      {"crate = \"a::B<T>\"", "ok: crate=a::B<T>"},
+      {"crate = \"a b\"", "1:9: Unknown literal value `a b`"},
+      {"crate = \"not a path!\"", "1:9: Unknown literal value `not a path!`"},
+      {"crate = \"::a\"x", "1:9: Unknown literal value `::a`"},
+      {"crate = false", "1:9: Unexpected type `bool`"},
+      {"crate = 'c'", "1:9: Unexpected type `char`"},
+      {"crate = 1.5", "1:9: Unexpected type `float`"},
+      {"crate = b\"x\"", "1:9: Unexpected type `byte string`"},
+      // string
+      {"with = \"m::f\"", "ok: with=`m::f`"},
+      {"with = r#\"a\\b\"#", "ok: with=`a\\b`"},
+      {"with = \"a\\\"b\\\\\"", "ok: with=`a\"b\\`"},
+      {"with = \"x\"s", "ok: with=`x`"},
+      {"with = true", "1:8: Unexpected type `bool`"},
+      {"with = 'c'", "1:8: Unexpected type `char`"},
+      {"with = br\"x\"", "1:8: Unexpected type `byte string`"},
+      {"with = c\"x\"", "1:8: Unexpected type `unknown`"},
+      // boolean
+      {"schemars = true", "ok: schemars=true"},
+      {"schemars = false", "ok: schemars=false"},
+      {"schemars = \"true\"", "ok: schemars=true"},
+      {"schemars = \"false\"", "ok: schemars=false"},
+      {"schemars = \"yes\"", "1:12: Unknown literal value `yes`"},
+      {"schemars = 'c'", "1:12: Unexpected type `char`"},
+      {"schemars = b'x'", "1:12: Unexpected type `byte`"},
+      // flag
+      {"no_default = \"x\"", "1:14: Unexpected type `string`"},
+      {"no_default = true", "1:14: Unexpected type `bool`"},
+      {"no_default = 'c'", "1:14: Unexpected type `char`"},
+      {"no_default = 1", "1:14: Unexpected type `int`"},
+      // word-or-string
+      {"default = \"f\"", "ok: default=`f`"},
+      {"default = true", "1:11: Unexpected type `bool`"},
+      {"default = 'c'", "1:11: Unexpected type `char`"},
+      {"default = 1u8", "1:11: Unexpected type `int`"},
+  });
+}
+
+TEST(RecordTest, LiteralKindNames) {
+  struct Name {
+    const char* literal;
+    std::string_view name;
+  };
+  const Name names[] = {
+      {"\"s\"", text::kLitString},     {"r\"s\"", text::kLitString},
+      {"b\"s\"", text::kLitByteString}, {"br#\"s\"#", text::kLitByteString},
+      {"c\"s\"", text::kLitCString},    {"cr\"s\"", text::kLitCString},
+      {"b'x'", text::kLitByte},         {"'x'", text::kLitChar},
+      {"1", text::kLitInt},             {"0x1Fu8", text::kLitInt},
+      {"1.5", text::kLitFloat},         {"1e3f32", text::kLitFloat},
+      {"@not a literal", text::kLitVerbatim},
+  };
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.literal);
+    EXPECT_EQ(literal_kind_name(Literal(n.literal)), n.name);
+  }
+}
+
+TEST(RecordTest, Forms) {
+  run({
+      // Word form.
+      {"r#as", "1:1: Unexpected meta-item format `word`"},
+      {"crate", "1:1: Unexpected meta-item format `word`"},
+      {"with", "1:1: Unexpected meta-item format `word`"},
+      {"schemars", "ok: schemars=true"},
+      {"no_default", "ok: no_default@1:1"},
+      {"  default", "ok: default"},
+      // List form, any delimiter: the list is parsed first.
+      {"r#as(a)", "1:1: Unexpected meta-item format `list`"},
+      {"crate[a]", "1:1: Unexpected meta-item format `list`"},
+      {"with{a}", "1:1: Unexpected meta-item format `list`"},
+      {"schemars(x)", "1:1: Unexpected meta-item format `list`"},
+      {"no_default()", "1:1: Unexpected meta-item format `list`"},
+      {"default(a = 1)", "1:1: Unexpected meta-item format `list`"},
+      {"crate(,,)", "1:7: expected identifier or literal"},
+      {"no_default(a = 1 +)", "1:19: unexpected end of input, expected an expression"},
+      // Name-value form with a path expression: a path for the path kind only.
+      {"crate = ::a::b", "ok: crate=::a::b"},
+      {"crate = a::B::<T>", "ok: crate=a::B::<T>"},
+      {"with = m", "1:8: Unexpected type `path`"},
+      {"r#as = u32", "1:8: Unexpected type `path`"},
+  });
+}
+
+TEST(RecordTest, ExpressionKindNames) {
+  struct Kind {
+    const char* expr;
+    const char* name;
+  };
+  const Kind kinds[] = {
+      {"[a, b]", "array"},         {"a = b", "assign"},
+      {"async {}", "async"},       {"x.await", "await"},
+      {"a + b", "binary"},         {"{ x }", "block"},
+      {"break", "break"},          {"f(x)", "call"},
+      {"x as T", "cast"},          {"|x| x", "closure"},
+      {"const { 1 }", "const"},    {"continue", "continue"},
+      {"a.b", "field"},            {"for x in y {}", "for_loop"},
+      {"if a {}", "if"},           {"a[i]", "index"},
+      {"_", "infer"},              {"let x = y", "let"},
+      {"loop {}", "loop"},         {"m!(x)", "macro"},
+      {"match x {}", "match"},     {"a.f()", "method_call"},
+      {"(x)", "paren"},            {"a::b", "path"},
+      {"a..b", "range"},           {"&raw const x", "unknown"},
+      {"&x", "reference"},         {"[x; 3]", "repeat"},
+      {"return", "return"},        {"S { a: 1 }", "struct"},
+      {"x?", "try"},               {"try {}", "try_block"},
+      {"(a, b)", "tuple"},         {"-x", "unary"},
+      {"!x", "unary"},             {"*x", "unary"},
+      {"-1", "unary"},             {"unsafe {}", "unsafe"},
+      {"while a {}", "while"},     {"yield x", "yield"},
+  };
+  for (const Kind& k : kinds) {
+    std::string input = std::string("with = ") + k.expr;
+    SCOPED_TRACE(input);
+    EXPECT_EQ(read_list(input.c_str()), std::string("1:8: Unexpected type `") + k.name + "`");
+  }
+}
+
+TEST(RecordTest, KeysAndItems) {
+  run({
+      {"", "ok:"},
+      {"crate = \"::a\",", "ok: crate=::a"},
+      {"::crate = \"::a\"", "ok: crate=::a"},
+      {"crat = \"::a\"", "1:1: Unknown field: `crat`. Did you mean `crate`?"},
+      {"schema = true", "1:1: Unknown field: `schema`. Did you mean `schemars`?"},
+      {"other", "1:1: Unknown field: `other`"},
+      // `as` is not `r#as`, and is too unlike it for a suggestion.
+      {"as = \"u8\"", "1:1: Unknown field: `as`"},
+      {"a::crate = 1", "1:1: Unknown field: `a::crate`. Did you mean `crate`?"},
+      {"true = 1", "1:1: Unknown field: `true`"},
+      {"\"x\"", "1:1: Unexpected meta-item format `literal`"},
+      {"5, false", "1:1: Unexpected meta-item format `literal`\n"
+                   "1:4: Unexpected meta-item format `literal`"},
+      // The duplicate's value is not read; the first value would stay.
+      {"crate = \"::a\", crate = \"::b\"", "1:16: Duplicate field `crate`"},
+      {"crate = \"::a\", crate = 5", "1:16: Duplicate field `crate`"},
+      // A failed read still marks the key seen.
+      {"crate = 5, crate = \"::a\"", "1:9: Unexpected type `int`\n1:12: Duplicate field `crate`"},
+      {"\"x\", other, crate = -5", "1:1: Unexpected meta-item format `literal`\n"
+                                  "1:6: Unknown field: `other`\n"
+                                  "1:21: Unexpected type `unary`"},
+      {"r#as = \"u8\", crate = \"::a\", with = \"w\", schemars, no_default, default",
+       "ok: r#as=u8 crate=::a with=`w` schemars=true no_default@1:52 default"},
+  });
+}
+
+TEST(RecordTest, ListSyntax) {
+  run({
+      {",", "1:1: expected identifier or literal"},
+      {"crate = \"::a\",,", "1:15: expected identifier or literal"},
+      {"- x", "1:1: expected identifier or literal"},
+      {":: = 1", "1:1: expected identifier or literal"},
+      {"crate = ", "call site: unexpected end of input, expected an expression"},
+  });
+  EXPECT_EQ(std::string(text::kExpectedIdentifierOrLiteral), "expected identifier or literal");
+}
+
+TEST(RecordTest, InnermostPositionWins) {
+  Source src("crate = \"a b\", schemars(,), with, no_default = m::x");
+  Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+  ASSERT_TRUE(items.ok());
+  Result<TestOptions, OptionError> r = test_record().from_list(items.value());
+  ASSERT_FALSE(r.ok());
+  // The literal, the syntax error's token, the item (the word form knows no
+  // position of its own), the expression.
+  EXPECT_EQ(describe(src, r.error()), "1:9: Unknown literal value `a b`\n"
+                                      "1:25: expected identifier or literal\n"
+                                      "1:29: Unexpected meta-item format `word`\n"
+                                      "1:48: Unexpected type `path`");
+  // Value errors are located at their key; the message shows it only when no
+  // span exists.
+  std::vector<OptionError> leaves = r.error().flatten();
+  ASSERT_EQ(leaves.size(), 4u);
+  for (const OptionError& e : leaves) EXPECT_EQ(e.location().size(), 1u);
+  EXPECT_EQ(leaves[0].location().front(), "crate");
+  EXPECT_EQ(leaves[2].full_text(), "Unexpected meta-item format `word` at with");
+}
+
+TEST(RecordTest, ValueErrorWithoutSpanShowsLocation) {
+  Source src("crate");
+  Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+  ASSERT_TRUE(items.ok());
+  ASSERT_EQ(items->size(), 1u);
+  Result<OptionValue, OptionError> v = read_value(*items->front().meta(), ValueKind::Path);
+  ASSERT_FALSE(v.ok());
+  EXPECT_FALSE(v.error().span().has_value());
+  EXPECT_EQ(describe(src, std::move(v).error().at("crate")),
+            "call site: Unexpected meta-item format `word` at crate");
+}
+
+TEST(RecordTest, StringContentTakesLiteralSpan) {
+  Source src("r#as = \"(A, [B; 2], ::c::D<'a>)\", crate = \"::x::y\"");
+  Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+  ASSERT_TRUE(items.ok());
+  Result<TestOptions, OptionError> r = test_record().from_list(items.value());
+  ASSERT_TRUE(r.ok()) << describe(src, r.error());
+  std::vector<std::string> spans;
+  std::function<void(const TokenStream&)> walk = [&](const TokenStream& ts) {
+    for (const TokenTree& t : ts) {
+      spans.push_back(src.where(t.span()));
+      if (const Group* g = t.group()) walk(g->stream());
+    }
+  };
+  walk(tokens_of(*r->as_type));
+  EXPECT_GT(spans.size(), 10u);
+  for (const std::string& s : spans) EXPECT_EQ(s, "1:8");
+  spans.clear();
+  walk(tokens_of(*r->crate_path));
+  EXPECT_EQ(spans.size(), 6u);
+  for (const std::string& s : spans) EXPECT_EQ(s, "1:43");
+}
+
+TEST(RecordTest, PathExpressionKeepsItsSpans) {
+  Source src("crate = ::a::b");
+  Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+  ASSERT_TRUE(items.ok());
+  Result<TestOptions, OptionError> r = test_record().from_list(items.value());
+  ASSERT_TRUE(r.ok());
+  TokenStream tokens = tokens_of(*r->crate_path);
+  std::vector<std::string> spans;
+  for (const TokenTree& t : tokens) spans.push_back(src.where(t.span()));
+  EXPECT_EQ(spans, (std::vector<std::string>{"1:9", "1:10", "1:11", "1:12", "1:13", "1:14"}));
+}
+
+// `key = «value»`: the value tokens from `first` on wrapped in an invisible
+// group (nested `depth` times), as a declarative macro hands them over.
+TokenStream wrap_value(const TokenStream& tokens, std::size_t first, int depth) {
+  TokenStream inner(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.end());
+  for (int i = 0; i < depth; ++i) {
+    Span s = inner.empty() ? kCallSite : inner.front().span();
+    inner = TokenStream{Group(Delimiter::None, std::move(inner), s)};
+  }
+  TokenStream out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first));
+  out.insert(out.end(), inner.begin(), inner.end());
+  return out;
+}
+
+TEST(RecordTest, InvisibleGroupsAreReadThrough) {
+  struct GroupCase {
+    const char* input;
+    int depth;
+    const char* expected;
+  };
+  const GroupCase cases[] = {
+      {"crate = \"::a\"", 1, "ok: crate=::a"},
+      {"crate = ::a::b", 1, "ok: crate=::a::b"},
+      {"schemars = true", 2, "ok: schemars=true"},
+      {"crate = 5", 1, "1:9: Unexpected type `int`"},
+      {"with = a + b", 2, "1:8: Unexpected type `binary`"},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    Source src(c.input);
+    TokenStream tokens = wrap_value(src.tokens, 2, c.depth);
+    Result<std::vector<OptionItem>> items = parse_option_list(tokens);
+    ASSERT_TRUE(items.ok()) << describe(src, OptionError::from_syntax(items.error()));
+    EXPECT_EQ(describe(src, test_record().from_list(items.value())), c.expected);
+  }
+}
+
+// Reads the test record from the outer attributes in `text`.
+std::string read_attrs(const char* text) {
+  Source src(text);
+  ParseContext ctx;
+  ParseStream in(src.tokens, ctx);
+  Result<std::vector<Attribute>> attrs = parse_outer_attributes(in);
+  if (!attrs.ok()) return "parse failed: " + src.describe(attrs.error());
+  return describe(src, test_record().from_attributes(attrs.value()));
+}
+
+TEST(RecordTest, Attributes) {
+  const Case cases[] = {
+      {"#[opts(crate = \"::a\")] #[opts(crate = \"::b\")]", "1:31: Duplicate field `crate`"},
+      {"#[opts = \"x\"]", "1:3: Name-value arguments are not supported. Use #[opts(...)]"},
+      {"#[opts] #[opts()] #[opts[]] #[opts{}]", "ok:"},
+      {"#[opts(,)] #[opts(other)]", "1:8: expected identifier or literal\n"
+                                    "1:19: Unknown field: `other`"},
+      {"#[other(x)] #[a::opts(x)] #[::opts(x)] #[r#opts(x)] #[opts::a = 1]", "ok:"},
+      {"#[opts(crate = \"::a\")] #[doc = \"x\"] #[opts(no_default)]",
+       "ok: crate=::a no_default@1:44"},
+      // A syntax error inside one value spoils that option only.
+      {"#[opts(crate(,), schemars = \"no\")]", "1:14: expected identifier or literal\n"
+                                              "1:29: Unknown literal value `no`"},
+      {"#[opts = 1] #[opts(\"x\")] #[opts(crate = 1)] #[opts(,)]",
+       "1:3: Name-value arguments are not supported. Use #[opts(...)]\n"
+       "1:20: Unexpected meta-item format `literal`\n"
+       "1:34: Unexpected type `int`\n"
+       "1:53: expected identifier or literal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(read_attrs(c.input), c.expected);
+  }
+}
+
+TEST(RecordTest, FieldAndDeriveInput) {
+  Source field_src("#[opts(no_default)] #[serde(x)] #[opts(crate = x::y)] a: u8");
+  Field field = field_src.must_parse<Field>(parse_named_field);
+  EXPECT_EQ(describe(field_src, test_record().from_field(field)),
+            "ok: crate=x::y no_default@1:8");
+
+  // Attributes of fields are never read for the derive input.
+  Source input_src("#[opts(crate = \"::a\")] #[opts = \"x\"] struct S { #[opts(other)] a: u8 }");
+  DeriveInput input = input_src.must_parse<DeriveInput>(parse_derive_input);
+  EXPECT_EQ(describe(input_src, test_record().from_derive_input(input)),
+            "1:26: Name-value arguments are not supported. Use #[opts(...)]");
+}
+
+struct SkipOptions {
+  std::optional<std::string> with;
+  std::optional<WordOrString> borrow;
+};
+
+TEST(RecordTest, SkippedUnknownKeys) {
+  static const OptionRecord<SkipOptions> record(
+      "serde", {{"with", &SkipOptions::with}, {"borrow", &SkipOptions::borrow}},
+      UnknownKeys::Skip);
+  struct SkipCase {
+    const char* input;
+    const char* expected;
+  };
+  const SkipCase cases[] = {
+      {"#[serde(rename = \"x\", with = \"m\", flatten, skip(1, 2), borrow)]", "with=m borrow"},
+      {"#[serde(borrow = \"'a\")] #[serde(with = \"a\")] #[serde(with = \"b\")]",
+       "1:46: Duplicate field `with`"},
+      {"#[serde(\"x\", other)]", "1:9: Unexpected meta-item format `literal`"},
+      {"#[serde(with = 5)]", "1:16: Unexpected type `int`"},
+  };
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    Source src(c.input);
+    ParseContext ctx;
+    ParseStream in(src.tokens, ctx);
+    Result<std::vector<Attribute>> attrs = parse_outer_attributes(in);
+    ASSERT_TRUE(attrs.ok());
+    Result<SkipOptions, OptionError> r = record.from_attributes(attrs.value());
+    std::string got;
+    if (r.ok()) {
+      if (r->with) got += "with=" + *r->with;
+      if (r->borrow) got += std::string(got.empty() ? "" : " ") + "borrow";
+    } else {
+      got = describe(src, r.error());
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST(RecordTest, ErrorsBecomeCompileErrors) {
+  Source src("\"x\", other, crate = \"a b\"");
+  Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+  ASSERT_TRUE(items.ok());
+  Result<TestOptions, OptionError> r = test_record().from_list(items.value());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(test::compile_errors(src, to_compile_errors(r.error())),
+            (std::vector<std::string>{"1:1: Unexpected meta-item format `literal`",
+                                      "1:6: Unknown field: `other`",
+                                      "1:21: Unknown literal value `a b`"}));
+}
+
+}  // namespace
+}  // namespace tarvex
