@@ -1,0 +1,49 @@
+// The field options that `serde_as` reads: its own `#[serde_as(...)]` record
+// and the few `#[serde(...)]` options that conflict with it or already do its
+// work.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "options/option_error.h"
+#include "options/value.h"
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// `#[serde_as(as = "Vec<_>", deserialize_as = "..", serialize_as = "..",
+/// no_default)]`. The key `as` is a keyword, so the reader meets it only as
+/// `r#as`: field rewriting renames the keys before reading.
+struct SerdeAsOptions {
+  std::optional<Type> as_type;
+  std::optional<Type> deserialize_as;
+  std::optional<Type> serialize_as;
+  Flag no_default;
+
+  /// Reads every `#[serde_as(...)]` of the field; unknown keys are errors
+  /// with a did-you-mean hint among `r#as`, `deserialize_as`, `serialize_as`,
+  /// `no_default`.
+  static Result<SerdeAsOptions, OptionError> from_field(const Field& field);
+  /// Whether a conversion type is given (`as`, `deserialize_as` or
+  /// `serialize_as`).
+  bool has_any_set() const;
+};
+
+/// `#[serde(with = "m", deserialize_with = "f", serialize_with = "g", borrow,
+/// default = "d")]`; every other serde option is skipped unread.
+struct SerdeOptions {
+  std::optional<std::string> with;
+  std::optional<std::string> deserialize_with;
+  std::optional<std::string> serialize_with;
+  std::optional<WordOrString> borrow;
+  std::optional<WordOrString> default_;
+
+  /// Reads every `#[serde(...)]` of the field.
+  static Result<SerdeOptions, OptionError> from_field(const Field& field);
+  /// Whether serde's own conversion is given (`with`, `deserialize_with` or
+  /// `serialize_with`); `borrow` and `default` do not count.
+  bool has_any_set() const;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,169 @@
+// Field rewriting for `#[serde_as]`: the key rename, the checks, and the
+// `with`, `borrow` and `default` annotations.
+#include "lib/serde_as/field_rewrite.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lib/serde_as/replace_infer.h"
+#include "lib/walkers.h"
+#include "platform/print.h"
+#include "platform/quote.h"
+
+namespace tarvex {
+namespace {
+
+// `#[serde(args)]`, every template token at the call site.
+Attribute serde_attribute(TokenStream args) {
+  Path serde;
+  serde.segments.items.push_back(PathSegment{Ident("serde"), {}});
+  Attribute attr;
+  attr.meta = MetaList{std::move(serde), Group(Delimiter::Parenthesis, std::move(args))};
+  return attr;
+}
+
+// `#[serde(key = "text")]`, the string at the call site.
+Attribute serde_string_attribute(std::string_view key, const std::string& text) {
+  TokenStream args;
+  args.emplace_back(Ident(std::string(key)));
+  args.emplace_back(Punct('='));
+  args.emplace_back(Literal::string(text));
+  return serde_attribute(std::move(args));
+}
+
+// `(as = "A", x(as))` gives `(r#as = "A", x(as))`: only top-level `as`
+// identifiers are renamed, each keeping its span. False when there was none.
+bool rename_as_keys(Attribute& attr) {
+  const MetaList* list = std::get_if<MetaList>(&attr.meta);
+  if (!list) return false;
+  TokenStream renamed = list->group.stream();
+  bool changed = false;
+  for (TokenTree& tt : renamed) {
+    const Ident* id = tt.ident();
+    if (id && id->is("as")) {
+      tt = Ident("as", id->span, true);
+      changed = true;
+    }
+  }
+  if (!changed) return false;
+  Group group(list->group.delimiter, std::move(renamed), list->group.span);
+  attr.set_meta(MetaList{list->path, std::move(group)});
+  return true;
+}
+
+// `{crate}::Same`: the companion path, then `::` and `Same` at the call site.
+Type same_type(const Path& crate_path) {
+  Path path = crate_path;
+  path.segments.seps.push_back(Punct2{Punct(':', Spacing::Joint), Punct(':', Spacing::Alone)});
+  path.segments.items.push_back(PathSegment{Ident("Same"), {}});
+  TypePath ty;
+  ty.path = std::move(path);
+  return Type(std::move(ty));
+}
+
+// Which adapter function the `with` string names.
+enum class Direction { Both, Deserialize, Serialize };
+
+// The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`.
+std::string adapter_text(const Path& crate_path, const Type& replaced, Direction direction) {
+  static const Template kBoth("#krate::As::<#ty>");
+  static const Template kDeserialize("#krate::As::<#ty>::deserialize");
+  static const Template kSerialize("#krate::As::<#ty>::serialize");
+  const Template& t = direction == Direction::Both          ? kBoth
+                      : direction == Direction::Deserialize ? kDeserialize
+                                                            : kSerialize;
+  TokenStream krate = tokens_of(crate_path);
+  TokenStream ty = tokens_of(replaced);
+  return print(t.expand({{"krate", &krate}, {"ty", &ty}}));
+}
+
+// The messages of the checks, in order; none when the options fit together.
+std::vector<OptionError> check_options(const SerdeAsOptions& as_options,
+                                       const SerdeOptions& serde_options) {
+  std::vector<OptionError> messages;
+  if (!as_options.has_any_set()) {
+    messages.push_back(OptionError::custom(std::string(kEmptySerdeAs)));
+    // Nothing else can be wrong with options that set nothing.
+    return messages;
+  }
+  if (serde_options.has_any_set()) {
+    messages.push_back(OptionError::custom(std::string(kSerdeAsWithSerdeWith)));
+  }
+  if (as_options.as_type && as_options.deserialize_as) {
+    messages.push_back(OptionError::custom(std::string(kAsWithDeserializeAs)));
+  } else if (as_options.as_type && as_options.serialize_as) {
+    messages.push_back(OptionError::custom(std::string(kAsWithSerializeAs)));
+  }
+  return messages;
+}
+
+}  // namespace
+
+// `as = "Vec<BorrowCow>"` without `#[serde(borrow)]` adds `#[serde(borrow)]`.
+void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, Field& field) {
+  static const Ident kBorrowCow("BorrowCow");
+  if (serde_options.borrow) return;
+  if (!has_type_embedded(ty, kBorrowCow)) return;
+  field.attrs.push_back(serde_attribute(quote_text("borrow")));
+}
+
+// `as = "Option<_>"` on an `Option<u32>` field adds `#[serde(default)]`.
+void emit_default_annotation(const SerdeAsOptions& serde_as_options,
+                             const SerdeOptions& serde_options, const Type& ty, Field& field) {
+  if (serde_as_options.no_default) return;
+  if (serde_options.default_) return;
+  if (!is_std_option(ty)) return;
+  if (!is_std_option(field.ty)) return;
+  field.attrs.push_back(serde_attribute(quote_text("default")));
+}
+
+// `#[serde_as(as = "Vec<_>")] bar: Vec<u32>` leaves with
+// `#[serde_as(r#as = "Vec<_>")] #[serde(with = "::tarvex::As::<Vec<::tarvex::Same>>")]`.
+std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path) {
+  bool has_serde_as = false;
+  for (Attribute& attr : field.attrs) {
+    if (attr.bang || !attr.path_is("serde_as")) continue;
+    has_serde_as = true;
+    rename_as_keys(attr);
+  }
+  if (!has_serde_as) return std::nullopt;
+
+  Result<SerdeAsOptions, OptionError> as_read = SerdeAsOptions::from_field(field);
+  if (!as_read.ok()) return std::move(as_read).error();
+  const SerdeAsOptions& as_options = as_read.value();
+  // Serde's own attributes count only once the `serde_as` ones are sound.
+  Result<SerdeOptions, OptionError> serde_read = SerdeOptions::from_field(field);
+  if (!serde_read.ok()) return std::move(serde_read).error();
+  const SerdeOptions& serde_options = serde_read.value();
+
+  std::vector<OptionError> messages = check_options(as_options, serde_options);
+  if (!messages.empty()) return OptionError::from_list(std::move(messages));
+
+  Type same = same_type(crate_path);
+  if (as_options.as_type) {
+    const Type& ty = *as_options.as_type;
+    emit_borrow_annotation(serde_options, ty, field);
+    emit_default_annotation(as_options, serde_options, ty, field);
+    Type replaced = replace_infer_type_with_type(ty, same);
+    field.attrs.push_back(
+        serde_string_attribute("with", adapter_text(crate_path, replaced, Direction::Both)));
+  }
+  if (as_options.deserialize_as) {
+    const Type& ty = *as_options.deserialize_as;
+    emit_borrow_annotation(serde_options, ty, field);
+    emit_default_annotation(as_options, serde_options, ty, field);
+    Type replaced = replace_infer_type_with_type(ty, same);
+    field.attrs.push_back(serde_string_attribute(
+        "deserialize_with", adapter_text(crate_path, replaced, Direction::Deserialize)));
+  }
+  if (as_options.serialize_as) {
+    // Serialization never borrows and never needs a default.
+    Type replaced = replace_infer_type_with_type(*as_options.serialize_as, same);
+    field.attrs.push_back(serde_string_attribute(
+        "serialize_with", adapter_text(crate_path, replaced, Direction::Serialize)));
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarvex

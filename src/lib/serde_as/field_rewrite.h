@@ -1,0 +1,53 @@
+// The field function of `#[serde_as]`: a field marked `#[serde_as(...)]` is
+// checked and gains the serde annotations that route it through the
+// companion's `As` adapter.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "lib/serde_as/field_options.h"
+#include "options/option_error.h"
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// A `serde_as` attribute without a conversion type (`#[serde_as]`,
+/// `#[serde_as(no_default)]`).
+inline constexpr std::string_view kEmptySerdeAs =
+    "An empty `serde_as` attribute on a field has no effect. You are missing an `as`, "
+    "`serialize_as`, or `deserialize_as` parameter.";
+/// A conversion type together with serde's own `with`, `deserialize_with` or
+/// `serialize_with`.
+inline constexpr std::string_view kSerdeAsWithSerdeWith =
+    "Cannot combine `serde_as` with serde's `with`, `deserialize_with`, or `serialize_with`.";
+/// `as` together with `deserialize_as`.
+inline constexpr std::string_view kAsWithDeserializeAs =
+    "Cannot combine `as` with `deserialize_as`. Use `serialize_as` to specify different "
+    "serialization code.";
+/// `as` together with `serialize_as` (and no `deserialize_as`).
+inline constexpr std::string_view kAsWithSerializeAs =
+    "Cannot combine `as` with `serialize_as`. Use `deserialize_as` to specify different "
+    "deserialization code.";
+
+/// Rewrites one field for `#[serde_as]`. Every top-level `as` key in the
+/// field's `#[serde_as(...)]` lists becomes `r#as` (left so in the output);
+/// a field with a `serde_as` attribute then has its records read and checked
+/// and gains, in order, `#[serde(borrow)]` and `#[serde(default)]` where their
+/// rules hold and `#[serde(with = "{crate}::As::<R>")]` (or the
+/// `deserialize_with` / `serialize_with` pair), `R` being the conversion type
+/// with each `_` made `{crate}::Same`. A field without `serde_as` is left
+/// exactly as it was. The check messages carry no span: the walker gives the
+/// field's to a single one; two make a composite.
+std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path);
+
+/// Appends `#[serde(borrow)]` when serde's `borrow` is not given and `ty`
+/// embeds a `BorrowCow`.
+void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, Field& field);
+
+/// Appends `#[serde(default)]` when `no_default` and serde's `default` are
+/// both absent and both `ty` and the field's type are written as `Option`.
+void emit_default_annotation(const SerdeAsOptions& serde_as_options,
+                             const SerdeOptions& serde_options, const Type& ty, Field& field);
+
+}  // namespace tarvex

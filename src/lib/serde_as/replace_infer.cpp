@@ -1,0 +1,167 @@
+// Placeholder replacement and type search over conversion types.
+#include "lib/serde_as/replace_infer.h"
+
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tarvex {
+namespace {
+
+// Types handed in were parsed under the parser's depth limit; this bound only
+// keeps a hand-built tree from running the stack out. Deeper levels are left
+// as written (replacement) or not searched (search).
+constexpr int kMaxTypeDepth = 4 * kMaxDepth;
+
+bool replace_in(Type& ty, const Type& replacement, int depth);
+
+// The commas between `n` arguments written anew: one call-site `,` between
+// neighbours and none after the last. True when that differs from `seps`.
+template <class T>
+bool rewrite_commas(Punctuated<T>& list) {
+  std::size_t want = list.items.empty() ? 0 : list.items.size() - 1;
+  std::vector<Punct> fresh(want, Punct(',', Spacing::Alone, kCallSite));
+  bool changed = list.seps.size() != want;
+  for (std::size_t i = 0; !changed && i < want; ++i) {
+    const Punct& old = list.seps[i];
+    changed = old.ch != ',' || old.spacing != Spacing::Alone || old.span != kCallSite;
+  }
+  list.seps = std::move(fresh);
+  return changed;
+}
+
+// `Vec<_, A>` replaces `_` and `A`; `Fn(_) -> _` its inputs and output.
+bool replace_in_last_segment(Path& path, const Type& replacement, int depth) {
+  if (path.segments.items.empty()) return false;
+  PathSegment& last = path.segments.items.back();
+  bool changed = false;
+  if (AngleBracketedArgs* angle = std::get_if<AngleBracketedArgs>(&last.args)) {
+    for (GenericArgument& arg : angle->args.items) {
+      // Lifetimes, consts, bindings (`Item = _`) and constraints stay.
+      if (Box<Type>* t = std::get_if<Box<Type>>(&arg)) {
+        changed = replace_in(**t, replacement, depth) || changed;
+      }
+    }
+    changed = rewrite_commas(angle->args) || changed;
+  } else if (ParenthesizedArgs* paren = std::get_if<ParenthesizedArgs>(&last.args)) {
+    bool inside = false;
+    for (Type& input : paren->inputs.items) {
+      inside = replace_in(input, replacement, depth) || inside;
+    }
+    inside = rewrite_commas(paren->inputs) || inside;
+    if (inside) paren->paren.touch();
+    changed = inside;
+    if (paren->output.ty) {
+      changed = replace_in(**paren->output.ty, replacement, depth) || changed;
+    }
+  }
+  return changed;
+}
+
+// Replaces in place; true when anything below `ty` changed, so the groups
+// around it are printed anew.
+bool replace_in(Type& ty, const Type& replacement, int depth) {
+  if (depth > kMaxTypeDepth) return false;
+  ++depth;
+  if (std::holds_alternative<TypeInfer>(ty)) {
+    ty = replacement;
+    return true;
+  }
+  if (TypeArray* t = std::get_if<TypeArray>(&ty)) {
+    // The length is an expression, kept as written even when it is `_`.
+    bool changed = replace_in(*t->elem, replacement, depth);
+    if (changed) t->bracket.touch();
+    return changed;
+  }
+  if (TypeSlice* t = std::get_if<TypeSlice>(&ty)) {
+    bool changed = replace_in(*t->elem, replacement, depth);
+    if (changed) t->bracket.touch();
+    return changed;
+  }
+  if (TypePtr* t = std::get_if<TypePtr>(&ty)) return replace_in(*t->elem, replacement, depth);
+  if (TypeReference* t = std::get_if<TypeReference>(&ty)) {
+    return replace_in(*t->elem, replacement, depth);
+  }
+  if (TypeParen* t = std::get_if<TypeParen>(&ty)) {
+    bool changed = replace_in(*t->elem, replacement, depth);
+    if (changed) t->paren.touch();
+    return changed;
+  }
+  if (TypeGroup* t = std::get_if<TypeGroup>(&ty)) {
+    bool changed = replace_in(*t->elem, replacement, depth);
+    if (changed) t->group.touch();
+    return changed;
+  }
+  if (TypeTuple* t = std::get_if<TypeTuple>(&ty)) {
+    // A tuple keeps its own commas, so `(_,)` stays a one-element tuple.
+    bool changed = false;
+    for (Type& elem : t->elems.items) changed = replace_in(elem, replacement, depth) || changed;
+    if (changed) t->paren.touch();
+    return changed;
+  }
+  if (TypePath* t = std::get_if<TypePath>(&ty)) {
+    // The qualified self (`<_ as Tr>::`) and earlier segments stay.
+    return replace_in_last_segment(t->path, replacement, depth);
+  }
+  // Function pointers, `impl` and `dyn` types, macros, `!` and verbatim
+  // tokens are not entered.
+  return false;
+}
+
+bool search(const Type& ty, const Ident& name, int depth);
+
+// `BorrowCow`, `x::BorrowCow<'a>`, `Vec<BorrowCow>`, `F<Fn(BorrowCow)>`.
+bool search_path(const Path& path, const Ident& name, int depth) {
+  if (path.segments.items.empty()) return false;
+  const PathSegment& last = path.segments.items.back();
+  if (last.ident.text == name.text && last.ident.raw == name.raw) return true;
+  if (const AngleBracketedArgs* angle = std::get_if<AngleBracketedArgs>(&last.args)) {
+    for (const GenericArgument& arg : angle->args.items) {
+      const Type* t = arg.type();
+      if (t && search(*t, name, depth)) return true;
+    }
+    return false;
+  }
+  if (const ParenthesizedArgs* paren = std::get_if<ParenthesizedArgs>(&last.args)) {
+    for (const Type& input : paren->inputs.items) {
+      if (search(input, name, depth)) return true;
+    }
+    return paren->output.ty && search(**paren->output.ty, name, depth);
+  }
+  return false;
+}
+
+// The same positions as `replace_in`.
+bool search(const Type& ty, const Ident& name, int depth) {
+  if (depth > kMaxTypeDepth) return false;
+  ++depth;
+  if (const TypeArray* t = std::get_if<TypeArray>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeSlice* t = std::get_if<TypeSlice>(&ty)) return search(*t->elem, name, depth);
+  if (const TypePtr* t = std::get_if<TypePtr>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeReference* t = std::get_if<TypeReference>(&ty)) {
+    return search(*t->elem, name, depth);
+  }
+  if (const TypeParen* t = std::get_if<TypeParen>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeGroup* t = std::get_if<TypeGroup>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeTuple* t = std::get_if<TypeTuple>(&ty)) {
+    for (const Type& elem : t->elems.items) {
+      if (search(elem, name, depth)) return true;
+    }
+    return false;
+  }
+  if (const TypePath* t = std::get_if<TypePath>(&ty)) return search_path(t->path, name, depth);
+  return false;
+}
+
+}  // namespace
+
+// `(_, Vec<_>)` with `::tarvex::Same` gives `(::tarvex::Same, Vec<::tarvex::Same>)`.
+Type replace_infer_type_with_type(Type ty, const Type& replacement) {
+  replace_in(ty, replacement, 0);
+  return ty;
+}
+
+// `Option<BorrowCow>` embeds `BorrowCow`; `fn(BorrowCow)` does not.
+bool has_type_embedded(const Type& ty, const Ident& name) { return search(ty, name, 0); }
+
+}  // namespace tarvex
