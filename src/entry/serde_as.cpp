@@ -1,16 +1,13 @@
 // The entry point of `#[serde_as]`.
 #include "entry/entry.h"
-#include "options/compile_error.h"
+#include "lib/serde_as/serde_as.h"
 
 namespace tarvex {
 
-// `#[serde_as] struct S { #[serde_as(as = "Vec<_>")] a: Vec<u8> }`: not built
-// yet, so the item is refused rather than passed through unchanged.
+// `#[serde_as] struct S { #[serde_as(as = "Vec<_>")] a: Vec<u8> }` gives `S`
+// with `a` routed through `::tarvex::As::<Vec<::tarvex::Same>>`.
 TokenStream serde_as(const TokenStream& args, const TokenStream& item) {
-  (void)args;
-  (void)item;
-  return to_compile_errors(
-      Error("the attribute `serde_as` is not available yet in tarvex_macros", kCallSite));
+  return expand_serde_as(args, item);
 }
 
 }  // namespace tarvex
