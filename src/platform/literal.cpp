@@ -1,0 +1,516 @@
+// Literal tokens: where they end, what kind they are, and their escapes.
+#include "platform/literal.h"
+
+#include <cstdint>
+
+#include "platform/unicode.h"
+
+namespace tarvex {
+namespace {
+
+constexpr std::size_t kMaxRawHashes = 255;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  return -1;
+}
+
+bool fail(LitError* err, std::string message, std::size_t pos) {
+  if (err) {
+    err->message = std::move(message);
+    err->pos = pos;
+  }
+  return false;
+}
+
+// Reads literals out of one text; positions are byte offsets into it.
+class Scanner {
+ public:
+  Scanner(std::string_view text, bool check, LitError& err)
+      : text_(text), check_(check), err_(err) {}
+
+  bool scan(std::size_t pos, LitScan& out) {
+    char c = text_[pos];
+    if (is_digit(c)) return number(pos, out);
+    if (c == '"') return quoted(pos, pos, LitKind::Str, out);
+    if (c == '\'') return quoted_char(pos, pos, LitKind::Char, out);
+    char c1 = at(pos + 1);
+    if (c == 'b') {
+      if (c1 == '\'') return quoted_char(pos, pos + 1, LitKind::Byte, out);
+      if (c1 == '"') return quoted(pos, pos + 1, LitKind::ByteStr, out);
+      if (c1 == 'r') return raw(pos, pos + 2, LitKind::RawByteStr, out);
+    }
+    if (c == 'c') {
+      if (c1 == '"') return quoted(pos, pos + 1, LitKind::CStr, out);
+      if (c1 == 'r') return raw(pos, pos + 2, LitKind::RawCStr, out);
+    }
+    if (c == 'r') return raw(pos, pos + 1, LitKind::RawStr, out);
+    return fail(&err_, "expected a literal", pos);
+  }
+
+ private:
+  char at(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+
+  char32_t char_at(std::size_t i, std::size_t* len = nullptr) const {
+    char32_t cp;
+    std::size_t n = decode_utf8(text_, i, cp);
+    if (len) *len = n;
+    return cp;
+  }
+
+  // Eats an identifier suffix (`u8`, `_x`) at `i`; gives where it ends.
+  std::size_t suffix(std::size_t i) const {
+    std::size_t len;
+    char32_t cp = char_at(i, &len);
+    if (len == 0 || !is_id_start(cp)) return i;
+    i += len;
+    for (;;) {
+      cp = char_at(i, &len);
+      if (len == 0 || !is_id_continue(cp)) return i;
+      i += len;
+    }
+  }
+
+  void finish(LitScan& out, LitKind kind, std::size_t suffix_start) const {
+    out.kind = kind;
+    out.suffix_start = suffix_start;
+    out.end = suffix(suffix_start);
+  }
+
+  // `"..."`, `b"..."`, `c"..."`: `quote` is the offset of the opening quote.
+  bool quoted(std::size_t start, std::size_t quote, LitKind kind, LitScan& out) {
+    std::size_t i = quote + 1;
+    for (;;) {
+      if (i >= text_.size()) {
+        const char* what = kind == LitKind::Str       ? "unterminated double quote string"
+                           : kind == LitKind::ByteStr ? "unterminated double quote byte string"
+                                                      : "unterminated C string";
+        return fail(&err_, what, start);
+      }
+      char c = text_[i];
+      if (c == '"') break;
+      if (c == '\\' && (at(i + 1) == '\\' || at(i + 1) == '"')) {
+        i += 2;
+      } else {
+        ++i;
+      }
+    }
+    if (check_) {
+      EscapeMode mode = kind == LitKind::Str       ? EscapeMode::Str
+                        : kind == LitKind::ByteStr ? EscapeMode::ByteStr
+                                                   : EscapeMode::CStr;
+      std::string_view body = text_.substr(quote + 1, i - quote - 1);
+      if (!unescape(body, mode, quote + 1, nullptr, &err_)) return false;
+    }
+    finish(out, kind, i + 1);
+    return true;
+  }
+
+  // `'c'`, `b'c'`: `quote` is the offset of the opening quote. The end is
+  // found as the compiler's lexer finds it: a one-character literal, or up to
+  // the next quote, stopping early at `/` or a line break.
+  bool quoted_char(std::size_t start, std::size_t quote, LitKind kind, LitScan& out) {
+    std::size_t i = quote + 1;
+    std::size_t first_len;
+    char32_t first = char_at(i, &first_len);
+    bool terminated = false;
+    if (first_len != 0 && first != '\\' && at(i + first_len) == '\'') {
+      i += first_len + 1;
+      terminated = true;
+    } else {
+      while (i < text_.size()) {
+        char c = text_[i];
+        if (c == '\'') {
+          ++i;
+          terminated = true;
+          break;
+        }
+        if (c == '/') break;
+        if (c == '\n' && at(i + 1) != '\'') break;
+        std::size_t len;
+        if (c == '\\') {
+          ++i;
+          char_at(i, &len);
+          i += len;
+        } else {
+          char_at(i, &len);
+          i += len;
+        }
+      }
+    }
+    if (!terminated) {
+      return fail(&err_, kind == LitKind::Char ? "unterminated character literal"
+                                               : "unterminated byte constant",
+                  start);
+    }
+    if (check_) {
+      std::string_view body = text_.substr(quote + 1, i - quote - 2);
+      if (!check_char(body, kind == LitKind::Char ? EscapeMode::Char : EscapeMode::Byte,
+                      quote + 1)) {
+        return false;
+      }
+    }
+    finish(out, kind, i);
+    return true;
+  }
+
+  // The body of a character or byte literal holds exactly one character.
+  bool check_char(std::string_view body, EscapeMode mode, std::size_t base) {
+    if (body.empty()) return fail(&err_, "empty character literal", base);
+    std::size_t len;
+    if (body[0] == '\\') {
+      // An escape: `\n`, `\x7f`, `\u{..}` — up to its last character.
+      std::size_t n = 2;
+      if (body.size() >= 2 && body[1] == 'x') n = 4;
+      if (body.size() >= 2 && body[1] == 'u') {
+        std::size_t close = body.find('}');
+        n = close == std::string_view::npos ? body.size() : close + 1;
+      }
+      if (n > body.size()) n = body.size();
+      if (!unescape(body.substr(0, n), mode, base, nullptr, &err_)) return false;
+      len = n;
+    } else {
+      char32_t cp;
+      len = decode_utf8(body, 0, cp);
+      if (!unescape(body.substr(0, len), mode, base, nullptr, &err_)) return false;
+    }
+    if (len < body.size()) {
+      return fail(&err_, "character literal may only contain one codepoint", base);
+    }
+    return true;
+  }
+
+  // `r"..."`, `r#"..."#`, `br"..."`, `cr"..."`: `hashes` is the offset after
+  // the prefix, where the `#`s start.
+  bool raw(std::size_t start, std::size_t hashes, LitKind kind, LitScan& out) {
+    std::size_t i = hashes;
+    while (at(i) == '#') ++i;
+    std::size_t n = i - hashes;
+    if (i >= text_.size()) return fail(&err_, "unterminated raw string", start);
+    if (text_[i] != '"') {
+      return fail(&err_,
+                  "found invalid character; only `#` is allowed in raw string delimitation: " +
+                      escaped_char(char_at(i)),
+                  i);
+    }
+    std::size_t body_start = i + 1;
+    i = body_start;
+    std::size_t body_end = 0;
+    for (;;) {
+      std::size_t q = text_.find('"', i);
+      if (q == std::string_view::npos) return fail(&err_, "unterminated raw string", start);
+      std::size_t j = q + 1;
+      while (j < text_.size() && j - q - 1 < n && text_[j] == '#') ++j;
+      if (j - q - 1 == n) {
+        body_end = q;
+        i = j;
+        break;
+      }
+      i = j;
+    }
+    if (n > kMaxRawHashes) {
+      return fail(&err_,
+                  "too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, "
+                  "but found " +
+                      std::to_string(n),
+                  start);
+    }
+    if (check_) {
+      for (std::size_t k = body_start; k < body_end;) {
+        std::size_t len;
+        char32_t cp = char_at(k, &len);
+        if (cp == '\r') return fail(&err_, "bare CR not allowed in raw string", k);
+        if (kind == LitKind::RawByteStr && cp >= 0x80) {
+          return fail(&err_, "non-ASCII character in raw byte string literal", k);
+        }
+        if (kind == LitKind::RawCStr && cp == 0) {
+          return fail(&err_, "null characters in C string literals are not supported", k);
+        }
+        k += len;
+      }
+    }
+    finish(out, kind, i);
+    return true;
+  }
+
+  bool eat_digits(std::size_t& i, int radix) const {
+    bool any = false;
+    for (;;) {
+      char c = at(i);
+      if (c == '_') {
+        ++i;
+      } else if (radix == 16 ? hex_value(static_cast<unsigned char>(c)) >= 0 : is_digit(c)) {
+        ++i;
+        any = true;
+      } else {
+        return any;
+      }
+    }
+  }
+
+  // `e10`, `E-3`: true when at least one digit follows.
+  bool exponent(std::size_t& i) const {
+    if (at(i) == '-' || at(i) == '+') ++i;
+    return eat_digits(i, 10);
+  }
+
+  // Integers and floats, split as the compiler's lexer splits them: `1.` is a
+  // float, but `1..2` and `1.foo` start with the integer `1`.
+  bool number(std::size_t start, LitScan& out) {
+    std::size_t i = start + 1;
+    int radix = 10;
+    bool empty_int = false;
+    bool is_float = false;
+    bool empty_exponent = false;
+    bool done = false;
+    if (text_[start] == '0') {
+      char c = at(i);
+      if (c == 'b' || c == 'o' || c == 'x') {
+        radix = c == 'b' ? 2 : c == 'o' ? 8 : 16;
+        ++i;
+        if (!eat_digits(i, radix == 16 ? 16 : 10)) {
+          empty_int = true;
+          done = true;
+        }
+      } else if (is_digit(c) || c == '_') {
+        eat_digits(i, 10);
+      } else if (c != '.' && c != 'e' && c != 'E') {
+        done = true;
+      }
+    } else {
+      eat_digits(i, 10);
+    }
+    if (!done) {
+      char c = at(i);
+      if (c == '.' && at(i + 1) != '.' && !is_id_start(char_at(i + 1))) {
+        ++i;
+        is_float = true;
+        if (is_digit(at(i))) {
+          eat_digits(i, 10);
+          if (at(i) == 'e' || at(i) == 'E') {
+            ++i;
+            empty_exponent = !exponent(i);
+          }
+        }
+      } else if (c == 'e' || c == 'E') {
+        ++i;
+        is_float = true;
+        empty_exponent = !exponent(i);
+      }
+    }
+    std::size_t suffix_start = i;
+    if (check_) {
+      if (empty_int) return fail(&err_, "no valid digits found for number", start);
+      if (empty_exponent) return fail(&err_, "expected at least one digit in exponent", start);
+      if (is_float && radix != 10) {
+        const char* base = radix == 2 ? "binary" : radix == 8 ? "octal" : "hexadecimal";
+        return fail(&err_, std::string(base) + " float literal is not supported", start);
+      }
+      if (radix == 2 || radix == 8) {
+        for (std::size_t k = start + 2; k < suffix_start; ++k) {
+          char c = text_[k];
+          if (c != '_' && (c - '0') >= radix) {
+            return fail(&err_,
+                        "invalid digit for a base " + std::to_string(radix) + " literal", k);
+          }
+        }
+      }
+    }
+    finish(out, is_float ? LitKind::Float : LitKind::Int, suffix_start);
+    return true;
+  }
+
+  std::string_view text_;
+  bool check_;
+  LitError& err_;
+};
+
+// The value of `\u{...}` whose `{` is at `body[i]`; `i` ends after the `}`.
+bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t base,
+                          std::size_t esc, char32_t& value, LitError* err) {
+  if (i >= body.size() || body[i] != '{') {
+    return fail(err, "incorrect unicode escape sequence", base + esc);
+  }
+  ++i;
+  if (i >= body.size()) return fail(err, "unterminated unicode escape", base + esc);
+  char32_t first;
+  std::size_t len = decode_utf8(body, i, first);
+  if (first == '_') return fail(err, "invalid start of unicode escape: `_`", base + i);
+  if (first == '}') return fail(err, "empty unicode escape", base + esc);
+  int d = hex_value(first);
+  if (d < 0) {
+    return fail(err, "invalid character in unicode escape: `" + escaped_char(first) + "`",
+                base + i);
+  }
+  i += len;
+  std::uint32_t v = static_cast<std::uint32_t>(d);
+  int digits = 1;
+  for (;;) {
+    if (i >= body.size()) return fail(err, "unterminated unicode escape", base + esc);
+    char c = body[i];
+    if (c == '_') {
+      ++i;
+      continue;
+    }
+    if (c == '}') {
+      ++i;
+      break;
+    }
+    int h = hex_value(static_cast<unsigned char>(c));
+    if (h < 0) return fail(err, "unterminated unicode escape", base + esc);
+    ++i;
+    ++digits;
+    // Past six digits the value is wrong anyway; stop before it overflows.
+    if (digits <= 6) v = v * 16 + static_cast<std::uint32_t>(h);
+  }
+  if (digits > 6) return fail(err, "overlong unicode escape", base + esc);
+  if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+    return fail(err, "invalid unicode character escape", base + esc);
+  }
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool starts_literal(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return false;
+  char c = text[pos];
+  char c1 = pos + 1 < text.size() ? text[pos + 1] : '\0';
+  char c2 = pos + 2 < text.size() ? text[pos + 2] : '\0';
+  if (is_digit(c) || c == '"' || c == '\'') return true;
+  switch (c) {
+    case 'b':
+      return c1 == '\'' || c1 == '"' || (c1 == 'r' && (c2 == '"' || c2 == '#'));
+    case 'c':
+      return c1 == '"' || (c1 == 'r' && (c2 == '"' || c2 == '#'));
+    case 'r': {
+      if (c1 == '"') return true;
+      if (c1 != '#') return false;
+      char32_t cp;
+      decode_utf8(text, pos + 2, cp);
+      return !is_id_start(cp);
+    }
+    default:
+      return false;
+  }
+}
+
+bool scan_literal(std::string_view text, std::size_t pos, bool check, LitScan& out,
+                  LitError& err) {
+  if (pos >= text.size()) return fail(&err, "expected a literal", pos);
+  Scanner scanner(text, check, err);
+  return scanner.scan(pos, out);
+}
+
+bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::string* out,
+              LitError* err) {
+  const bool is_char = mode == EscapeMode::Char || mode == EscapeMode::Byte;
+  const bool bytes = mode == EscapeMode::Byte || mode == EscapeMode::ByteStr;
+  std::size_t i = 0;
+  while (i < body.size()) {
+    char32_t c;
+    std::size_t len = decode_utf8(body, i, c);
+    if (c != '\\') {
+      if (c == '\r') {
+        return fail(err,
+                    is_char ? "character constant must be escaped: `\\r`"
+                            : "bare CR not allowed in string, use `\\r` instead",
+                    base + i);
+      }
+      if (is_char && (c == '\n' || c == '\t' || c == '\'')) {
+        return fail(err, "character constant must be escaped: `" + escaped_char(c) + "`",
+                    base + i);
+      }
+      if (bytes && c >= 0x80) {
+        return fail(err,
+                    mode == EscapeMode::Byte ? "non-ASCII character in byte literal"
+                                             : "non-ASCII character in byte string literal",
+                    base + i);
+      }
+      if (mode == EscapeMode::CStr && c == 0) {
+        return fail(err, "null characters in C string literals are not supported", base + i);
+      }
+      if (out) out->append(body.substr(i, len));
+      i += len;
+      continue;
+    }
+    std::size_t esc = i;
+    ++i;
+    if (i >= body.size()) return fail(err, "invalid trailing slash in literal", base + esc);
+    char32_t e;
+    len = decode_utf8(body, i, e);
+    i += len;
+    char simple = 0;
+    switch (e) {
+      case 'n': simple = '\n'; break;
+      case 'r': simple = '\r'; break;
+      case 't': simple = '\t'; break;
+      case '\\': simple = '\\'; break;
+      case '\'': simple = '\''; break;
+      case '"': simple = '"'; break;
+      case '0':
+        if (mode == EscapeMode::CStr) {
+          return fail(err, "null characters in C string literals are not supported",
+                      base + esc);
+        }
+        if (out) out->push_back('\0');
+        continue;
+      default: break;
+    }
+    if (simple != 0) {
+      if (out) out->push_back(simple);
+      continue;
+    }
+    if (e == 'x') {
+      int digits[2];
+      for (int k = 0; k < 2; ++k) {
+        if (i >= body.size()) return fail(err, "numeric character escape is too short", base + esc);
+        char32_t h;
+        std::size_t hl = decode_utf8(body, i, h);
+        digits[k] = hex_value(h);
+        if (digits[k] < 0) {
+          return fail(err,
+                      "invalid character in numeric character escape: `" + escaped_char(h) + "`",
+                      base + i);
+        }
+        i += hl;
+      }
+      int value = digits[0] * 16 + digits[1];
+      if ((mode == EscapeMode::Char || mode == EscapeMode::Str) && value > 0x7F) {
+        return fail(err, "out of range hex escape", base + esc);
+      }
+      if (mode == EscapeMode::CStr && value == 0) {
+        return fail(err, "null characters in C string literals are not supported", base + esc);
+      }
+      if (out) out->push_back(static_cast<char>(value));
+      continue;
+    }
+    if (e == 'u') {
+      char32_t value = 0;
+      if (!unicode_escape_value(body, i, base, esc, value, err)) return false;
+      if (bytes) return fail(err, "unicode escape in byte string", base + esc);
+      if (mode == EscapeMode::CStr && value == 0) {
+        return fail(err, "null characters in C string literals are not supported", base + esc);
+      }
+      if (out) append_utf8(*out, value);
+      continue;
+    }
+    if (e == '\n' && !is_char) {
+      // A line continuation: the break and the whitespace after it vanish.
+      while (i < body.size() &&
+             (body[i] == ' ' || body[i] == '\t' || body[i] == '\n' || body[i] == '\r')) {
+        ++i;
+      }
+      continue;
+    }
+    return fail(err, "unknown character escape: `" + escaped_char(e) + "`", base + esc);
+  }
+  return true;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,46 @@
+// Scanning and unescaping of literal tokens, shared by the lexer and Literal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/tokens.h"
+
+namespace tarvex {
+
+/// What is wrong with a literal: a message and the byte offset it points at.
+struct LitError {
+  std::string message;
+  std::size_t pos = 0;
+};
+
+/// One literal found in a text: where it ends (suffix included), its kind and
+/// where its suffix starts (offsets into the scanned text).
+struct LitScan {
+  std::size_t end = 0;
+  LitKind kind = LitKind::Invalid;
+  std::size_t suffix_start = 0;
+};
+
+/// Which escapes and characters a literal body allows.
+enum class EscapeMode { Char, Byte, Str, ByteStr, CStr };
+
+/// True when a literal starts at `text[pos]`: a digit, `"`, `'`, or one of
+/// the prefixes `b'` `b"` `br"` `br#` `r"` `r#` (not `r#ident`) `c"` `cr"` `cr#`.
+bool starts_literal(std::string_view text, std::size_t pos);
+
+/// Scans the literal that starts at `text[pos]` (`'` always as a character
+/// literal). With `check`, escapes, digits and raw-string delimiters are
+/// validated as the compiler does (`"\q"` or `0b2` fail); without it only the
+/// structure is. False, with `err`, when the literal is malformed.
+bool scan_literal(std::string_view text, std::size_t pos, bool check, LitScan& out,
+                  LitError& err);
+
+/// Processes the escapes of a quoted literal's body (`a\n` for `"a\n"`) and
+/// appends the value to `out` when it is not null. `base` is the body's offset,
+/// for error positions.
+bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::string* out,
+              LitError* err);
+
+}  // namespace tarvex

@@ -1,0 +1,266 @@
+// The text form of a token stream: one line, spaced for reading, and lexing
+// it gives back the same tokens.
+//
+// Only a few spaces are needed for the text to lex back: after an alone
+// punctuation character that an operator character follows (else the lexer
+// would make it joint), between two words or literals, before `.` after an
+// integer (else `1.` would become a float), and between `/` and `/` or `*`.
+// Every other choice below is for reading: `a::b`, `Vec<T>`, `f(x)`, `&self`,
+// `a + b`, `{ a }`.
+#include "platform/print.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvex {
+namespace {
+
+enum class ItemKind : std::uint8_t { Open, Close, Token };
+
+// One step of the flattened tree: a delimiter or a non-group token.
+// Invisible groups leave no delimiter items; their tokens stand inline.
+struct Item {
+  ItemKind kind = ItemKind::Token;
+  Delimiter delim = Delimiter::None;
+  const TokenTree* token = nullptr;
+  // For `<` and `>`: taken as the brackets of generic arguments.
+  bool generic = false;
+};
+
+// Flattens a tree without recursion, so a deep tree cannot exhaust the stack.
+std::vector<Item> flatten(const TokenStream& tokens) {
+  std::vector<Item> items;
+  struct Level {
+    const TokenStream* stream;
+    std::size_t next;
+    Delimiter delim;
+  };
+  std::vector<Level> stack{{&tokens, 0, Delimiter::None}};
+  while (!stack.empty()) {
+    Level& top = stack.back();
+    if (top.next == top.stream->size()) {
+      Delimiter d = top.delim;
+      bool is_root = stack.size() == 1;
+      stack.pop_back();
+      if (!is_root && d != Delimiter::None) items.push_back(Item{ItemKind::Close, d, nullptr});
+      continue;
+    }
+    const TokenTree& tree = (*top.stream)[top.next++];
+    if (const Group* g = tree.group()) {
+      if (g->delimiter != Delimiter::None) items.push_back(Item{ItemKind::Open, g->delimiter, nullptr});
+      stack.push_back(Level{&g->stream(), 0, g->delimiter});
+      continue;
+    }
+    items.push_back(Item{ItemKind::Token, Delimiter::None, &tree});
+  }
+  return items;
+}
+
+// `self`, `Self`, `super`, `crate`: keywords that stand where a name does.
+bool is_path_keyword(const Ident& id) {
+  return !id.raw && (id.text == "self" || id.text == "Self" || id.text == "super" ||
+                     id.text == "crate");
+}
+
+// A name that may be called or indexed: any identifier but a keyword.
+bool is_name(const Ident& id) { return id.raw || !is_keyword(id.text) || is_path_keyword(id); }
+
+class Printer {
+ public:
+  explicit Printer(std::vector<Item> items) : items_(std::move(items)) {}
+
+  std::string run() {
+    std::string out;
+    depth_.push_back(0);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      classify(i);
+      if (i > 0 && space_before(i)) out.push_back(' ');
+      write(items_[i], out);
+      update(i);
+    }
+    return out;
+  }
+
+ private:
+  const Punct* punct(std::size_t i) const {
+    if (i >= items_.size() || items_[i].kind != ItemKind::Token) return nullptr;
+    return items_[i].token->punct();
+  }
+  const Ident* ident(std::size_t i) const {
+    if (i >= items_.size() || items_[i].kind != ItemKind::Token) return nullptr;
+    return items_[i].token->ident();
+  }
+  const Literal* literal(std::size_t i) const {
+    if (i >= items_.size() || items_[i].kind != ItemKind::Token) return nullptr;
+    return items_[i].token->literal();
+  }
+  bool joint_punct(std::size_t i) const {
+    const Punct* p = punct(i);
+    return p && p->joint();
+  }
+
+  // Ends an operand: after it, `-`, `&`, `*` and `?` are binary or postfix.
+  bool ends_operand(std::size_t i) const {
+    const Item& it = items_[i];
+    if (it.kind == ItemKind::Close) return true;
+    if (it.kind == ItemKind::Open) return false;
+    if (const Ident* id = it.token->ident()) return is_name(*id);
+    if (it.token->literal()) return true;
+    const Punct* p = it.token->punct();
+    return p && p->ch == '>' && it.generic;
+  }
+
+  // Marks `<` and `>` that bracket generic arguments: `Vec<T>`, `::<T>`,
+  // `<T as Tr>`, but not `1 < 2` or the `>` of `->` and `=>`.
+  void classify(std::size_t i) {
+    const Punct* p = punct(i);
+    if (!p) return;
+    if (p->ch == '<') {
+      bool opens = !p->joint() || (punct(i + 1) && punct(i + 1)->ch == ':');
+      bool after_operand_value =
+          i > 0 && (items_[i - 1].kind == ItemKind::Close || literal(i - 1));
+      items_[i].generic = opens && !after_operand_value;
+    } else if (p->ch == '>') {
+      const Punct* prev = i > 0 ? punct(i - 1) : nullptr;
+      bool arrow = prev && prev->joint() && (prev->ch == '-' || prev->ch == '=');
+      items_[i].generic = depth_.back() > 0 && !arrow;
+    }
+  }
+
+  void update(std::size_t i) {
+    const Item& it = items_[i];
+    if (it.kind == ItemKind::Open) {
+      depth_.push_back(0);
+      return;
+    }
+    if (it.kind == ItemKind::Close) {
+      if (depth_.size() > 1) depth_.pop_back();
+      return;
+    }
+    const Punct* p = it.token->punct();
+    if (!p) return;
+    if (i == 0 || !joint_punct(i - 1)) {
+      run_start_ = i;
+      run_unary_ = i == 0 || !ends_operand(i - 1);
+    }
+    if (it.generic && p->ch == '<') ++depth_.back();
+    if (it.generic && p->ch == '>') --depth_.back();
+  }
+
+  // The characters of the operator that ends at item `end` (`::`, `->`).
+  std::string run_text(std::size_t end) const {
+    std::string text;
+    for (std::size_t k = run_start_; k <= end; ++k) {
+      if (const Punct* p = punct(k)) text.push_back(p->ch);
+    }
+    return text;
+  }
+
+  bool space_before(std::size_t i) const {
+    const Item& a = items_[i - 1];
+    const Item& b = items_[i];
+    if (a.kind == ItemKind::Open) return a.delim == Delimiter::Brace && b.kind != ItemKind::Close;
+    if (b.kind == ItemKind::Close) return b.delim == Delimiter::Brace;
+    const Punct* pa = punct(i - 1);
+    const Punct* pb = punct(i);
+    if (pa) {
+      if (pa->joint()) return pa->ch == '/' && pb && (pb->ch == '/' || pb->ch == '*');
+      if (pb && pb->ch != '\'') return true;
+      return space_after_operator(i - 1, b);
+    }
+    const Ident* ia = ident(i - 1);
+    const Literal* la = literal(i - 1);
+    if (pb) {
+      switch (pb->ch) {
+        case ',': case ';': case '?':
+          return false;
+        case '.':
+          if (la) {
+            if (!la->text().empty() && la->text().back() == '.') return true;
+            if (la->kind() == LitKind::Int && la->suffix().empty()) {
+              // `1..` and `1.max` lex as the integer; `1.0` and `1.;` would not.
+              if (pb->joint()) return !(punct(i + 1) && punct(i + 1)->ch == '.');
+              return !ident(i + 1);
+            }
+          }
+          return false;
+        case ':':
+          if (pb->joint() && punct(i + 1) && punct(i + 1)->ch == ':') {
+            return !(ia && is_name(*ia)) && a.kind != ItemKind::Close;
+          }
+          return false;
+        case '!':
+          return !ia;
+        case '<': case '>':
+          return !b.generic;
+        default:
+          return true;
+      }
+    }
+    if (b.kind == ItemKind::Open) {
+      if (b.delim == Delimiter::Brace) return true;
+      if (ia) return !(is_name(*ia) || (b.delim == Delimiter::Parenthesis && ia->is("fn")));
+      if (a.kind == ItemKind::Close) return a.delim == Delimiter::Brace;
+      return true;
+    }
+    return true;
+  }
+
+  // After an operator (ending with the alone punctuation at `end`), before a
+  // word, literal, group or lifetime.
+  bool space_after_operator(std::size_t end, const Item& b) const {
+    const Item& a = items_[end];
+    char last = a.token->punct()->ch;
+    if (a.generic && last == '<') return false;
+    if (a.generic && last == '>') return !(b.kind == ItemKind::Open && b.delim == Delimiter::Parenthesis);
+    std::string run = run_text(end);
+    auto ends_with = [&run](const char* s) {
+      std::string_view suffix(s);
+      return run.size() >= suffix.size() &&
+             std::string_view(run).substr(run.size() - suffix.size()) == suffix;
+    };
+    if (ends_with("::") || last == '.' || run == "..=") return false;
+    if (run == "#" || run == "#!" || run == "$" || run == "~" || run == "'") return false;
+    if (run == "!") return b.kind == ItemKind::Open && b.delim == Delimiter::Brace;
+    if (run_unary_ && (run == "&" || run == "&&" || run == "*" || run == "-" || run == "?")) {
+      return false;
+    }
+    return true;
+  }
+
+  static void write(const Item& it, std::string& out) {
+    if (it.kind != ItemKind::Token) {
+      bool open = it.kind == ItemKind::Open;
+      switch (it.delim) {
+        case Delimiter::Parenthesis: out.push_back(open ? '(' : ')'); break;
+        case Delimiter::Bracket: out.push_back(open ? '[' : ']'); break;
+        case Delimiter::Brace: out.push_back(open ? '{' : '}'); break;
+        case Delimiter::None: break;
+      }
+      return;
+    }
+    const TokenTree& t = *it.token;
+    if (const Ident* id = t.ident()) {
+      if (id->raw) out += "r#";
+      out += id->text;
+    } else if (const Punct* p = t.punct()) {
+      out.push_back(p->ch);
+    } else if (const Literal* l = t.literal()) {
+      out += l->text();
+    }
+  }
+
+  std::vector<Item> items_;
+  // Open generic brackets, one count per group level.
+  std::vector<int> depth_;
+  std::size_t run_start_ = 0;
+  bool run_unary_ = true;
+};
+
+}  // namespace
+
+std::string print(const TokenStream& tokens) { return Printer(flatten(tokens)).run(); }
+
+}  // namespace tarvex
