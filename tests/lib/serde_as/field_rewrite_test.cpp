@@ -1,0 +1,304 @@
+// Field rewriting for `#[serde_as]`: the `as` rename, the annotations and
+// their order, the borrow and default rules, the checks and their errors.
+#include "lib/serde_as/field_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_util.h"
+#include "support/token_compare.h"
+
+namespace tarvex {
+namespace {
+
+using test::Source;
+
+std::string compact_string(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ' && c != '\n') out += c;
+  }
+  return out;
+}
+
+std::string compact(const TokenStream& tokens) { return compact_string(print(tokens)); }
+
+Path parse_crate(std::string_view text) {
+  Source src(text);
+  return src.must_parse<Path>(parse_path);
+}
+
+// The field after rewriting, printed compactly, or `error:` and the texts of
+// the error's members.
+std::string rewrite(const char* text, std::string_view krate = "::tarvex") {
+  Source src(text);
+  Field field = src.must_parse<Field>(parse_named_field);
+  std::optional<OptionError> error = serde_as_add_attr_to_field(field, parse_crate(krate));
+  if (error) {
+    std::string out = "error:";
+    for (const OptionError& e : error->flatten()) out += " [" + e.text() + "]";
+    return out;
+  }
+  return compact(tokens_of(field));
+}
+
+struct Case {
+  const char* field;
+  const char* expected;
+};
+
+void run(const std::vector<Case>& cases, std::string_view krate = "::tarvex") {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(rewrite(c.field, krate), compact_string(c.expected));
+  }
+}
+
+TEST(FieldRewriteTest, AnnotationSequences) {
+  run({
+      // No `serde_as` attribute: untouched, `serde` attributes not even read.
+      {"a: Vec<u32>", "a: Vec<u32>"},
+      {"#[serde(with = \"m\")] a: u32", "#[serde(with = \"m\")] a: u32"},
+      {"#[serde(with = 5, \"x\")] #[other(as = \"x\")] a: u32",
+       "#[serde(with = 5, \"x\")] #[other(as = \"x\")] a: u32"},
+      {"#[x::serde_as(as = \"A\")] a: u32", "#[x::serde_as(as = \"A\")] a: u32"},
+      // The worked examples.
+      {"#[serde_as(as = \"Vec<_>\")] bar: Vec<u32>",
+       "#[serde_as(r#as = \"Vec<_>\")]"
+       "#[serde(with = \"::tarvex::As::<Vec<::tarvex::Same>>\")] bar: Vec<u32>"},
+      {"#[serde_as(as = \"Option<DisplayFromStr>\")] baz: Option<u32>",
+       "#[serde_as(r#as = \"Option<DisplayFromStr>\")] #[serde(default)]"
+       "#[serde(with = \"::tarvex::As::<Option<DisplayFromStr>>\")] baz: Option<u32>"},
+      {"#[serde_as(as = \"_\")] a: u32",
+       "#[serde_as(r#as = \"_\")] #[serde(with = \"::tarvex::As::<::tarvex::Same>\")] a: u32"},
+      // `r#as` written by the user is read the same and left as written.
+      {"#[serde_as(r#as = \"u32\")] a: u32",
+       "#[serde_as(r#as = \"u32\")] #[serde(with = \"::tarvex::As::<u32>\")] a: u32"},
+      // Every attribute stays where it was; annotations go after them all.
+      {"#[doc = \"d\"] #[serde(rename = \"b\")] #[serde_as(as = \"Vec<_>\")] #[x] pub a: Vec<u8>",
+       "#[doc = \"d\"] #[serde(rename = \"b\")] #[serde_as(r#as = \"Vec<_>\")] #[x]"
+       "#[serde(with = \"::tarvex::As::<Vec<::tarvex::Same>>\")] pub a: Vec<u8>"},
+      // Default rule: both types written as `Option`, no `no_default`, no
+      // serde `default`.
+      {"#[serde_as(as = \"Option<_>\")] a: Option<u32>",
+       "#[serde_as(r#as = \"Option<_>\")] #[serde(default)]"
+       "#[serde(with = \"::tarvex::As::<Option<::tarvex::Same>>\")] a: Option<u32>"},
+      {"#[serde_as(as = \"std::option::Option<_>\")] a: core::option::Option<u32>",
+       "#[serde_as(r#as = \"std::option::Option<_>\")] #[serde(default)]"
+       "#[serde(with = \"::tarvex::As::<std::option::Option<::tarvex::Same>>\")]"
+       "a: core::option::Option<u32>"},
+      {"#[serde_as(as = \"Option<_>\")] a: u32",
+       "#[serde_as(r#as = \"Option<_>\")]"
+       "#[serde(with = \"::tarvex::As::<Option<::tarvex::Same>>\")] a: u32"},
+      {"#[serde_as(as = \"Option<_>\", no_default)] a: Option<u32>",
+       "#[serde_as(r#as = \"Option<_>\", no_default)]"
+       "#[serde(with = \"::tarvex::As::<Option<::tarvex::Same>>\")] a: Option<u32>"},
+      {"#[serde_as(as = \"Option<_>\")] #[serde(default)] a: Option<u32>",
+       "#[serde_as(r#as = \"Option<_>\")] #[serde(default)]"
+       "#[serde(with = \"::tarvex::As::<Option<::tarvex::Same>>\")] a: Option<u32>"},
+      {"#[serde_as(as = \"Option<_>\")] #[serde(default = \"f\")] a: Option<u32>",
+       "#[serde_as(r#as = \"Option<_>\")] #[serde(default = \"f\")]"
+       "#[serde(with = \"::tarvex::As::<Option<::tarvex::Same>>\")] a: Option<u32>"},
+      {"#[serde_as(as = \"NoneAsEmptyString\")] a: Option<String>",
+       "#[serde_as(r#as = \"NoneAsEmptyString\")]"
+       "#[serde(with = \"::tarvex::As::<NoneAsEmptyString>\")] a: Option<String>"},
+      {"#[serde_as(deserialize_as = \"Option<_>\")] a: Option<u32>",
+       "#[serde_as(deserialize_as = \"Option<_>\")] #[serde(default)]"
+       "#[serde(deserialize_with = \"::tarvex::As::<Option<::tarvex::Same>>::deserialize\")]"
+       "a: Option<u32>"},
+      {"#[serde_as(serialize_as = \"Option<_>\")] a: Option<u32>",
+       "#[serde_as(serialize_as = \"Option<_>\")]"
+       "#[serde(serialize_with = \"::tarvex::As::<Option<::tarvex::Same>>::serialize\")]"
+       "a: Option<u32>"},
+      // Borrow rule: a `BorrowCow` anywhere in the searched positions, and no
+      // serde `borrow` of either form.
+      {"#[serde_as(as = \"BorrowCow\")] a: Cow<'a, str>",
+       "#[serde_as(r#as = \"BorrowCow\")] #[serde(borrow)]"
+       "#[serde(with = \"::tarvex::As::<BorrowCow>\")] a: Cow<'a, str>"},
+      {"#[serde_as(as = \"Vec<BorrowCow>\")] a: Vec<Cow<'a, str>>",
+       "#[serde_as(r#as = \"Vec<BorrowCow>\")] #[serde(borrow)]"
+       "#[serde(with = \"::tarvex::As::<Vec<BorrowCow>>\")] a: Vec<Cow<'a, str>>"},
+      {"#[serde_as(as = \"tarvex::BorrowCow\")] a: Cow<'a, str>",
+       "#[serde_as(r#as = \"tarvex::BorrowCow\")] #[serde(borrow)]"
+       "#[serde(with = \"::tarvex::As::<tarvex::BorrowCow>\")] a: Cow<'a, str>"},
+      {"#[serde_as(as = \"BorrowCow\")] #[serde(borrow)] a: Cow<'a, str>",
+       "#[serde_as(r#as = \"BorrowCow\")] #[serde(borrow)]"
+       "#[serde(with = \"::tarvex::As::<BorrowCow>\")] a: Cow<'a, str>"},
+      {"#[serde_as(as = \"BorrowCow\")] #[serde(borrow = \"'a\")] a: Cow<'a, str>",
+       "#[serde_as(r#as = \"BorrowCow\")] #[serde(borrow = \"'a\")]"
+       "#[serde(with = \"::tarvex::As::<BorrowCow>\")] a: Cow<'a, str>"},
+      {"#[serde_as(serialize_as = \"BorrowCow\")] a: Cow<'a, str>",
+       "#[serde_as(serialize_as = \"BorrowCow\")]"
+       "#[serde(serialize_with = \"::tarvex::As::<BorrowCow>::serialize\")] a: Cow<'a, str>"},
+      // Borrow before default before the deserialize annotation, then the
+      // serialize one.
+      {"#[serde_as(deserialize_as = \"Option<BorrowCow>\", serialize_as = \"Option<_>\")]"
+       "a: Option<Cow<'a, str>>",
+       "#[serde_as(deserialize_as = \"Option<BorrowCow>\", serialize_as = \"Option<_>\")]"
+       "#[serde(borrow)] #[serde(default)]"
+       "#[serde(deserialize_with = \"::tarvex::As::<Option<BorrowCow>>::deserialize\")]"
+       "#[serde(serialize_with = \"::tarvex::As::<Option<::tarvex::Same>>::serialize\")]"
+       "a: Option<Cow<'a, str>>"},
+      {"#[serde_as(as = \"Option<BorrowCow>\")] a: Option<Cow<'a, str>>",
+       "#[serde_as(r#as = \"Option<BorrowCow>\")] #[serde(borrow)] #[serde(default)]"
+       "#[serde(with = \"::tarvex::As::<Option<BorrowCow>>\")] a: Option<Cow<'a, str>>"},
+      // Two attributes on one field: `deserialize_with` first.
+      {"#[serde_as(serialize_as = \"A\")] #[serde_as(deserialize_as = \"B<_>\")] a: u8",
+       "#[serde_as(serialize_as = \"A\")] #[serde_as(deserialize_as = \"B<_>\")]"
+       "#[serde(deserialize_with = \"::tarvex::As::<B<::tarvex::Same>>::deserialize\")]"
+       "#[serde(serialize_with = \"::tarvex::As::<A>::serialize\")] a: u8"},
+      // Only top-level `as` is renamed, in every list-form `serde_as`.
+      {"#[serde_as(as = \"u8\")] #[serde_as[no_default]] #[serde(borrow)] a: u8",
+       "#[serde_as(r#as = \"u8\")] #[serde_as[no_default]] #[serde(borrow)]"
+       "#[serde(with = \"::tarvex::As::<u8>\")] a: u8"},
+      {"#[serde_as{as = \"u8\"}] a: u8",
+       "#[serde_as{r#as = \"u8\"}] #[serde(with = \"::tarvex::As::<u8>\")] a: u8"},
+      // Unknown serde keys next to `serde_as` pass.
+      {"#[serde_as(as = \"_\")] #[serde(rename = \"x\", skip_serializing_if = \"f\")] a: u8",
+       "#[serde_as(r#as = \"_\")] #[serde(rename = \"x\", skip_serializing_if = \"f\")]"
+       "#[serde(with = \"::tarvex::As::<::tarvex::Same>\")] a: u8"},
+  });
+}
+
+TEST(FieldRewriteTest, CompanionPathInEveryString) {
+  const Case cases[] = {
+      {"#[serde_as(as = \"Vec<_>\")] a: Vec<u32>",
+       "#[serde_as(r#as = \"Vec<_>\")]"
+       "#[serde(with = \"::other::tarvex::As::<Vec<::other::tarvex::Same>>\")] a: Vec<u32>"},
+      {"#[serde_as(deserialize_as = \"(_, _)\", serialize_as = \"[_; 2]\")] a: (u8, u8)",
+       "#[serde_as(deserialize_as = \"(_, _)\", serialize_as = \"[_; 2]\")]"
+       "#[serde(deserialize_with = "
+       "\"::other::tarvex::As::<(::other::tarvex::Same, ::other::tarvex::Same)>::deserialize\")]"
+       "#[serde(serialize_with = "
+       "\"::other::tarvex::As::<[::other::tarvex::Same; 2]>::serialize\")] a: (u8, u8)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(rewrite(c.field, "::other::tarvex"), compact_string(c.expected));
+  }
+  EXPECT_EQ(rewrite("#[serde_as(as = \"_\")] a: u8", "crate::tarvex"),
+            compact_string("#[serde_as(r#as = \"_\")]"
+                           "#[serde(with = \"crate::tarvex::As::<crate::tarvex::Same>\")] a: u8"));
+}
+
+// The `with` string holds the printed tokens `{crate} :: As :: < {R} >`:
+// lexing it back gives exactly that sequence. Every added token is at the
+// call site.
+TEST(FieldRewriteTest, AnnotationTokens) {
+  Source src("#[serde_as(as = \"Map<_, Vec<_>>\")] a: M");
+  Field field = src.must_parse<Field>(parse_named_field);
+  ASSERT_FALSE(serde_as_add_attr_to_field(field, parse_crate("::tarvex")).has_value());
+  ASSERT_EQ(field.attrs.size(), 2u);
+  TokenStream added = tokens_of(field.attrs[1]);
+  std::vector<const Literal*> strings;
+  std::vector<const TokenStream*> todo{&added};
+  while (!todo.empty()) {
+    const TokenStream* ts = todo.back();
+    todo.pop_back();
+    for (const TokenTree& t : *ts) {
+      EXPECT_EQ(t.span(), kCallSite);
+      if (const Group* g = t.group()) todo.push_back(&g->stream());
+      if (const Literal* l = t.literal()) strings.push_back(l);
+    }
+  }
+  EXPECT_EQ(compact(added), "#[serde(with=\"::tarvex::As::<Map<::tarvex::Same,Vec<::tarvex::Same>>>\")]");
+  ASSERT_EQ(strings.size(), 1u);
+  std::string value;
+  ASSERT_TRUE(strings[0]->string_value(value));
+  Result<TokenStream> lexed = lex_in_span(value, kCallSite);
+  ASSERT_TRUE(lexed.ok());
+  // Identifiers by name, punctuation one character at a time.
+  std::vector<std::string> got;
+  for (const TokenTree& t : lexed.value()) {
+    if (const Ident* id = t.ident()) {
+      got.push_back(id->written());
+    } else if (const Punct* p = t.punct()) {
+      got.push_back(std::string(1, p->ch));
+    } else {
+      got.push_back("?");
+    }
+  }
+  const std::vector<std::string> want = {
+      ":", ":", "tarvex", ":", ":", "As", ":", ":", "<", "Map", "<", ":", ":", "tarvex", ":",
+      ":", "Same", ",", "Vec", "<", ":", ":", "tarvex", ":", ":", "Same", ">", ">", ">"};
+  EXPECT_EQ(got, want);
+  // The kept attribute has its `as` renamed to a raw identifier with the
+  // span of the `as` the user wrote.
+  const MetaList* list = std::get_if<MetaList>(&field.attrs[0].meta);
+  ASSERT_NE(list, nullptr);
+  const Ident* renamed = list->group.stream()[0].ident();
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_TRUE(renamed->raw);
+  EXPECT_EQ(renamed->text, "as");
+  EXPECT_EQ(src.where(renamed->span), "1:12");
+  EXPECT_EQ(list->group.span, src.tokens[1].group()->stream()[1].group()->span);
+}
+
+// The checks: at most two messages, in order; no span of their own, so the
+// walker decides where a single one goes. Nothing is added on failure.
+TEST(FieldRewriteTest, Checks) {
+  const std::string empty(kEmptySerdeAs), with(kSerdeAsWithSerdeWith),
+      as_de(kAsWithDeserializeAs), as_ser(kAsWithSerializeAs);
+  struct Check {
+    const char* field;
+    std::vector<std::string> messages;
+  };
+  const Check cases[] = {
+      {"#[serde_as] a: u8", {empty}},
+      {"#[serde_as()] a: u8", {empty}},
+      {"#[serde_as(no_default)] a: u8", {empty}},
+      {"#[serde_as = \"x\"] a: u8",
+       {"Name-value arguments are not supported. Use #[serde_as(...)]"}},
+      {"#[serde_as] #[serde(with = \"m\")] a: u8", {empty}},
+      {"#[serde_as(as = \"A\")] #[serde(with = \"m\")] a: u8", {with}},
+      {"#[serde_as(as = \"A\")] #[serde(deserialize_with = \"f\")] a: u8", {with}},
+      {"#[serde_as(deserialize_as = \"A\")] #[serde(serialize_with = \"f\")] a: u8", {with}},
+      {"#[serde_as(as = \"A\", deserialize_as = \"B\")] a: u8", {as_de}},
+      {"#[serde_as(as = \"A\", serialize_as = \"B\")] a: u8", {as_ser}},
+      {"#[serde_as(as = \"A\", deserialize_as = \"B\", serialize_as = \"C\")] a: u8", {as_de}},
+      {"#[serde_as(as = \"A\", serialize_as = \"B\")] #[serde(with = \"m\")] a: u8",
+       {with, as_ser}},
+      {"#[serde_as(as = \"A\")] #[serde_as(deserialize_as = \"B\")] #[serde(with = \"m\")] a: u8",
+       {with, as_de}},
+  };
+  for (const Check& c : cases) {
+    SCOPED_TRACE(c.field);
+    Source src(c.field);
+    Field field = src.must_parse<Field>(parse_named_field);
+    std::size_t before = field.attrs.size();
+    std::optional<OptionError> error = serde_as_add_attr_to_field(field, parse_crate("::tarvex"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(field.attrs.size(), before);
+    std::vector<std::string> texts;
+    for (const OptionError& e : error->flatten()) texts.push_back(e.text());
+    EXPECT_EQ(texts, c.messages);
+    if (c.messages.size() == 2) {
+      EXPECT_EQ(error->kind(), OptionErrorKind::Composite);
+      EXPECT_FALSE(error->span().has_value());
+    } else if (c.messages[0] == empty || c.messages[0] == with || c.messages[0] == as_de ||
+               c.messages[0] == as_ser) {
+      EXPECT_EQ(error->kind(), OptionErrorKind::Custom);
+      EXPECT_FALSE(error->span().has_value());
+    } else {
+      // A reading error keeps its own position.
+      EXPECT_TRUE(error->span().has_value());
+    }
+  }
+}
+
+// A `serde_as` reading error is returned alone: serde's attributes are not
+// read then, so their errors do not show.
+TEST(FieldRewriteTest, SerdeReadOnlyAfterSerdeAs) {
+  EXPECT_EQ(rewrite("#[serde_as(into = \"x\")] #[serde(\"y\")] a: u8"),
+            "error: [Unknown field: `into`]");
+  EXPECT_EQ(rewrite("#[serde_as(as = \"x\")] #[serde(\"y\", with = 1)] a: u8"),
+            "error: [Unexpected meta-item format `literal`] [Unexpected type `int`]");
+  EXPECT_EQ(rewrite("#[serde_as(as = \"A\")] #[serde_as(as = \"B\")] a: u8"),
+            "error: [Duplicate field `r#as`]");
+  EXPECT_EQ(rewrite("#[serde_as(as = \"Vec<\")] a: u8"), "error: [Unknown literal value `Vec<`]");
+}
+
+}  // namespace
+}  // namespace tarvex
