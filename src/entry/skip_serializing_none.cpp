@@ -1,17 +1,20 @@
 // The entry point of `#[skip_serializing_none]`.
 #include "entry/entry.h"
+#include "lib/skip_serializing_none.h"
+#include "lib/walkers.h"
 #include "options/compile_error.h"
 
 namespace tarvex {
 
-// `#[skip_serializing_none] struct S { a: Option<u8> }`: not built yet, so
-// the item is refused rather than passed through unchanged.
+// `#[skip_serializing_none] struct S { a: Option<u8> }`: the arguments are
+// never read; every field goes through the field function, and on failure
+// only the compile errors come back.
 TokenStream skip_serializing_none(const TokenStream& args, const TokenStream& item) {
   (void)args;
-  (void)item;
-  return to_compile_errors(
-      Error("the attribute `skip_serializing_none` is not available yet in tarvex_macros",
-            kCallSite));
+  Result<TokenStream> walked =
+      apply_function_to_struct_and_enum_fields(item, skip_serializing_none_add_attr_to_field);
+  if (!walked.ok()) return to_compile_errors(walked.error());
+  return std::move(walked).value();
 }
 
 }  // namespace tarvex

@@ -1,0 +1,166 @@
+// Golden expansion cases: every tests/golden/<macro>/<case>.rs runs through
+// `tarvex-expand --raw`; the output must match <case>.out, or, for a case
+// named fail_*, the errors must match <case>.err (one `line:col: message`
+// per line). With TARVEX_GOLDEN_UPDATE=1 the expectations are rewritten
+// instead, and the diff is reviewed like code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/lexer.h"
+#include "platform/print.h"
+
+namespace tarvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path golden_dir() { return fs::path(TARVEX_SOURCE_DIR) / "tests" / "golden"; }
+
+bool updating() {
+  const char* v = std::getenv("TARVEX_GOLDEN_UPDATE");
+  return v && std::string(v) == "1";
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+// `macro/case`, relative to the golden directory, for every case file.
+std::vector<std::string> all_cases() {
+  std::vector<std::string> cases;
+  std::error_code ec;
+  for (const fs::directory_entry& dir : fs::directory_iterator(golden_dir(), ec)) {
+    if (!dir.is_directory()) continue;
+    for (const fs::directory_entry& file : fs::directory_iterator(dir.path(), ec)) {
+      if (file.path().extension() != ".rs") continue;
+      cases.push_back(dir.path().filename().string() + "/" + file.path().stem().string());
+    }
+  }
+  std::sort(cases.begin(), cases.end());
+  return cases;
+}
+
+// What one run of the expander gave.
+struct ExpanderRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ExpanderRun run_expander(const fs::path& input) {
+  std::random_device random;
+  std::string stem = "tarvex-golden-" + std::to_string(random()) + "-" + std::to_string(random());
+  fs::path out = fs::temp_directory_path() / (stem + ".out");
+  fs::path err = fs::temp_directory_path() / (stem + ".err");
+  std::string command = std::string("\"") + TARVEX_EXPAND_BIN + "\" --raw \"" + input.string() +
+                        "\" > \"" + out.string() + "\" 2> \"" + err.string() + "\"";
+  ExpanderRun run;
+  run.status = std::system(command.c_str());
+  run.out = read_file(out);
+  run.err = read_file(err);
+  std::error_code ec;
+  fs::remove(out, ec);
+  fs::remove(err, ec);
+  return run;
+}
+
+// `FILE:LINE:COL: error: MESSAGE` lines turned into `LINE:COL: MESSAGE`.
+std::string errors_of(const std::string& stderr_text, const std::string& file) {
+  std::string result;
+  std::string::size_type begin = 0;
+  while (begin < stderr_text.size()) {
+    std::string::size_type end = stderr_text.find('\n', begin);
+    if (end == std::string::npos) end = stderr_text.size();
+    std::string line = stderr_text.substr(begin, end - begin);
+    begin = end + 1;
+    if (line.compare(0, file.size() + 1, file + ":") == 0) line = line.substr(file.size() + 1);
+    std::string::size_type tag = line.find(": error: ");
+    if (tag != std::string::npos) line = line.substr(0, tag) + ": " + line.substr(tag + 9);
+    result += line + "\n";
+  }
+  return result;
+}
+
+// The text as the raw printer writes it once lexed, so that spacing and
+// line breaks do not count; text that does not lex stays as it is.
+std::string normalized(const std::string& text) {
+  SourceMap map;
+  Result<TokenStream> tokens = lex(text, map, map.add_file("golden"));
+  if (!tokens.ok()) return "(does not lex: " + tokens.error().first().text + ")\n" + text;
+  return print(*tokens);
+}
+
+class GoldenTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTest, Expands) {
+  fs::path base = golden_dir() / GetParam();
+  fs::path input = base;
+  input += ".rs";
+  bool fail_case = base.filename().string().rfind("fail_", 0) == 0;
+  fs::path expected_path = base;
+  expected_path += fail_case ? ".err" : ".out";
+
+  ExpanderRun run = run_expander(input);
+  if (fail_case) {
+    std::string errors = errors_of(run.err, input.string());
+    if (updating()) {
+      write_file(expected_path, errors);
+      return;
+    }
+    EXPECT_NE(run.status, 0) << "a failing case must make the expander exit with an error";
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(errors, read_file(expected_path)) << "expander output:\n" << run.out;
+    return;
+  }
+  if (updating()) {
+    write_file(expected_path, run.out);
+    return;
+  }
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_TRUE(fs::exists(expected_path)) << expected_path << " is missing";
+  EXPECT_EQ(normalized(run.out), normalized(read_file(expected_path)))
+      << "expander output:\n" << run.out;
+}
+
+std::string case_name(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenTest, testing::ValuesIn(all_cases()), case_name);
+
+// The runner finds its cases; an empty directory would pass silently.
+TEST(GoldenCasesTest, EveryCaseHasAnExpectation) {
+  std::vector<std::string> cases = all_cases();
+  EXPECT_FALSE(cases.empty());
+  if (updating()) return;
+  for (const std::string& c : cases) {
+    fs::path base = golden_dir() / c;
+    bool fail_case = base.filename().string().rfind("fail_", 0) == 0;
+    fs::path expected = base;
+    expected += fail_case ? ".err" : ".out";
+    EXPECT_TRUE(fs::exists(expected)) << expected << " is missing";
+  }
+}
+
+}  // namespace
+}  // namespace tarvex
