@@ -148,6 +148,9 @@ struct Type : std::variant<TypeArray, TypeBareFn, TypeGroup, TypeImplTrait, Type
                            TypeReference, TypeSlice, TypeTraitObject, TypeTuple,
                            TypeVerbatim> {
   using variant::variant;
+  /// An empty verbatim type: the first alternative, an array, would hold a
+  /// boxed element type and so build types without end.
+  Type() : variant(std::in_place_type<TypeVerbatim>) {}
   Span span() const;
 };
 

@@ -1,0 +1,108 @@
+// Attributes and meta items: parsing, then printing.
+#include "platform/syntax/attr.h"
+
+#include <utility>
+
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+namespace {
+
+// True for a `=` that stands alone as the name-value separator: not the
+// start of `==` or `=>`.
+bool peek_eq(const ParseStream& in) {
+  return in.peek_punct('=') && !in.peek_punct2('=', '=') && !in.peek_punct2('=', '>');
+}
+
+}  // namespace
+
+const Path& Meta::path() const {
+  if (const MetaList* list = std::get_if<MetaList>(this)) return list->path;
+  if (const MetaNameValue* nv = std::get_if<MetaNameValue>(this)) return nv->path;
+  return std::get<Path>(*this);
+}
+
+Result<Meta> parse_meta(ParseStream& in) {
+  ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
+  const TokenTree* t = in.peek();
+  if (t && t->group() && t->group()->delimiter != Delimiter::None) {
+    MetaList list{std::move(path), *t->group()};
+    in.advance();
+    return Meta(std::move(list));
+  }
+  if (peek_eq(in)) {
+    MetaNameValue nv;
+    nv.path = std::move(path);
+    nv.eq = *in.next().punct();
+    ASSIGN_OR_RETURN(nv.value, parse_expr(in));
+    return Meta(std::move(nv));
+  }
+  return Meta(std::move(path));
+}
+
+Result<Attribute> parse_outer_attribute(ParseStream& in) {
+  if (!in.peek_punct('#')) return in.error_expected("`#`");
+  if (in.peek_punct('!', 1)) return in.error("expected outer attribute, found inner attribute");
+  Attribute attr;
+  attr.pound = *in.next().punct();
+  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
+  ParseStream inner = in.open(g);
+  ASSIGN_OR_RETURN(attr.meta, parse_meta(inner));
+  RETURN_IF_ERROR(inner.expect_end());
+  attr.bracket.span = g.span;
+  attr.bracket.source = std::move(g);
+  return attr;
+}
+
+Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
+  std::vector<Attribute> attrs;
+  while (in.peek_punct('#')) {
+    ASSIGN_OR_RETURN(Attribute attr, parse_outer_attribute(in));
+    attrs.push_back(std::move(attr));
+  }
+  return attrs;
+}
+
+Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
+  Punctuated<Meta> list;
+  while (!in.at_end()) {
+    ASSIGN_OR_RETURN(Meta meta, parse_meta(in));
+    list.items.push_back(std::move(meta));
+    if (in.at_end()) break;
+    ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
+    list.seps.push_back(comma);
+  }
+  return list;
+}
+
+void to_tokens(const Meta& node, TokenStream& out) {
+  if (const Path* path = std::get_if<Path>(&node)) {
+    to_tokens(*path, out);
+  } else if (const MetaList* list = std::get_if<MetaList>(&node)) {
+    to_tokens(list->path, out);
+    out.emplace_back(list->group);
+  } else if (const MetaNameValue* nv = std::get_if<MetaNameValue>(&node)) {
+    to_tokens(nv->path, out);
+    out.emplace_back(nv->eq);
+    to_tokens(nv->value, out);
+  }
+}
+
+void to_tokens(const Attribute& node, TokenStream& out) {
+  out.emplace_back(node.pound);
+  if (node.bang) out.emplace_back(*node.bang);
+  if (node.bracket.source) {
+    out.emplace_back(*node.bracket.source);
+    return;
+  }
+  TokenStream inner;
+  to_tokens(node.meta, inner);
+  out.emplace_back(Group(Delimiter::Bracket, std::move(inner), node.bracket.span));
+}
+
+void to_tokens(const std::vector<Attribute>& attrs, TokenStream& out) {
+  for (const Attribute& attr : attrs) to_tokens(attr, out);
+}
+
+}  // namespace tarvex
