@@ -1,0 +1,1 @@
+struct A { a: u32, b: bool }
