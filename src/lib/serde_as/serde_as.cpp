@@ -20,8 +20,8 @@ TokenStream expand_serde_as(const TokenStream& args, const TokenStream& item) {
     const Message& first = items.error().first();
     return to_compile_errors(Error(first.text, first.start, first.end));
   }
-  Result<SerdeContainerOptions, OptionError> options =
-      SerdeContainerOptions::from_list(items.value());
+  Result<serde_as_container::SerdeContainerOptions, OptionError> options =
+      serde_as_container::SerdeContainerOptions::from_list(items.value());
   if (!options.ok()) return to_compile_errors(options.error());
   const Path crate_path = companion_path(options.value());
   Result<TokenStream, OptionError> walked = apply_function_to_struct_and_enum_fields_accumulated(

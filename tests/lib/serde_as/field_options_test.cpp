@@ -25,7 +25,8 @@ std::string compact(const TokenStream& tokens) {
 // `line:col: text` per message, one per line.
 std::string describe(const Source& src, const OptionError& e) {
   std::string out;
-  for (const Message& m : e.to_message_list().messages()) {
+  const MessageListError list = e.to_message_list();
+  for (const Message& m : list.messages()) {
     if (!out.empty()) out += "\n";
     out += src.where(m.start) + ": " + m.text;
   }
