@@ -1,0 +1,168 @@
+// The text form of tokens: readable, deterministic, and lexing it gives back
+// the same tokens.
+#include "platform/print.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/lexer.h"
+#include "platform/token_dump.h"
+
+namespace tarvex {
+namespace {
+
+using test::dump;
+using test::lex_dump;
+
+TokenStream must_lex(std::string_view src) {
+  SourceMap map;
+  Result<TokenStream> r = lex(src, map, 0);
+  if (!r.ok()) {
+    ADD_FAILURE() << "lexing failed: " << r.error().first().text << " in: " << src;
+    return TokenStream();
+  }
+  return std::move(r).value();
+}
+
+TEST(PrintTest, ReadableText) {
+  struct Case {
+    const char* src;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"::tarvex::As::<Vec<::tarvex::Same>>", "::tarvex::As::<Vec<::tarvex::Same>>"},
+      // Alone spacing is kept where an operator character follows.
+      {"::tarvex :: As :: < Vec < :: tarvex :: Same > >", "::tarvex::As:: <Vec< ::tarvex::Same> >"},
+      {"Vec<T>, Vec<T> , u8", "Vec<T>, Vec<T> , u8"},
+      {"#[serde(with = \"...\")]", "#[serde(with = \"...\")]"},
+      {"#[serde(with=\"x\",default)]", "#[serde(with = \"x\", default)]"},
+      {"#![allow(unused)]", "#![allow(unused)]"},
+      {"/// doc\nstruct S;", "#[doc = r\" doc\"] struct S;"},
+      {"//! doc", "# ![doc = r\" doc\"]"},
+      {"fn f(&self, x: &'a mut [u8]) -> Option<u8> {}",
+       "fn f(&self, x: &'a mut [u8]) -> Option<u8> {}"},
+      {"impl<'de, T> Deserialize<'de> for Foo<T> where T: FromStr, T::Err: Display { }",
+       "impl<'de, T> Deserialize<'de> for Foo<T> where T: FromStr, T::Err: Display {}"},
+      {"impl<T> ::tarvex::serde::Serialize for Foo<T> {}",
+       "impl<T> ::tarvex::serde::Serialize for Foo<T> {}"},
+      {"struct S<T: ?Sized + 'a> { a: T, b: Box<dyn Fn(u8) -> u8> }",
+       "struct S<T: ?Sized + 'a> { a: T, b: Box<dyn Fn(u8) -> u8> }"},
+      {"<T as Trait>::Assoc", "<T as Trait>::Assoc"},
+      {"a+b*c - d", "a + b * c - d"},
+      {"x = -1; y = *p; z = &&w; a && b || !c", "x = -1; y = *p; z = &&w; a && b || !c"},
+      {"vec![1, 2]; compile_error!{\"x\"}", "vec![1, 2]; compile_error! { \"x\" }"},
+      {"match x { A => 1, _ => 2 }", "match x { A => 1, _ => 2 }"},
+      {"for i in 0..10 { v[i] = x.0.1 + 1.max(2); }", "for i in 0..10 { v[i] = x.0.1 + 1.max(2); }"},
+      {"r#as r#type", "r#as r#type"},
+      {"f()?.g(); Ok(x?)", "f()?.g(); Ok(x?)"},
+      {"'a: 'b", "'a: 'b"},
+      {"( a )[ b ]{ c }", "(a)[b] { c }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(print(must_lex(c.src)), c.want);
+  }
+}
+
+TEST(PrintTest, LexedTokensRoundTrip) {
+  const char* snippets[] = {
+      "1 1u8 0x1F_u32 0o17 0b1010i8 1.0 1. 1e3 1E-3 1.5e+10f64 1.0f32",
+      "1..2 1..=2 1.foo 1._x 1.e3 x.0.1 1.; 1 .0 1. .2 0. ..",
+      "\"a\" \"a\"suffix \"\\\"\\\\\" r\"a\" r#\"a\"b\"# br\"x\" b\"y\" c\"z\" cr#\"w\"#",
+      "b'a' 'a' '\\n' '\\u{1F600}' '\xC3\xA9' '\\'' 'a'x",
+      "r#as r#fn _ true self Self \xC3\xA9t\xC3\xA9 b br r c cr",
+      "'a 'static '_ 'r#a &'a T <'a> 'a: 'b",
+      "a::b ::a x => y -> T ..= a+ b a +b a+=b a=-1 a+/*c*/b a/b a/=b",
+      "#[a] #![b] $x ~y x@z x? ; x?; <<= >>= != == <= >= Vec<Vec<T>>",
+      "+'a' +\"a\" f(a, [b], {c}) (),[]{}",
+      "/// a\n//! b\n/** c */ /*! d */ /// say \"hi\"# there\nfn",
+      "a + + b a - -b & &x * *p ! !x x. .y a: :b < < > > = = == ===",
+      "a- >b a= >b a :: b a: :b :: :",
+      "x/ /y x/ *y x * /y",
+      "impl<'de, T> Deserialize<'de> for Foo<T> where T: FromStr, T::Err: Display {}",
+      "fn f(&self) -> Result<(), Box<dyn Error + Send>> { let a = |x| x + 1; a(2) }",
+      "m!{} m![] m!() m! {} #x # x # !x",
+      "a < b > c a<b>c (a)<(b)",
+  };
+  for (const char* src : snippets) {
+    SCOPED_TRACE(src);
+    TokenStream once = must_lex(src);
+    std::string text = print(once);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(lex_dump(text), dump(once));
+    EXPECT_EQ(print(must_lex(text)), text);
+  }
+}
+
+// Streams the lexer never makes still print as text that lexes back to the
+// same tokens wherever text can say it.
+TEST(PrintTest, MadeTokensKeepTheirBoundaries) {
+  auto p = [](char c, Spacing s = Spacing::Alone) { return TokenTree(Punct(c, s)); };
+  auto id = [](const char* t, bool raw = false) { return TokenTree(Ident(t, kCallSite, raw)); };
+  auto lit = [](const char* t) { return TokenTree(Literal(t)); };
+  struct Case {
+    TokenStream tokens;
+    const char* want;
+  };
+  const Case cases[] = {
+      {{p('+'), p('+')}, "+ +"},
+      {{id("a"), id("b")}, "a b"},
+      {{lit("1"), id("u8")}, "1 u8"},
+      {{id("r"), lit("\"x\"")}, "r \"x\""},
+      {{id("b"), lit("'x'")}, "b 'x'"},
+      {{id("a"), p('#'), id("b")}, "a #b"},
+      {{id("a"), p('\'', Spacing::Joint), id("b")}, "a 'b"},
+      {{lit("1"), p('.'), lit("0")}, "1 .0"},
+      {{lit("1."), p('.'), id("x")}, "1. .x"},
+      {{lit("1"), p('.'), id("x")}, "1.x"},
+      {{lit("1"), p('.', Spacing::Joint), p('.'), lit("2")}, "1..2"},
+      {{lit("1"), p('.', Spacing::Joint), p('=')}, "1 .="},
+      {{lit("\"a\""), lit("\"b\"")}, "\"a\" \"b\""},
+      {{id("as", true), id("x")}, "r#as x"},
+      {{TokenTree(Group(Delimiter::None, {id("a"), p('+')})), p('=')}, "a + ="},
+      {{TokenTree(Group(Delimiter::None, {id("a")})), TokenTree(Group(Delimiter::None, {id("b")}))},
+       "a b"},
+      {{p('-', Spacing::Joint), p('>', Spacing::Joint), p('>')}, "->>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    std::string text = print(c.tokens);
+    EXPECT_EQ(text, c.want);
+    // Invisible groups have no text; compare with them flattened.
+    TokenStream flat;
+    for (const TokenTree& t : c.tokens) {
+      if (const Group* g = t.group(); g && g->delimiter == Delimiter::None) {
+        flat.insert(flat.end(), g->stream().begin(), g->stream().end());
+      } else {
+        flat.push_back(t);
+      }
+    }
+    EXPECT_EQ(lex_dump(text), dump(flat));
+  }
+}
+
+TEST(PrintTest, JointSlashNeverOpensAComment) {
+  TokenStream tokens{TokenTree(Punct('/', Spacing::Joint)), TokenTree(Punct('/')),
+                     TokenTree(Punct('/', Spacing::Joint)), TokenTree(Punct('*')),
+                     TokenTree(Ident("x"))};
+  std::string text = print(tokens);
+  EXPECT_EQ(text, "/ / / * x");
+  // The tokens all come back; only the joint spacing is lost.
+  EXPECT_EQ(lex_dump(text), "P:/ P:/ P:/ P:* x");
+}
+
+TEST(PrintTest, DeepTreesPrintWithoutRecursion) {
+  const int depth = 2000;
+  TokenStream s{TokenTree(Ident("x"))};
+  for (int i = 0; i < depth; ++i) {
+    TokenStream outer;
+    outer.push_back(TokenTree(Group(i % 2 ? Delimiter::Bracket : Delimiter::None, std::move(s))));
+    s = std::move(outer);
+  }
+  std::string text = print(s);
+  EXPECT_EQ(text, std::string(depth / 2, '[') + "x" + std::string(depth / 2, ']'));
+}
+
+}  // namespace
+}  // namespace tarvex
