@@ -110,7 +110,8 @@ TEST(ApplyInputTest, ReadsContainerOptions) {
         SerdeContainerOptions::from_list(input->metas);
     std::vector<std::string> errors;
     if (!options.ok()) {
-      for (const Message& m : options.error().to_message_list().messages()) {
+      MessageListError list = options.error().to_message_list();
+      for (const Message& m : list.messages()) {
         errors.push_back(src.where(m.start) + ": " + m.text);
       }
     }
