@@ -55,7 +55,8 @@ bool can_be_raw(std::string_view name) {
 }
 
 // The raw string literal the compiler writes for a doc comment: as few `#`s
-// as keep the text from closing it early.
+// as keep the text from closing it early. Text that would need more `#`s
+// than a raw string may have is written as an escaped string instead.
 std::string doc_literal(std::string_view content) {
   std::size_t hashes = 0;
   std::size_t run = 0;
@@ -69,6 +70,7 @@ std::string doc_literal(std::string_view content) {
     }
     if (run > hashes) hashes = run;
   }
+  if (hashes > 255) return "\"" + escape_string(content) + "\"";
   std::string text = "r";
   text.append(hashes, '#');
   text.push_back('"');

@@ -25,8 +25,11 @@ struct Item {
   ItemKind kind = ItemKind::Token;
   Delimiter delim = Delimiter::None;
   const TokenTree* token = nullptr;
-  // For `<` and `>`: taken as the brackets of generic arguments.
+  // For `<` and `>`: taken as the brackets of generic arguments; for `|`:
+  // taken as a closure's bars (`|x| x + 1`).
   bool generic = false;
+  bool bar_open = false;
+  bool bar_close = false;
 };
 
 // Flattens a tree without recursion, so a deep tree cannot exhaust the stack.
@@ -73,7 +76,7 @@ class Printer {
 
   std::string run() {
     std::string out;
-    depth_.push_back(0);
+    levels_.emplace_back();
     for (std::size_t i = 0; i < items_.size(); ++i) {
       classify(i);
       if (i > 0 && space_before(i)) out.push_back(' ');
@@ -125,28 +128,41 @@ class Printer {
     } else if (p->ch == '>') {
       const Punct* prev = i > 0 ? punct(i - 1) : nullptr;
       bool arrow = prev && prev->joint() && (prev->ch == '-' || prev->ch == '=');
-      items_[i].generic = depth_.back() > 0 && !arrow;
+      items_[i].generic = levels_.back().generic > 0 && !arrow;
+    } else if (p->ch == '|') {
+      // Not `||` or `|=`; a joint bar may open `|&x|`.
+      const Punct* next = punct(i + 1);
+      bool operator_bar = p->joint() && next && (next->ch == '|' || next->ch == '=');
+      bool joined = i > 0 && joint_punct(i - 1);
+      if (operator_bar || joined) return;
+      if (levels_.back().bar) {
+        items_[i].bar_close = !p->joint();
+      } else {
+        items_[i].bar_open = i == 0 || !ends_operand(i - 1);
+      }
     }
   }
 
   void update(std::size_t i) {
     const Item& it = items_[i];
     if (it.kind == ItemKind::Open) {
-      depth_.push_back(0);
+      levels_.emplace_back();
       return;
     }
     if (it.kind == ItemKind::Close) {
-      if (depth_.size() > 1) depth_.pop_back();
+      if (levels_.size() > 1) levels_.pop_back();
       return;
     }
     const Punct* p = it.token->punct();
     if (!p) return;
-    if (i == 0 || !joint_punct(i - 1)) {
+    if (i == 0 || !joint_punct(i - 1) || items_[i - 1].bar_open) {
       run_start_ = i;
       run_unary_ = i == 0 || !ends_operand(i - 1);
     }
-    if (it.generic && p->ch == '<') ++depth_.back();
-    if (it.generic && p->ch == '>') --depth_.back();
+    if (it.generic && p->ch == '<') ++levels_.back().generic;
+    if (it.generic && p->ch == '>') --levels_.back().generic;
+    if (it.bar_open) levels_.back().bar = true;
+    if (it.bar_close) levels_.back().bar = false;
   }
 
   // The characters of the operator that ends at item `end` (`::`, `->`).
@@ -195,6 +211,8 @@ class Printer {
           return !ia;
         case '<': case '>':
           return !b.generic;
+        case '|':
+          return !b.bar_close;
         default:
           return true;
       }
@@ -213,7 +231,7 @@ class Printer {
   bool space_after_operator(std::size_t end, const Item& b) const {
     const Item& a = items_[end];
     char last = a.token->punct()->ch;
-    if (a.generic && last == '<') return false;
+    if ((a.generic && last == '<') || a.bar_open) return false;
     if (a.generic && last == '>') return !(b.kind == ItemKind::Open && b.delim == Delimiter::Parenthesis);
     std::string run = run_text(end);
     auto ends_with = [&run](const char* s) {
@@ -253,8 +271,13 @@ class Printer {
   }
 
   std::vector<Item> items_;
-  // Open generic brackets, one count per group level.
-  std::vector<int> depth_;
+  // Per group level: how many generic brackets are open, and whether a
+  // closure's parameter list is.
+  struct Level {
+    int generic = 0;
+    bool bar = false;
+  };
+  std::vector<Level> levels_;
   std::size_t run_start_ = 0;
   bool run_unary_ = true;
 };

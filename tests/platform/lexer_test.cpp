@@ -123,6 +123,30 @@ TEST(LexerTest, DocComments) {
   run_cases(std::begin(cases), std::end(cases), false);
 }
 
+TEST(LexerTest, DocTextBeyondRawStringLimitsIsAnEscapedString) {
+  // `"` and 255 `#`s would need 256 `#`s around a raw string.
+  std::string text = " a \"" + std::string(255, '#') + " b\t";
+  SourceMap map;
+  Result<TokenStream> r = lex("///" + text, map, 0);
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r->size(), 2u);
+  const TokenStream& attr = (*r)[1].group()->stream();
+  ASSERT_EQ(attr.size(), 3u);
+  const Literal* lit = attr[2].literal();
+  ASSERT_TRUE(lit);
+  EXPECT_EQ(lit->kind(), LitKind::Str);
+  std::string value;
+  ASSERT_TRUE(lit->string_value(value));
+  EXPECT_EQ(value, text);
+
+  Result<TokenStream> at_limit = lex("/// \"" + std::string(254, '#'), map, 0);
+  ASSERT_TRUE(at_limit.ok());
+  const Literal* raw = (*at_limit)[1].group()->stream()[2].literal();
+  EXPECT_EQ(raw->kind(), LitKind::RawStr);
+  EXPECT_EQ(raw->text(), "r" + std::string(255, '#') + "\" \"" + std::string(254, '#') + "\"" +
+                             std::string(255, '#'));
+}
+
 TEST(LexerTest, Positions) {
   const Case cases[] = {
       {"fn main() {\n    let \xC3\xA9 = 'x';\n}",

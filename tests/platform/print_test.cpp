@@ -58,6 +58,9 @@ TEST(PrintTest, ReadableText) {
       {"f()?.g(); Ok(x?)", "f()?.g(); Ok(x?)"},
       {"'a: 'b", "'a: 'b"},
       {"( a )[ b ]{ c }", "(a)[b] { c }"},
+      {"let f = |x| x + 1; v.map(|&x| x * 2); move || 1; a | b; Ok(a) | Err(b)",
+       "let f = |x| x + 1; v.map(|&x| x * 2); move || 1; a | b; Ok(a) | Err(b)"},
+      {"|a, (b, c): (u8, u8)| a", "|a, (b, c): (u8, u8)| a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.src);
