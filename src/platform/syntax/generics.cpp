@@ -33,7 +33,7 @@ Punctuated<Lifetime> parse_lifetime_bounds(ParseStream& in) {
 }
 
 // `'a: 'b + 'c`, after the parameter's attributes.
-Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in, std::vector<Attribute> attrs) {
+TARVEX_NOINLINE Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in, std::vector<Attribute> attrs) {
   LifetimeParam param;
   param.attrs = std::move(attrs);
   ASSIGN_OR_RETURN(param.lifetime, in.expect_lifetime());
@@ -43,7 +43,7 @@ Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in, std::vector<Att
 }
 
 // The default of a const parameter: `3`, `-1`, `{ N + 1 }`, `M`, `a::M`.
-Result<Expr> parse_const_default(ParseStream& in) {
+TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
   std::size_t n = const_arg_length(in);
   if (n == 0 && (in.peek_punct2(':', ':') || syntax_internal::peek_segment_ident(in))) {
     ParseStream fork = in;
@@ -56,7 +56,7 @@ Result<Expr> parse_const_default(ParseStream& in) {
 }
 
 // `const N: usize = 3`, after the parameter's attributes.
-Result<ConstParam> parse_const_param(ParseStream& in, std::vector<Attribute> attrs) {
+TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in, std::vector<Attribute> attrs) {
   ConstParam param;
   param.attrs = std::move(attrs);
   param.const_tok = *in.next().ident();
@@ -72,7 +72,7 @@ Result<ConstParam> parse_const_param(ParseStream& in, std::vector<Attribute> att
 }
 
 // `T: Clone + 'a = u8`, after the parameter's attributes.
-Result<TypeParam> parse_type_param(ParseStream& in, std::vector<Attribute> attrs) {
+TARVEX_NOINLINE Result<TypeParam> parse_type_param(ParseStream& in, std::vector<Attribute> attrs) {
   TypeParam param;
   param.attrs = std::move(attrs);
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());

@@ -7,6 +7,17 @@
 
 #include "platform/syntax/syntax.h"
 
+/// Keeps a parser out of its caller, so that the locals of every form a
+/// dispatching parser could take do not all sit in each recursive frame: deep
+/// nesting then costs only the frames of the forms actually nested.
+#if defined(_MSC_VER)
+#define TARVEX_NOINLINE __declspec(noinline)
+#elif defined(__GNUC__) || defined(__clang__)
+#define TARVEX_NOINLINE __attribute__((noinline))
+#else
+#define TARVEX_NOINLINE
+#endif
+
 namespace tarvex {
 namespace syntax_internal {
 

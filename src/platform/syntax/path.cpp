@@ -76,7 +76,7 @@ namespace {
 enum class PathStyle { Type, Expr, Mod };
 
 // `(A, B) -> C` after a segment name.
-Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& in) {
+TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& in) {
   ParenthesizedArgs args;
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
   args.paren = group_token(g);
@@ -94,7 +94,7 @@ Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& in) {
 
 // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends on
 // where the path stands.
-Result<PathSegment> parse_segment(ParseStream& in, PathStyle style) {
+TARVEX_NOINLINE Result<PathSegment> parse_segment(ParseStream& in, PathStyle style) {
   PathSegment seg;
   if (style == PathStyle::Mod) {
     ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
@@ -145,8 +145,54 @@ bool binding_name(const Type& ty, Ident& ident, std::optional<AngleBracketedArgs
   return true;
 }
 
+// `= T`, `= 3` or `: Bound` after the name of a binding or constraint.
+TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ident,
+                                                      std::optional<AngleBracketedArgs> generics) {
+  if (in.peek_punct(':')) {
+    Constraint c;
+    c.ident = std::move(ident);
+    c.generics = std::move(generics);
+    c.colon = *in.next().punct();
+    if (can_start_bound(in)) {
+      ASSIGN_OR_RETURN(c.bounds, parse_bounds(in));
+    }
+    return GenericArgument(std::move(c));
+  }
+  Punct eq = *in.next().punct();
+  if (std::size_t n = const_arg_length(in)) {
+    AssocConst c;
+    c.ident = std::move(ident);
+    c.generics = std::move(generics);
+    c.eq = eq;
+    ASSIGN_OR_RETURN(c.value, parse_expr_tokens(in, n));
+    return GenericArgument(std::move(c));
+  }
+  AssocType a;
+  a.ident = std::move(ident);
+  a.generics = std::move(generics);
+  a.eq = eq;
+  ASSIGN_OR_RETURN(Type value, parse_type(in));
+  a.ty = Box<Type>(std::move(value));
+  return GenericArgument(std::move(a));
+}
+
+// A type argument, or the name part of a binding (`Item<'a> = T`): parsed as
+// a type first, then turned into the name when `=` or `:` follows.
+TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
+  Result<Type> ty = parse_type(in);
+  if (!ty.ok()) return std::move(ty).error();
+  Ident ident;
+  std::optional<AngleBracketedArgs> generics;
+  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(*ty, ident, generics)) {
+    return parse_binding(in, std::move(ident), std::move(generics));
+  }
+  Box<Type> boxed;
+  *boxed = std::move(*ty);
+  return GenericArgument(std::move(boxed));
+}
+
 // `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses.
-Result<TraitBound> parse_trait_bound(ParseStream& in) {
+TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
   TraitBound bound;
   if (peek_bound_lifetimes(in)) {
     ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
@@ -181,7 +227,7 @@ Result<TraitBound> parse_trait_bound(ParseStream& in) {
 }
 
 // `use<'a, T>`: kept as its tokens.
-Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
+TARVEX_NOINLINE Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
   BoundVerbatim bound;
   bound.tokens.push_back(in.next());
   bound.tokens.push_back(in.next());
@@ -263,38 +309,7 @@ Result<GenericArgument> parse_generic_argument(ParseStream& in) {
     return GenericArgument(ConstArg{std::move(value)});
   }
   if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
-  ASSIGN_OR_RETURN(Type ty, parse_type(in));
-  Ident ident;
-  std::optional<AngleBracketedArgs> generics;
-  if (in.peek_punct('=') && binding_name(ty, ident, generics)) {
-    Punct eq = *in.next().punct();
-    if (std::size_t n = const_arg_length(in)) {
-      AssocConst c;
-      c.ident = std::move(ident);
-      c.generics = std::move(generics);
-      c.eq = eq;
-      ASSIGN_OR_RETURN(c.value, parse_expr_tokens(in, n));
-      return GenericArgument(std::move(c));
-    }
-    AssocType a;
-    a.ident = std::move(ident);
-    a.generics = std::move(generics);
-    a.eq = eq;
-    ASSIGN_OR_RETURN(Type value, parse_type(in));
-    a.ty = Box<Type>(std::move(value));
-    return GenericArgument(std::move(a));
-  }
-  if (in.peek_punct(':') && binding_name(ty, ident, generics)) {
-    Constraint c;
-    c.ident = std::move(ident);
-    c.generics = std::move(generics);
-    c.colon = *in.next().punct();
-    if (can_start_bound(in)) {
-      ASSIGN_OR_RETURN(c.bounds, parse_bounds(in));
-    }
-    return GenericArgument(std::move(c));
-  }
-  return GenericArgument(Box<Type>(std::move(ty)));
+  return parse_type_argument(in);
 }
 
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {

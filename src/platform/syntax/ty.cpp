@@ -62,7 +62,7 @@ Result<Punctuated<TypeParamBound>> parse_object_bounds(ParseStream& in, bool all
 }
 
 // A trait object written without `dyn` whose first bound is `first`.
-Result<Type> bare_trait_object(ParseStream& in, TraitBound first, bool allow_plus) {
+TARVEX_NOINLINE Result<Type> bare_trait_object(ParseStream& in, TraitBound first, bool allow_plus) {
   TypeTraitObject obj;
   obj.bounds.items.push_back(TypeParamBound(std::move(first)));
   if (allow_plus) RETURN_IF_ERROR(parse_more_bounds(in, obj.bounds));
@@ -70,7 +70,7 @@ Result<Type> bare_trait_object(ParseStream& in, TraitBound first, bool allow_plu
 }
 
 // `(T)`, `(T,)`, `()`, `(A, B)`; `(Tr) + Send` is a trait object.
-Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_plus) {
+TARVEX_NOINLINE Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_plus) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
   if (inner.at_end()) {
@@ -122,7 +122,7 @@ Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_plus) {
 }
 
 // `[T]` or `[T; N]`.
-Result<Type> parse_array_or_slice(ParseStream& in) {
+TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
   ASSIGN_OR_RETURN(Type elem, parse_type(inner));
@@ -143,7 +143,7 @@ Result<Type> parse_array_or_slice(ParseStream& in) {
 }
 
 // A type in an invisible group.
-Result<Type> parse_type_group(ParseStream& in) {
+TARVEX_NOINLINE Result<Type> parse_type_group(ParseStream& in) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
   ASSIGN_OR_RETURN(Type elem, parse_type(inner));
@@ -155,7 +155,7 @@ Result<Type> parse_type_group(ParseStream& in) {
 }
 
 // `*const T`, `*mut T`.
-Result<Type> parse_ptr(ParseStream& in) {
+TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
   TypePtr ptr;
   ptr.star = *in.next().punct();
   ptr.const_tok = in.consume_keyword("const");
@@ -169,7 +169,7 @@ Result<Type> parse_ptr(ParseStream& in) {
 }
 
 // `&'a mut T`; `&&T` arrives as two `&` and is a reference to a reference.
-Result<Type> parse_reference(ParseStream& in) {
+TARVEX_NOINLINE Result<Type> parse_reference(ParseStream& in) {
   TypeReference ref;
   ref.and_tok = *in.next().punct();
   if (in.peek_lifetime()) {
@@ -220,7 +220,7 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
 }
 
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
-Result<Type> parse_bare_fn(ParseStream& in, std::optional<BoundLifetimes> lifetimes) {
+TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in, std::optional<BoundLifetimes> lifetimes) {
   TypeBareFn fn;
   fn.lifetimes = std::move(lifetimes);
   fn.unsafety = in.consume_keyword("unsafe");
@@ -241,7 +241,7 @@ Result<Type> parse_bare_fn(ParseStream& in, std::optional<BoundLifetimes> lifeti
 }
 
 // `for<'a>` then a function pointer or a bound of a trait object.
-Result<Type> parse_for_type(ParseStream& in, bool allow_plus) {
+TARVEX_NOINLINE Result<Type> parse_for_type(ParseStream& in, bool allow_plus) {
   ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
   if (in.peek_keyword("fn") || in.peek_keyword("unsafe") || in.peek_keyword("extern")) {
     return parse_bare_fn(in, std::move(lifetimes));
@@ -253,7 +253,7 @@ Result<Type> parse_for_type(ParseStream& in, bool allow_plus) {
 }
 
 // `impl Tr + 'a`.
-Result<Type> parse_impl_trait(ParseStream& in, bool allow_plus) {
+TARVEX_NOINLINE Result<Type> parse_impl_trait(ParseStream& in, bool allow_plus) {
   TypeImplTrait ty;
   ty.impl_tok = *in.next().ident();
   ASSIGN_OR_RETURN(ty.bounds, parse_object_bounds(in, allow_plus));
@@ -261,7 +261,7 @@ Result<Type> parse_impl_trait(ParseStream& in, bool allow_plus) {
 }
 
 // `dyn Tr + 'a`; `dyn* Tr` is kept as its tokens.
-Result<Type> parse_dyn(ParseStream& in, bool allow_plus) {
+TARVEX_NOINLINE Result<Type> parse_dyn(ParseStream& in, bool allow_plus) {
   std::size_t start = in.pos();
   TypeTraitObject obj;
   obj.dyn_tok = *in.next().ident();
@@ -275,7 +275,7 @@ Result<Type> parse_dyn(ParseStream& in, bool allow_plus) {
 }
 
 // `<T as Tr>::Name`, `<T>::Name`: the trait's segments come first in the path.
-Result<Type> parse_qualified_path(ParseStream& in) {
+TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
   QSelf qself;
   qself.lt = *in.next().punct();
   ASSIGN_OR_RETURN(Type self_ty, parse_type(in));
@@ -310,27 +310,34 @@ bool path_has_args(const Path& path) {
   return false;
 }
 
+// `m!(..)` after the macro's path.
+TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
+  TypeMacro mac;
+  mac.path = std::move(path);
+  mac.bang = *in.next().punct();
+  const TokenTree* t = in.peek();
+  if (!t || !t->group() || t->group()->delimiter == Delimiter::None) {
+    return in.error_expected("one of: `(`, `[`, `{`");
+  }
+  mac.delim = *in.next().group();
+  return Type(std::move(mac));
+}
+
+// `Tr + Send`, a trait object without `dyn`, after the first bound's path.
+TARVEX_NOINLINE Result<Type> parse_bare_object_after_path(ParseStream& in, Path& path) {
+  TraitBound bound;
+  bound.path = std::move(path);
+  return bare_trait_object(in, std::move(bound), true);
+}
+
 // `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
-Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
-  ASSIGN_OR_RETURN(Path path, parse_path(in));
-  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(path)) {
-    TypeMacro mac;
-    mac.path = std::move(path);
-    mac.bang = *in.next().punct();
-    const TokenTree* t = in.peek();
-    if (!t || !t->group() || t->group()->delimiter == Delimiter::None) {
-      return in.error_expected("one of: `(`, `[`, `{`");
-    }
-    mac.delim = *in.next().group();
-    return Type(std::move(mac));
-  }
-  if (allow_plus && in.peek_punct('+')) {
-    TraitBound bound;
-    bound.path = std::move(path);
-    return bare_trait_object(in, std::move(bound), true);
-  }
+TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
   TypePath ty;
-  ty.path = std::move(path);
+  ASSIGN_OR_RETURN(ty.path, parse_path(in));
+  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
+    return parse_type_macro(in, ty.path);
+  }
+  if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, ty.path);
   return Type(std::move(ty));
 }
 

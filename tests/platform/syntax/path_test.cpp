@@ -1,0 +1,180 @@
+// Paths, generic arguments and bounds.
+#include "platform/syntax/path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/syntax/syntax_dump.h"
+#include "support/test_util.h"
+#include "support/token_compare.h"
+
+namespace tarvex::test {
+namespace {
+
+struct Case {
+  const char* src;
+  const char* want;
+};
+
+TEST(PathTest, TypePathsParseAndPrintBack) {
+  const Case cases[] = {
+      {"a", "a"},
+      {"::a::b::C", "::a::b::C"},
+      {"Vec<T>", "Vec<T>"},
+      {"Vec::<T>::new", "Vec::<T>::new"},
+      {"a::b<T>::c<U>", "a::b<T>::c<U>"},
+      {"r#as::r#in", "r#as::r#in"},
+      {"Self", "Self"},
+      {"Fn(A, B,) -> C", "Fn(A, B,) -> C"},
+      {"Fn() -> Box<dyn Fn() -> u8>", "Fn() -> Box<dyn(Fn() -> u8)>"},
+      {"Tr<'a, T, 3, Item = u8, N = {2}, Out: Send + 'a, Item<'b> = &'b u8>",
+       "Tr<'a, T, const(3), Item = u8, N = const({ 2 }), Out: Send + 'a, Item<'b> = ref('b u8)>"},
+      {"Tr<N = -1>", "Tr<N = const(-1)>"},
+      {"Tr<Item: >", "Tr<Item: >"},
+      {"Tr<Item::X>", "Tr<Item::X>"},
+      {"Tr<Item = Vec<u8>>", "Tr<Item = Vec<u8>>"},
+      {"A<B<C<D>>>", "A<B<C<D>>>"},
+  };
+  for (const Case& c : cases) expect_parse<Path>(c.src, parse_path, c.want);
+}
+
+TEST(PathTest, ModPathsTakeKeywordsAndNoArguments) {
+  const Case cases[] = {
+      {"crate::a", "crate::a"}, {"self", "self"},         {"super::r#as", "super::r#as"},
+      {"::a::b", "::a::b"},     {"Self::type", "Self::type"}, {"as", "as"},
+  };
+  for (const Case& c : cases) expect_parse<Path>(c.src, parse_mod_path, c.want);
+  const Case errors[] = {
+      {"a::<T>", "1:2: unexpected token"},
+      {"a<T>", "1:2: unexpected token"},
+      {"::", "call site: unexpected end of input, expected identifier"},
+      {"5", "1:1: expected identifier"},
+  };
+  for (const Case& c : errors) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Path>(c.src, parse_mod_path), c.want);
+  }
+}
+
+TEST(PathTest, ExprPathsTakeGenericsOnlyAfterTurbofish) {
+  const Case cases[] = {
+      {"Vec::<u8>::new", ""},
+      {"a < b", "<b"},
+      {"f(x)", "(x)"},
+      {"a::b::<T>(x)", "(x)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    Source src(c.src);
+    ParseContext ctx;
+    ParseStream in(src.tokens, ctx);
+    Result<Path> r = parse_expr_path(in);
+    ASSERT_TRUE(r.ok()) << src.describe(r.error());
+    TokenStream rest(src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()),
+                     src.tokens.end());
+    EXPECT_EQ(token_text(rest), c.want);
+    TokenStream used(src.tokens.begin(), src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()));
+    EXPECT_TRUE(same_tokens(used, tokens_of(*r)));
+  }
+}
+
+TEST(PathTest, PathErrors) {
+  const Case cases[] = {
+      {"Tr<Item::X = u8>", "1:12: expected one of: `,`, `>`"},
+      {"a::", "call site: unexpected end of input, expected identifier"},
+      {"a::5", "1:4: expected identifier"},
+      {"Fn(u8 u16)", "1:7: expected `,`"},
+      {"Fn() ->", "call site: unexpected end of input, expected type"},
+      {"_", "1:1: expected identifier"},
+      {"Tr<,>", "1:4: expected generic argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Path>(c.src, parse_path), c.want);
+  }
+}
+
+TEST(PathTest, IdentAndKey) {
+  struct Query {
+    const char* src;
+    bool is_a;
+    const char* key;
+  };
+  const Query cases[] = {
+      {"a", true, "a"},          {"::a", false, "a"},         {"a::b", false, "a::b"},
+      {"a<T>", false, "a"},      {"r#a", false, "r#a"},       {"b", false, "b"},
+      {"::a::b<T>::r#c", false, "a::b::r#c"},
+  };
+  for (const Query& q : cases) {
+    SCOPED_TRACE(q.src);
+    Source src(q.src);
+    Path path = src.must_parse<Path>(parse_path);
+    EXPECT_EQ(path.is_ident("a"), q.is_a);
+    EXPECT_EQ(path.key(), q.key);
+    EXPECT_EQ(path.span(), src.tokens[0].span());
+  }
+}
+
+TEST(PathTest, GenericArgumentTypeIsOnlyForTypes) {
+  Source src("<'a, u8, 3, Item = u16>");
+  AngleBracketedArgs args = src.must_parse<AngleBracketedArgs>(parse_angle_args);
+  ASSERT_EQ(args.args.size(), 4u);
+  EXPECT_EQ(args.args.items[0].type(), nullptr);
+  ASSERT_NE(args.args.items[1].type(), nullptr);
+  EXPECT_EQ(dump(*args.args.items[1].type()), "u8");
+  EXPECT_EQ(args.args.items[2].type(), nullptr);
+  EXPECT_EQ(args.args.items[3].type(), nullptr);
+}
+
+TEST(BoundTest, BoundListsParseAndPrintBack) {
+  const Case cases[] = {
+      {"Clone", "Clone"},
+      {"?Sized", "?Sized"},
+      {"~const Tr", "~const Tr"},
+      {"const Tr", "const Tr"},
+      {"[const] Tr", "[const] Tr"},
+      {"async Fn()", "async Fn()"},
+      {"for<'a> Tr<'a>", "for<'a> Tr<'a>"},
+      {"for<'a, 'b: 'a> Tr<'a, 'b>", "for<'a, 'b: 'a> Tr<'a, 'b>"},
+      {"for<'a> ?Tr", "for<'a> ?Tr"},
+      {"?for<'a> Tr", "?for<'a> Tr"},
+      {"'a", "'a"},
+      {"(Tr)", "paren(Tr)"},
+      {"(for<'a> Tr<'a>)", "paren(for<'a> Tr<'a>)"},
+      {"Clone + Send +", "Clone + Send +"},
+      {"'a + Tr + (Send) + ::a::Tr<T>", "'a + Tr + paren(Send) + ::a::Tr<T>"},
+      {"Fn(&u8) -> u8 + Send", "Fn(ref(u8)) -> u8 + Send"},
+  };
+  for (const Case& c : cases) expect_parse<Punctuated<TypeParamBound>>(c.src, parse_bounds, c.want);
+}
+
+TEST(BoundTest, PreciseCapturingIsKeptAsWritten) {
+  Source src("Tr + use<'a, T>");
+  auto bounds = src.must_parse<Punctuated<TypeParamBound>>(parse_bounds);
+  ASSERT_EQ(bounds.size(), 2u);
+  const BoundVerbatim* v = std::get_if<BoundVerbatim>(&bounds.items[1]);
+  ASSERT_NE(v, nullptr);
+  TokenStream expected(src.tokens.begin() + 2, src.tokens.end());
+  EXPECT_TRUE(same_tokens(expected, v->tokens));
+  EXPECT_TRUE(same_tokens(src.tokens, tokens_of(bounds)));
+}
+
+TEST(BoundTest, BoundErrors) {
+  const Case cases[] = {
+      {"?", "call site: unexpected end of input, expected trait bound"},
+      {"~Tr", "1:1: expected trait bound"},
+      {"for<'a>", "call site: unexpected end of input, expected trait bound"},
+      {"(Tr + Send)", "1:5: unexpected token"},
+      {"use<'a", "call site: unexpected end of input, expected `>`"},
+      {"Tr + 5", "1:6: unexpected token"},
+      {"[mut] Tr", "1:1: expected trait bound"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Punctuated<TypeParamBound>>(c.src, parse_bounds), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::test

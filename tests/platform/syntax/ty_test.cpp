@@ -1,0 +1,239 @@
+// Types: every form parses to the right tree and prints back token for token.
+#include "platform/syntax/ty.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/syntax/syntax_dump.h"
+#include "support/test_util.h"
+#include "support/token_compare.h"
+
+namespace tarvex::test {
+namespace {
+
+struct Case {
+  const char* src;
+  const char* tree;
+};
+
+TEST(TypeTest, ParsesEveryFormAndPrintsItBack) {
+  const Case cases[] = {
+      // Paths.
+      {"u8", "u8"},
+      {"::std::vec::Vec<u8>", "::std::vec::Vec<u8>"},
+      {"Vec<Vec<u8>>", "Vec<Vec<u8>>"},
+      {"Vec<Vec<Vec<u8>>>", "Vec<Vec<Vec<u8>>>"},
+      {"Vec::<u8>", "Vec::<u8>"},
+      {"a::B<T>::C", "a::B<T>::C"},
+      {"Self::Item", "Self::Item"},
+      {"crate::a::B", "crate::a::B"},
+      {"super::r#type::X", "super::r#type::X"},
+      {"HashMap<String, u8,>", "HashMap<String, u8,>"},
+      {"Vec<>", "Vec<>"},
+      {"Cow<'a, str>", "Cow<'a, str>"},
+      {"Foo<3, -1, {N + 1}, true, N>",
+       "Foo<const(3), const(-1), const({ N + 1 }), const(true), N>"},
+      {"Iterator<Item = u8>", "Iterator<Item = u8>"},
+      {"Tr<Item<'a> = &'a T>", "Tr<Item<'a> = ref('a T)>"},
+      {"Tr<N = 3>", "Tr<N = const(3)>"},
+      {"Tr<Item: Clone + Send>", "Tr<Item: Clone + Send>"},
+      {"Fn(A, B) -> C", "Fn(A, B) -> C"},
+      {"FnMut()", "FnMut()"},
+      {"Box<Fn(_) -> _>", "Box<Fn(_) -> _>"},
+      // Trait objects, with and without `dyn`, and `impl`.
+      {"Box<Fn(u8) + Send>", "Box<bare(Fn(u8) + Send)>"},
+      {"Box<dyn Fn(u8) -> u8 + Send + 'a>", "Box<dyn(Fn(u8) -> u8 + Send + 'a)>"},
+      {"dyn Tr + 'a", "dyn(Tr + 'a)"},
+      {"dyn for<'a> Fn(&'a u8)", "dyn(for<'a> Fn(ref('a u8)))"},
+      {"dyn ~const Tr + ?Sized", "dyn(~const Tr + ?Sized)"},
+      {"Box<(Tr) + Send>", "Box<bare(paren(Tr) + Send)>"},
+      {"Box<Tr + Send +>", "Box<bare(Tr + Send +)>"},
+      {"for<'a> Tr<'a>", "bare(for<'a> Tr<'a>)"},
+      {"impl Iterator<Item = u8> + 'a", "impl(Iterator<Item = u8> + 'a)"},
+      {"impl Fn() -> u8 + Send", "impl(Fn() -> u8 + Send)"},
+      {"dyn* Tr", "verbatim(dyn *Tr)"},
+      // Arrays, slices, references, pointers.
+      {"[u8; 4]", "array(u8; const(4))"},
+      {"[u8; N * 2]", "array(u8; const(N * 2))"},
+      {"[_; _]", "array(_; const(_))"},
+      {"[T]", "slice(T)"},
+      {"&'a mut [T]", "ref('a mut slice(T))"},
+      {"&&T", "ref(ref(T))"},
+      {"&mut &'static str", "ref(mut ref('static str))"},
+      {"*const u8", "ptr(const u8)"},
+      {"*mut *const T", "ptr(mut ptr(const T))"},
+      // Tuples and parentheses.
+      {"()", "tuple()"},
+      {"(u8,)", "tuple(u8,)"},
+      {"(u8)", "paren(u8)"},
+      {"(A, B)", "tuple(A, B)"},
+      {"(_, Vec<_>, u8,)", "tuple(_, Vec<_>, u8,)"},
+      {"_", "_"},
+      {"!", "!"},
+      // Qualified paths.
+      {"<T as Tr>::Name", "qself(T as Tr)::Name"},
+      {"<T>::Name", "qself(T)::Name"},
+      {"<Vec<T> as a::Tr<U>>::Out<u8>::More", "qself(Vec<T> as a::Tr<U>)::Out<u8>::More"},
+      {"<<T as A>::B as ::C>::D", "qself(qself(T as A)::B as ::C)::D"},
+      {"<_ as Trait>::Assoc<_>", "qself(_ as Trait)::Assoc<_>"},
+      // Function pointers.
+      {"fn()", "fn(())"},
+      {"fn(u8,) -> u8", "fn((u8,) -> u8)"},
+      {"unsafe extern \"C\" fn(a: u8, _: *const u8, ...) -> i32",
+       "fn(unsafe extern \"C\" (a: u8, _: ptr(const u8), ...) -> i32)"},
+      {"extern fn(#[attr] x: u8, args: ...,)", "fn(extern (#[attr] x: u8, args: ...,))"},
+      {"for<'a> fn(&'a u8) -> &'a u8", "fn(for<'a> (ref('a u8)) -> ref('a u8))"},
+      // Macros.
+      {"m!(a b)", "macro(m!(a b))"},
+      {"a::m![x]", "macro(a::m![x])"},
+      {"m! {}", "macro(m!{})"},
+  };
+  for (const Case& c : cases) expect_parse<Type>(c.src, parse_type, c.tree);
+}
+
+TEST(TypeTest, SpanIsTheFirstTokens) {
+  const char* cases[] = {
+      "u8",     "::a::B",   "[u8; 4]", "[u8]",    "&'a T",     "*const T",  "(u8,)", "(u8)",
+      "()",     "_",        "!",       "m!()",    "dyn Tr",    "Tr + Send", "impl Tr",
+      "fn(u8)", "unsafe fn()", "extern fn()", "for<'a> fn(&'a u8)", "<T as Tr>::X",
+      "for<'a> Tr<'a>",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    Result<Type> r = parse_all<Type>(src.tokens, parse_type);
+    ASSERT_TRUE(r.ok()) << src.describe(r.error());
+    EXPECT_EQ(r->span(), src.tokens[0].span());
+    EXPECT_NE(r->span(), kCallSite);
+  }
+}
+
+TEST(TypeTest, InvisibleGroupHoldsAType) {
+  // A declarative macro passes `$t:ty` as an undelimited group.
+  TokenStream inner{TokenTree(Ident("Vec", 11)), TokenTree(Punct('<', Spacing::Alone, 12)),
+                    TokenTree(Ident("u8", 13)), TokenTree(Punct('>', Spacing::Alone, 14))};
+  TokenStream tokens{TokenTree(Group(Delimiter::None, inner, 10))};
+  Result<Type> r = parse_all<Type>(tokens, parse_type);
+  ASSERT_TRUE(r.ok()) << r.error().first().text;
+  EXPECT_EQ(dump(*r), "group(Vec<u8>)");
+  EXPECT_EQ(r->span(), 10u);
+  EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
+  touch_all(*r);
+  EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
+}
+
+TEST(TypeTest, PlusEndsTypesThatCannotTakeIt) {
+  struct NoPlus {
+    const char* src;
+    bool no_plus;
+    const char* result;
+  };
+  const NoPlus cases[] = {
+      // After `&` and `*const` a `+` is not part of the pointee.
+      {"&dyn A + Send", false, "1:8: unexpected token"},
+      {"*const dyn A + Send", false, "1:14: unexpected token"},
+      {"&(dyn A + Send)", false, "parsed"},
+      {"dyn A + Send", true, "1:7: unexpected token"},
+      {"impl A + Send", true, "1:8: unexpected token"},
+      {"A + Send", true, "1:3: unexpected token"},
+      {"A", true, "parsed"},
+      // The return type of a function pointer ends before `+`.
+      {"Box<dyn Fn() -> u8 + Send>", false, "parsed"},
+  };
+  for (const NoPlus& c : cases) {
+    SCOPED_TRACE(c.src);
+    std::string got = c.no_plus ? parse_error<Type>(c.src, parse_type_no_plus)
+                                : parse_error<Type>(c.src, parse_type);
+    EXPECT_EQ(got, c.result);
+  }
+}
+
+TEST(TypeTest, ReportsErrorsAtTheOffendingToken) {
+  const Case cases[] = {
+      {"Vec<", "call site: unexpected end of input, expected generic argument"},
+      {"Vec<u8", "call site: unexpected end of input, expected one of: `,`, `>`"},
+      {"Vec<u8 u16>", "1:8: expected one of: `,`, `>`"},
+      {"&'a", "call site: unexpected end of input, expected type"},
+      {"[u8 u16]", "1:5: expected `;`"},
+      {"fn(a: )", "1:3: unexpected end of input, expected type"},
+      {"fn(u8 u16)", "1:7: expected `,`"},
+      {"fn(..., u8)", "1:9: unexpected token"},
+      {"fn", "call site: unexpected end of input, expected `(`"},
+      {"*u8", "1:2: expected one of: `const`, `mut`"},
+      {"u8 u16", "1:4: unexpected token"},
+      {"<T as Tr>", "call site: unexpected end of input, expected `::`"},
+      {"<T as Tr>::", "call site: unexpected end of input, expected identifier"},
+      {"m!", "call site: unexpected end of input, expected one of: `(`, `[`, `{`"},
+      {"dyn 5", "1:5: expected trait bound"},
+      {"5", "1:1: expected type"},
+      {"{}", "1:1: expected type"},
+      {"(u8 u16)", "1:5: expected `,`"},
+      {"Vec<u8>>", "1:8: unexpected token"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Type>(c.src, parse_type), c.tree);
+  }
+}
+
+TEST(TypeTest, ArrayLengthErrorPointsIntoTheBrackets) {
+  // The length runs out inside the brackets: the error is at the group.
+  std::string got = parse_error<Type>("[u8; ]", parse_type);
+  EXPECT_EQ(got.substr(0, 29), "1:1: unexpected end of input,") << got;
+}
+
+std::string repeat(const char* s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
+  const std::string cases[] = {
+      repeat("Vec<", 10000) + "u8" + repeat(">", 10000),
+      repeat("&", 10000) + "u8",
+      repeat("*const ", 10000) + "u8",
+      repeat("<", 10000) + "T",
+      repeat("Box<dyn Tr<", 5000) + "u8" + repeat(">>", 5000),
+      repeat("Tr<A: Tr<", 5000) + "u8" + repeat(">>", 5000),
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 20));
+    std::string got = parse_error<Type>(text.c_str(), parse_type);
+    EXPECT_NE(got.find("nesting too deep"), std::string::npos) << got;
+  }
+  // Nesting within the limit is fine.
+  std::string ok = repeat("Vec<", 100) + "u8" + repeat(">", 100);
+  EXPECT_EQ(parse_error<Type>(ok.c_str(), parse_type), "parsed");
+}
+
+TEST(TypeTest, DeepGroupsAreAnError) {
+  TokenStream tokens{TokenTree(Ident("u8"))};
+  for (int i = 0; i < 1000; ++i) {
+    tokens = TokenStream{TokenTree(Group(Delimiter::Parenthesis, std::move(tokens)))};
+  }
+  Result<Type> r = parse_all<Type>(tokens, parse_type);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().first().text, "nesting too deep");
+}
+
+TEST(TypeTest, EditedChildrenPrintInRebuiltGroups) {
+  // `(u8, _)` with its `_` replaced: the tuple's group is made anew around the
+  // new element, with the tuple's own span.
+  Source src("(u8, _)");
+  Type ty = src.must_parse<Type>(parse_type);
+  TypeTuple& tuple = std::get<TypeTuple>(ty);
+  Source repl("Same");
+  tuple.elems.items[1] = repl.must_parse<Type>(parse_type);
+  EXPECT_EQ(token_text(tokens_of(ty)), "(u8, _)") << "source kept until touched";
+  tuple.paren.touch();
+  TokenStream out = tokens_of(ty);
+  EXPECT_EQ(token_text(out), "(u8, Same)");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].span(), src.tokens[0].span());
+  EXPECT_EQ(out[0].group()->delimiter, Delimiter::Parenthesis);
+}
+
+}  // namespace
+}  // namespace tarvex::test
