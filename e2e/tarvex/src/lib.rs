@@ -18,3 +18,6 @@ pub mod __private__ {
     pub use core::result::Result;
     pub use core::str::FromStr;
 }
+
+mod serde_as_support;
+pub use serde_as_support::*;
