@@ -1,6 +1,57 @@
 //! Prints what serde_json makes of values whose types use the tarvex macros.
 
+use std::fmt;
+use std::str::FromStr;
+
 use serde::{Deserialize, Serialize};
+
+/// `None` fields are left out instead of being written as `null`, except the
+/// one marked `#[serialize_always]`.
+#[tarvex::skip_serializing_none]
+#[derive(Serialize, Deserialize, Debug)]
+struct Profile {
+    name: String,
+    nickname: Option<String>,
+    age: Option<u32>,
+    #[serialize_always]
+    email: Option<String>,
+}
+
+/// Written as its `Display` text and read back with `FromStr`.
+#[derive(tarvex::SerializeDisplay, tarvex::DeserializeFromStr, Debug, PartialEq)]
+struct Rgb(u8, u8, u8);
+
+impl fmt::Display for Rgb {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(f, "#{:02x}{:02x}{:02x}", self.0, self.1, self.2)
+    }
+}
+
+impl FromStr for Rgb {
+    type Err = String;
+
+    fn from_str(s: &str) -> Result<Rgb, String> {
+        let hex = s.strip_prefix('#').filter(|h| h.len() == 6).ok_or("expected #rrggbb")?;
+        let byte = |i: usize| u8::from_str_radix(&hex[i..i + 2], 16).map_err(|e| e.to_string());
+        Ok(Rgb(byte(0)?, byte(2)?, byte(4)?))
+    }
+}
+
+/// One rule per field type instead of one attribute per field: every
+/// `Option` gets a default, every `Vec` is left out when empty, except the
+/// field that opts out.
+#[tarvex::apply(
+    Option => #[serde(default)],
+    Vec => #[serde(default, skip_serializing_if = "Vec::is_empty")],
+)]
+#[derive(Serialize, Deserialize, Debug)]
+struct Palette {
+    title: Option<String>,
+    colors: Vec<Rgb>,
+    tags: Vec<String>,
+    #[tarvex(skip_apply)]
+    notes: Vec<String>,
+}
 
 /// Field attributes that `#[serde_as]` leaves behind are accepted thanks to
 /// the consume derive, which adds nothing else.
@@ -12,18 +63,34 @@ struct Reading {
     values: Vec<f64>,
 }
 
-fn show<T: Serialize + std::fmt::Debug>(what: &str, value: &T) {
+fn show<T: Serialize + fmt::Debug>(what: &str, value: &T) {
     let json = serde_json::to_string(value).expect("serializable");
-    println!("{:<44} {:<40} => {}", what, format!("{:?}", value), json);
+    println!("{}\n    {:?}\n    => {}", what, value, json);
+}
+
+fn read<T: for<'de> Deserialize<'de> + fmt::Debug>(what: &str, json: &str) {
+    match serde_json::from_str::<T>(json) {
+        Ok(value) => println!("{}\n    {}\n    => {:?}", what, json, value),
+        Err(e) => println!("{}\n    {}\n    => error: {}", what, json, e),
+    }
 }
 
 fn main() {
-    println!("tarvex_macros showcase: values and their JSON");
+    println!("tarvex_macros showcase: values and their JSON\n");
     show(
-        "consume derive (helper attributes inert)",
+        "#[skip_serializing_none]: None fields vanish, #[serialize_always] stays",
+        &Profile { name: "Ada".into(), nickname: None, age: Some(36), email: None },
+    );
+    show("#[derive(SerializeDisplay)]: the Display text", &Rgb(255, 128, 0));
+    read::<Rgb>("#[derive(DeserializeFromStr)]: FromStr on the string", r##""#00ff7f""##);
+    read::<Rgb>("#[derive(DeserializeFromStr)]: the FromStr error", r#""teal""#);
+    show(
+        "#[apply(...)]: empty Vecs left out, except the opted-out field",
+        &Palette { title: None, colors: vec![Rgb(1, 2, 3)], tags: vec![], notes: vec![] },
+    );
+    read::<Palette>("#[apply(...)]: missing Option and Vec fields default", r#"{"notes": []}"#);
+    show(
+        "#[derive(__private_consume_serde_as_attributes)]: helper attributes inert",
         &Reading { sensor: "t1".to_string(), values: vec![20.5, 21.0] },
     );
-    let back: Reading =
-        serde_json::from_str(r#"{"sensor":"t2","values":[1.0]}"#).expect("valid JSON");
-    show("read back from JSON", &back);
 }
