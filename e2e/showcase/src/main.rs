@@ -17,6 +17,14 @@ struct Profile {
     email: Option<String>,
 }
 
+/// The same for the fields of every variant of an enum.
+#[tarvex::skip_serializing_none]
+#[derive(Serialize, Debug)]
+enum Event {
+    Login { user: String, device: Option<String> },
+    Logout(u32, Option<String>),
+}
+
 /// Written as its `Display` text and read back with `FromStr`.
 #[derive(tarvex::SerializeDisplay, tarvex::DeserializeFromStr, Debug, PartialEq)]
 struct Rgb(u8, u8, u8);
@@ -80,6 +88,10 @@ fn main() {
     show(
         "#[skip_serializing_none]: None fields vanish, #[serialize_always] stays",
         &Profile { name: "Ada".into(), nickname: None, age: Some(36), email: None },
+    );
+    show(
+        "#[skip_serializing_none] on an enum: struct and tuple variants",
+        &[Event::Login { user: "Ada".into(), device: None }, Event::Logout(7, None)],
     );
     show("#[derive(SerializeDisplay)]: the Display text", &Rgb(255, 128, 0));
     read::<Rgb>("#[derive(DeserializeFromStr)]: FromStr on the string", r##""#00ff7f""##);
