@@ -64,7 +64,8 @@ std::string summary(const Source& src, const TestOptions& r) {
 // `line:col: text` per message, one per line.
 std::string describe(const Source& src, const OptionError& e) {
   std::string out;
-  for (const Message& m : e.to_message_list().messages()) {
+  MessageListError list = e.to_message_list();
+  for (const Message& m : list.messages()) {
     if (!out.empty()) out += "\n";
     out += src.where(m.start) + ": " + m.text;
   }
@@ -184,7 +185,7 @@ TEST(RecordTest, Forms) {
       {"no_default()", "1:1: Unexpected meta-item format `list`"},
       {"default(a = 1)", "1:1: Unexpected meta-item format `list`"},
       {"crate(,,)", "1:7: expected identifier or literal"},
-      {"no_default(a = 1 +)", "1:19: unexpected end of input, expected an expression"},
+      {"no_default(a = 1 +)", "1:11: unexpected end of input, expected expression"},
       // Name-value form with a path expression: a path for the path kind only.
       {"crate = ::a::b", "ok: crate=::a::b"},
       {"crate = a::B::<T>", "ok: crate=a::B::<T>"},
@@ -251,7 +252,7 @@ TEST(RecordTest, KeysAndItems) {
                                   "1:6: Unknown field: `other`\n"
                                   "1:21: Unexpected type `unary`"},
       {"r#as = \"u8\", crate = \"::a\", with = \"w\", schemars, no_default, default",
-       "ok: r#as=u8 crate=::a with=`w` schemars=true no_default@1:52 default"},
+       "ok: r#as=u8 crate=::a with=`w` schemars=true no_default@1:51 default"},
   });
 }
 
@@ -261,7 +262,7 @@ TEST(RecordTest, ListSyntax) {
       {"crate = \"::a\",,", "1:15: expected identifier or literal"},
       {"- x", "1:1: expected identifier or literal"},
       {":: = 1", "1:1: expected identifier or literal"},
-      {"crate = ", "call site: unexpected end of input, expected an expression"},
+      {"crate = ", "call site: unexpected end of input, expected expression"},
   });
   EXPECT_EQ(std::string(text::kExpectedIdentifierOrLiteral), "expected identifier or literal");
 }
@@ -358,6 +359,8 @@ TEST(RecordTest, InvisibleGroupsAreReadThrough) {
       {"schemars = true", 2, "ok: schemars=true"},
       {"crate = 5", 1, "1:9: Unexpected type `int`"},
       {"with = a + b", 2, "1:8: Unexpected type `binary`"},
+      // Content that is no single expression stays unparsed.
+      {"with = a b", 1, "1:8: Unexpected type `verbatim`"},
   };
   for (const GroupCase& c : cases) {
     SCOPED_TRACE(c.input);
@@ -395,8 +398,8 @@ TEST(RecordTest, Attributes) {
       {"#[opts = 1] #[opts(\"x\")] #[opts(crate = 1)] #[opts(,)]",
        "1:3: Name-value arguments are not supported. Use #[opts(...)]\n"
        "1:20: Unexpected meta-item format `literal`\n"
-       "1:34: Unexpected type `int`\n"
-       "1:53: expected identifier or literal"},
+       "1:41: Unexpected type `int`\n"
+       "1:52: expected identifier or literal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -433,7 +436,7 @@ TEST(RecordTest, SkippedUnknownKeys) {
   const SkipCase cases[] = {
       {"#[serde(rename = \"x\", with = \"m\", flatten, skip(1, 2), borrow)]", "with=m borrow"},
       {"#[serde(borrow = \"'a\")] #[serde(with = \"a\")] #[serde(with = \"b\")]",
-       "1:46: Duplicate field `with`"},
+       "1:54: Duplicate field `with`"},
       {"#[serde(\"x\", other)]", "1:9: Unexpected meta-item format `literal`"},
       {"#[serde(with = 5)]", "1:16: Unexpected type `int`"},
   };
