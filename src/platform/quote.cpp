@@ -7,11 +7,44 @@
 namespace tarvex {
 namespace {
 
-// True when `tokens[i]` is a `#` directly followed by an identifier (`#ident`).
+// The span a template gives the `#` of a hole. Hole markers never reach an
+// expansion (the hole's tokens replace them), so no driver sees this handle.
+constexpr Span kHoleMark = 1;
+
+// True when `tokens[i]` is the `#` of a hole (`#ident`, no space between).
 bool is_hole(const TokenStream& tokens, std::size_t i) {
   const Punct* p = tokens[i].punct();
-  return p && p->ch == '#' && !p->joint() && i + 1 < tokens.size() && tokens[i + 1].ident() &&
-         !tokens[i + 1].ident()->raw;
+  return p && p->ch == '#' && p->span == kHoleMark && i + 1 < tokens.size() &&
+         tokens[i + 1].ident();
+}
+
+// True when the character at `b` directly follows the one at `a`.
+bool adjacent(const SourceMap& map, Span a, Span b) {
+  std::optional<Location> la = map.locate(a);
+  std::optional<Location> lb = map.locate(b);
+  return la && lb && la->line == lb->line && la->column + 1 == lb->column;
+}
+
+// The lexed template with call-site spans, each hole's `#` marked.
+// Recursion follows the template's own groups, which the lexer keeps shallow.
+TokenStream to_template(const TokenStream& tokens, const SourceMap& map) {
+  TokenStream out;
+  out.reserve(tokens.size());
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& t = tokens[i];
+    if (const Group* g = t.group()) {
+      out.push_back(Group(g->delimiter, to_template(g->stream(), map), kCallSite));
+      continue;
+    }
+    out.push_back(t);
+    out.back().set_span(kCallSite);
+    const Punct* p = t.punct();
+    const Ident* next = i + 1 < tokens.size() ? tokens[i + 1].ident() : nullptr;
+    if (p && p->ch == '#' && next && !next->raw && adjacent(map, p->span, next->span)) {
+      out.back().set_span(kHoleMark);
+    }
+  }
+  return out;
 }
 
 bool has_hole(const TokenStream& tokens) {
@@ -56,9 +89,11 @@ void expand_into(const TokenStream& tokens, const std::vector<Hole>& holes, Toke
 
 Template::Template(std::string_view text) {
   // The text is the engine's own and always lexes; should it not, the
-  // template is empty rather than half made.
-  Result<TokenStream> r = lex_in_span(text, kCallSite);
-  if (r.ok()) tokens_ = std::move(r).value();
+  // template is empty rather than half made. Positions tell `#name` from
+  // `# name`; they are dropped once the holes are marked.
+  SourceMap map;
+  Result<TokenStream> r = lex(text, map, map.add_file("template"));
+  if (r.ok()) tokens_ = to_template(*r, map);
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {

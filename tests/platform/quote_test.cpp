@@ -74,6 +74,8 @@ TEST(TemplateTest, OrdinaryHashesAndMissingHoles) {
       {"{ [ (#v) ] }", "{ [ ( a P:+ b ) ] }"},
       {"##v", "J:# a P:+ b"},
       {"# #v", "P:# a P:+ b"},
+      {"# v", "P:# v"},
+      {"#\nv", "P:# v"},
       {"#missing x", "x"},
       {"f(#missing)", "f ( )"},
       {"#r#v", "P:# r#v"},
