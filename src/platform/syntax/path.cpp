@@ -46,6 +46,15 @@ std::size_t const_arg_length(const ParseStream& in) {
   if (in.peek_literal() || in.peek_keyword("true") || in.peek_keyword("false")) return 1;
   if (in.peek_group(Delimiter::Brace)) return 1;
   if (in.peek_punct('-') && in.peek_literal(1)) return 2;
+  // A literal that a declarative macro passed in an invisible group.
+  if (in.peek_group(Delimiter::None)) {
+    const Group& g = *in.peek()->group();
+    ParseContext ctx;
+    ParseStream inner(g.stream(), ctx);
+    if (inner.peek_group(Delimiter::None)) return 0;
+    std::size_t n = const_arg_length(inner);
+    if (n != 0 && n == g.stream().size()) return 1;
+  }
   return 0;
 }
 

@@ -32,6 +32,7 @@ TEST(TypeTest, ParsesEveryFormAndPrintsItBack) {
       {"HashMap<String, u8,>", "HashMap<String, u8,>"},
       {"Vec<>", "Vec<>"},
       {"Cow<'a, str>", "Cow<'a, str>"},
+      {"Cow<'_, str>", "Cow<'_, str>"},
       {"Foo<3, -1, {N + 1}, true, N>",
        "Foo<const(3), const(-1), const({ N + 1 }), const(true), N>"},
       {"Iterator<Item = u8>", "Iterator<Item = u8>"},
@@ -120,6 +121,43 @@ TEST(TypeTest, InvisibleGroupHoldsAType) {
   EXPECT_EQ(r->span(), 10u);
   EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
   touch_all(*r);
+  EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
+}
+
+TEST(TypeTest, TypeEndsInsideJointOperators) {
+  // `>` arrives joint with what follows (`>>`, `>=`, `>>=`): the type takes
+  // only the `>` it needs and prints them with the spacing they came with.
+  const Case cases[] = {
+      {"Vec<u8>= x", "= x"},
+      {"Vec<Vec<u8>>= x", "= x"},
+      {"Vec<Vec<u8>>>= x", ">= x"},
+      {"Vec<u8>> x", "> x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    Source src(c.src);
+    ParseContext ctx;
+    ParseStream in(src.tokens, ctx);
+    Result<Type> r = parse_type(in);
+    ASSERT_TRUE(r.ok()) << src.describe(r.error());
+    auto split = src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos());
+    EXPECT_EQ(token_text(TokenStream(split, src.tokens.end())), c.tree);
+    EXPECT_TRUE(same_tokens(TokenStream(src.tokens.begin(), split), tokens_of(*r)));
+  }
+}
+
+TEST(TypeTest, InvisibleGroupLiteralIsAConstArgument) {
+  // `Foo<$n>` with `$n` a literal passed through a declarative macro.
+  TokenStream lit{TokenTree(Literal("3", 21))};
+  TokenStream tokens{TokenTree(Ident("Foo", 20)), TokenTree(Punct('<', Spacing::Alone, 20)),
+                     TokenTree(Group(Delimiter::None, lit, 21)),
+                     TokenTree(Punct('>', Spacing::Alone, 22))};
+  Result<Type> r = parse_all<Type>(tokens, parse_type);
+  ASSERT_TRUE(r.ok()) << r.error().first().text;
+  const auto& seg = std::get<TypePath>(*r).path.segments.items[0];
+  const auto& args = std::get<AngleBracketedArgs>(seg.args);
+  ASSERT_EQ(args.args.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<ConstArg>(args.args.items[0]));
   EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
 }
 
