@@ -35,23 +35,42 @@ namespace {
 // (printing, parsing, freeing the tree) meets a tree deeper than this.
 constexpr std::size_t kMaxGroupDepth = 1024;
 
+// The characters of operators and separators: `=`, `<`, `:`, `#`, `$` ...
 bool is_op_char(char c) {
   switch (c) {
-    case '=': case '<': case '>': case '!': case '~': case '+': case '-': case '*':
-    case '/': case '%': case '^': case '&': case '|': case '@': case '.': case ',':
-    case ';': case ':': case '#': case '$': case '?':
+    case '=':
+    case '<':
+    case '>':
+    case '!':
+    case '~':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '^':
+    case '&':
+    case '|':
+    case '@':
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '#':
+    case '$':
+    case '?':
       return true;
     default:
       return false;
   }
 }
 
+// `0` to `9`.
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 // `r#crate` and the like: path keywords that a raw identifier cannot spell.
 bool can_be_raw(std::string_view name) {
-  return !(name == "_" || name == "crate" || name == "self" || name == "super" ||
-           name == "Self");
+  return !(name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self");
 }
 
 // The raw string literal the compiler writes for a doc comment: as few `#`s
@@ -109,8 +128,10 @@ class Lexer {
   }
 
  private:
+  // The byte at `i`, or NUL past the end.
   char at(std::size_t i) const { return i < src_.size() ? src_[i] : '\0'; }
 
+  // The character at `i` (`é`), its length in `len`.
   char32_t char_at(std::size_t i, std::size_t* len = nullptr) const {
     char32_t cp;
     std::size_t n = decode_utf8(src_, i, cp);
@@ -138,8 +159,12 @@ class Lexer {
     return map_->make_span(Location{file_, line_, column_});
   }
 
-  Error error(std::string message, std::size_t pos) { return Error(std::move(message), span_at(pos)); }
+  // An error pointing at byte offset `pos`.
+  Error error(std::string message, std::size_t pos) {
+    return Error(std::move(message), span_at(pos));
+  }
 
+  // Adds a token to the innermost open group.
   void push(TokenTree tree) { frames_.back().tokens.push_back(std::move(tree)); }
 
   // Joint when the next character continues an operator: any operator
@@ -151,6 +176,7 @@ class Lexer {
     return Spacing::Joint;
   }
 
+  // Where the identifier characters from `i` end (`abc_1` in `abc_1+`).
   std::size_t ident_end(std::size_t i) const {
     for (;;) {
       unsigned char b = static_cast<unsigned char>(at(i));
@@ -173,19 +199,32 @@ class Lexer {
   std::optional<Error> step() {
     char c = src_[pos_];
     switch (c) {
-      case ' ': case '\t': case '\n': case '\r': case '\v': case '\f':
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+      case '\v':
+      case '\f':
         ++pos_;
         return std::nullopt;
       case '/':
         if (at(pos_ + 1) == '/') return line_comment();
         if (at(pos_ + 1) == '*') return block_comment();
         break;
-      case '(': return open(Delimiter::Parenthesis, c);
-      case '[': return open(Delimiter::Bracket, c);
-      case '{': return open(Delimiter::Brace, c);
-      case ')': case ']': case '}': return close(c);
-      case '\'': return quote();
-      default: break;
+      case '(':
+        return open(Delimiter::Parenthesis, c);
+      case '[':
+        return open(Delimiter::Bracket, c);
+      case '{':
+        return open(Delimiter::Brace, c);
+      case ')':
+      case ']':
+      case '}':
+        return close(c);
+      case '\'':
+        return quote();
+      default:
+        break;
     }
     if (is_op_char(c)) {
       Span span = span_at(pos_);
@@ -204,6 +243,7 @@ class Lexer {
     return error("unknown start of token: " + escaped_char(cp), pos_);
   }
 
+  // A literal token: `1u8`, `"a"`, `r#"a"#`, `b'x'`, `'c'`.
   std::optional<Error> literal(std::size_t start) {
     LitScan scan;
     LitError err;
@@ -244,8 +284,8 @@ class Lexer {
     std::size_t start = pos_;
     std::size_t len1;
     char32_t c1 = char_at(start + 1, &len1);
-    bool can_be_lifetime = len1 != 0 && at(start + 1 + len1) != '\'' &&
-                           (is_id_start(c1) || is_ascii_digit(c1));
+    bool can_be_lifetime =
+        len1 != 0 && at(start + 1 + len1) != '\'' && (is_id_start(c1) || is_ascii_digit(c1));
     if (!can_be_lifetime) return literal(start);
     if (c1 == 'r' && at(start + 2) == '#' && is_id_start(char_at(start + 3))) {
       std::size_t end = ident_end(start + 3);
@@ -331,10 +371,10 @@ class Lexer {
     return std::nullopt;
   }
 
+  // `(`, `[` or `{`: a group starts.
   std::optional<Error> open(Delimiter delim, char c) {
     if (frames_.size() > kMaxGroupDepth) {
-      return error("delimiters nested more than " + std::to_string(kMaxGroupDepth) + " deep",
-                   pos_);
+      return error("delimiters nested more than " + std::to_string(kMaxGroupDepth) + " deep", pos_);
     }
     Frame frame;
     frame.delim = delim;
@@ -345,6 +385,7 @@ class Lexer {
     return std::nullopt;
   }
 
+  // `)`, `]` or `}`: the innermost group ends, if the delimiters match.
   std::optional<Error> close(char c) {
     if (frames_.size() == 1) {
       return error(std::string("unexpected closing delimiter `") + c + "`", pos_);

@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::size_t kMaxRawHashes = 255;
 
+// `0` to `9`.
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of a hex digit (`f` is 15), or -1.
 int hex_value(char32_t c) {
   if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
   if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
@@ -19,6 +21,7 @@ int hex_value(char32_t c) {
   return -1;
 }
 
+// Records an error (when asked for) and gives false.
 bool fail(LitError* err, std::string message, std::size_t pos) {
   if (err) {
     err->message = std::move(message);
@@ -33,6 +36,7 @@ class Scanner {
   Scanner(std::string_view text, bool check, LitError& err)
       : text_(text), check_(check), err_(err) {}
 
+  // The literal at `pos`, told by its first characters (`1`, `"`, `b'`, `r#"`).
   bool scan(std::size_t pos, LitScan& out) {
     char c = text_[pos];
     if (is_digit(c)) return number(pos, out);
@@ -53,8 +57,10 @@ class Scanner {
   }
 
  private:
+  // The byte at `i`, or NUL past the end.
   char at(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
 
+  // The character at `i` (`é`), its length in `len`.
   char32_t char_at(std::size_t i, std::size_t* len = nullptr) const {
     char32_t cp;
     std::size_t n = decode_utf8(text_, i, cp);
@@ -75,6 +81,7 @@ class Scanner {
     }
   }
 
+  // Fills `out` for a literal whose suffix (if any) starts at `suffix_start`.
   void finish(LitScan& out, LitKind kind, std::size_t suffix_start) const {
     out.kind = kind;
     out.suffix_start = suffix_start;
@@ -143,9 +150,10 @@ class Scanner {
       }
     }
     if (!terminated) {
-      return fail(&err_, kind == LitKind::Char ? "unterminated character literal"
-                                               : "unterminated byte constant",
-                  start);
+      return fail(
+          &err_,
+          kind == LitKind::Char ? "unterminated character literal" : "unterminated byte constant",
+          start);
     }
     if (check_) {
       std::string_view body = text_.substr(quote + 1, i - quote - 2);
@@ -237,6 +245,7 @@ class Scanner {
     return true;
   }
 
+  // Digits and `_`s (`1_000`, hex `ff`); true when any digit was eaten.
   bool eat_digits(std::size_t& i, int radix) const {
     bool any = false;
     for (;;) {
@@ -314,8 +323,7 @@ class Scanner {
         for (std::size_t k = start + 2; k < suffix_start; ++k) {
           char c = text_[k];
           if (c != '_' && (c - '0') >= radix) {
-            return fail(&err_,
-                        "invalid digit for a base " + std::to_string(radix) + " literal", k);
+            return fail(&err_, "invalid digit for a base " + std::to_string(radix) + " literal", k);
           }
         }
       }
@@ -330,8 +338,8 @@ class Scanner {
 };
 
 // The value of `\u{...}` whose `{` is at `body[i]`; `i` ends after the `}`.
-bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t base,
-                          std::size_t esc, char32_t& value, LitError* err) {
+bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t base, std::size_t esc,
+                          char32_t& value, LitError* err) {
   if (i >= body.size() || body[i] != '{') {
     return fail(err, "incorrect unicode escape sequence", base + esc);
   }
@@ -400,8 +408,7 @@ bool starts_literal(std::string_view text, std::size_t pos) {
   }
 }
 
-bool scan_literal(std::string_view text, std::size_t pos, bool check, LitScan& out,
-                  LitError& err) {
+bool scan_literal(std::string_view text, std::size_t pos, bool check, LitScan& out, LitError& err) {
   if (pos >= text.size()) return fail(&err, "expected a literal", pos);
   Scanner scanner(text, check, err);
   return scanner.scan(pos, out);
@@ -423,8 +430,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
                     base + i);
       }
       if (is_char && (c == '\n' || c == '\t' || c == '\'')) {
-        return fail(err, "character constant must be escaped: `" + escaped_char(c) + "`",
-                    base + i);
+        return fail(err, "character constant must be escaped: `" + escaped_char(c) + "`", base + i);
       }
       if (bytes && c >= 0x80) {
         return fail(err,
@@ -447,20 +453,32 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
     i += len;
     char simple = 0;
     switch (e) {
-      case 'n': simple = '\n'; break;
-      case 'r': simple = '\r'; break;
-      case 't': simple = '\t'; break;
-      case '\\': simple = '\\'; break;
-      case '\'': simple = '\''; break;
-      case '"': simple = '"'; break;
+      case 'n':
+        simple = '\n';
+        break;
+      case 'r':
+        simple = '\r';
+        break;
+      case 't':
+        simple = '\t';
+        break;
+      case '\\':
+        simple = '\\';
+        break;
+      case '\'':
+        simple = '\'';
+        break;
+      case '"':
+        simple = '"';
+        break;
       case '0':
         if (mode == EscapeMode::CStr) {
-          return fail(err, "null characters in C string literals are not supported",
-                      base + esc);
+          return fail(err, "null characters in C string literals are not supported", base + esc);
         }
         if (out) out->push_back('\0');
         continue;
-      default: break;
+      default:
+        break;
     }
     if (simple != 0) {
       if (out) out->push_back(simple);

@@ -34,8 +34,7 @@ bool starts_literal(std::string_view text, std::size_t pos);
 /// literal). With `check`, escapes, digits and raw-string delimiters are
 /// validated as the compiler does (`"\q"` or `0b2` fail); without it only the
 /// structure is. False, with `err`, when the literal is malformed.
-bool scan_literal(std::string_view text, std::size_t pos, bool check, LitScan& out,
-                  LitError& err);
+bool scan_literal(std::string_view text, std::size_t pos, bool check, LitScan& out, LitError& err);
 
 /// Processes the escapes of a quoted literal's body (`a\n` for `"a\n"`) and
 /// appends the value to `out` when it is not null. `base` is the body's offset,

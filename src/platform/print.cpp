@@ -52,7 +52,8 @@ std::vector<Item> flatten(const TokenStream& tokens) {
     }
     const TokenTree& tree = (*top.stream)[top.next++];
     if (const Group* g = tree.group()) {
-      if (g->delimiter != Delimiter::None) items.push_back(Item{ItemKind::Open, g->delimiter, nullptr});
+      if (g->delimiter != Delimiter::None)
+        items.push_back(Item{ItemKind::Open, g->delimiter, nullptr});
       stack.push_back(Level{&g->stream(), 0, g->delimiter});
       continue;
     }
@@ -63,8 +64,8 @@ std::vector<Item> flatten(const TokenStream& tokens) {
 
 // `self`, `Self`, `super`, `crate`: keywords that stand where a name does.
 bool is_path_keyword(const Ident& id) {
-  return !id.raw && (id.text == "self" || id.text == "Self" || id.text == "super" ||
-                     id.text == "crate");
+  return !id.raw &&
+         (id.text == "self" || id.text == "Self" || id.text == "super" || id.text == "crate");
 }
 
 // A name that may be called or indexed: any identifier but a keyword.
@@ -122,8 +123,7 @@ class Printer {
     if (!p) return;
     if (p->ch == '<') {
       bool opens = !p->joint() || (punct(i + 1) && punct(i + 1)->ch == ':');
-      bool after_operand_value =
-          i > 0 && (items_[i - 1].kind == ItemKind::Close || literal(i - 1));
+      bool after_operand_value = i > 0 && (items_[i - 1].kind == ItemKind::Close || literal(i - 1));
       items_[i].generic = opens && !after_operand_value;
     } else if (p->ch == '>') {
       const Punct* prev = i > 0 ? punct(i - 1) : nullptr;
@@ -190,7 +190,9 @@ class Printer {
     const Literal* la = literal(i - 1);
     if (pb) {
       switch (pb->ch) {
-        case ',': case ';': case '?':
+        case ',':
+        case ';':
+        case '?':
           return false;
         case '.':
           if (la) {
@@ -209,7 +211,8 @@ class Printer {
           return false;
         case '!':
           return !ia;
-        case '<': case '>':
+        case '<':
+        case '>':
           return !b.generic;
         case '|':
           return !b.bar_close;
@@ -232,7 +235,8 @@ class Printer {
     const Item& a = items_[end];
     char last = a.token->punct()->ch;
     if ((a.generic && last == '<') || a.bar_open) return false;
-    if (a.generic && last == '>') return !(b.kind == ItemKind::Open && b.delim == Delimiter::Parenthesis);
+    if (a.generic && last == '>')
+      return !(b.kind == ItemKind::Open && b.delim == Delimiter::Parenthesis);
     std::string run = run_text(end);
     auto ends_with = [&run](const char* s) {
       std::string_view suffix(s);
@@ -252,10 +256,17 @@ class Printer {
     if (it.kind != ItemKind::Token) {
       bool open = it.kind == ItemKind::Open;
       switch (it.delim) {
-        case Delimiter::Parenthesis: out.push_back(open ? '(' : ')'); break;
-        case Delimiter::Bracket: out.push_back(open ? '[' : ']'); break;
-        case Delimiter::Brace: out.push_back(open ? '{' : '}'); break;
-        case Delimiter::None: break;
+        case Delimiter::Parenthesis:
+          out.push_back(open ? '(' : ')');
+          break;
+        case Delimiter::Bracket:
+          out.push_back(open ? '[' : ']');
+          break;
+        case Delimiter::Brace:
+          out.push_back(open ? '{' : '}');
+          break;
+        case Delimiter::None:
+          break;
       }
       return;
     }

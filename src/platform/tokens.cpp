@@ -18,13 +18,12 @@ const std::shared_ptr<const TokenStream>& empty_stream() {
 
 // Strict and reserved keywords of every edition, sorted for binary search.
 constexpr std::string_view kKeywords[] = {
-    "Self",   "abstract", "as",     "async",  "await",   "become", "box",   "break",
-    "const",  "continue", "crate",  "do",     "dyn",     "else",   "enum",  "extern",
-    "false",  "final",    "fn",     "for",    "gen",     "if",     "impl",  "in",
-    "let",    "loop",     "macro",  "match",  "mod",     "move",   "mut",   "override",
-    "priv",   "pub",      "ref",    "return", "self",    "static", "struct", "super",
-    "trait",  "true",     "try",    "type",   "typeof",  "unsafe", "unsized", "use",
-    "virtual", "where",   "while",  "yield",
+    "Self",     "abstract", "as",     "async",   "await",    "become", "box",    "break", "const",
+    "continue", "crate",    "do",     "dyn",     "else",     "enum",   "extern", "false", "final",
+    "fn",       "for",      "gen",    "if",      "impl",     "in",     "let",    "loop",  "macro",
+    "match",    "mod",      "move",   "mut",     "override", "priv",   "pub",    "ref",   "return",
+    "self",     "static",   "struct", "super",   "trait",    "true",   "try",    "type",  "typeof",
+    "unsafe",   "unsized",  "use",    "virtual", "where",    "while",  "yield",
 };
 
 }  // namespace
@@ -93,13 +92,32 @@ std::string escape_string(std::string_view value) {
   while (i < value.size()) {
     char c = value[i];
     switch (c) {
-      case '"': out += "\\\""; ++i; continue;
-      case '\\': out += "\\\\"; ++i; continue;
-      case '\n': out += "\\n"; ++i; continue;
-      case '\r': out += "\\r"; ++i; continue;
-      case '\t': out += "\\t"; ++i; continue;
-      case '\0': out += "\\0"; ++i; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++i;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++i;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++i;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++i;
+        continue;
+      case '\0':
+        out += "\\0";
+        ++i;
+        continue;
+      default:
+        break;
     }
     char32_t cp;
     std::size_t len = decode_utf8(value, i, cp);

@@ -40,11 +40,13 @@ TEST(LexerTest, Literals) {
       {"1.e3", "Int:1 P:. e3"},
       {"x.0.1", "x P:. Float:0.1"},
       {"1.;", "Float:1. P:;"},
-      {"\"a\" \"a\"suffix \"\\\"\\\\\" \"\"", "Str:\"a\" Str:\"a\"suffix Str:\"\\\"\\\\\" Str:\"\""},
+      {"\"a\" \"a\"suffix \"\\\"\\\\\" \"\"",
+       "Str:\"a\" Str:\"a\"suffix Str:\"\\\"\\\\\" Str:\"\""},
       {"\"a\nb\" \"\\\n  c\"", "Str:\"a\nb\" Str:\"\\\n  c\""},
       {"r\"a\" r#\"a\"b\"# r##\"a\"#b\"## r\"x\"s",
        "RawStr:r\"a\" RawStr:r#\"a\"b\"# RawStr:r##\"a\"#b\"## RawStr:r\"x\"s"},
-      {"b\"a\\xff\" br\"a\" br#\"a\"#", "ByteStr:b\"a\\xff\" RawByteStr:br\"a\" RawByteStr:br#\"a\"#"},
+      {"b\"a\\xff\" br\"a\" br#\"a\"#",
+       "ByteStr:b\"a\\xff\" RawByteStr:br\"a\" RawByteStr:br#\"a\"#"},
       {"c\"a\\u{e9}\" cr\"a\" cr#\"a\"#", "CStr:c\"a\\u{e9}\" RawCStr:cr\"a\" RawCStr:cr#\"a\"#"},
       {"b'a' b'\\x7f' b'\\'' b'\\xff'", "Byte:b'a' Byte:b'\\x7f' Byte:b'\\'' Byte:b'\\xff'"},
       {"'a' '\\n' '\\u{1F600}' '\xC3\xA9' '\\'' '\"' ' ' 'a'x",
@@ -157,7 +159,9 @@ TEST(LexerTest, Positions) {
       {"/// hi\nfn", "P:#@1:1 [@1:1 doc@1:1 P:=@1:1 RawStr:r\" hi\"@1:1 ] fn@2:1"},
       {"  //! x\n", "P:#@1:3 P:!@1:3 [@1:3 doc@1:3 P:=@1:3 RawStr:r\" x\"@1:3 ]"},
       {"a\r\nb\r\n  c", "a@1:1 b@2:1 c@3:3"},
-      {"\xEF\xBB\xBF" "a b", "a@1:1 b@1:3"},
+      {"\xEF\xBB\xBF"
+       "a b",
+       "a@1:1 b@1:3"},
       {"\"a\nb\" c", "Str:\"a\nb\"@1:1 c@2:4"},
       {"/* \xC3\xA9\n\xC3\xA9 */ x", "x@2:6"},
       {"r#as 'r#b", "r#as@1:1 J:'@1:6 r#b@1:7"},
@@ -180,7 +184,8 @@ TEST(LexerTest, Errors) {
       {"c\"x", "error 1:1: unterminated C string"},
       {"r#\"abc\"", "error 1:1: unterminated raw string"},
       {"r##\"abc\"#", "error 1:1: unterminated raw string"},
-      {"r##x", "error 1:4: found invalid character; only `#` is allowed in raw string delimitation: x"},
+      {"r##x",
+       "error 1:4: found invalid character; only `#` is allowed in raw string delimitation: x"},
       {too_many.c_str(),
        "error 1:1: too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, "
        "but found 256"},
@@ -253,8 +258,9 @@ TEST(LexerTest, Errors) {
 TEST(LexerTest, LexInSpanGivesEveryTokenAndErrorTheSpan) {
   Result<TokenStream> r = lex_in_span("a::<(b, [c])> /// d\n'x 'y'", 42);
   ASSERT_TRUE(r.ok()) << r.error().first().text;
-  EXPECT_EQ(dump(*r), "a J:: J:: P:< ( b P:, [ c ] ) P:> P:# [ doc P:= RawStr:r\" d\" ] J:' x "
-                      "Char:'y'");
+  EXPECT_EQ(dump(*r),
+            "a J:: J:: P:< ( b P:, [ c ] ) P:> P:# [ doc P:= RawStr:r\" d\" ] J:' x "
+            "Char:'y'");
   std::vector<const TokenStream*> todo{&*r};
   int count = 0;
   while (!todo.empty()) {

@@ -33,8 +33,11 @@ TEST(TemplateTest, HolesAreFilledAtTopLevelAndInsideGroups) {
   Result<TokenStream> body = lex("todo!()", map, 0);
   TokenStream krate = quote_text("::tarvex");
   ASSERT_TRUE(generics.ok() && ident.ok() && ty.ok() && body.ok());
-  std::vector<Hole> holes = {{"generics", &*generics}, {"krate", &krate}, {"ident", &*ident},
-                             {"ty", &*ty},             {"body", &*body}};
+  std::vector<Hole> holes = {{"generics", &*generics},
+                             {"krate", &krate},
+                             {"ident", &*ident},
+                             {"ty", &*ty},
+                             {"body", &*body}};
   TokenStream out = tpl.expand(holes);
   // The filled type ends in an alone `>`, so a space keeps it from the `;`.
   EXPECT_EQ(print(out),

@@ -13,17 +13,28 @@ namespace tarvex::test {
 
 inline const char* lit_kind_name(LitKind k) {
   switch (k) {
-    case LitKind::Str: return "Str";
-    case LitKind::RawStr: return "RawStr";
-    case LitKind::ByteStr: return "ByteStr";
-    case LitKind::RawByteStr: return "RawByteStr";
-    case LitKind::CStr: return "CStr";
-    case LitKind::RawCStr: return "RawCStr";
-    case LitKind::Byte: return "Byte";
-    case LitKind::Char: return "Char";
-    case LitKind::Int: return "Int";
-    case LitKind::Float: return "Float";
-    case LitKind::Invalid: return "Invalid";
+    case LitKind::Str:
+      return "Str";
+    case LitKind::RawStr:
+      return "RawStr";
+    case LitKind::ByteStr:
+      return "ByteStr";
+    case LitKind::RawByteStr:
+      return "RawByteStr";
+    case LitKind::CStr:
+      return "CStr";
+    case LitKind::RawCStr:
+      return "RawCStr";
+    case LitKind::Byte:
+      return "Byte";
+    case LitKind::Char:
+      return "Char";
+    case LitKind::Int:
+      return "Int";
+    case LitKind::Float:
+      return "Float";
+    case LitKind::Invalid:
+      return "Invalid";
   }
   return "?";
 }
@@ -41,10 +52,20 @@ inline void dump_into(const TokenStream& tokens, const SourceMap* map, std::stri
       const char* open = "<<";
       const char* close = ">>";
       switch (g->delimiter) {
-        case Delimiter::Parenthesis: open = "("; close = ")"; break;
-        case Delimiter::Bracket: open = "["; close = "]"; break;
-        case Delimiter::Brace: open = "{"; close = "}"; break;
-        case Delimiter::None: break;
+        case Delimiter::Parenthesis:
+          open = "(";
+          close = ")";
+          break;
+        case Delimiter::Bracket:
+          open = "[";
+          close = "]";
+          break;
+        case Delimiter::Brace:
+          open = "{";
+          close = "}";
+          break;
+        case Delimiter::None:
+          break;
       }
       out += open + at(g->span);
       dump_into(g->stream(), map, out);

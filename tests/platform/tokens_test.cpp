@@ -183,26 +183,29 @@ TEST(LiteralTest, StringRoundTripsThroughValueAndLexer) {
 }
 
 TEST(LiteralTest, InvalidUtf8InAValueStaysValidText) {
-  Literal lit = Literal::string("a\xFF" "b");
-  EXPECT_EQ(lit.text(), "\"a\xEF\xBF\xBD" "b\"");
+  Literal lit = Literal::string(
+      "a\xFF"
+      "b");
+  EXPECT_EQ(lit.text(),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
   EXPECT_EQ(lit.kind(), LitKind::Str);
 }
 
 TEST(KeywordTest, StrictAndReservedKeywordsOfEveryEdition) {
   const char* keywords[] = {
-      "as",    "async",  "await",    "break", "const",  "continue", "crate", "dyn",
-      "else",  "enum",   "extern",   "false", "fn",     "for",      "if",    "impl",
-      "in",    "let",    "loop",     "match", "mod",    "move",     "mut",   "pub",
-      "ref",   "return", "self",     "Self",  "static", "struct",   "super", "trait",
-      "true",  "type",   "unsafe",   "use",   "where",  "while",    "abstract",
-      "become", "box",   "do",       "final", "macro",  "override", "priv",  "typeof",
-      "unsized", "virtual", "yield", "try",   "gen",
+      "as",    "async",  "await",    "break",   "const", "continue", "crate", "dyn",    "else",
+      "enum",  "extern", "false",    "fn",      "for",   "if",       "impl",  "in",     "let",
+      "loop",  "match",  "mod",      "move",    "mut",   "pub",      "ref",   "return", "self",
+      "Self",  "static", "struct",   "super",   "trait", "true",     "type",  "unsafe", "use",
+      "where", "while",  "abstract", "become",  "box",   "do",       "final", "macro",  "override",
+      "priv",  "typeof", "unsized",  "virtual", "yield", "try",      "gen",
   };
   for (const char* k : keywords) {
     EXPECT_TRUE(is_keyword(k)) << k;
   }
-  const char* words[] = {"", "Foo", "self_", "SELF", "union", "auto", "raw", "safe",
-                         "macro_rules", "'static", "r#as", "_", "asx", "a"};
+  const char* words[] = {"",     "Foo",         "self_",   "SELF", "union", "auto", "raw",
+                         "safe", "macro_rules", "'static", "r#as", "_",     "asx",  "a"};
   for (const char* w : words) {
     EXPECT_FALSE(is_keyword(w)) << w;
   }
