@@ -150,7 +150,7 @@ struct Toucher {
     }
   }
   void type(Type& ty) {
-    std::visit([this](auto& t) { one(t); }, ty);
+    std::visit([this](auto& t) { one(t); }, static_cast<Type::variant&>(ty));
   }
   void one(TypeArray& t) {
     t.bracket.touch();

@@ -10,9 +10,27 @@ namespace tarvex {
 
 namespace {
 
+// True when an attribute's bracket was marked as edited (`set_meta`).
+bool any_attr_touched(const std::vector<Attribute>& attrs) {
+  for (const Attribute& a : attrs) {
+    if (!a.bracket.source) return true;
+  }
+  return false;
+}
+
+// True when an attribute of any field was marked as edited.
+bool any_field_touched(const Punctuated<Field>& fields) {
+  for (const Field& f : fields.items) {
+    if (any_attr_touched(f.attrs)) return true;
+  }
+  return false;
+}
+
+// Fields in their group: the group as parsed while nothing in it is marked
+// as edited, else built anew around the fields.
 void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
                 const Punctuated<Field>& fields) {
-  if (g.source) {
+  if (g.source && !any_field_touched(fields)) {
     out.emplace_back(*g.source);
     return;
   }
@@ -55,13 +73,13 @@ bool is_restriction(const Group& g) {
   const TokenStream& ts = g.stream();
   if (ts.empty() || !ts[0].ident() || ts[0].ident()->raw) return false;
   const std::string& w = ts[0].ident()->text;
-  if (ts.size() == 1) return w == "crate" || w == "self" || w == "super";
-  return w == "in";
+  if (w == "in") return true;
+  return ts.size() == 1 && (w == "crate" || w == "self" || w == "super");
 }
 
 // `in path` inside a restriction: checked, so that `pub(in)` is an error.
 Status check_restriction(const ParseStream& in, const Group& g) {
-  if (g.stream().size() == 1) return ok_status();
+  if (!g.stream()[0].ident()->is("in")) return ok_status();
   ParseStream inner = in.open(g);
   inner.advance();
   ASSIGN_OR_RETURN(Path path, parse_mod_path(inner));
@@ -158,9 +176,22 @@ void print_struct_body(const Generics& generics, const Fields& fields,
   if (semi) out.emplace_back(*semi);
 }
 
+// True when a variant's attributes or fields were marked as edited: the
+// enum's brace group as parsed no longer holds what the variants print.
+bool any_variant_touched(const Punctuated<Variant>& variants) {
+  for (const Variant& v : variants.items) {
+    if (any_attr_touched(v.attrs)) return true;
+    const GroupToken* g = nullptr;
+    if (const FieldsNamed* n = std::get_if<FieldsNamed>(&v.fields)) g = &n->brace;
+    if (const FieldsUnnamed* u = std::get_if<FieldsUnnamed>(&v.fields)) g = &u->paren;
+    if (g && (!g->source || any_field_touched(*v.fields.list()))) return true;
+  }
+  return false;
+}
+
 void print_enum_body(const GroupToken& brace, const Punctuated<Variant>& variants,
                      TokenStream& out) {
-  if (brace.source) {
+  if (brace.source && !any_variant_touched(variants)) {
     out.emplace_back(*brace.source);
     return;
   }

@@ -1,0 +1,194 @@
+// Attributes and meta lists: the three meta forms, errors with positions,
+// printing back as parsed and after an edit.
+#include "platform/syntax/attr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/syntax/syntax.h"
+#include "support/test_util.h"
+#include "support/token_compare.h"
+
+namespace tarvex::test {
+namespace {
+
+// The meta's form and what it holds: `path(a)`, `list(a::b)`, `nv(a = lit)`.
+std::string form(const Meta& m) {
+  if (std::holds_alternative<Path>(m)) return "path(" + m.path().key() + ")";
+  if (const MetaList* l = std::get_if<MetaList>(&m)) {
+    return "list(" + l->path.key() + ", " + print(l->group.stream()) + ")";
+  }
+  const MetaNameValue& nv = std::get<MetaNameValue>(m);
+  return "nv(" + nv.path.key() + " = " + expr_kind_name(nv.value.kind) + ")";
+}
+
+TEST(AttrTest, ParsesEachMetaForm) {
+  struct Case {
+    const char* src;
+    const char* form;
+  };
+  const Case cases[] = {
+      {"#[a]", "path(a)"},
+      {"#[a::b]", "path(a::b)"},
+      {"#[::a::b]", "path(a::b)"},
+      {"#[crate]", "path(crate)"},
+      {"#[r#as]", "path(r#as)"},
+      {"#[a(b, c = 1)]", "list(a, b, c = 1)"},
+      {"#[a[b]]", "list(a, b)"},
+      {"#[a{b}]", "list(a, b)"},
+      {"#[a()]", "list(a, )"},
+      {"#[cfg_attr(feature = \"x\", derive(Y))]", "list(cfg_attr, feature = \"x\", derive(Y))"},
+      {"#[a = 1]", "nv(a = lit)"},
+      {"#[doc = \"text\"]", "nv(doc = lit)"},
+      {"#[a = b::c]", "nv(a = path)"},
+      {"#[a = -1]", "nv(a = unary)"},
+      {"#[a = 1 + 2]", "nv(a = binary)"},
+      {"#[doc = include_str!(\"x\")]", "nv(doc = macro)"},
+      {"#[true = 1]", "nv(true = lit)"},
+      {"#[unsafe(no_mangle)]", "list(unsafe, no_mangle)"},
+      {"/// text\n", "nv(doc = lit)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    Source src(c.src);
+    Attribute attr = src.must_parse<Attribute>(parse_outer_attribute);
+    EXPECT_EQ(form(attr.meta), c.form);
+    EXPECT_FALSE(attr.bang.has_value());
+    EXPECT_EQ(attr.span(), src.tokens[0].span());
+    EXPECT_EQ(attr.meta.span(), src.tokens[1].group()->stream()[0].span());
+    expect_same_tokens(src.tokens, tokens_of(attr));
+  }
+}
+
+TEST(AttrTest, PathIsOnlyTheOneIdentifier) {
+  struct Case {
+    const char* src;
+    bool is_serde;
+  };
+  const Case cases[] = {
+      {"#[serde]", true},          {"#[serde(a)]", true},    {"#[serde = \"x\"]", true},
+      {"#[r#serde]", false},       {"#[::serde]", false},    {"#[other::serde]", false},
+      {"#[serde::a]", false},      {"#[serdex]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    Source src(c.src);
+    Attribute attr = src.must_parse<Attribute>(parse_outer_attribute);
+    EXPECT_EQ(attr.path_is("serde"), c.is_serde);
+  }
+}
+
+TEST(AttrTest, ErrorsPointAtTheOffendingToken) {
+  struct Case {
+    const char* src;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"#![a]", "1:1: expected outer attribute, found inner attribute"},
+      {"//! inner doc\n", "1:1: expected outer attribute, found inner attribute"},
+      {"#a", "1:2: expected `[`"},
+      {"#", "call site: unexpected end of input, expected `[`"},
+      {"a", "1:1: expected `#`"},
+      {"#[a b]", "1:5: unexpected token"},
+      {"#[]", "1:2: unexpected end of input, expected identifier"},
+      {"#[a =]", "1:2: unexpected end of input, expected expression"},
+      {"#[\"a\"]", "1:3: expected identifier"},
+      {"#[a] x", "1:6: unexpected token"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    Source src(c.src);
+    Result<Attribute> r = parse_all<Attribute>(src.tokens, parse_outer_attribute);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(src.describe(r.error()), c.error);
+  }
+}
+
+TEST(AttrTest, OuterAttributesStopAtTheFirstOtherToken) {
+  Source src("#[a] /// doc\n #[b(c)] struct");
+  ParseContext ctx;
+  ParseStream in(src.tokens, ctx);
+  Result<std::vector<Attribute>> r = parse_outer_attributes(in);
+  ASSERT_TRUE(r.ok()) << src.describe(r.error());
+  ASSERT_EQ(r->size(), 3u);
+  EXPECT_EQ(form((*r)[1].meta), "nv(doc = lit)");
+  EXPECT_TRUE(in.peek_keyword("struct"));
+  TokenStream printed;
+  to_tokens(*r, printed);
+  expect_same_tokens(TokenStream(src.tokens.begin(), src.tokens.end() - 1), printed);
+
+  Source inner("#[a] #![b]");
+  ParseStream in2(inner.tokens, ctx);
+  Result<std::vector<Attribute>> bad = parse_outer_attributes(in2);
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(inner.describe(bad.error()), "1:6: expected outer attribute, found inner attribute");
+}
+
+TEST(AttrTest, MetaListsUseEveryToken) {
+  struct Case {
+    const char* src;
+    /// The forms, `|`-separated, or `error L:C: text`.
+    const char* want;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"a", "path(a)"},
+      {"a,", "path(a)"},
+      {"a, b = 1, c(d),", "path(a)|nv(b = lit)|list(c, d)"},
+      {"skip_serializing_if = \"f\"", "nv(skip_serializing_if = lit)"},
+      {"skip_serializing_if(f)", "list(skip_serializing_if, f)"},
+      {"a = 1 + 2, b", "nv(a = binary)|path(b)"},
+      {"a = |x| x, b", "nv(a = closure)|path(b)"},
+      {"crate = \"x\", r#as = \"y\"", "nv(crate = lit)|nv(r#as = lit)"},
+      {",", "error 1:1: expected identifier"},
+      {"a,,", "error 1:3: expected identifier"},
+      {"\"x\", a", "error 1:1: expected identifier"},
+      {"a b", "error 1:3: expected `,`"},
+      {"a = ", "error call site: unexpected end of input, expected expression"},
+      {"a = 1 2", "error 1:7: expected `,`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    Source src(c.src);
+    Result<Punctuated<Meta>> r = parse_all<Punctuated<Meta>>(src.tokens, parse_meta_list);
+    std::string got;
+    if (!r.ok()) {
+      got = "error " + src.describe(r.error());
+    } else {
+      for (std::size_t i = 0; i < r->size(); ++i) {
+        if (i > 0) got += "|";
+        got += form(r->items[i]);
+      }
+      EXPECT_EQ(r->trailing(), !src.tokens.empty() && src.tokens.back().punct() &&
+                                   src.tokens.back().punct()->ch == ',');
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+TEST(AttrTest, EditedMetaPrintsInPlace) {
+  Source src("#[serde(rename = \"a\")]");
+  Attribute attr = src.must_parse<Attribute>(parse_outer_attribute);
+  Source replacement("skip");
+  Path path = replacement.must_parse<Path>(parse_mod_path);
+  attr.set_meta(Meta(path));
+  TokenStream printed = tokens_of(attr);
+  EXPECT_EQ(print(printed), print(Source("#[skip]").tokens));
+  ASSERT_EQ(printed.size(), 2u);
+  // The `#` and the bracket keep their spans; the new path has its own.
+  EXPECT_EQ(printed[0].span(), src.tokens[0].span());
+  EXPECT_EQ(printed[1].span(), src.tokens[1].span());
+  EXPECT_EQ(printed[1].group()->stream()[0].span(), replacement.tokens[0].span());
+
+  // A touched bracket with the meta unchanged prints the same tokens.
+  Attribute same = src.must_parse<Attribute>(parse_outer_attribute);
+  same.bracket.touch();
+  expect_same_tokens(src.tokens, tokens_of(same));
+  TokenStream meta_tokens;
+  to_tokens(same.meta, meta_tokens);
+  expect_same_tokens(src.tokens[1].group()->stream(), meta_tokens);
+}
+
+}  // namespace
+}  // namespace tarvex::test
