@@ -139,6 +139,8 @@ TEST(LiteralTest, StringEscapesAsTheCompilerWritesIt) {
       {"\xE2\x80\xA8", "\"\\u{2028}\""},
       {"e\xCC\x81", "\"e\\u{301}\""},
       {"\xEF\xBB\xBF", "\"\\u{feff}\""},
+      {"\xE0\xA6\x95\xE0\xA6\xBE", "\"\xE0\xA6\x95\\u{9be}\""},
+      {"\xEE\x80\x80", "\"\\u{e000}\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
