@@ -143,6 +143,7 @@ class Printer {
     }
   }
 
+  // Tracks group levels, operator runs, open generic brackets and closure bars.
   void update(std::size_t i) {
     const Item& it = items_[i];
     if (it.kind == ItemKind::Open) {
