@@ -273,5 +273,46 @@ TEST(TypeTest, EditedChildrenPrintInRebuiltGroups) {
   EXPECT_EQ(out[0].group()->delimiter, Delimiter::Parenthesis);
 }
 
+// Token soup from a fixed seed: whatever parses must print back exactly, and
+// nothing may crash on what does not.
+TEST(TypeTest, TokenSoupParsesCleanlyOrFails) {
+  const char* words[] = {"Vec", "u8", "'a", "<", ">", ">>", ",", "::", "dyn", "impl", "fn",
+                         "for", "&", "*const", "mut", "(", ")", "[", "]", ";", "3", "+",
+                         "?", "=", ":", "_", "!", "as", "Item", "->", "{", "}", "...", "-"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int parsed = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    std::uint32_t len = 1 + next(10);
+    for (std::uint32_t i = 0; i < len; ++i) {
+      text += words[next(sizeof(words) / sizeof(words[0]))];
+      text += next(3) == 0 ? "" : " ";
+    }
+    SourceMap map;
+    Result<TokenStream> tokens = lex(text, map, map.add_file("soup.rs"));
+    if (!tokens.ok()) continue;
+    SCOPED_TRACE(text);
+    Result<Type> ty = parse_all<Type>(*tokens, parse_type);
+    if (ty.ok()) {
+      ++parsed;
+      ASSERT_TRUE(same_tokens(*tokens, tokens_of(*ty)));
+    }
+    Result<Generics> g = parse_all<Generics>(*tokens, parse_generics);
+    if (g.ok()) {
+      ASSERT_TRUE(same_tokens(*tokens, tokens_of(*g)));
+    }
+    Result<WherePredicate> w = parse_all<WherePredicate>(*tokens, parse_where_predicate);
+    if (w.ok()) {
+      ASSERT_TRUE(same_tokens(*tokens, tokens_of(*w)));
+    }
+  }
+  // The soup is not all rejected: some of it is types.
+  EXPECT_GT(parsed, 20) << parsed;
+}
+
 }  // namespace
 }  // namespace tarvex::test
