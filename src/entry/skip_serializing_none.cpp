@@ -1,6 +1,7 @@
 // The entry point of `#[skip_serializing_none]`.
-#include "entry/entry.h"
 #include "lib/skip_serializing_none.h"
+
+#include "entry/entry.h"
 #include "lib/walkers.h"
 #include "options/compile_error.h"
 

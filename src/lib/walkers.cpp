@@ -115,7 +115,8 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
   for (const Variant& variant : e.variants.items) {
     for (const Attribute& attr : variant.attrs) {
       if (attr.path_is("serde_as")) {
-        errors.push_back(OptionError::custom(std::string(kSerdeAsOnVariant)).with_span(attr.span()));
+        errors.push_back(
+            OptionError::custom(std::string(kSerdeAsOnVariant)).with_span(attr.span()));
       }
     }
   }

@@ -50,15 +50,19 @@ TEST(SkipSerializingNoneTest, Expansion) {
       // The user's own `skip_serializing_if` is left exactly as written.
       {"struct S { #[serde(skip_serializing_if = \"f\")] a: Option<u8> }",
        "struct S { #[serde(skip_serializing_if = \"f\")] a: Option<u8> }"},
-      {"struct S { #[serde(default)] #[serde(rename = \"x\", skip_serializing_if = \"f\")] a: Option<u8> }",
-       "struct S { #[serde(default)] #[serde(rename = \"x\", skip_serializing_if = \"f\")] a: Option<u8> }"},
+      {"struct S { #[serde(default)] #[serde(rename = \"x\", skip_serializing_if = \"f\")] a: "
+       "Option<u8> }",
+       "struct S { #[serde(default)] #[serde(rename = \"x\", skip_serializing_if = \"f\")] a: "
+       "Option<u8> }"},
       // The added attribute comes after all the others.
       {"struct S { #[serde(rename = \"x\")] /// doc\n pub(crate) a: Option<u8> }",
        "struct S { #[serde(rename = \"x\")] #[doc = r\" doc\"] {skip} pub(crate) a: Option<u8> }"},
       // Only a `serde` list with `skip_serializing_if` as a word or `= value`
       // counts as the user's own.
-      {"struct S { #[cfg_attr(feature = \"x\", serde(skip_serializing_if = \"f\"))] a: Option<u8> }",
-       "struct S { #[cfg_attr(feature = \"x\", serde(skip_serializing_if = \"f\"))] {skip} a: Option<u8> }"},
+      {"struct S { #[cfg_attr(feature = \"x\", serde(skip_serializing_if = \"f\"))] a: Option<u8> "
+       "}",
+       "struct S { #[cfg_attr(feature = \"x\", serde(skip_serializing_if = \"f\"))] {skip} a: "
+       "Option<u8> }"},
       {"struct S { #[serde(skip_serializing_if(f))] a: Option<u8> }",
        "struct S { #[serde(skip_serializing_if(f))] {skip} a: Option<u8> }"},
       {"struct S { #[serde(\"x\", skip_serializing_if = \"f\")] a: Option<u8> }",
@@ -73,7 +77,8 @@ TEST(SkipSerializingNoneTest, Expansion) {
        "#[derive(Serialize)] #[serde(rename_all = \"camelCase\")] pub struct S<'a, T: Clone> "
        "where T: Copy { {skip} pub a: Option<&'a T>, b: T }"},
       {"struct Unit;", "struct Unit;"},
-      {"enum E { A, B(Option<u8>, u8), C { #[serialize_always] c: Option<u8>, d: Option<u8> } = 3 }",
+      {"enum E { A, B(Option<u8>, u8), C { #[serialize_always] c: Option<u8>, d: Option<u8> } = 3 "
+       "}",
        "enum E { A, B({skip} Option<u8>, u8), C { c: Option<u8>, {skip} d: Option<u8> } = 3 }"},
   };
   for (const Case& c : cases) {
@@ -89,7 +94,7 @@ TEST(SkipSerializingNoneTest, Expansion) {
 TEST(SkipSerializingNoneTest, TypesInInvisibleGroups) {
   Source opt("Option<u8>");
   Source plain("u8");
-  TokenStream fields{Ident("a"), Punct(':'), Group(Delimiter::None, opt.tokens), Punct(','),
+  TokenStream fields{Ident("a"), Punct(':'), Group(Delimiter::None, opt.tokens),  Punct(','),
                      Ident("b"), Punct(':'), Group(Delimiter::None, plain.tokens)};
   TokenStream item{Ident("struct"), Ident("S"), Group(Delimiter::Brace, fields)};
   TokenStream out = skip_serializing_none(TokenStream(), item);
@@ -150,25 +155,30 @@ TEST(SkipSerializingNoneTest, Errors) {
   const Case cases[] = {
       // After the marker is removed, the error points at the first attribute
       // left.
-      {"struct S {\n  #[serialize_always]\n  #[serde(skip_serializing_if = \"f\")]\n  a: Option<u8>,\n}",
+      {"struct S {\n  #[serialize_always]\n  #[serde(skip_serializing_if = \"f\")]\n  a: "
+       "Option<u8>,\n}",
        {"3:3: " + both + ": `a`."}},
-      {"struct S {\n  #[serde(skip_serializing_if = \"f\")] #[serialize_always] pub a: Option<u8>,\n}",
+      {"struct S {\n  #[serde(skip_serializing_if = \"f\")] #[serialize_always] pub a: "
+       "Option<u8>,\n}",
        {"2:3: " + both + ": `a`."}},
-      {"struct S {\n  #[serialize_always] #[doc = \"d\"] #[serde(skip_serializing_if)] r#type: Option<u8>,\n}",
+      {"struct S {\n  #[serialize_always] #[doc = \"d\"] #[serde(skip_serializing_if)] r#type: "
+       "Option<u8>,\n}",
        {"2:23: " + both + ": `r#type`."}},
       {"struct T(#[serialize_always] #[serde(skip_serializing_if = \"f\")] Option<u8>);",
        {"1:30: " + both + "."}},
       // Nothing is removed from a field that is not `Option`: the first
       // attribute, a doc comment included.
       {"struct S {\n  #[serialize_always] b: u8,\n}", {"2:3: " + not_option}},
-      {"struct S {\n  /// b is always there\n  #[serialize_always]\n  b: u8,\n}", {"2:3: " + not_option}},
+      {"struct S {\n  /// b is always there\n  #[serialize_always]\n  b: u8,\n}",
+       {"2:3: " + not_option}},
       {"struct S {\n  #[serde(rename = \"c\")] #[serialize_always] c: &Option<u8>,\n}",
        {"2:3: " + not_option}},
       // Every failing field, in field order, variant by variant.
       {"struct S {\n  #[serialize_always] a: u8,\n  b: Option<u8>,\n  #[serialize_always] "
        "#[serde(skip_serializing_if = \"f\")] c: Option<u8>,\n}",
        {"2:3: " + not_option, "4:23: " + both + ": `c`."}},
-      {"enum E {\n  A(#[serialize_always] u8),\n  B,\n  C { #[serialize_always] #[serde(skip_serializing_if = "
+      {"enum E {\n  A(#[serialize_always] u8),\n  B,\n  C { #[serialize_always] "
+       "#[serde(skip_serializing_if = "
        "\"f\")] c: Option<u8>, #[serialize_always] d: String },\n}",
        {"2:5: " + not_option, "4:27: " + both + ": `c`.", "4:78: " + not_option}},
       // Not a struct or enum.

@@ -129,27 +129,24 @@ TEST(WalkerTest, VisitsEveryFieldInOrderAndPrintsTheItemUnchanged) {
 
 TEST(WalkerTest, RejectsEverythingButOneStructOrEnum) {
   const char* items[] = {
-      "fn f() {}",
-      "union U { a: u8 }",
-      "trait T {}",
-      "impl S {}",
-      "struct A; struct B;",
-      "struct S { a: u8 } extra",
-      "",
-      "type T = u8;",
+      "fn f() {}",           "union U { a: u8 }",        "trait T {}", "impl S {}",
+      "struct A; struct B;", "struct S { a: u8 } extra", "",           "type T = u8;",
   };
   for (const char* item : items) {
     SCOPED_TRACE(item);
     Source src(item);
     std::vector<std::string> seen;
-    Result<TokenStream> single = apply_function_to_struct_and_enum_fields(src.tokens, recorder(seen));
+    Result<TokenStream> single =
+        apply_function_to_struct_and_enum_fields(src.tokens, recorder(seen));
     ASSERT_FALSE(single.ok());
     ASSERT_EQ(single.error().messages().size(), 1u);
     EXPECT_EQ(src.describe(single.error()), "call site: " + std::string(kNotStructOrEnum));
 
-    AccumulatingFieldFunction none = [](Field&) -> std::optional<OptionError> { return std::nullopt; };
-    Result<TokenStream, OptionError> acc =
-        apply_function_to_struct_and_enum_fields_accumulated(src.tokens, default_crate_path(), none);
+    AccumulatingFieldFunction none = [](Field&) -> std::optional<OptionError> {
+      return std::nullopt;
+    };
+    Result<TokenStream, OptionError> acc = apply_function_to_struct_and_enum_fields_accumulated(
+        src.tokens, default_crate_path(), none);
     ASSERT_FALSE(acc.ok());
     EXPECT_EQ(test::compile_errors(src, to_compile_errors(acc.error())),
               std::vector<std::string>{"call site: " + std::string(kNotStructOrEnum)});
@@ -173,7 +170,8 @@ TEST(WalkerTest, PrintsEditsInPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     Source src(c.item);
-    Result<TokenStream> out = apply_function_to_struct_and_enum_fields(src.tokens, marking_function);
+    Result<TokenStream> out =
+        apply_function_to_struct_and_enum_fields(src.tokens, marking_function);
     ASSERT_TRUE(out.ok()) << src.describe(out.error());
     EXPECT_EQ(print(*out), normalized(c.expected));
 
@@ -181,11 +179,11 @@ TEST(WalkerTest, PrintsEditsInPlace) {
       if (marking_function(f)) return OptionError::custom("bad");
       return std::nullopt;
     };
-    Result<TokenStream, OptionError> acc =
-        apply_function_to_struct_and_enum_fields_accumulated(src.tokens, default_crate_path(), acc_fn);
+    Result<TokenStream, OptionError> acc = apply_function_to_struct_and_enum_fields_accumulated(
+        src.tokens, default_crate_path(), acc_fn);
     ASSERT_TRUE(acc.ok());
-    std::string expected = normalized(std::string("#[derive(::tarvex::__private_consume_serde_as_attributes)] ") +
-                                      c.expected);
+    std::string expected = normalized(
+        std::string("#[derive(::tarvex::__private_consume_serde_as_attributes)] ") + c.expected);
     EXPECT_EQ(print(*acc), expected);
   }
 }
@@ -202,9 +200,11 @@ TEST(WalkerTest, SingleErrorWalkerReportsEveryFieldAtItsSpanAfterTheCall) {
        {"2:3: bad a", "4:3: bad c"}},
       // `#[drop]` is gone when the span is taken: the next attribute, else
       // `pub`, else the name, else the type.
-      {"struct S {\n  #[drop] #[bad] a: u8,\n  #[bad] #[drop] pub b: u8,\n  #[drop] #[bad] #[drop] c: u8,\n}",
+      {"struct S {\n  #[drop] #[bad] a: u8,\n  #[bad] #[drop] pub b: u8,\n  #[drop] #[bad] #[drop] "
+       "c: u8,\n}",
        {"2:11: bad a", "3:3: bad b", "4:11: bad c"}},
-      {"struct S {\n  #[bad] #[drop]\n  pub b: u8,\n  #[gone] pub(crate) c: u8,\n  #[gone]\n  d: u8,\n}",
+      {"struct S {\n  #[bad] #[drop]\n  pub b: u8,\n  #[gone] pub(crate) c: u8,\n  #[gone]\n  d: "
+       "u8,\n}",
        {"2:3: bad b", "4:11: bad c", "6:3: bad d"}},
       {"struct S(#[drop] #[bad] u8, #[bad] #[drop] String);",
        {"1:18: bad tuple field", "1:29: bad tuple field"}},
@@ -216,10 +216,12 @@ TEST(WalkerTest, SingleErrorWalkerReportsEveryFieldAtItsSpanAfterTheCall) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     Source src(c.item);
-    Result<TokenStream> out = apply_function_to_struct_and_enum_fields(src.tokens, marking_function);
+    Result<TokenStream> out =
+        apply_function_to_struct_and_enum_fields(src.tokens, marking_function);
     ASSERT_FALSE(out.ok());
     std::vector<std::string> got;
-    for (const Message& m : out.error().messages()) got.push_back(src.where(m.start) + ": " + m.text);
+    for (const Message& m : out.error().messages())
+      got.push_back(src.where(m.start) + ": " + m.text);
     EXPECT_EQ(got, c.errors);
   }
 }
@@ -278,7 +280,9 @@ TEST(WalkerTest, ConsumeDeriveSpans) {
   Source src("struct S;");
   Source krate("::x::tarvex");
   Path crate_path = krate.must_parse<Path>(parse_path);
-  AccumulatingFieldFunction none = [](Field&) -> std::optional<OptionError> { return std::nullopt; };
+  AccumulatingFieldFunction none = [](Field&) -> std::optional<OptionError> {
+    return std::nullopt;
+  };
   Result<TokenStream, OptionError> out =
       apply_function_to_struct_and_enum_fields_accumulated(src.tokens, crate_path, none);
   ASSERT_TRUE(out.ok());
@@ -299,8 +303,8 @@ TEST(WalkerTest, ConsumeDeriveSpans) {
   ASSERT_EQ(inner.size(), 9u);
   std::vector<std::string> where;
   for (const TokenTree& t : inner) where.push_back(krate.where(t.span()));
-  EXPECT_EQ(where, (std::vector<std::string>{"1:1", "1:2", "1:3", "1:4", "1:5", "1:6",
-                                             "call site", "call site", "call site"}));
+  EXPECT_EQ(where, (std::vector<std::string>{"1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "call site",
+                                             "call site", "call site"}));
 }
 
 // The accumulating walker: one error per field keeps the field's span unless
@@ -314,8 +318,8 @@ TEST(WalkerTest, AccumulatingWalkerSpansAndComposites) {
       if (a.path_is("e1")) errors.push_back(OptionError::custom("one"));
       if (a.path_is("e2")) errors.push_back(OptionError::custom("two").with_span(a.span()));
       if (a.path_is("both")) {
-        errors.push_back(OptionError::from_list(
-            {OptionError::custom("x"), OptionError::custom("y").at("k")}));
+        errors.push_back(
+            OptionError::from_list({OptionError::custom("x"), OptionError::custom("y").at("k")}));
       }
     }
     if (errors.empty()) return std::nullopt;
@@ -362,9 +366,11 @@ TEST(WalkerTest, SerdeAsOnVariants) {
   };
   const Case cases[] = {
       {"enum E {\n  #[serde_as(as = \"X\")]\n  A(u8),\n}", {"2:3: " + on_variant}},
-      {"enum E {\n  A(#[bad] u8),\n  #[doc = \"d\"] #[serde_as] B,\n  #[serde_as = \"x\"] C { #[bad] c: u8 },\n}",
+      {"enum E {\n  A(#[bad] u8),\n  #[doc = \"d\"] #[serde_as] B,\n  #[serde_as = \"x\"] C { "
+       "#[bad] c: u8 },\n}",
        {"3:16: " + on_variant, "4:3: " + on_variant, "2:5: bad field", "4:25: bad field"}},
-      {"enum E {\n  #[serde_as] #[serde_as(x)] A,\n}", {"2:3: " + on_variant, "2:15: " + on_variant}},
+      {"enum E {\n  #[serde_as] #[serde_as(x)] A,\n}",
+       {"2:3: " + on_variant, "2:15: " + on_variant}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -381,7 +387,8 @@ TEST(WalkerTest, SerdeAsOnVariants) {
       apply_function_to_struct_and_enum_fields_accumulated(src.tokens, default_crate_path(), fn);
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(print(*out),
-            normalized(std::string("#[derive(::tarvex::__private_consume_serde_as_attributes)] ") + accepted));
+            normalized(std::string("#[derive(::tarvex::__private_consume_serde_as_attributes)] ") +
+                       accepted));
 }
 
 TEST(IsStdOptionTest, Table) {

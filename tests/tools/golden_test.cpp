@@ -134,8 +134,8 @@ TEST_P(GoldenTest, Expands) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   ASSERT_TRUE(fs::exists(expected_path)) << expected_path << " is missing";
-  EXPECT_EQ(normalized(run.out), normalized(read_file(expected_path)))
-      << "expander output:\n" << run.out;
+  EXPECT_EQ(normalized(run.out), normalized(read_file(expected_path))) << "expander output:\n"
+                                                                       << run.out;
 }
 
 std::string case_name(const testing::TestParamInfo<std::string>& info) {

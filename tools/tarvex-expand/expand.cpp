@@ -50,7 +50,8 @@ bool is_outer_attr(const TokenStream& ts, std::size_t i) {
 
 // `#![...]` at `i`.
 bool is_inner_attr(const TokenStream& ts, std::size_t i) {
-  return is_punct(ts, i, '#') && is_punct(ts, i + 1, '!') && is_group(ts, i + 2, Delimiter::Bracket);
+  return is_punct(ts, i, '#') && is_punct(ts, i + 1, '!') &&
+         is_group(ts, i + 2, Delimiter::Bracket);
 }
 
 // `::` at `i`.
@@ -97,9 +98,9 @@ std::size_t item_end(const TokenStream& ts, std::size_t begin) {
     }
     return ts.size();
   }
-  bool const_item = is_word(ts, i, "const") &&
-                    !(is_word(ts, i + 1, "fn") || is_word(ts, i + 1, "unsafe") ||
-                      is_word(ts, i + 1, "async") || is_word(ts, i + 1, "extern"));
+  bool const_item =
+      is_word(ts, i, "const") && !(is_word(ts, i + 1, "fn") || is_word(ts, i + 1, "unsafe") ||
+                                   is_word(ts, i + 1, "async") || is_word(ts, i + 1, "extern"));
   bool semi_only = const_item || is_word(ts, i, "use") || is_word(ts, i, "static") ||
                    is_word(ts, i, "type") ||
                    (is_word(ts, i, "extern") && is_word(ts, i + 1, "crate"));
@@ -306,7 +307,8 @@ class Expander {
       }
       const TokenStream& body = ts[i + 7].group()->stream();
       std::string text;
-      if (body.size() != 1 || !body[0].literal() || !body[0].literal()->string_value(text)) continue;
+      if (body.size() != 1 || !body[0].literal() || !body[0].literal()->string_value(text))
+        continue;
       errors_.push_back(position(ts[i].span()) + ": error: " + text);
       i += 7;
     }
@@ -361,8 +363,8 @@ std::optional<std::string> rustfmt(const std::string& text) {
 #else
   const char* quiet = " 2>/dev/null";
 #endif
-  std::string command = "rustfmt --edition 2021 < \"" + in.string() + "\" > \"" +
-                        formatted.string() + "\"" + quiet;
+  std::string command =
+      "rustfmt --edition 2021 < \"" + in.string() + "\" > \"" + formatted.string() + "\"" + quiet;
   int status = std::system(command.c_str());
   std::optional<std::string> result;
   if (status == 0) {
@@ -387,9 +389,8 @@ ExpandOutput expand_source(const std::string& name, const std::string& text) {
     result.lexed = false;
     const Message& m = tokens.error().first();
     std::optional<Location> loc = map.locate(m.start);
-    std::string where = loc ? name + ":" + std::to_string(loc->line) + ":" +
-                                  std::to_string(loc->column)
-                            : name;
+    std::string where =
+        loc ? name + ":" + std::to_string(loc->line) + ":" + std::to_string(loc->column) : name;
     result.errors.push_back(where + ": error: " + m.text);
     return result;
   }
