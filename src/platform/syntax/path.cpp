@@ -1,6 +1,7 @@
 // Paths, generic arguments and bounds: parsing, then printing.
 #include "platform/syntax/path.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -413,16 +414,16 @@ void to_tokens(const GenericArgument& node, TokenStream& out) {
     if (a->generics) to_tokens(*a->generics, out);
     push(out, a->eq);
     to_tokens(*a->ty, out);
-  } else if (const AssocConst* a = std::get_if<AssocConst>(&node)) {
-    push(out, a->ident);
-    if (a->generics) to_tokens(*a->generics, out);
-    push(out, a->eq);
-    to_tokens(*a->value, out);
-  } else if (const Constraint* c = std::get_if<Constraint>(&node)) {
-    push(out, c->ident);
-    if (c->generics) to_tokens(*c->generics, out);
-    push(out, c->colon);
-    to_tokens(c->bounds, out);
+  } else if (const AssocConst* ac = std::get_if<AssocConst>(&node)) {
+    push(out, ac->ident);
+    if (ac->generics) to_tokens(*ac->generics, out);
+    push(out, ac->eq);
+    to_tokens(*ac->value, out);
+  } else if (const Constraint* cn = std::get_if<Constraint>(&node)) {
+    push(out, cn->ident);
+    if (cn->generics) to_tokens(*cn->generics, out);
+    push(out, cn->colon);
+    to_tokens(cn->bounds, out);
   }
 }
 
