@@ -107,7 +107,7 @@ std::optional<BinOp> peek_binop(const ParseStream& in) {
 // Keywords that can begin an expression.
 bool is_expr_keyword(std::string_view w) {
   static const std::string_view kWords[] = {
-      "async", "break", "const", "continue", "crate", "false", "for",   "if",
+      "async", "break", "const", "continue", "crate", "false", "for",   "gen", "if",
       "let",   "loop",  "match", "move",     "return", "self", "Self",  "static",
       "super", "true",  "try",   "unsafe",   "while", "yield", "_"};
   for (std::string_view k : kWords) {
@@ -494,13 +494,15 @@ class ExprParser {
         in_.advance(n + 1);
         return of_kind(ExprKind::Async);
       }
-      return closure(allow_struct);
+      if (in_.peek_punct('|', n) || in_.peek_keyword("move", 1)) return closure(allow_struct);
+      return edition_ident(id, allow_struct);
     }
     if (w == "move" || w == "static") return closure(allow_struct);
     if (w == "try" && in_.peek_group(Delimiter::Brace, 1)) {
       in_.advance(2);
       return of_kind(ExprKind::TryBlock);
     }
+    if (w == "try" || w == "await" || w == "dyn" || w == "gen") return edition_ident(id, allow_struct);
     if (w == "return" || w == "yield") {
       in_.advance();
       if (can_begin_expr(allow_struct)) {
@@ -669,6 +671,19 @@ class ExprParser {
       return of_kind(ExprKind::Struct);
     }
     return p;
+  }
+
+  // A word that later editions made a keyword, standing as a name: `try!(e)`
+  // and `gen` in a crate of an earlier edition. A path of that one segment.
+  Result<Parsed> edition_ident(const Ident& id, bool allow_struct) {
+    in_.advance();
+    Parsed p = of_kind(ExprKind::Path);
+    Path path;
+    PathSegment seg;
+    seg.ident = id;
+    path.segments.items.push_back(std::move(seg));
+    p.path = std::move(path);
+    return after_path(std::move(p), allow_struct);
   }
 
   // `a::b`, `Vec::<u8>::new`, `::std::f`, `m!(..)`, `S { .. }`.

@@ -169,6 +169,11 @@ TEST(ExprTest, ClassifiesEveryKindAndFindsItsEnd) {
       {"yield x, y", "yield", "yield x"},
       {"yield", "yield", "yield"},
       {"#[a] x, y", "path", "#[a] x"},
+      // Words that only later editions reserve.
+      {"try!(x), y", "macro", "try!(x)"},
+      {"gen + 1", "binary", "gen + 1"},
+      {"return gen", "return", "return gen"},
+      {"async, x", "path", "async"},
       {"a => b", "path", "a"},
       {"|x| x => b", "closure", "|x| x"},
   };
