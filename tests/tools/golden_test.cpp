@@ -69,6 +69,11 @@ ExpanderRun run_expander(const fs::path& input) {
   fs::path err = fs::temp_directory_path() / (stem + ".err");
   std::string command = std::string("\"") + TARVEX_EXPAND_BIN + "\" --raw \"" + input.string() +
                         "\" > \"" + out.string() + "\" 2> \"" + err.string() + "\"";
+#ifdef _WIN32
+  // cmd.exe drops the first and the last quote of a command line that
+  // starts with one.
+  command = "\"" + command + "\"";
+#endif
   ExpanderRun run;
   run.status = std::system(command.c_str());
   run.out = read_file(out);
