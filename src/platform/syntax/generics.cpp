@@ -88,6 +88,7 @@ TARVEX_NOINLINE Result<TypeParam> parse_type_param(ParseStream& in, std::vector<
   return param;
 }
 
+// `: 'b + 'c` after a lifetime parameter.
 void print_lifetime_bounds(const std::optional<Punct>& colon, const Punctuated<Lifetime>& bounds,
                            TokenStream& out) {
   if (colon) {
@@ -98,6 +99,7 @@ void print_lifetime_bounds(const std::optional<Punct>& colon, const Punctuated<L
   print_punctuated(bounds, out);
 }
 
+// Prints each generic parameter form: `#[a] T: Clone = u8`, `const N: u8 = 3`.
 struct ParamPrinter {
   TokenStream& out;
 

@@ -83,6 +83,8 @@ void print_path_segment(const PathSegment& seg, TokenStream& out) {
 
 namespace {
 
+// Where a path stands: type (`Vec<T>`, `Fn(A)`), expression (`Vec::<T>`) or
+// mod-style (`crate::a`, no arguments).
 enum class PathStyle { Type, Expr, Mod };
 
 // `(A, B) -> C` after a segment name.
@@ -126,6 +128,7 @@ TARVEX_NOINLINE Result<PathSegment> parse_segment(ParseStream& in, PathStyle sty
   return seg;
 }
 
+// `::a::b<T>`: segments in the given style, separated by `::`.
 Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
   Path path;
   path.leading_colon = in.consume_punct2(':', ':');
@@ -249,10 +252,12 @@ TARVEX_NOINLINE Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
   return bound;
 }
 
+// `'a, 'b: 'a`: the parameters of `for<...>`.
 void print_lifetime_list(const Punctuated<LifetimeParam>& list, TokenStream& out) {
   print_punctuated(list, out);
 }
 
+// `for<'a> ?Tr`: a trait bound without its parentheses, in the order written.
 void print_trait_bound_inner(const TraitBound& b, TokenStream& out) {
   if (b.lifetimes && b.lifetimes_first) to_tokens(*b.lifetimes, out);
   out.insert(out.end(), b.modifiers.begin(), b.modifiers.end());

@@ -182,6 +182,7 @@ TARVEX_NOINLINE Result<Type> parse_reference(ParseStream& in) {
   return Type(std::move(ref));
 }
 
+// `...` next: three dots, the first two joint.
 bool peek_dots(const ParseStream& in) {
   return in.peek_punct2('.', '.') && in.peek_punct2('.', '.', 1);
 }
@@ -303,6 +304,7 @@ TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
   return Type(std::move(ty));
 }
 
+// True when any segment has arguments (`a::B<T>`), so `!` cannot make a macro.
 bool path_has_args(const Path& path) {
   for (const PathSegment& seg : path.segments.items) {
     if (seg.has_args()) return true;
@@ -341,6 +343,7 @@ TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
   return Type(std::move(ty));
 }
 
+// Any type, chosen by its first token; `allow_plus` lets `A + B` continue it.
 Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
@@ -382,6 +385,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
   return in.error_expected("type");
 }
 
+// `#[a] name: T`.
 void print_bare_fn_arg(const BareFnArg& arg, TokenStream& out) {
   to_tokens(arg.attrs, out);
   if (arg.name) {
@@ -391,6 +395,7 @@ void print_bare_fn_arg(const BareFnArg& arg, TokenStream& out) {
   to_tokens(*arg.ty, out);
 }
 
+// `a: u8, ...`: the inputs inside a function pointer's parentheses.
 void print_bare_fn_inputs(const TypeBareFn& fn, TokenStream& out) {
   print_punctuated(fn.inputs, out, print_bare_fn_arg);
   if (!fn.variadic) return;
@@ -435,6 +440,7 @@ Result<Type> parse_type_no_plus(ParseStream& in) { return parse_type_with(in, fa
 
 namespace {
 
+// The first token of a bound: `(`, `?`, `for` or the path.
 Span bound_span(const TypeParamBound& bound) {
   if (const TraitBound* b = std::get_if<TraitBound>(&bound)) {
     if (b->paren) return b->paren->span;
@@ -449,6 +455,7 @@ Span bound_span(const TypeParamBound& bound) {
   return v.tokens.empty() ? kCallSite : v.tokens.front().span();
 }
 
+// The span of each type form's first token (`&` of `&T`, `[` of `[T]`).
 struct SpanOf {
   Span operator()(const TypeArray& t) const { return t.bracket.span; }
   Span operator()(const TypeBareFn& t) const {
@@ -479,6 +486,7 @@ struct SpanOf {
   }
 };
 
+// Prints each type form: its tokens in source order, groups as parsed or rebuilt.
 struct Printer {
   TokenStream& out;
 
