@@ -360,8 +360,9 @@ std::vector<std::string> rust_files(const std::vector<std::string>& paths, std::
       files.push_back(p);
       continue;
     }
-    auto options = fs::directory_options::skip_permission_denied |
-                   fs::directory_options::follow_directory_symlink;
+    // Links to directories are not followed, so a link cycle cannot make the
+    // walk endless.
+    auto options = fs::directory_options::skip_permission_denied;
     for (fs::recursive_directory_iterator it(p, options, ec), end; !ec && it != end;
          it.increment(ec)) {
       std::error_code fec;
