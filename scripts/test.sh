@@ -2,36 +2,60 @@
 # The test command: prepares the machine, then runs the C++ tests (CTest), the
 # round trip of tarvex-expand over the crates Debian installs, the loader's
 # own tests, and every end-to-end cargo test including the trybuild cases.
-set -euo pipefail
+# Every stage runs even when an earlier one failed; the exit status is 1 when
+# any failed.
+set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$root"
 
-./scripts/setup.sh
+./scripts/setup.sh || exit 1
 
-echo "== C++ engine: build and CTest"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-(cd build && ctest -j"$jobs" --output-on-failure)
+failed=()
+# Runs one stage (a name, then the command), remembering a failure.
+stage() {
+  local name="$1"
+  shift
+  echo "== $name"
+  if ! "$@"; then
+    failed+=("$name")
+  fi
+}
 
-registry=/usr/share/cargo/registry
-if [ -x build/tarvex-expand ] && [ -d "$registry" ]; then
-  echo "== round trip of every declaration in $registry"
-  log=build/roundtrip.log
-  status=0
+cpp_tests() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    cmake --build build -j"$jobs" &&
+    (cd build && ctest -j"$jobs" --output-on-failure)
+}
+
+# Not yet a failure when declarations do not round-trip: the counts are shown.
+roundtrip() {
+  local registry=/usr/share/cargo/registry log=build/roundtrip.log status=0 counts
+  if [ ! -x build/tarvex-expand ] || [ ! -d "$registry" ]; then
+    echo "round trip: skipped (no build/tarvex-expand or no $registry)"
+    return 0
+  fi
   build/tarvex-expand --roundtrip "$registry" >"$log" 2>&1 || status=$?
   counts="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1 || true)"
   if [ -n "$counts" ]; then
-    passed="${counts%% passed*}"
-    failed="${counts#*, }"
-    failed="${failed%% failed}"
-    echo "round trip: $passed declarations round-trip, $failed do not (exit $status; details in $log; not yet enforced)"
+    local ok="${counts%% passed*}" bad="${counts#*, }"
+    echo "round trip over $registry: $ok declarations round-trip, ${bad%% failed} do not" \
+      "(exit $status, details in $log; not yet enforced)"
   else
-    echo "round trip: no counts printed (exit $status; see $log; not yet enforced)"
+    echo "round trip over $registry: no counts printed (exit $status, see $log; not yet enforced)"
   fi
+}
+
+e2e_tests() {
+  (cd e2e && cargo test --workspace --no-fail-fast)
+}
+
+stage "C++ engine: build and CTest" cpp_tests
+stage "tarvex-expand round trip over Debian's crates" roundtrip
+stage "loader: cargo test of the proc-macro crate" cargo test
+stage "end to end: cargo test in e2e/ (behaviour tests and trybuild cases)" e2e_tests
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "test.sh: failed stages: ${failed[*]}"
+  exit 1
 fi
-
-echo "== loader: cargo test of the proc-macro crate"
-cargo test
-
-echo "== end to end: cargo test in e2e/ (behaviour tests and trybuild cases)"
-(cd e2e && cargo test --workspace)
+echo "test.sh: every stage passed"
