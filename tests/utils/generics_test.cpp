@@ -24,7 +24,7 @@ struct PrintCase {
   const char* de_impl_generics;
 };
 
-TEST(GenericsTest, PrintsEachPart) {
+TEST(ImplGenericsTest, PrintsEachPart) {
   const PrintCase cases[] = {
       {"struct A { a: u32, b: bool }", "", "", "", "<'de>"},
       {"struct S<>;", "", "", "", "<'de>"},
@@ -86,7 +86,7 @@ TEST(GenericsTest, PrintsEachPart) {
 
 // Tokens from the declaration keep their spans; the inserted comma, `'de`
 // and its commas are the call site's.
-TEST(GenericsTest, SpansComeFromTheDeclarationOrTheCallSite) {
+TEST(ImplGenericsTest, SpansComeFromTheDeclarationOrTheCallSite) {
   Source src("struct S<T: Clone, 'a> where T: Copy;");
   DeriveInput input = derive_input(src);
   SplitGenerics split = split_for_impl(input.generics);
@@ -115,7 +115,7 @@ TEST(GenericsTest, SpansComeFromTheDeclarationOrTheCallSite) {
 }
 
 // Without a parameter list, `'de`'s angle brackets are the call site's.
-TEST(GenericsTest, DeImplGenericsWithoutParametersIsCallSite) {
+TEST(ImplGenericsTest, DeImplGenericsWithoutParametersIsCallSite) {
   Source src("enum E {}");
   DeriveInput input = derive_input(src);
   TokenStream out;
@@ -124,7 +124,7 @@ TEST(GenericsTest, DeImplGenericsWithoutParametersIsCallSite) {
   EXPECT_TRUE(spanned(src, out).empty());
 }
 
-TEST(GenericsTest, DeImplGenericsLeavesTheGenericsUnchanged) {
+TEST(ImplGenericsTest, DeImplGenericsLeavesTheGenericsUnchanged) {
   Source src("struct S<'a, T: Clone = u8,>(&'a T) where T: Copy;");
   DeriveInput input = derive_input(src);
   TokenStream before = tokens_of(input.generics);
@@ -143,7 +143,7 @@ struct AppendCase {
 };
 
 // The appending rule: created clause, one separator, never a final comma.
-TEST(GenericsTest, AddWherePredicate) {
+TEST(ImplGenericsTest, AddWherePredicate) {
   const AppendCase cases[] = {
       {"struct S;", "where A: X, B: Y"},
       {"struct S<T> where T: Copy;", "where T: Copy, A: X, B: Y"},
@@ -167,7 +167,7 @@ TEST(GenericsTest, AddWherePredicate) {
 
 // A written trailing comma is the separator, with its own span; a created
 // `where` and inserted commas are the call site's.
-TEST(GenericsTest, AddWherePredicateSpans) {
+TEST(ImplGenericsTest, AddWherePredicateSpans) {
   {
     Source src("struct S<T> where T: Copy,;");
     DeriveInput input = derive_input(src);
@@ -188,7 +188,7 @@ TEST(GenericsTest, AddWherePredicateSpans) {
   }
 }
 
-TEST(GenericsTest, AddWherePredicateRejectsTokensThatAreNoPredicate) {
+TEST(ImplGenericsTest, AddWherePredicateRejectsTokensThatAreNoPredicate) {
   Source src("struct S<T> where T: Copy;");
   DeriveInput input = derive_input(src);
   for (const char* bad : {"", "A X", "A: X,", "A: X B: Y"}) {
