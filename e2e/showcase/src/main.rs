@@ -1,5 +1,6 @@
 //! Prints what serde_json makes of values whose types use the tarvex macros.
 
+use std::borrow::Cow;
 use std::fmt;
 use std::str::FromStr;
 
@@ -61,6 +62,22 @@ struct Palette {
     notes: Vec<String>,
 }
 
+/// A conversion type per field instead of a hand-written `with` module: `_`
+/// keeps the field's own serde form, `Option` fields get a default, and
+/// `BorrowCow` borrows the string from the input.
+#[tarvex::serde_as]
+#[derive(Serialize, Deserialize, Debug)]
+struct Sensor<'a> {
+    #[serde_as(as = "Vec<tarvex::DisplayFromStr>")]
+    ids: Vec<u32>,
+    #[serde_as(as = "Option<(_, tarvex::DisplayFromStr)>")]
+    range: Option<(f64, u8)>,
+    #[serde_as(as = "tarvex::NoneAsEmptyString")]
+    unit: Option<String>,
+    #[serde_as(as = "tarvex::BorrowCow")]
+    label: Cow<'a, str>,
+}
+
 /// Field attributes that `#[serde_as]` leaves behind are accepted thanks to
 /// the consume derive, which adds nothing else.
 #[derive(tarvex::__private_consume_serde_as_attributes, Serialize, Deserialize, Debug)]
@@ -101,6 +118,21 @@ fn main() {
         &Palette { title: None, colors: vec![Rgb(1, 2, 3)], tags: vec![], notes: vec![] },
     );
     read::<Palette>("#[apply(...)]: missing Option and Vec fields default", r#"{"notes": []}"#);
+    show(
+        "#[serde_as]: numbers as strings, `_` as is, None as \"\"",
+        &Sensor { ids: vec![7, 42], range: Some((0.5, 3)), unit: None, label: "hall".into() },
+    );
+    let json = r#"{"ids": ["1", "2"], "unit": "C", "label": "attic"}"#;
+    match serde_json::from_str::<Sensor>(json) {
+        Ok(sensor) => println!(
+            "{}\n    {}\n    => {:?} (label borrowed from the input: {})",
+            "#[serde_as]: missing Option defaults to None, BorrowCow borrows",
+            json,
+            sensor,
+            matches!(sensor.label, Cow::Borrowed(_))
+        ),
+        Err(e) => println!("#[serde_as]: read failed: {}", e),
+    }
     show(
         "#[derive(__private_consume_serde_as_attributes)]: helper attributes inert",
         &Reading { sensor: "t1".to_string(), values: vec![20.5, 21.0] },
