@@ -111,6 +111,7 @@ TEST(RecordTest, LiteralTable) {
       // path
       {"crate = \"::a::b\"", "ok: crate=::a::b"},
       {"crate = \"a::B<T>\"", "ok: crate=a::B<T>"},
+      {"crate = \"crate::a\"", "ok: crate=crate::a"},
       {"crate = \"a b\"", "1:9: Unknown literal value `a b`"},
       {"crate = \"not a path!\"", "1:9: Unknown literal value `not a path!`"},
       {"crate = \"::a\"x", "1:9: Unknown literal value `::a`"},
