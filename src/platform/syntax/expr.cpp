@@ -673,15 +673,26 @@ class ExprParser {
     return p;
   }
 
-  // A word that later editions made a keyword, standing as a name: `try!(e)`
-  // and `gen` in a crate of an earlier edition. A path of that one segment.
+  // A word that later editions made a keyword, standing as a name: `try!(e)`,
+  // `gen`, `gen::<T>::f` in a crate of an earlier edition. A path that starts
+  // with that segment.
   Result<Parsed> edition_ident(const Ident& id, bool allow_struct) {
     in_.advance();
-    Parsed p = of_kind(ExprKind::Path);
     Path path;
     PathSegment seg;
     seg.ident = id;
+    if (in_.peek_punct2(':', ':') && in_.peek_punct('<', 2)) {
+      ASSIGN_OR_RETURN(AngleBracketedArgs args, parse_angle_args(in_));
+      seg.args = std::move(args);
+    }
     path.segments.items.push_back(std::move(seg));
+    if (in_.peek_punct2(':', ':')) {
+      path.segments.seps.push_back(*in_.consume_punct2(':', ':'));
+      ASSIGN_OR_RETURN(Path rest, parse_expr_path(in_));
+      for (PathSegment& s : rest.segments.items) path.segments.items.push_back(std::move(s));
+      for (Punct2& s : rest.segments.seps) path.segments.seps.push_back(s);
+    }
+    Parsed p = of_kind(ExprKind::Path);
     p.path = std::move(path);
     return after_path(std::move(p), allow_struct);
   }

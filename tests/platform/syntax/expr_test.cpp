@@ -180,6 +180,8 @@ TEST(ExprTest, ClassifiesEveryKindAndFindsItsEnd) {
       {"gen + 1", "binary", "gen + 1"},
       {"return gen", "return", "return gen"},
       {"async, x", "path", "async"},
+      {"gen::N, x", "path", "gen::N"},
+      {"gen::<T>::f(), x", "call", "gen::<T>::f()"},
       {"a => b", "path", "a"},
       {"|x| x => b", "closure", "|x| x"},
   };
