@@ -46,6 +46,35 @@ impl FromStr for Rgb {
     }
 }
 
+/// The companion library reached under another name, as a re-export gives it.
+mod reexport {
+    pub use tarvex as companion;
+}
+
+/// A const-generic type through `Display`/`FromStr`, naming the companion
+/// library by the path that `#[tarvex(crate = ...)]` gives.
+#[derive(tarvex::SerializeDisplay, tarvex::DeserializeFromStr, Debug)]
+#[tarvex(crate = "reexport::companion")]
+struct Version<const N: usize>([u32; N]);
+
+impl<const N: usize> fmt::Display for Version<N> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        let parts: Vec<String> = self.0.iter().map(u32::to_string).collect();
+        f.write_str(&parts.join("."))
+    }
+}
+
+impl<const N: usize> FromStr for Version<N> {
+    type Err = String;
+
+    fn from_str(s: &str) -> Result<Self, String> {
+        let parts = s.split('.').map(|p| p.parse().map_err(|_| format!("bad part {p:?}")));
+        let parts: Vec<u32> = parts.collect::<Result<_, _>>()?;
+        let count = parts.len();
+        parts.try_into().map(Version).map_err(|_| format!("{count} parts, expected {N}"))
+    }
+}
+
 /// One rule per field type instead of one attribute per field: every
 /// `Option` gets a default, every `Vec` is left out when empty, except the
 /// field that opts out.
@@ -113,6 +142,9 @@ fn main() {
     show("#[derive(SerializeDisplay)]: the Display text", &Rgb(255, 128, 0));
     read::<Rgb>("#[derive(DeserializeFromStr)]: FromStr on the string", r##""#00ff7f""##);
     read::<Rgb>("#[derive(DeserializeFromStr)]: the FromStr error", r#""teal""#);
+    show("#[derive(SerializeDisplay)] on Version<3>, #[tarvex(crate = ...)]", &Version([1, 4, 2]));
+    read::<Version<3>>("#[derive(DeserializeFromStr)] on Version<3>", r#""2.0.1""#);
+    read::<Version<3>>("#[derive(DeserializeFromStr)]: a number is no string", "201");
     show(
         "#[apply(...)]: empty Vecs left out, except the opted-out field",
         &Palette { title: None, colors: vec![Rgb(1, 2, 3)], tags: vec![], notes: vec![] },
