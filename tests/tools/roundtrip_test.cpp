@@ -55,6 +55,11 @@ ExpanderRun roundtrip(const std::vector<fs::path>& paths, const TempDir& dir) {
   std::string command = std::string("\"") + TARVEX_EXPAND_BIN + "\" --roundtrip";
   for (const fs::path& p : paths) command += " \"" + p.string() + "\"";
   command += " > \"" + out.string() + "\" 2>&1";
+#ifdef _WIN32
+  // cmd.exe drops the first and the last quote of a command line that
+  // starts with one.
+  command = "\"" + command + "\"";
+#endif
   int status = std::system(command.c_str());
   ExpanderRun run;
 #ifdef _WIN32
