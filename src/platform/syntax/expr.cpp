@@ -28,6 +28,7 @@ enum class Prec : int {
   Cast,
 };
 
+// The next tighter level: the right operand of a left-associative operator.
 Prec tighter(Prec p) { return static_cast<Prec>(static_cast<int>(p) + 1); }
 
 // A binary operator found at the cursor: `+`, `<<=`, `..=`.
@@ -37,11 +38,13 @@ struct BinOp {
   ExprKind kind = ExprKind::Binary;
 };
 
+// The punctuation `n` tokens ahead, or null.
 const Punct* punct_at(const ParseStream& in, std::size_t n) {
   const TokenTree* t = in.peek(n);
   return t ? t->punct() : nullptr;
 }
 
+// The identifier `n` tokens ahead, or null.
 const Ident* ident_at(const ParseStream& in, std::size_t n) {
   const TokenTree* t = in.peek(n);
   return t ? t->ident() : nullptr;
@@ -125,6 +128,7 @@ struct Parsed {
   std::optional<Ident> bool_lit;
   std::optional<Box<Expr>> inner;
 
+  // The expression became a larger one of kind `k`.
   void set(ExprKind k) {
     kind = k;
     path.reset();
@@ -134,6 +138,7 @@ struct Parsed {
   }
 };
 
+// An expression of kind `k` with nothing recorded.
 Parsed of_kind(ExprKind k) {
   Parsed p;
   p.kind = k;
@@ -536,6 +541,7 @@ class ExprParser {
     return ok_status();
   }
 
+  // The `{ .. }` of a block-like expression; its statements stay tokens.
   Status block() {
     ASSIGN_OR_RETURN(Group g, in_.expect_group(Delimiter::Brace));
     (void)g;
