@@ -17,16 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A plain identifier spelled `word`.
 bool is_word(const TokenTree& t, std::string_view word) {
   const Ident* id = t.ident();
   return id && id->is(word);
 }
 
+// The punctuation character `c`.
 bool is_punct(const TokenTree& t, char c) {
   const Punct* p = t.punct();
   return p && p->ch == c;
 }
 
+// A group with delimiter `d`.
 bool is_group(const TokenTree& t, Delimiter d) {
   const Group* g = t.group();
   return g && g->delimiter == d;
@@ -81,6 +84,8 @@ std::size_t declaration_end(const TokenStream& ts, std::size_t kw) {
   return ts.size();
 }
 
+// The declarations of one module's tokens, then of its inline `mod x { }`
+// blocks.
 void find_in(const TokenStream& ts, std::vector<Declaration>& out) {
   for (std::size_t i = 0; i < ts.size(); ++i) {
     const Ident* id = ts[i].ident();
@@ -254,6 +259,7 @@ struct Toucher {
   }
 };
 
+// One token as a report names it: identifier `a`, `:` (joint), group `(..)`.
 std::string describe(const TokenTree& t) {
   if (const Ident* id = t.ident()) return "identifier `" + id->written() + "`";
   if (const Punct* p = t.punct()) {
@@ -339,12 +345,15 @@ std::optional<Mismatch> compare(const TokenStream& want, const TokenStream& got,
   return std::nullopt;
 }
 
+// `NAME:LINE:COL` of a span (the file's start for a span the map does not know).
 std::string position(const std::string& name, const SourceMap& map, Span span) {
   std::optional<Location> loc = map.locate(span);
   if (!loc) return name + ":1:1";
   return name + ":" + std::to_string(loc->line) + ":" + std::to_string(loc->column);
 }
 
+// The files to read: each path named that is a file, and every `.rs` file
+// under each directory, sorted; a path that cannot be read is reported.
 std::vector<std::string> rust_files(const std::vector<std::string>& paths, std::ostream& out,
                                     bool& ok) {
   std::vector<std::string> files;

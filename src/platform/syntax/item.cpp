@@ -42,6 +42,7 @@ void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
   out.emplace_back(Group(d, std::move(inner), g.span));
 }
 
+// The delimiters of a group just read: its span, and the group itself.
 GroupToken group_token(const Group& g) {
   GroupToken t;
   t.span = g.span;
@@ -101,6 +102,7 @@ Result<Punctuated<Field>> parse_field_list(ParseStream inner, F parse_field) {
   return fields;
 }
 
+// `{ a: A, pub b: B }`.
 Result<FieldsNamed> parse_fields_named(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
   FieldsNamed fields;
@@ -109,6 +111,7 @@ Result<FieldsNamed> parse_fields_named(ParseStream& in) {
   return fields;
 }
 
+// `(A, pub B)`.
 Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
   FieldsUnnamed fields;
@@ -158,6 +161,7 @@ Status parse_enum_body(ParseStream& in, GroupToken& brace, Punctuated<Variant>& 
   return ok_status();
 }
 
+// `where T: X`, when there is one.
 void print_where(const Generics& generics, TokenStream& out) {
   if (generics.where_clause) to_tokens(*generics.where_clause, out);
 }
@@ -189,6 +193,8 @@ bool any_variant_touched(const Punctuated<Variant>& variants) {
   return false;
 }
 
+// The variants in their brace group: as parsed while nothing in it is marked
+// as edited, else built anew.
 void print_enum_body(const GroupToken& brace, const Punctuated<Variant>& variants,
                      TokenStream& out) {
   if (brace.source && !any_variant_touched(variants)) {
