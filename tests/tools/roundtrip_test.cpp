@@ -132,9 +132,8 @@ TEST(RoundtripTest, ReportsFailuresWithPositions) {
   ExpanderRun run = roundtrip({bad}, dir);
   std::string name = bad.string();
   EXPECT_EQ(run.out, name + ":2:10: failed to parse: expected identifier\n" + name +
-                         ":3:10: failed to parse: unexpected end of input, expected type\n" +
-                         name + ":4:14: failed to parse: expected type\n" +
-                         "1 passed, 3 failed\n");
+                         ":3:10: failed to parse: unexpected end of input, expected type\n" + name +
+                         ":4:14: failed to parse: expected type\n" + "1 passed, 3 failed\n");
   EXPECT_EQ(run.exit_code, 1);
 }
 

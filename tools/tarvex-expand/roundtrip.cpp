@@ -97,8 +97,8 @@ void find_in(const TokenStream& ts, std::vector<Declaration>& out) {
       }
       continue;
     }
-    bool decl = id->text == "struct" || id->text == "enum" ||
-                (id->text == "union" && starts_union(ts, i));
+    bool decl =
+        id->text == "struct" || id->text == "enum" || (id->text == "union" && starts_union(ts, i));
     if (!decl) continue;
     Declaration d;
     d.tokens = &ts;
@@ -287,7 +287,8 @@ std::string token_difference(const TokenTree& want, const TokenTree& got) {
   }
   if (const Ident* a = want.ident()) {
     const Ident* b = got.ident();
-    if (a->text != b->text || a->raw != b->raw) return "expected " + describe(want) + ", printed " + describe(got);
+    if (a->text != b->text || a->raw != b->raw)
+      return "expected " + describe(want) + ", printed " + describe(got);
   } else if (const Punct* a = want.punct()) {
     const Punct* b = got.punct();
     if (a->ch != b->ch || a->spacing != b->spacing) {
@@ -326,7 +327,8 @@ std::optional<Mismatch> compare(const TokenStream& want, const TokenStream& got,
     if (f.i >= f.want->size() || f.i >= f.got->size()) {
       if (f.want->size() != f.got->size()) {
         if (f.i < f.want->size()) {
-          return Mismatch{(*f.want)[f.i].span(), "missing " + describe((*f.want)[f.i]) + " in the printed tokens"};
+          return Mismatch{(*f.want)[f.i].span(),
+                          "missing " + describe((*f.want)[f.i]) + " in the printed tokens"};
         }
         return Mismatch{f.end, "extra " + describe((*f.got)[f.i]) + " in the printed tokens"};
       }

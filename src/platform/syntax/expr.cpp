@@ -110,9 +110,9 @@ std::optional<BinOp> peek_binop(const ParseStream& in) {
 // Keywords that can begin an expression.
 bool is_expr_keyword(std::string_view w) {
   static const std::string_view kWords[] = {
-      "async", "break", "const", "continue", "crate", "false", "for",   "gen", "if",
-      "let",   "loop",  "match", "move",     "return", "self", "Self",  "static",
-      "super", "true",  "try",   "unsafe",   "while", "yield", "_"};
+      "async",  "break", "const", "continue", "crate",  "false",  "for",   "gen",
+      "if",     "let",   "loop",  "match",    "move",   "return", "self",  "Self",
+      "static", "super", "true",  "try",      "unsafe", "while",  "yield", "_"};
   for (std::string_view k : kWords) {
     if (k == w) return true;
   }
@@ -372,7 +372,8 @@ class ExprParser {
   Result<Parsed> primary(bool allow_struct) {
     // `#[attr] expr`: outer attributes are kept with the expression.
     while (in_.peek_punct('#')) {
-      if (in_.peek_punct('!', 1)) return in_.error("expected outer attribute, found inner attribute");
+      if (in_.peek_punct('!', 1))
+        return in_.error("expected outer attribute, found inner attribute");
       if (!in_.peek_group(Delimiter::Bracket, 1)) return in_.error_expected("`[`");
       in_.advance(2);
     }
@@ -507,7 +508,8 @@ class ExprParser {
       in_.advance(2);
       return of_kind(ExprKind::TryBlock);
     }
-    if (w == "try" || w == "await" || w == "dyn" || w == "gen") return edition_ident(id, allow_struct);
+    if (w == "try" || w == "await" || w == "dyn" || w == "gen")
+      return edition_ident(id, allow_struct);
     if (w == "return" || w == "yield") {
       in_.advance();
       if (can_begin_expr(allow_struct)) {

@@ -67,9 +67,9 @@ TEST(AttrTest, PathIsOnlyTheOneIdentifier) {
     bool is_serde;
   };
   const Case cases[] = {
-      {"#[serde]", true},          {"#[serde(a)]", true},    {"#[serde = \"x\"]", true},
-      {"#[r#serde]", false},       {"#[::serde]", false},    {"#[other::serde]", false},
-      {"#[serde::a]", false},      {"#[serdex]", false},
+      {"#[serde]", true},     {"#[serde(a)]", true}, {"#[serde = \"x\"]", true},
+      {"#[r#serde]", false},  {"#[::serde]", false}, {"#[other::serde]", false},
+      {"#[serde::a]", false}, {"#[serdex]", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.src);

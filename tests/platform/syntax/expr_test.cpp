@@ -87,8 +87,7 @@ TEST(ExprTest, ClassifiesEveryKindAndFindsItsEnd) {
       {"if (S { a }) == x { }", "if", "if (S { a }) == x { }"},
       {"while x.iter().any(|y| y == S { }) { }", "while", "while x.iter().any(|y| y == S { }) { }"},
       {"if let x @ 1..=5 = y { }", "if", "if let x @ 1..=5 = y { }"},
-      {"if a { b } else if c { d } else { e }, f", "if",
-       "if a { b } else if c { d } else { e }"},
+      {"if a { b } else if c { d } else { e }, f", "if", "if a { b } else if c { d } else { e }"},
       {"if let Some(x) = y { }", "if", "if let Some(x) = y { }"},
       {"if x == S { } else { }", "if", "if x == S { } else { }"},
       {"if let Some(x) = a && b { }", "if", "if let Some(x) = a && b { }"},
@@ -197,7 +196,8 @@ TEST(ExprTest, ClassifiesEveryKindAndFindsItsEnd) {
     }
     EXPECT_STREQ(expr_kind_name(r->kind), c.kind);
     EXPECT_EQ(used, want.tokens.size());
-    TokenStream consumed(src.tokens.begin(), src.tokens.begin() + static_cast<std::ptrdiff_t>(used));
+    TokenStream consumed(src.tokens.begin(),
+                         src.tokens.begin() + static_cast<std::ptrdiff_t>(used));
     expect_same_tokens(consumed, r->tokens);
     expect_same_tokens(r->tokens, tokens_of(*r));
     EXPECT_EQ(r->span(), src.tokens[0].span());
@@ -210,26 +210,46 @@ TEST(ExprTest, EveryKindHasItsName) {
     const char* name;
   };
   const Name names[] = {
-      {ExprKind::Array, "array"},       {ExprKind::Assign, "assign"},
-      {ExprKind::Async, "async"},       {ExprKind::Await, "await"},
-      {ExprKind::Binary, "binary"},     {ExprKind::Block, "block"},
-      {ExprKind::Break, "break"},       {ExprKind::Call, "call"},
-      {ExprKind::Cast, "cast"},         {ExprKind::Closure, "closure"},
-      {ExprKind::Const, "const"},       {ExprKind::Continue, "continue"},
-      {ExprKind::Field, "field"},       {ExprKind::ForLoop, "for_loop"},
-      {ExprKind::Group, "group"},       {ExprKind::If, "if"},
-      {ExprKind::Index, "index"},       {ExprKind::Infer, "infer"},
-      {ExprKind::Let, "let"},           {ExprKind::Lit, "lit"},
-      {ExprKind::Loop, "loop"},         {ExprKind::Macro, "macro"},
-      {ExprKind::Match, "match"},       {ExprKind::MethodCall, "method_call"},
-      {ExprKind::Paren, "paren"},       {ExprKind::Path, "path"},
-      {ExprKind::Range, "range"},       {ExprKind::RawAddr, "unknown"},
-      {ExprKind::Reference, "reference"}, {ExprKind::Repeat, "repeat"},
-      {ExprKind::Return, "return"},     {ExprKind::Struct, "struct"},
-      {ExprKind::Try, "try"},           {ExprKind::TryBlock, "try_block"},
-      {ExprKind::Tuple, "tuple"},       {ExprKind::Unary, "unary"},
-      {ExprKind::Unsafe, "unsafe"},     {ExprKind::Verbatim, "verbatim"},
-      {ExprKind::While, "while"},       {ExprKind::Yield, "yield"},
+      {ExprKind::Array, "array"},
+      {ExprKind::Assign, "assign"},
+      {ExprKind::Async, "async"},
+      {ExprKind::Await, "await"},
+      {ExprKind::Binary, "binary"},
+      {ExprKind::Block, "block"},
+      {ExprKind::Break, "break"},
+      {ExprKind::Call, "call"},
+      {ExprKind::Cast, "cast"},
+      {ExprKind::Closure, "closure"},
+      {ExprKind::Const, "const"},
+      {ExprKind::Continue, "continue"},
+      {ExprKind::Field, "field"},
+      {ExprKind::ForLoop, "for_loop"},
+      {ExprKind::Group, "group"},
+      {ExprKind::If, "if"},
+      {ExprKind::Index, "index"},
+      {ExprKind::Infer, "infer"},
+      {ExprKind::Let, "let"},
+      {ExprKind::Lit, "lit"},
+      {ExprKind::Loop, "loop"},
+      {ExprKind::Macro, "macro"},
+      {ExprKind::Match, "match"},
+      {ExprKind::MethodCall, "method_call"},
+      {ExprKind::Paren, "paren"},
+      {ExprKind::Path, "path"},
+      {ExprKind::Range, "range"},
+      {ExprKind::RawAddr, "unknown"},
+      {ExprKind::Reference, "reference"},
+      {ExprKind::Repeat, "repeat"},
+      {ExprKind::Return, "return"},
+      {ExprKind::Struct, "struct"},
+      {ExprKind::Try, "try"},
+      {ExprKind::TryBlock, "try_block"},
+      {ExprKind::Tuple, "tuple"},
+      {ExprKind::Unary, "unary"},
+      {ExprKind::Unsafe, "unsafe"},
+      {ExprKind::Verbatim, "verbatim"},
+      {ExprKind::While, "while"},
+      {ExprKind::Yield, "yield"},
   };
   for (const Name& n : names) EXPECT_STREQ(expr_kind_name(n.kind), n.name);
 }
@@ -369,11 +389,8 @@ TEST(ExprTest, LongChainsParseWithoutRecursion) {
 TEST(ExprTest, DeepNestingIsAnErrorNotACrash) {
   const int n = 100000;
   const std::string cases[] = {
-      repeat("return ", n) + "x",
-      repeat("|x| ", n) + "x",
-      repeat(".. ", n) + "x",
-      repeat("let x = ", n) + "x",
-      repeat("break ", n) + "x",
+      repeat("return ", n) + "x",  repeat("|x| ", n) + "x",   repeat(".. ", n) + "x",
+      repeat("let x = ", n) + "x", repeat("break ", n) + "x",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 20));
