@@ -88,7 +88,9 @@ fn compile_all(
         .map(|s| {
             let rel = s.strip_prefix(src).unwrap_or(s);
             let name = rel.to_string_lossy().replace(['/', '\\'], "_");
-            out_dir.join(name).with_extension(if msvc { "obj" } else { "o" })
+            out_dir
+                .join(name)
+                .with_extension(if msvc { "obj" } else { "o" })
         })
         .collect();
     let next = AtomicUsize::new(0);
@@ -110,7 +112,11 @@ fn compile_all(
                 }
                 cmd.arg("-c").arg(&sources[i]);
                 if let Some(message) = run(&mut cmd) {
-                    failures.lock().unwrap().push(format!("{}:\n{}", sources[i].display(), message));
+                    failures.lock().unwrap().push(format!(
+                        "{}:\n{}",
+                        sources[i].display(),
+                        message
+                    ));
                 }
             });
         }

@@ -170,7 +170,8 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
         // SAFETY: on success the engine hands over `out_len` readable bytes at
         // `out`, valid until `tarvex_free`.
         let bytes = unsafe { std::slice::from_raw_parts(out, out_len) };
-        wire::read(bytes, input.spans.len(), input.groups.len()).and_then(|records| input.build(&records))
+        wire::read(bytes, input.spans.len(), input.groups.len())
+            .and_then(|records| input.build(&records))
     };
     // SAFETY: `out` is null or came from the engine, and is released once.
     unsafe { tarvex_free(out) };
@@ -193,7 +194,10 @@ fn compile_error(why: &str) -> TokenStream {
     tokens.push(TokenTree::Ident(Ident::new("compile_error", span)));
     tokens.push(TokenTree::Punct(Punct::new('!', Spacing::Alone)));
     let message = TokenTree::Literal(Literal::string(&text));
-    tokens.push(TokenTree::Group(Group::new(Delimiter::Brace, message.into())));
+    tokens.push(TokenTree::Group(Group::new(
+        Delimiter::Brace,
+        message.into(),
+    )));
     tokens.into_iter().collect()
 }
 
@@ -219,7 +223,10 @@ mod wire {
 
     impl Input {
         pub fn new() -> Input {
-            Input { spans: vec![Span::call_site()], groups: Vec::new() }
+            Input {
+                spans: vec![Span::call_site()],
+                groups: Vec::new(),
+            }
         }
 
         fn span(&mut self, span: Span) -> u32 {
@@ -233,12 +240,8 @@ mod wire {
         pub fn encode(&mut self, stream: TokenStream) -> Vec<u8> {
             let mut out = Vec::new();
             let mut stack = vec![stream.into_iter()];
-            loop {
-                let next = match stack.last_mut() {
-                    Some(iter) => iter.next(),
-                    None => break,
-                };
-                let tree = match next {
+            while let Some(iter) = stack.last_mut() {
+                let tree = match iter.next() {
                     Some(tree) => tree,
                     None => {
                         stack.pop();
@@ -306,15 +309,19 @@ mod wire {
                         TokenTree::Ident(make_ident(text, raw, self.spans[span as usize])?)
                     }
                     Record::Punct { span, ch, joint } => {
-                        let spacing = if joint { Spacing::Joint } else { Spacing::Alone };
+                        let spacing = if joint {
+                            Spacing::Joint
+                        } else {
+                            Spacing::Alone
+                        };
                         let mut p = Punct::new(ch, spacing);
                         p.set_span(self.spans[span as usize]);
                         TokenTree::Punct(p)
                     }
                     Record::Literal { span, text } => {
-                        let mut lit: Literal = text
-                            .parse()
-                            .map_err(|_| format!("the engine produced an invalid literal `{}`", text))?;
+                        let mut lit: Literal = text.parse().map_err(|_| {
+                            format!("the engine produced an invalid literal `{}`", text)
+                        })?;
                         lit.set_span(self.spans[span as usize]);
                         TokenTree::Literal(lit)
                     }
@@ -370,7 +377,11 @@ mod wire {
     /// literals the compiler accepts, balanced groups, references to input
     /// groups that exist. A span handle outside the table stands for the call
     /// site (handle 0).
-    pub fn read(buf: &[u8], span_count: usize, group_count: usize) -> Result<Vec<Record<'_>>, String> {
+    pub fn read(
+        buf: &[u8],
+        span_count: usize,
+        group_count: usize,
+    ) -> Result<Vec<Record<'_>>, String> {
         let mut r = Reader { buf, pos: 0 };
         let mut records = Vec::new();
         let mut depth = 0usize;
@@ -389,7 +400,10 @@ mod wire {
                 GROUP_REF => {
                     let k = r.u32().ok_or_else(|| bad("a truncated record"))?;
                     if k == 0 || k as usize > group_count {
-                        return Err(bad(&format!("a reference to group {} of {}", k, group_count)));
+                        return Err(bad(&format!(
+                            "a reference to group {} of {}",
+                            k, group_count
+                        )));
                     }
                     Record::GroupRef(k)
                 }
@@ -402,29 +416,42 @@ mod wire {
                         IDENT => {
                             let raw = r.u8().ok_or_else(|| bad("a truncated record"))?;
                             let text = r.text().ok_or_else(|| bad("a truncated record"))?;
-                            let text = std::str::from_utf8(text).map_err(|_| bad("an identifier that is not UTF-8"))?;
+                            let text = std::str::from_utf8(text)
+                                .map_err(|_| bad("an identifier that is not UTF-8"))?;
                             if raw > 1 {
                                 return Err(bad("a raw flag that is neither 0 nor 1"));
                             }
                             if !ident_text_ok(text, raw == 1) {
                                 return Err(bad(&format!("an invalid identifier `{}`", text)));
                             }
-                            Record::Ident { span, raw: raw == 1, text }
+                            Record::Ident {
+                                span,
+                                raw: raw == 1,
+                                text,
+                            }
                         }
                         PUNCT => {
                             let ch = r.u8().ok_or_else(|| bad("a truncated record"))?;
                             let spacing = r.u8().ok_or_else(|| bad("a truncated record"))?;
                             if ch == 0 || !PUNCT_CHARS.as_bytes().contains(&ch) {
-                                return Err(bad(&format!("an invalid punctuation character (byte value {})", ch)));
+                                return Err(bad(&format!(
+                                    "an invalid punctuation character (byte value {})",
+                                    ch
+                                )));
                             }
                             if spacing > 1 {
                                 return Err(bad("a spacing that is neither 0 nor 1"));
                             }
-                            Record::Punct { span, ch: ch as char, joint: spacing == 1 }
+                            Record::Punct {
+                                span,
+                                ch: ch as char,
+                                joint: spacing == 1,
+                            }
                         }
                         LITERAL => {
                             let text = r.text().ok_or_else(|| bad("a truncated record"))?;
-                            let text = std::str::from_utf8(text).map_err(|_| bad("a literal that is not UTF-8"))?;
+                            let text = std::str::from_utf8(text)
+                                .map_err(|_| bad("a literal that is not UTF-8"))?;
                             if !literal_shape_ok(text) {
                                 return Err(bad(&format!("an invalid literal `{}`", text)));
                             }
@@ -440,7 +467,10 @@ mod wire {
                             };
                             depth += 1;
                             if depth > MAX_DEPTH {
-                                return Err(bad(&format!("groups nested more than {} deep", MAX_DEPTH)));
+                                return Err(bad(&format!(
+                                    "groups nested more than {} deep",
+                                    MAX_DEPTH
+                                )));
                             }
                             Record::Open { span, delimiter }
                         }
@@ -451,7 +481,10 @@ mod wire {
             records.push(record);
         }
         if depth != 0 {
-            return Err(format!("the engine's answer leaves {} group(s) open", depth));
+            return Err(format!(
+                "the engine's answer leaves {} group(s) open",
+                depth
+            ));
         }
         Ok(records)
     }
@@ -500,20 +533,31 @@ mod wire {
             return false;
         }
         if !text.is_ascii() {
-            return !first.is_ascii_digit() && text.chars().all(|c| !c.is_ascii() || c == '_' || c.is_ascii_alphanumeric());
+            return !first.is_ascii_digit()
+                && text
+                    .chars()
+                    .all(|c| !c.is_ascii() || c == '_' || c.is_ascii_alphanumeric());
         }
-        (first == '_' || first.is_ascii_alphabetic()) && chars.all(|c| c == '_' || c.is_ascii_alphanumeric())
+        (first == '_' || first.is_ascii_alphabetic())
+            && chars.all(|c| c == '_' || c.is_ascii_alphanumeric())
     }
 
     /// An identifier with the given span. Identifiers beyond ASCII are
     /// checked by the compiler, which refuses them by panicking; that is
     /// caught and turned into an error.
     fn make_ident(text: &str, raw: bool, span: Span) -> Result<Ident, String> {
-        let make = || if raw { Ident::new_raw(text, span) } else { Ident::new(text, span) };
+        let make = || {
+            if raw {
+                Ident::new_raw(text, span)
+            } else {
+                Ident::new(text, span)
+            }
+        };
         if text.is_ascii() {
             return Ok(make());
         }
-        std::panic::catch_unwind(make).map_err(|_| format!("the engine produced an invalid identifier `{}`", text))
+        std::panic::catch_unwind(make)
+            .map_err(|_| format!("the engine produced an invalid identifier `{}`", text))
     }
 
     /// Whether `text` has the outline of one literal: quotes closed (escapes
@@ -536,7 +580,9 @@ mod wire {
             None => return false,
         };
         if first.is_ascii_digit() {
-            return rest.iter().all(|&c| c.is_ascii_alphanumeric() || c == b'_' || c == b'.' || c == b'+' || c == b'-');
+            return rest.iter().all(|&c| {
+                c.is_ascii_alphanumeric() || c == b'_' || c == b'.' || c == b'+' || c == b'-'
+            });
         }
         if i == 1 {
             return false;
@@ -563,7 +609,10 @@ mod wire {
             let mut close = None;
             let mut k = j;
             while k < b.len() {
-                if b[k] == b'"' && b.len() - k > hashes && b[k + 1..k + 1 + hashes].iter().all(|&c| c == b'#') {
+                if b[k] == b'"'
+                    && b.len() - k > hashes
+                    && b[k + 1..k + 1 + hashes].iter().all(|&c| c == b'#')
+                {
                     close = Some(k + 1 + hashes);
                     break;
                 }
@@ -591,7 +640,10 @@ mod wire {
         // Whatever follows the closing quote is a suffix: identifier characters.
         let suffix = &text[end.min(text.len())..];
         end <= text.len()
-            && suffix.chars().enumerate().all(|(n, c)| c == '_' || c.is_alphabetic() || (n > 0 && c.is_alphanumeric()))
+            && suffix
+                .chars()
+                .enumerate()
+                .all(|(n, c)| c == '_' || c.is_alphabetic() || (n > 0 && c.is_alphanumeric()))
     }
 }
 
@@ -652,10 +704,30 @@ mod tests {
         .concat();
         let records = wire::read(&buf, 5, 2).expect("a good answer");
         assert_eq!(records.len(), 7);
-        assert_eq!(records[0], Record::Ident { span: 3, raw: true, text: "type" });
-        assert_eq!(records[1], Record::Punct { span: 4, ch: ':', joint: true });
+        assert_eq!(
+            records[0],
+            Record::Ident {
+                span: 3,
+                raw: true,
+                text: "type"
+            }
+        );
+        assert_eq!(
+            records[1],
+            Record::Punct {
+                span: 4,
+                ch: ':',
+                joint: true
+            }
+        );
         // Handle 9 is beyond the five spans: it stands for the call site.
-        assert_eq!(records[2], Record::Literal { span: 0, text: "\"a\"" });
+        assert_eq!(
+            records[2],
+            Record::Literal {
+                span: 0,
+                text: "\"a\""
+            }
+        );
         assert_eq!(records[4], Record::GroupRef(2));
         assert_eq!(records[5], Record::Close);
     }
@@ -664,21 +736,49 @@ mod tests {
     fn bad_answers_are_refused() {
         let cases: Vec<(&str, Vec<u8>, &str)> = vec![
             ("truncated span", vec![wire::IDENT, 1, 0], "truncated"),
-            ("truncated text", [&ident(1, 0, "abc")[..8]].concat(), "truncated"),
+            (
+                "truncated text",
+                [&ident(1, 0, "abc")[..8]].concat(),
+                "truncated",
+            ),
             ("unknown tag", vec![0], "unknown record tag 0"),
-            ("tag 7", [ident(1, 0, "a"), vec![7]].concat(), "unknown record tag 7 at byte 11"),
-            ("cut inside a character", ident(1, 0, "a\u{e9}")[..12].to_vec(), "truncated"),
-            ("bad UTF-8 ident", [ident(1, 0, "ab")[..10].to_vec(), vec![0xC3, 0x28]].concat(), "not UTF-8"),
+            (
+                "tag 7",
+                [ident(1, 0, "a"), vec![7]].concat(),
+                "unknown record tag 7 at byte 11",
+            ),
+            (
+                "cut inside a character",
+                ident(1, 0, "a\u{e9}")[..12].to_vec(),
+                "truncated",
+            ),
+            (
+                "bad UTF-8 ident",
+                [ident(1, 0, "ab")[..10].to_vec(), vec![0xC3, 0x28]].concat(),
+                "not UTF-8",
+            ),
             ("bad UTF-8 literal", literal(1, b"\"\xff\""), "not UTF-8"),
             ("close first", vec![wire::CLOSE], "never opened"),
-            ("left open", [open(1, 0), open(2, 1), vec![wire::CLOSE]].concat(), "leaves 1 group(s) open"),
+            (
+                "left open",
+                [open(1, 0), open(2, 1), vec![wire::CLOSE]].concat(),
+                "leaves 1 group(s) open",
+            ),
             ("reference 0", group_ref(0), "group 0 of 2"),
             ("reference past the end", group_ref(3), "group 3 of 2"),
-            ("bad delimiter", [open(1, 4), vec![wire::CLOSE]].concat(), "unknown delimiter 4"),
+            (
+                "bad delimiter",
+                [open(1, 4), vec![wire::CLOSE]].concat(),
+                "unknown delimiter 4",
+            ),
             ("letter as punct", punct(1, b'A', 0), "punctuation"),
             ("bad spacing", punct(1, b':', 2), "spacing"),
             ("raw flag 2", ident(1, 2, "a"), "raw flag"),
-            ("leading digit", ident(1, 0, "1a"), "invalid identifier `1a`"),
+            (
+                "leading digit",
+                ident(1, 0, "1a"),
+                "invalid identifier `1a`",
+            ),
             ("space", ident(1, 0, "a b"), "invalid identifier"),
             ("empty", ident(1, 0, ""), "invalid identifier"),
             ("raw self", ident(1, 1, "self"), "invalid identifier"),
@@ -699,19 +799,53 @@ mod tests {
                 buf.extend(open(1, 0));
             }
             buf.extend(std::iter::repeat(wire::CLOSE).take(depth));
-            assert_eq!(wire::read(&buf, 2, 0).is_ok(), depth == 4096, "depth {}", depth);
+            assert_eq!(
+                wire::read(&buf, 2, 0).is_ok(),
+                depth == 4096,
+                "depth {}",
+                depth
+            );
         }
     }
 
     #[test]
     fn literal_outlines() {
         let good = [
-            "1", "-1", "1_000u64", "2.5e-3f32", "0x1F", "\"\"", "\"a\\\"b\"", "'a'", "'\\''", "b'x'",
-            "b\"x\"", "c\"x\"", "r\"x\"", "r#\"a\"b\"#", "br##\"x\"##", "cr\"x\"", "\"x\"suffix", "'\\\\'",
+            "1",
+            "-1",
+            "1_000u64",
+            "2.5e-3f32",
+            "0x1F",
+            "\"\"",
+            "\"a\\\"b\"",
+            "'a'",
+            "'\\''",
+            "b'x'",
+            "b\"x\"",
+            "c\"x\"",
+            "r\"x\"",
+            "r#\"a\"b\"#",
+            "br##\"x\"##",
+            "cr\"x\"",
+            "\"x\"suffix",
+            "'\\\\'",
         ];
         let bad = [
-            "", "-", "-\"a\"", "\"abc", "'a", "\"a\\\"", "r#\"a\"", "r\"a", "\"a\" \"b\"", "\"a\"+", "x",
-            "b", "rb\"x\"", "r#x", "\"a\"1",
+            "",
+            "-",
+            "-\"a\"",
+            "\"abc",
+            "'a",
+            "\"a\\\"",
+            "r#\"a\"",
+            "r\"a",
+            "\"a\" \"b\"",
+            "\"a\"+",
+            "x",
+            "b",
+            "rb\"x\"",
+            "r#x",
+            "\"a\"1",
         ];
         for text in good {
             assert!(literal_shape_ok(text), "{}", text);
