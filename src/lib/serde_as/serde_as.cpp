@@ -2,6 +2,7 @@
 #include "lib/serde_as/serde_as.h"
 
 #include <utility>
+#include <vector>
 
 #include "lib/serde_as/container_options.h"
 #include "lib/serde_as/field_rewrite.h"
