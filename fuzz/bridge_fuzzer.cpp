@@ -1,0 +1,48 @@
+// Fuzz target: the C entry on arbitrary buffers. The input is a macro number
+// byte (0 and 7 name no macro), a u16 span count, a u16 arguments length, the
+// arguments buffer and then the item buffer. Every call must answer (return
+// 0) with a buffer the loader accepts.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bridge/abi.h"
+#include "bridge/wire.h"
+#include "fuzz/fuzz_support.h"
+
+using namespace tarvex;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::ByteReader head(data, size);
+  const std::uint32_t macro_id = head.u8() % 8;
+  const std::uint32_t span_count = head.u16();
+  std::size_t args_len = head.u16();
+  const std::size_t used = size < 5 ? size : 5;
+  const std::uint8_t* rest = data + used;
+  const std::size_t rest_len = size - used;
+  if (args_len > rest_len) args_len = rest_len;
+  // An empty buffer comes as null, as the loader's empty Vec may.
+  const std::uint8_t* args = args_len == 0 ? nullptr : rest;
+  const std::uint8_t* item = rest_len == args_len ? nullptr : rest + args_len;
+  const std::size_t item_len = rest_len - args_len;
+
+  std::uint8_t* out = nullptr;
+  std::size_t out_len = 0;
+  const int rc = tarvex_expand(macro_id, span_count, args, args_len, item, item_len, &out, &out_len);
+  if (rc != bridge::kAnswered) fuzz::fail("tarvex_expand gave no answer: " + std::to_string(rc));
+  if ((out == nullptr) != (out_len == 0)) fuzz::fail("an answer buffer and its length disagree");
+
+  // The answer may refer to the input groups only when both buffers decoded.
+  std::vector<bridge::InputGroup> groups;
+  std::size_t group_count = 0;
+  if (bridge::decode(args, args_len, span_count, groups).ok() &&
+      bridge::decode(item, item_len, span_count, groups).ok()) {
+    group_count = groups.size();
+  }
+  const std::string problem =
+      fuzz::check_answer(out, out_len, span_count == 0 ? 1 : span_count, group_count);
+  tarvex_free(out);
+  if (!problem.empty()) fuzz::fail("the answer holds " + problem);
+  return 0;
+}

@@ -1,0 +1,34 @@
+// Fuzz target: one entry point (TARVEX_FUZZ_MACRO, a MacroId number) on
+// token trees built straight from the input (see build_tokens), shapes no
+// lexer makes included. When every input token is one a driver can make, so
+// must every answer token be; any answer must print.
+#include <cstddef>
+#include <cstdint>
+
+#include "entry/entry.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/print.h"
+
+using namespace tarvex;
+
+namespace {
+constexpr MacroId kMacro = static_cast<MacroId>(TARVEX_FUZZ_MACRO);
+// The builder gives spans below 256.
+constexpr std::uint32_t kSpanCount = 256;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::BuiltInput in = fuzz::build_tokens(data, size);
+  const TokenStream out = expand(kMacro, in.args, in.item);
+  if (fuzz::encodable(in.args) && fuzz::encodable(in.item)) {
+    Result<std::vector<std::uint8_t>> bytes = bridge::encode(out, {}, UINT32_MAX);
+    if (!bytes.ok()) {
+      fuzz::fail(std::string(fuzz::macro_name(kMacro)) + " made a token no driver can rebuild: " +
+                 bytes.error().first().text);
+    }
+    std::string problem = fuzz::check_answer(bytes->data(), bytes->size(), kSpanCount, 0);
+    if (!problem.empty()) fuzz::fail("the answer holds " + problem);
+  }
+  (void)print(out);
+  return 0;
+}

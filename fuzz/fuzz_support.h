@@ -1,0 +1,100 @@
+// Shared by the fuzz targets: reading fuzz bytes, building token streams
+// straight from bytes, the checks every target makes on the engine's answers,
+// and the way a target reports a broken promise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/wire.h"
+#include "entry/entry.h"
+#include "platform/tokens.h"
+
+namespace tarvex::fuzz {
+
+/// Groups built straight from fuzz bytes nest at most this deep: the deepest
+/// tree the engine can be handed (the decoder's limit; the lexer's is lower).
+constexpr std::size_t kMaxBuiltDepth = bridge::kMaxWireDepth;
+
+/// Reads fuzz bytes front to back; past the end every read gives 0.
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  bool done() const { return pos_ >= size_; }
+  std::size_t remaining() const { return done() ? 0 : size_ - pos_; }
+  std::uint8_t u8() { return done() ? 0 : data_[pos_++]; }
+  std::uint16_t u16() {
+    std::uint16_t lo = u8();
+    return static_cast<std::uint16_t>(lo | (u8() << 8));
+  }
+  /// The next `n` bytes (fewer at the end) as text.
+  std::string_view text(std::size_t n);
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+/// A text input split into a macro's arguments and its item: the bytes before
+/// the first NUL are the arguments (`Option => #[a]\0struct S { a: u8 }`);
+/// with no NUL the arguments are empty and everything is the item.
+struct TextInput {
+  std::string_view args;
+  std::string_view item;
+};
+TextInput split_text(const std::uint8_t* data, std::size_t size);
+
+/// Arguments and item built from fuzz bytes by `build_tokens`.
+struct BuiltInput {
+  TokenStream args;
+  TokenStream item;
+};
+
+/// Interprets fuzz bytes as a small program that builds token trees, so that
+/// shapes no lexer makes are tried: a literal `-1` or `garbage`, invisible
+/// groups anywhere, joint punctuation last in a group, raw identifiers with
+/// odd text, nesting thousands deep, all mixed with real Rust that is lexed
+/// from text in the input. Each op is one byte (its value modulo the op
+/// count, see the table in fuzz_support.cpp) and its operands.
+BuiltInput build_tokens(const std::uint8_t* data, std::size_t size);
+
+/// Writes the builder program that lexes `args` and `item` as text; the seed
+/// tool writes the token targets' seeds with it.
+std::vector<std::uint8_t> builder_program(std::string_view args, std::string_view item);
+
+/// The tokens as they lex back from their text form: invisible groups
+/// flattened, a negative literal split into `-` and the number, and spacing
+/// kept only where punctuation follows (elsewhere it cannot show in text).
+/// Iterative, so any depth is fine.
+TokenStream text_form(const TokenStream& tokens);
+
+/// Checks an answer buffer as the loader reads it: complete records, known
+/// tags, UTF-8 texts, identifiers and literals the compiler accepts, balanced
+/// groups no deeper than the wire limit, references to input groups that
+/// exist (`group_count` of them), and (stricter than the loader) every span
+/// handle below `span_count` or the call site. Gives what is wrong, or empty.
+std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+                         std::size_t group_count);
+
+/// True when every token of `tokens` is one a driver can make, so the encoder
+/// accepts it.
+bool encodable(const TokenStream& tokens);
+
+/// Checks what every entry target checks of one expansion of valid tokens:
+/// the answer encodes (each token is one a driver can rebuild), every span in
+/// it is the call site or one of the input's `span_count` handles, and its
+/// text form lexes back to the same tokens. Aborts through `fail` otherwise.
+void check_expansion(MacroId id, const TokenStream& out, std::uint32_t span_count);
+
+/// The name a target is known by, for the macro `id`: `serde_as`.
+const char* macro_name(MacroId id);
+
+/// Reports a broken promise and aborts, so the fuzzer keeps the input.
+[[noreturn]] void fail(const std::string& what);
+
+}  // namespace tarvex::fuzz

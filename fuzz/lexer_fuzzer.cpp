@@ -1,0 +1,43 @@
+// Fuzz target: the lexer on arbitrary bytes. Whatever lexes must print as
+// text that lexes back to the same tokens, and lexing inside one span must
+// make the same tokens as lexing a file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/lexer.h"
+#include "platform/print.h"
+#include "platform/token_equal.h"
+
+using namespace tarvex;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  SourceMap map;
+  Result<TokenStream> lexed = lex(text, map, map.add_file("fuzz.rs"));
+  Result<TokenStream> in_span = lex_in_span(text, 7);
+  if (lexed.ok() != in_span.ok()) {
+    fuzz::fail("lexing a file and lexing inside a span disagree on whether the text lexes");
+  }
+  if (!lexed.ok()) {
+    const Message& m = lexed.error().first();
+    if (m.start != kCallSite && !map.locate(m.start)) fuzz::fail("a lexer error has no position");
+    if (in_span.error().first().start != 7) fuzz::fail("an error inside a span lost the span");
+    return 0;
+  }
+  if (!tokens_equal(*lexed, *in_span, true)) {
+    fuzz::fail("lexing a file and lexing inside a span made different tokens");
+  }
+  const std::string printed = print(*lexed);
+  Result<TokenStream> back = lex_in_span(printed, kCallSite);
+  if (!back.ok()) {
+    fuzz::fail("printed tokens do not lex (" + back.error().first().text + "):\n" + printed);
+  }
+  if (!tokens_equal(fuzz::text_form(*lexed), *back, true)) {
+    fuzz::fail("printed tokens lex to other tokens:\n" + printed + "\nback:\n" + print(*back));
+  }
+  if (print(*back) != printed) fuzz::fail("printing is not a fixpoint:\n" + printed);
+  return 0;
+}
