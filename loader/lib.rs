@@ -214,11 +214,18 @@ mod wire {
     pub const CLOSE: u8 = 5;
     pub const GROUP_REF: u8 = 6;
 
+    /// The one identifier text that is no identifier in source: a
+    /// `macro_rules!` expansion's `$crate`.
+    const DOLLAR_CRATE: &str = "$crate";
+
     /// What the loader keeps while it encodes the input: the span of every
     /// handle (entry 0 is the call site) and every input group in pre-order.
     pub struct Input {
         pub spans: Vec<Span>,
         pub groups: Vec<Group>,
+        /// The `$crate` identifiers of the input with their handles: no
+        /// such identifier can be made anew, so answers get these back.
+        dollar_crates: Vec<(u32, Ident)>,
     }
 
     impl Input {
@@ -226,6 +233,7 @@ mod wire {
             Input {
                 spans: vec![Span::call_site()],
                 groups: Vec::new(),
+                dollar_crates: Vec::new(),
             }
         }
 
@@ -276,6 +284,9 @@ mod wire {
                         put_u32(&mut out, handle);
                         out.push(raw);
                         put_text(&mut out, text);
+                        if text == DOLLAR_CRATE {
+                            self.dollar_crates.push((handle, id));
+                        }
                     }
                     TokenTree::Punct(p) => {
                         let handle = self.span(p.span());
@@ -299,12 +310,33 @@ mod wire {
             out
         }
 
+        /// The input's `$crate` with handle `span`; for another handle the
+        /// first `$crate` of the input, moved to that handle's span.
+        fn dollar_crate(&self, span: u32) -> Result<Ident, String> {
+            if let Some((_, id)) = self.dollar_crates.iter().find(|(h, _)| *h == span) {
+                return Ok(id.clone());
+            }
+            match self.dollar_crates.first() {
+                Some((_, id)) => {
+                    let mut id = id.clone();
+                    id.set_span(self.spans[span as usize]);
+                    Ok(id)
+                }
+                None => {
+                    Err("the engine produced `$crate`, which the input did not hold".to_string())
+                }
+            }
+        }
+
         /// Rebuilds the engine's answer from checked records.
         pub fn build(&self, records: &[Record]) -> Result<TokenStream, String> {
             let mut stack: Vec<(Delimiter, Span, Vec<TokenTree>)> =
                 vec![(Delimiter::None, Span::call_site(), Vec::new())];
             for record in records {
                 let tree = match *record {
+                    Record::Ident { span, text, .. } if text == DOLLAR_CRATE => {
+                        TokenTree::Ident(self.dollar_crate(span)?)
+                    }
                     Record::Ident { span, raw, text } => {
                         TokenTree::Ident(make_ident(text, raw, self.spans[span as usize])?)
                     }
@@ -524,6 +556,9 @@ mod wire {
     /// refusing it. ASCII text is checked here; text beyond ASCII is left to
     /// `make_ident`, which asks the compiler.
     pub fn ident_text_ok(text: &str, raw: bool) -> bool {
+        if text == DOLLAR_CRATE {
+            return !raw;
+        }
         let mut chars = text.chars();
         let first = match chars.next() {
             Some(c) => c,
@@ -700,10 +735,19 @@ mod tests {
             group_ref(2),
             vec![wire::CLOSE],
             ident(0, 0, "\u{fc}ber"),
+            ident(1, 0, "$crate"),
         ]
         .concat();
         let records = wire::read(&buf, 5, 2).expect("a good answer");
-        assert_eq!(records.len(), 7);
+        assert_eq!(records.len(), 8);
+        assert_eq!(
+            records[7],
+            Record::Ident {
+                span: 1,
+                raw: false,
+                text: "$crate"
+            }
+        );
         assert_eq!(
             records[0],
             Record::Ident {
@@ -782,6 +826,8 @@ mod tests {
             ("space", ident(1, 0, "a b"), "invalid identifier"),
             ("empty", ident(1, 0, ""), "invalid identifier"),
             ("raw self", ident(1, 1, "self"), "invalid identifier"),
+            ("raw $crate", ident(1, 1, "$crate"), "invalid identifier"),
+            ("dollar", ident(1, 0, "$x"), "invalid identifier"),
             ("unterminated", literal(1, b"\"abc"), "invalid literal"),
             ("two strings", literal(1, b"\"a\" \"b\""), "invalid literal"),
         ];

@@ -143,10 +143,13 @@ bool is_path_keyword(std::string_view text) {
 }
 
 // True when the driver can make an identifier from `id`: `foo`, `r#type`,
-// `über`; not `1a`, `a b` or `r#self`.
+// `über`, `$crate`; not `1a`, `a b` or `r#self`.
 bool is_valid_ident(const Ident& id) {
   const std::string& t = id.text;
   if (t.empty()) return false;
+  // `$crate` reaches a macro from a `macro_rules!` expansion as one
+  // identifier; the driver hands back the one it sent.
+  if (t == "$crate") return !id.raw;
   if (id.raw && is_path_keyword(t)) return false;
   bool ascii = true;
   for (char c : t) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

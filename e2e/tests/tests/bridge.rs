@@ -104,3 +104,28 @@ fn literals_pass_through_unchanged() {
     };
     assert_eq!(lens(&value), [3, 3, 4, 1, 2, 39, 92, 255, 15, 10]);
 }
+
+#[derive(Serialize, Default, Debug, PartialEq)]
+pub struct Marker;
+
+/// `$crate` reaches the macro as one identifier that no macro can make
+/// anew; the loader hands back the compiler's own.
+macro_rules! with_dollar_crate {
+    () => {
+        #[tarvex::skip_serializing_none]
+        #[derive(Serialize, Default)]
+        struct WithCrate {
+            plain: $crate::Marker,
+            maybe: Option<$crate::Marker>,
+        }
+    };
+}
+
+with_dollar_crate!();
+
+#[test]
+fn dollar_crate_paths_still_resolve() {
+    assert_eq!(serde_json::to_value(WithCrate::default()).unwrap(), json!({"plain": null}));
+    let some = WithCrate { plain: Marker, maybe: Some(Marker) };
+    assert_eq!(serde_json::to_value(some).unwrap(), json!({"plain": null, "maybe": null}));
+}
