@@ -1,5 +1,5 @@
-//! Tokens survive the trip through the engine and back: raw identifiers,
-//! lifetimes, every kind of literal, doc comments, and the invisible groups
+//! Tokens survive the trip through the engine and back: raw and non-ASCII
+//! identifiers, lifetimes, every kind of literal, doc comments, and the invisible groups
 //! that `macro_rules!` wraps around a `$t:ty`.
 
 use std::marker::PhantomData;
@@ -16,6 +16,7 @@ macro_rules! declare {
             /// `$t` arrives as an invisible group and is still an `Option`.
             r#type: Option<$t>,
             r#match: $t,
+            über: Option<u8>,
             #[serde(rename = $text)]
             renamed: Option<u8>,
             #[serde(rename = r#"raw "quoted""#)]
@@ -38,6 +39,7 @@ fn none_fields_are_skipped_and_names_kept() {
     let full = Generated {
         r#type: Some(1),
         r#match: 2,
+        über: Some(4),
         renamed: Some(3),
         raw_string: Some('x'),
         escaped: Some(true),
@@ -50,6 +52,7 @@ fn none_fields_are_skipped_and_names_kept() {
         json!({
             "type": 1,
             "match": 2,
+            "über": 4,
             "renamed-by-macro": 3,
             "raw \"quoted\"": "x",
             "esc\"aped\\é": true,
