@@ -27,21 +27,20 @@ cpp_tests() {
     (cd build && ctest -j"$jobs" --output-on-failure)
 }
 
-# Not yet a failure when declarations do not round-trip: the counts are shown.
+# Every struct, enum and union declared in the crates Debian installs must
+# parse and print back token for token.
 roundtrip() {
   local registry=/usr/share/cargo/registry log=build/roundtrip.log status=0 counts
-  if [ ! -x build/tarvex-expand ] || [ ! -d "$registry" ]; then
-    echo "round trip: skipped (no build/tarvex-expand or no $registry)"
+  if [ ! -d "$registry" ]; then
+    echo "round trip: skipped (no $registry)"
     return 0
   fi
   build/tarvex-expand --roundtrip "$registry" >"$log" 2>&1 || status=$?
   counts="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1 || true)"
-  if [ -n "$counts" ]; then
-    local ok="${counts%% passed*}" bad="${counts#*, }"
-    echo "round trip over $registry: $ok declarations round-trip, ${bad%% failed} do not" \
-      "(exit $status, details in $log; not yet enforced)"
-  else
-    echo "round trip over $registry: no counts printed (exit $status, see $log; not yet enforced)"
+  echo "round trip over $registry: ${counts:-no counts printed} (details in $log)"
+  if [ "$status" -ne 0 ]; then
+    grep -v -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | head -n 20
+    return 1
   fi
 }
 
