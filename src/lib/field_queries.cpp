@@ -1,5 +1,6 @@
 // The field queries: whether a type is written as `Option`, and whether a
 // field carries `#[namespace(name ...)]`.
+#include <algorithm>
 #include <variant>
 
 #include "lib/walkers.h"
@@ -14,6 +15,12 @@ bool is_option_path(const Path& path) {
   if (!path.leading_colon && segs.size() == 1 && segs[0].ident.is("Option")) return true;
   return segs.size() == 3 && (segs[0].ident.is("std") || segs[0].ident.is("core")) &&
          segs[1].ident.is("option") && segs[2].ident.is("Option");
+}
+
+// `true` or `false` as a meta item's path: a boolean literal, which makes the
+// list one that does not parse (`#[serde(true, skip_serializing_if)]`).
+bool is_boolean_literal(const Path& path) {
+  return !path.leading_colon && (path.is_ident("true") || path.is_ident("false"));
 }
 
 }  // namespace
@@ -49,6 +56,10 @@ bool field_has_attribute(const Field& field, std::string_view ns, std::string_vi
         parse_all<Punctuated<Meta>>(list->group.stream(), parse_meta_list, list->group.span);
     // A list that does not parse does not count.
     if (!metas.ok()) continue;
+    if (std::any_of(metas->items.begin(), metas->items.end(),
+                    [](const Meta& meta) { return is_boolean_literal(meta.path()); })) {
+      continue;
+    }
     for (const Meta& meta : metas->items) {
       if (std::holds_alternative<MetaList>(meta)) continue;
       if (meta.path().is_ident(name)) return true;

@@ -476,6 +476,8 @@ TEST(FieldHasAttributeTest, Table) {
       {"#[r#serde(skip_serializing_if = \"f\")]", false},
       {"#[Serde(skip_serializing_if = \"f\")]", false},
       {"#[serde(\"x\", skip_serializing_if = \"f\")]", false},
+      // `true` is a boolean literal too.
+      {"#[serde(true, skip_serializing_if)]", false},
       {"#[serde(skip_serializing_if = \"f\" g)]", false},
       {"#[serde(x::skip_serializing_if = \"f\")]", false},
       {"#[serde(skip_serializing_if_not = \"f\")]", false},
