@@ -66,9 +66,15 @@ fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
     }
 }
 
-/// Compiles each source to an object file, several at a time, and gives the
-/// objects in the order of `sources`. Stops the build on the first failure,
-/// showing the compiler's output.
+/// Compiles the sources in `jobs` parallel compiler processes and gives the
+/// object files. The headers the engine shares cost most of each file's
+/// compile time, so when there are more files than jobs, the files are dealt
+/// into one group per job (balanced by size) and each group is compiled as
+/// one translation unit that includes its files. A group that does not
+/// compile that way (two files with a same-named helper, say) is compiled
+/// file by file instead, so the result never depends on the grouping.
+/// `TARVEX_ENGINE_UNITY=0` compiles every file on its own. Stops the build on
+/// the first failure, showing the compiler's output.
 fn compile_all(
     build: &cc::Build,
     src: &Path,
@@ -83,40 +89,69 @@ fn compile_all(
         .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
         .unwrap_or(1)
         .clamp(1, sources.len().max(1));
-    let objects: Vec<PathBuf> = sources
-        .iter()
-        .map(|s| {
-            let rel = s.strip_prefix(src).unwrap_or(s);
-            let name = rel.to_string_lossy().replace(['/', '\\'], "_");
-            out_dir
-                .join(name)
-                .with_extension(if msvc { "obj" } else { "o" })
-        })
-        .collect();
+    let unity = env::var("TARVEX_ENGINE_UNITY").map_or(true, |v| v != "0");
+    let groups = if unity {
+        deal(sources, jobs)
+    } else {
+        (0..sources.len()).map(|i| vec![i]).collect()
+    };
+    let ext = if msvc { "obj" } else { "o" };
+    let object_of = |s: &Path| {
+        let rel = s.strip_prefix(src).unwrap_or(s);
+        let name = rel.to_string_lossy().replace(['/', '\\'], "_");
+        out_dir.join(name).with_extension(ext)
+    };
+    let compile = |input: &Path, object: &Path| {
+        let mut cmd = compiler.to_command();
+        if msvc {
+            let mut fo = std::ffi::OsString::from("/Fo");
+            fo.push(object);
+            cmd.arg(fo);
+        } else {
+            cmd.arg("-o").arg(object);
+        }
+        cmd.arg("-c").arg(input);
+        run(&mut cmd)
+    };
     let next = AtomicUsize::new(0);
+    let objects = Mutex::new(Vec::new());
     let failures = Mutex::new(Vec::new());
     thread::scope(|scope| {
-        for _ in 0..jobs {
+        for _ in 0..groups.len().min(jobs) {
             scope.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::SeqCst);
-                if i >= sources.len() || !failures.lock().unwrap().is_empty() {
+                let g = next.fetch_add(1, Ordering::SeqCst);
+                if g >= groups.len() || !failures.lock().unwrap().is_empty() {
                     break;
                 }
-                let mut cmd = compiler.to_command();
-                if msvc {
-                    let mut fo = std::ffi::OsString::from("/Fo");
-                    fo.push(&objects[i]);
-                    cmd.arg(fo);
-                } else {
-                    cmd.arg("-o").arg(&objects[i]);
+                let files = &groups[g];
+                if files.len() > 1 {
+                    let unit = out_dir.join(format!("unity_{}.cpp", g));
+                    let object = unit.with_extension(ext);
+                    let mut text = String::from(
+                        "// Written by build.rs: one translation unit for these files.\n",
+                    );
+                    for &i in files {
+                        text.push_str(&format!("#include \"{}\"\n", sources[i].display()));
+                    }
+                    fs::write(&unit, text).expect("write a translation unit");
+                    if compile(&unit, &object).is_none() {
+                        objects.lock().unwrap().push((files[0], object));
+                        continue;
+                    }
+                    // Kept in the build script's log, for whoever wonders why
+                    // a build took longer.
+                    eprintln!("{} compiles file by file", unit.display());
                 }
-                cmd.arg("-c").arg(&sources[i]);
-                if let Some(message) = run(&mut cmd) {
-                    failures.lock().unwrap().push(format!(
-                        "{}:\n{}",
-                        sources[i].display(),
-                        message
-                    ));
+                for &i in files {
+                    let object = object_of(&sources[i]);
+                    match compile(&sources[i], &object) {
+                        None => objects.lock().unwrap().push((i, object)),
+                        Some(message) => failures.lock().unwrap().push(format!(
+                            "{}:\n{}",
+                            sources[i].display(),
+                            message
+                        )),
+                    }
                 }
             });
         }
@@ -125,7 +160,44 @@ fn compile_all(
     if !failures.is_empty() {
         panic!("the C++ engine did not compile:\n{}", failures.join("\n"));
     }
-    objects
+    // The order of `sources`, whatever order the jobs finished in.
+    let mut objects = objects.into_inner().unwrap();
+    objects.sort();
+    objects.into_iter().map(|(_, o)| o).collect()
+}
+
+/// Deals the sources into at most `jobs` groups of about equal size in bytes,
+/// largest first, each group listing its files in source order. With no more
+/// files than jobs, every file is a group of its own.
+fn deal(sources: &[PathBuf], jobs: usize) -> Vec<Vec<usize>> {
+    if sources.len() <= jobs {
+        return (0..sources.len()).map(|i| vec![i]).collect();
+    }
+    // Each file also pays for the headers it includes; a fixed share stands
+    // for them.
+    let size = |i: usize| fs::metadata(&sources[i]).map_or(0, |m| m.len()) + 4096;
+    let mut order: Vec<usize> = (0..sources.len()).collect();
+    order.sort_by_key(|&i| std::cmp::Reverse(size(i)));
+    let mut groups: Vec<(u64, Vec<usize>)> = vec![(0, Vec::new()); jobs];
+    for i in order {
+        let lightest = groups
+            .iter_mut()
+            .min_by_key(|g| g.0)
+            .expect("at least one job");
+        lightest.0 += size(i);
+        lightest.1.push(i);
+    }
+    let mut groups: Vec<Vec<usize>> = groups
+        .into_iter()
+        .map(|(_, mut g)| {
+            g.sort();
+            g
+        })
+        .filter(|g| !g.is_empty())
+        .collect();
+    // Largest first, so the longest compiles start first.
+    groups.sort_by_key(|g| std::cmp::Reverse(g.iter().map(|&i| size(i)).sum::<u64>()));
+    groups
 }
 
 /// Runs a compiler command; its output when it fails.
