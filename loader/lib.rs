@@ -131,7 +131,7 @@ enum MacroId {
 }
 
 extern "C" {
-    fn tarvex_expand(
+    fn tarvex_expand_runs(
         macro_id: u32,
         span_count: u32,
         args: *const u8,
@@ -149,7 +149,7 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
     let mut input = wire::Input::new();
     let args = input.encode(args);
     let item = input.encode(item);
-    let span_count = match u32::try_from(input.spans.len()) {
+    let span_count = match u32::try_from(input.handles.len()) {
         Ok(n) => n,
         Err(_) => return compile_error("the item has too many tokens"),
     };
@@ -158,7 +158,7 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
     // SAFETY: both input buffers outlive the call; the engine writes `out` and
     // `out_len` and never keeps the input pointers.
     let rc = unsafe {
-        tarvex_expand(
+        tarvex_expand_runs(
             id as u32,
             span_count,
             args.as_ptr(),
@@ -177,7 +177,7 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
         // SAFETY: on success the engine hands over `out_len` readable bytes at
         // `out`, valid until `tarvex_free`.
         let bytes = unsafe { std::slice::from_raw_parts(out, out_len) };
-        wire::read(bytes, input.spans.len(), input.groups.len())
+        wire::read(bytes, input.handles.len(), input.groups.len())
             .and_then(|records| input.build(&records))
     };
     // SAFETY: `out` is null or came from the engine, and is released once.
@@ -220,15 +220,33 @@ mod wire {
     pub const OPEN: u8 = 4;
     pub const CLOSE: u8 = 5;
     pub const GROUP_REF: u8 = 6;
+    pub const TOKEN_RUN: u8 = 7;
 
     /// The one identifier text that is no identifier in source: a
     /// `macro_rules!` expansion's `$crate`.
     const DOLLAR_CRATE: &str = "$crate";
 
-    /// What the loader keeps while it encodes the input: the span of every
-    /// handle (entry 0 is the call site) and every input group in pre-order.
+    /// What the loader keeps of one span handle: the input's own token for
+    /// an identifier, punctuation or literal, which an answer may ask back
+    /// unchanged; only the span for a group or the call site.
+    pub enum Handle {
+        Leaf(TokenTree),
+        Span(Span),
+    }
+
+    impl Handle {
+        fn span(&self) -> Span {
+            match self {
+                Handle::Leaf(t) => t.span(),
+                Handle::Span(s) => *s,
+            }
+        }
+    }
+
+    /// What the loader keeps while it encodes the input: every handle (entry
+    /// 0 is the call site) and every input group in pre-order.
     pub struct Input {
-        pub spans: Vec<Span>,
+        pub handles: Vec<Handle>,
         pub groups: Vec<Group>,
         /// The `$crate` identifiers of the input with their handles: no
         /// such identifier can be made anew, so answers get these back.
@@ -238,16 +256,17 @@ mod wire {
     impl Input {
         pub fn new() -> Input {
             Input {
-                spans: vec![Span::call_site()],
+                handles: vec![Handle::Span(Span::call_site())],
                 groups: Vec::new(),
                 dollar_crates: Vec::new(),
             }
         }
 
-        fn span(&mut self, span: Span) -> u32 {
-            self.spans.push(span);
+        /// The next handle, standing for `h`.
+        fn handle(&mut self, h: Handle) -> u32 {
+            self.handles.push(h);
             // The count is checked against u32 before the call.
-            (self.spans.len() - 1) as u32
+            (self.handles.len() - 1) as u32
         }
 
         /// Encodes one stream, numbering its spans and groups after those
@@ -268,7 +287,7 @@ mod wire {
                 };
                 match tree {
                     TokenTree::Group(g) => {
-                        let handle = self.span(g.span());
+                        let handle = self.handle(Handle::Span(g.span()));
                         out.push(OPEN);
                         put_u32(&mut out, handle);
                         out.push(match g.delimiter() {
@@ -281,36 +300,36 @@ mod wire {
                         self.groups.push(g);
                     }
                     TokenTree::Ident(id) => {
-                        let handle = self.span(id.span());
                         let text = id.to_string();
                         let (raw, text) = match text.strip_prefix("r#") {
                             Some(rest) => (1, rest),
                             None => (0, text.as_str()),
                         };
+                        if text == DOLLAR_CRATE {
+                            self.dollar_crates
+                                .push(((self.handles.len()) as u32, id.clone()));
+                        }
+                        let handle = self.handle(Handle::Leaf(TokenTree::Ident(id)));
                         out.push(IDENT);
                         put_u32(&mut out, handle);
                         out.push(raw);
                         put_text(&mut out, text);
-                        if text == DOLLAR_CRATE {
-                            self.dollar_crates.push((handle, id));
-                        }
                     }
                     TokenTree::Punct(p) => {
-                        let handle = self.span(p.span());
+                        let (ch, joint) = (p.as_char(), p.spacing() == Spacing::Joint);
+                        let handle = self.handle(Handle::Leaf(TokenTree::Punct(p)));
                         out.push(PUNCT);
                         put_u32(&mut out, handle);
                         // Punctuation characters are all ASCII.
-                        out.push(p.as_char() as u8);
-                        out.push(match p.spacing() {
-                            Spacing::Joint => 1,
-                            _ => 0,
-                        });
+                        out.push(ch as u8);
+                        out.push(joint as u8);
                     }
                     TokenTree::Literal(lit) => {
-                        let handle = self.span(lit.span());
+                        let text = lit.to_string();
+                        let handle = self.handle(Handle::Leaf(TokenTree::Literal(lit)));
                         out.push(LITERAL);
                         put_u32(&mut out, handle);
-                        put_text(&mut out, &lit.to_string());
+                        put_text(&mut out, &text);
                     }
                 }
             }
@@ -326,7 +345,7 @@ mod wire {
             match self.dollar_crates.first() {
                 Some((_, id)) => {
                     let mut id = id.clone();
-                    id.set_span(self.spans[span as usize]);
+                    id.set_span(self.handles[span as usize].span());
                     Ok(id)
                 }
                 None => {
@@ -345,7 +364,7 @@ mod wire {
                         TokenTree::Ident(self.dollar_crate(span)?)
                     }
                     Record::Ident { span, raw, text } => {
-                        TokenTree::Ident(make_ident(text, raw, self.spans[span as usize])?)
+                        TokenTree::Ident(make_ident(text, raw, self.handles[span as usize].span())?)
                     }
                     Record::Punct { span, ch, joint } => {
                         let spacing = if joint {
@@ -354,18 +373,18 @@ mod wire {
                             Spacing::Alone
                         };
                         let mut p = Punct::new(ch, spacing);
-                        p.set_span(self.spans[span as usize]);
+                        p.set_span(self.handles[span as usize].span());
                         TokenTree::Punct(p)
                     }
                     Record::Literal { span, text } => {
                         let mut lit: Literal = text.parse().map_err(|_| {
                             format!("the engine produced an invalid literal `{}`", text)
                         })?;
-                        lit.set_span(self.spans[span as usize]);
+                        lit.set_span(self.handles[span as usize].span());
                         TokenTree::Literal(lit)
                     }
                     Record::Open { span, delimiter } => {
-                        stack.push((delimiter, self.spans[span as usize], Vec::new()));
+                        stack.push((delimiter, self.handles[span as usize].span(), Vec::new()));
                         continue;
                     }
                     Record::Close => {
@@ -376,6 +395,24 @@ mod wire {
                         TokenTree::Group(g)
                     }
                     Record::GroupRef(k) => TokenTree::Group(self.groups[k as usize - 1].clone()),
+                    Record::TokenRun { first, count } => {
+                        let level = &mut stack.last_mut().expect("the outermost level").2;
+                        // `read` checked the run against the table's size.
+                        for h in &self.handles[first as usize..(first + count) as usize] {
+                            match h {
+                                Handle::Leaf(t) => level.push(t.clone()),
+                                Handle::Span(_) => {
+                                    return Err(format!(
+                                        "the engine asked back input tokens {} to {}, not all \
+                                         identifiers, punctuation or literals",
+                                        first,
+                                        first + count - 1
+                                    ))
+                                }
+                            }
+                        }
+                        continue;
+                    }
                 };
                 stack.last_mut().expect("the outermost level").2.push(tree);
             }
@@ -403,6 +440,7 @@ mod wire {
         Open { span: u32, delimiter: Delimiter },
         Close,
         GroupRef(u32),
+        TokenRun { first: u32, count: u32 },
     }
 
     /// The characters a punctuation token may hold.
@@ -445,6 +483,17 @@ mod wire {
                         )));
                     }
                     Record::GroupRef(k)
+                }
+                TOKEN_RUN => {
+                    let first = r.u32().ok_or_else(|| bad("a truncated record"))?;
+                    let count = r.u32().ok_or_else(|| bad("a truncated record"))?;
+                    if first == 0 || count == 0 || first as u64 + count as u64 > span_count as u64 {
+                        return Err(bad(&format!(
+                            "a run of {} input tokens from handle {} of {}",
+                            count, first, span_count
+                        )));
+                    }
+                    Record::TokenRun { first, count }
                 }
                 IDENT | PUNCT | LITERAL | OPEN => {
                     let mut span = r.u32().ok_or_else(|| bad("a truncated record"))?;
@@ -724,6 +773,13 @@ mod tests {
         b
     }
 
+    fn run(first: u32, count: u32) -> Vec<u8> {
+        let mut b = vec![wire::TOKEN_RUN];
+        b.extend_from_slice(&first.to_le_bytes());
+        b.extend_from_slice(&count.to_le_bytes());
+        b
+    }
+
     fn punct(span: u32, ch: u8, spacing: u8) -> Vec<u8> {
         let mut b = vec![wire::PUNCT];
         b.extend_from_slice(&span.to_le_bytes());
@@ -743,10 +799,13 @@ mod tests {
             vec![wire::CLOSE],
             ident(0, 0, "\u{fc}ber"),
             ident(1, 0, "$crate"),
+            run(1, 4),
         ]
         .concat();
         let records = wire::read(&buf, 5, 2).expect("a good answer");
-        assert_eq!(records.len(), 8);
+        assert_eq!(records.len(), 9);
+        // Handles 1 to 4: the whole table but the call site.
+        assert_eq!(records[8], Record::TokenRun { first: 1, count: 4 });
         assert_eq!(
             records[7],
             Record::Ident {
@@ -794,10 +853,23 @@ mod tests {
             ),
             ("unknown tag", vec![0], "unknown record tag 0"),
             (
-                "tag 7",
-                [ident(1, 0, "a"), vec![7]].concat(),
-                "unknown record tag 7 at byte 11",
+                "tag 8",
+                [ident(1, 0, "a"), vec![8]].concat(),
+                "unknown record tag 8 at byte 11",
             ),
+            ("truncated run", run(1, 1)[..6].to_vec(), "truncated"),
+            (
+                "run of the call site",
+                run(0, 2),
+                "run of 2 input tokens from handle 0 of 5",
+            ),
+            ("empty run", run(2, 0), "run of 0 input tokens"),
+            (
+                "run past the table",
+                run(3, 3),
+                "run of 3 input tokens from handle 3 of 5",
+            ),
+            ("run overflowing u32", run(2, u32::MAX), "run of"),
             (
                 "cut inside a character",
                 ident(1, 0, "a\u{e9}")[..12].to_vec(),

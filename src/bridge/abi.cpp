@@ -2,6 +2,7 @@
 // across the boundary.
 #include "bridge/abi.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -23,6 +24,8 @@ struct Call {
   std::size_t args_len;
   const std::uint8_t* item;
   std::size_t item_len;
+  // Whether the answer may hold token runs.
+  bool runs;
 };
 
 // Copies `bytes` into a buffer the caller frees with `tarvex_free`; false
@@ -61,12 +64,16 @@ std::vector<std::uint8_t> expand_call(const void* context) {
     return internal_error("a token buffer is missing");
   }
   std::vector<InputGroup> groups;
-  Result<TokenStream> args = decode(c.args, c.args_len, c.span_count, groups);
+  // Every leaf record takes at least six bytes, so the driver's own handles
+  // stay below the buffers' size; larger handles are simply never found.
+  InputLeaves leaves(c.runs ? std::min<std::size_t>(c.span_count, c.args_len + c.item_len) : 0);
+  InputLeaves* noted = c.runs ? &leaves : nullptr;
+  Result<TokenStream> args = decode(c.args, c.args_len, c.span_count, groups, noted);
   if (!args.ok()) return internal_error(args.error().first().text);
-  Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups);
+  Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups, noted);
   if (!item.ok()) return internal_error(item.error().first().text);
   TokenStream answer = expand(static_cast<MacroId>(c.macro_id), *args, *item);
-  Result<std::vector<std::uint8_t>> bytes = encode(answer, groups, c.span_count);
+  Result<std::vector<std::uint8_t>> bytes = encode(answer, groups, c.span_count, noted);
   if (!bytes.ok()) return internal_error(bytes.error().first().text);
   return std::move(bytes).value();
 }
@@ -74,15 +81,15 @@ std::vector<std::uint8_t> expand_call(const void* context) {
 }  // namespace
 
 std::vector<std::uint8_t> internal_error(const std::string& what) {
-  TokenStream tokens = to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
+  TokenStream tokens =
+      to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
   Result<std::vector<std::uint8_t>> bytes = encode(tokens, {}, 1);
   // Only a broken literal writer fails here; `value()` then throws, and the
   // firewall answers with its own text instead.
   return std::move(bytes).value();
 }
 
-int run_guarded(Work work, const void* context, std::uint8_t** out,
-                std::size_t* out_len) noexcept {
+int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len) noexcept {
   if (out == nullptr || out_len == nullptr) return kBadCall;
   *out = nullptr;
   *out_len = 0;
@@ -115,7 +122,15 @@ extern "C" int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count,
                              const std::uint8_t* args, std::size_t args_len,
                              const std::uint8_t* item, std::size_t item_len, std::uint8_t** out,
                              std::size_t* out_len) {
-  const tarvex::bridge::Call call{macro_id, span_count, args, args_len, item, item_len};
+  const tarvex::bridge::Call call{macro_id, span_count, args, args_len, item, item_len, false};
+  return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
+}
+
+extern "C" int tarvex_expand_runs(std::uint32_t macro_id, std::uint32_t span_count,
+                                  const std::uint8_t* args, std::size_t args_len,
+                                  const std::uint8_t* item, std::size_t item_len,
+                                  std::uint8_t** out, std::size_t* out_len) {
+  const tarvex::bridge::Call call{macro_id, span_count, args, args_len, item, item_len, true};
   return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
 }
 

@@ -21,6 +21,14 @@ int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count, const std::u
                   std::size_t args_len, const std::uint8_t* item, std::size_t item_len,
                   std::uint8_t** out, std::size_t* out_len);
 
+/// As `tarvex_expand`, except that the answer may also hold token runs
+/// (`Tag::TokenRun`): input leaves handed back unchanged, which the driver
+/// answers with its own tokens instead of making them anew. The loader calls
+/// this one.
+int tarvex_expand_runs(std::uint32_t macro_id, std::uint32_t span_count, const std::uint8_t* args,
+                       std::size_t args_len, const std::uint8_t* item, std::size_t item_len,
+                       std::uint8_t** out, std::size_t* out_len);
+
 /// Releases a buffer that `tarvex_expand` returned; null is allowed.
 void tarvex_free(std::uint8_t* buf);
 }
@@ -38,8 +46,7 @@ using Work = std::vector<std::uint8_t> (*)(const void* context);
 /// over in `*out`/`*out_len`, and any exception (`std::bad_alloc` included)
 /// becomes the answer `::core::compile_error! { "internal error in
 /// tarvex_macros: ..." }` at the call site. Gives one of the codes above.
-int run_guarded(Work work, const void* context, std::uint8_t** out,
-                std::size_t* out_len) noexcept;
+int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len) noexcept;
 
 /// The answer buffer holding one compile error at the call site, the text
 /// being `internal error in tarvex_macros: ` then `what`.

@@ -103,7 +103,7 @@ Error malformed(const std::string& what, std::size_t at) {
 }
 
 // A group being filled while its records are read.
-struct Frame {
+struct OpenGroup {
   Delimiter delimiter = Delimiter::None;
   Span span = kCallSite;
   std::uint32_t origin = 0;
@@ -138,7 +138,7 @@ bool is_ascii_ident_start(char c) {
 bool is_ascii_ident_continue(char c) { return is_ascii_ident_start(c) || (c >= '0' && c <= '9'); }
 
 // The names that cannot be raw identifiers: `r#self` and the like do not exist.
-bool is_path_keyword(std::string_view text) {
+bool is_never_raw(std::string_view text) {
   return text == "_" || text == "crate" || text == "self" || text == "super" || text == "Self";
 }
 
@@ -150,7 +150,7 @@ bool is_valid_ident(const Ident& id) {
   // `$crate` reaches a macro from a `macro_rules!` expansion as one
   // identifier; the driver hands back the one it sent.
   if (t == "$crate") return !id.raw;
-  if (id.raw && is_path_keyword(t)) return false;
+  if (id.raw && is_never_raw(t)) return false;
   bool ascii = true;
   for (char c : t) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) {
@@ -187,9 +187,9 @@ Error bad_answer(const std::string& what) {
 
 // Reads records until the buffer ends; see the header for the checks.
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                           std::vector<InputGroup>& groups) {
+                           std::vector<InputGroup>& groups, InputLeaves* leaves) {
   Reader in(data, size);
-  std::vector<Frame> stack(1);
+  std::vector<OpenGroup> stack(1);
   while (!in.done()) {
     const std::size_t at = in.pos();
     std::uint8_t tag = 0;
@@ -197,7 +197,7 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
     in.u8(tag);
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
       if (stack.size() == 1) return malformed("a group closed that was never opened", at);
-      Frame done = std::move(stack.back());
+      OpenGroup done = std::move(stack.back());
       stack.pop_back();
       Group g(done.delimiter, std::move(done.tokens), done.span);
       g.origin = done.origin;
@@ -223,6 +223,7 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (text.empty()) return malformed("an empty identifier", at);
         if (!is_utf8(text)) return malformed("an identifier that is not UTF-8", at);
         out.push_back(Ident(std::move(text), span, raw == 1));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Punct: {
@@ -230,12 +231,13 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         std::uint8_t spacing = 0;
         if (!in.u8(ch) || !in.u8(spacing)) return malformed("a truncated record", at);
         if (!is_punct_char(ch)) {
-          return malformed("an invalid punctuation character (byte value " + std::to_string(ch) + ")",
-                           at);
+          return malformed(
+              "an invalid punctuation character (byte value " + std::to_string(ch) + ")", at);
         }
         if (spacing > 1) return malformed("a spacing that is neither 0 nor 1", at);
-        out.push_back(Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone,
-                            span));
+        out.push_back(
+            Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Literal: {
@@ -244,6 +246,7 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (text.empty()) return malformed("an empty literal", at);
         if (!is_utf8(text)) return malformed("a literal that is not UTF-8", at);
         out.push_back(Literal(std::move(text), span));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       default: {
@@ -254,7 +257,7 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
           return malformed("groups nested more than " + std::to_string(kMaxWireDepth) + " deep",
                            at);
         }
-        Frame f;
+        OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
         f.span = span;
         groups.push_back(InputGroup{f.delimiter, span});
@@ -270,10 +273,63 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
   return std::move(stack.front().tokens);
 }
 
-// Walks the answer in pre-order with an explicit stack of positions.
+// The marker of a handle that more than one input leaf carries.
+const std::uint8_t kAmbiguous = 0;
+
+void InputLeaves::note(Span span, const std::uint8_t* record) {
+  if (span >= at_.size()) return;
+  at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
+}
+
+const std::uint8_t* InputLeaves::find(Span span) const {
+  if (span >= at_.size() || at_[span] == &kAmbiguous) return nullptr;
+  return at_[span];
+}
+
+namespace {
+
+// Reads a little-endian u32 of a record already checked by `decode`.
+std::uint32_t record_u32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// True when `text` is the length-prefixed text at `p`.
+bool same_text(const std::uint8_t* p, const std::string& text) {
+  return record_u32(p) == text.size() && std::memcmp(p + 4, text.data(), text.size()) == 0;
+}
+
+// True when the leaf `tt` is exactly the input leaf whose record is `rec`:
+// the same kind, text, raw flag, character and spacing.
+bool same_leaf(const TokenTree& tt, const std::uint8_t* rec) {
+  // After the tag and the span: the record's own fields.
+  const std::uint8_t* f = rec + 5;
+  switch (static_cast<Tag>(rec[0])) {
+    case Tag::Ident: {
+      const Ident* id = tt.ident();
+      return id != nullptr && (f[0] == 1) == id->raw && same_text(f + 1, id->text);
+    }
+    case Tag::Punct: {
+      const Punct* p = tt.punct();
+      return p != nullptr && static_cast<std::uint8_t>(p->ch) == f[0] && (f[1] == 1) == p->joint();
+    }
+    case Tag::Literal: {
+      const Literal* lit = tt.literal();
+      return lit != nullptr && same_text(f, lit->text());
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Walks the answer in pre-order with an explicit stack of positions. Leaves
+// that are still the input's own gather into runs, written out when the
+// next token does not continue them.
 Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
                                          const std::vector<InputGroup>& groups,
-                                         std::uint32_t span_count) {
+                                         std::uint32_t span_count, const InputLeaves* leaves) {
   struct Position {
     const TokenStream* stream;
     std::size_t next;
@@ -281,17 +337,43 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
   Writer w;
   std::vector<Position> stack{{&tokens, 0}};
   auto span_of = [span_count](Span s) { return s < span_count ? s : kCallSite; };
+  Span run_first = 0;
+  std::uint32_t run_count = 0;
+  auto flush = [&]() {
+    if (run_count == 0) return;
+    w.tag(Tag::TokenRun);
+    w.u32(run_first);
+    w.u32(run_count);
+    run_count = 0;
+  };
   while (!stack.empty()) {
     Position& top = stack.back();
     if (top.next == top.stream->size()) {
       stack.pop_back();
+      flush();
       if (!stack.empty()) w.tag(Tag::Close);
       continue;
     }
     const TokenTree& tt = (*top.stream)[top.next++];
+    if (leaves != nullptr && tt.group() == nullptr) {
+      const Span s = tt.span();
+      const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
+      if (rec != nullptr && same_leaf(tt, rec)) {
+        if (run_count > 0 && run_first + run_count == s) {
+          ++run_count;
+        } else {
+          flush();
+          run_first = s;
+          run_count = 1;
+        }
+        continue;
+      }
+    }
+    flush();
     if (const Group* g = tt.group()) {
       if (g->origin != 0 && g->origin <= groups.size() &&
-          groups[g->origin - 1].delimiter == g->delimiter && groups[g->origin - 1].span == g->span) {
+          groups[g->origin - 1].delimiter == g->delimiter &&
+          groups[g->origin - 1].span == g->span) {
         w.tag(Tag::GroupRef);
         w.u32(g->origin);
         continue;
