@@ -286,50 +286,85 @@ mod wire {
                     }
                 };
                 match tree {
+                    // Each record's fixed part goes out in one piece: this crate
+                    // is usually built without optimisation, where every
+                    // library call costs its full price.
                     TokenTree::Group(g) => {
-                        let handle = self.handle(Handle::Span(g.span()));
-                        out.push(OPEN);
-                        put_u32(&mut out, handle);
-                        out.push(match g.delimiter() {
+                        let h = self.handle(Handle::Span(g.span()));
+                        let delimiter = match g.delimiter() {
                             Delimiter::Parenthesis => 0,
                             Delimiter::Brace => 1,
                             Delimiter::Bracket => 2,
                             Delimiter::None => 3,
-                        });
+                        };
+                        out.extend_from_slice(&[
+                            OPEN,
+                            h as u8,
+                            (h >> 8) as u8,
+                            (h >> 16) as u8,
+                            (h >> 24) as u8,
+                            delimiter,
+                        ]);
                         stack.push(g.stream().into_iter());
                         self.groups.push(g);
                     }
                     TokenTree::Ident(id) => {
-                        let text = id.to_string();
-                        let (raw, text) = match text.strip_prefix("r#") {
-                            Some(rest) => (1, rest),
-                            None => (0, text.as_str()),
-                        };
-                        if text == DOLLAR_CRATE {
+                        let written = id.to_string();
+                        let b = written.as_bytes();
+                        let raw = b.len() > 2 && b[0] == b'r' && b[1] == b'#';
+                        let text = if raw { &written[2..] } else { &written[..] };
+                        let t = text.as_bytes();
+                        if t[0] == b'$' && text == DOLLAR_CRATE {
                             self.dollar_crates
                                 .push(((self.handles.len()) as u32, id.clone()));
                         }
-                        let handle = self.handle(Handle::Leaf(TokenTree::Ident(id)));
-                        out.push(IDENT);
-                        put_u32(&mut out, handle);
-                        out.push(raw);
-                        put_text(&mut out, text);
+                        let h = self.handle(Handle::Leaf(TokenTree::Ident(id)));
+                        let n = t.len() as u32;
+                        out.extend_from_slice(&[
+                            IDENT,
+                            h as u8,
+                            (h >> 8) as u8,
+                            (h >> 16) as u8,
+                            (h >> 24) as u8,
+                            raw as u8,
+                            n as u8,
+                            (n >> 8) as u8,
+                            (n >> 16) as u8,
+                            (n >> 24) as u8,
+                        ]);
+                        out.extend_from_slice(t);
                     }
                     TokenTree::Punct(p) => {
-                        let (ch, joint) = (p.as_char(), p.spacing() == Spacing::Joint);
-                        let handle = self.handle(Handle::Leaf(TokenTree::Punct(p)));
-                        out.push(PUNCT);
-                        put_u32(&mut out, handle);
                         // Punctuation characters are all ASCII.
-                        out.push(ch as u8);
-                        out.push(joint as u8);
+                        let ch = p.as_char() as u8;
+                        let joint = p.spacing() == Spacing::Joint;
+                        let h = self.handle(Handle::Leaf(TokenTree::Punct(p)));
+                        out.extend_from_slice(&[
+                            PUNCT,
+                            h as u8,
+                            (h >> 8) as u8,
+                            (h >> 16) as u8,
+                            (h >> 24) as u8,
+                            ch,
+                            joint as u8,
+                        ]);
                     }
                     TokenTree::Literal(lit) => {
                         let text = lit.to_string();
-                        let handle = self.handle(Handle::Leaf(TokenTree::Literal(lit)));
-                        out.push(LITERAL);
-                        put_u32(&mut out, handle);
-                        put_text(&mut out, &text);
+                        let h = self.handle(Handle::Leaf(TokenTree::Literal(lit)));
+                        let n = text.len() as u32;
+                        out.extend_from_slice(&[
+                            LITERAL,
+                            h as u8,
+                            (h >> 8) as u8,
+                            (h >> 16) as u8,
+                            (h >> 24) as u8,
+                            n as u8,
+                            (n >> 8) as u8,
+                            (n >> 16) as u8,
+                            (n >> 24) as u8,
+                        ]);
+                        out.extend_from_slice(text.as_bytes());
                     }
                 }
             }
@@ -356,15 +391,23 @@ mod wire {
 
         /// Rebuilds the engine's answer from checked records.
         pub fn build(&self, records: &[Record]) -> Result<TokenStream, String> {
-            let mut stack: Vec<(Delimiter, Span, Vec<TokenTree>)> =
-                vec![(Delimiter::None, Span::call_site(), Vec::new())];
-            for record in records {
+            // The level being filled, and the levels around it with their
+            // group's delimiter and span. Slices are indexed directly: this
+            // crate is usually built without optimisation, where the
+            // library's helpers cost a call each.
+            let handles = &self.handles[..];
+            let mut cur: Vec<TokenTree> = Vec::new();
+            let mut outer: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
+            let mut i = 0;
+            while i < records.len() {
+                let record = &records[i];
+                i += 1;
                 let tree = match *record {
-                    Record::Ident { span, text, .. } if text == DOLLAR_CRATE => {
+                    Record::Ident { span, text, .. } if text.as_bytes()[0] == b'$' => {
                         TokenTree::Ident(self.dollar_crate(span)?)
                     }
                     Record::Ident { span, raw, text } => {
-                        TokenTree::Ident(make_ident(text, raw, self.handles[span as usize].span())?)
+                        TokenTree::Ident(make_ident(text, raw, handles[span as usize].span())?)
                     }
                     Record::Punct { span, ch, joint } => {
                         let spacing = if joint {
@@ -373,34 +416,43 @@ mod wire {
                             Spacing::Alone
                         };
                         let mut p = Punct::new(ch, spacing);
-                        p.set_span(self.handles[span as usize].span());
+                        p.set_span(handles[span as usize].span());
                         TokenTree::Punct(p)
                     }
                     Record::Literal { span, text } => {
-                        let mut lit: Literal = text.parse().map_err(|_| {
-                            format!("the engine produced an invalid literal `{}`", text)
-                        })?;
-                        lit.set_span(self.handles[span as usize].span());
+                        let mut lit: Literal = match text.parse() {
+                            Ok(lit) => lit,
+                            Err(_) => {
+                                return Err(format!(
+                                    "the engine produced an invalid literal `{}`",
+                                    text
+                                ))
+                            }
+                        };
+                        lit.set_span(handles[span as usize].span());
                         TokenTree::Literal(lit)
                     }
                     Record::Open { span, delimiter } => {
-                        stack.push((delimiter, self.handles[span as usize].span(), Vec::new()));
+                        let inner = std::mem::take(&mut cur);
+                        outer.push((delimiter, handles[span as usize].span(), inner));
                         continue;
                     }
                     Record::Close => {
                         // `read` checked that every close has its open.
-                        let (delimiter, span, tokens) = stack.pop().expect("balanced records");
-                        let mut g = Group::new(delimiter, tokens.into_iter().collect());
+                        let (delimiter, span, parent) = outer.pop().expect("balanced records");
+                        let tokens = std::mem::replace(&mut cur, parent);
+                        let mut g = Group::new(delimiter, TokenStream::from_iter(tokens));
                         g.set_span(span);
                         TokenTree::Group(g)
                     }
                     Record::GroupRef(k) => TokenTree::Group(self.groups[k as usize - 1].clone()),
                     Record::TokenRun { first, count } => {
-                        let level = &mut stack.last_mut().expect("the outermost level").2;
                         // `read` checked the run against the table's size.
-                        for h in &self.handles[first as usize..(first + count) as usize] {
-                            match h {
-                                Handle::Leaf(t) => level.push(t.clone()),
+                        let mut h = first as usize;
+                        let end = h + count as usize;
+                        while h < end {
+                            match &handles[h] {
+                                Handle::Leaf(t) => cur.push(t.clone()),
                                 Handle::Span(_) => {
                                     return Err(format!(
                                         "the engine asked back input tokens {} to {}, not all \
@@ -410,25 +462,15 @@ mod wire {
                                     ))
                                 }
                             }
+                            h += 1;
                         }
                         continue;
                     }
                 };
-                stack.last_mut().expect("the outermost level").2.push(tree);
+                cur.push(tree);
             }
-            let (_, _, tokens) = stack.pop().expect("the outermost level");
-            Ok(tokens.into_iter().collect())
+            Ok(TokenStream::from_iter(cur))
         }
-    }
-
-    fn put_u32(out: &mut Vec<u8>, v: u32) {
-        out.extend_from_slice(&v.to_le_bytes());
-    }
-
-    fn put_text(out: &mut Vec<u8>, text: &str) {
-        // A single token's text never comes near 4 GiB.
-        put_u32(out, text.len() as u32);
-        out.extend_from_slice(text.as_bytes());
     }
 
     /// One record of an answer, checked against the buffer's rules.
@@ -443,8 +485,33 @@ mod wire {
         TokenRun { first: u32, count: u32 },
     }
 
-    /// The characters a punctuation token may hold.
-    const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
+    /// The characters a punctuation token may hold: `=<>!~+-*/%^&|@.,;:#$?'`.
+    fn is_punct_char(c: u8) -> bool {
+        matches!(
+            c,
+            b'=' | b'<'
+                | b'>'
+                | b'!'
+                | b'~'
+                | b'+'
+                | b'-'
+                | b'*'
+                | b'/'
+                | b'%'
+                | b'^'
+                | b'&'
+                | b'|'
+                | b'@'
+                | b'.'
+                | b','
+                | b';'
+                | b':'
+                | b'#'
+                | b'$'
+                | b'?'
+                | b'\''
+        )
+    }
 
     /// Groups may nest this deep in an answer, as in the engine's own limit.
     const MAX_DEPTH: usize = 4096;
@@ -465,7 +532,16 @@ mod wire {
         while r.pos < buf.len() {
             let at = r.pos;
             let bad = |what: &str| format!("the engine's answer holds {} at byte {}", what, at);
-            let tag = r.u8().ok_or_else(|| bad("a truncated record"))?;
+            // A field of the record, or the error for a truncated one.
+            macro_rules! take {
+                ($field:expr) => {
+                    match $field {
+                        Some(v) => v,
+                        None => return Err(bad("a truncated record")),
+                    }
+                };
+            }
+            let tag = take!(r.u8());
             let record = match tag {
                 CLOSE => {
                     if depth == 0 {
@@ -475,7 +551,7 @@ mod wire {
                     Record::Close
                 }
                 GROUP_REF => {
-                    let k = r.u32().ok_or_else(|| bad("a truncated record"))?;
+                    let k = take!(r.u32());
                     if k == 0 || k as usize > group_count {
                         return Err(bad(&format!(
                             "a reference to group {} of {}",
@@ -485,8 +561,8 @@ mod wire {
                     Record::GroupRef(k)
                 }
                 TOKEN_RUN => {
-                    let first = r.u32().ok_or_else(|| bad("a truncated record"))?;
-                    let count = r.u32().ok_or_else(|| bad("a truncated record"))?;
+                    let first = take!(r.u32());
+                    let count = take!(r.u32());
                     if first == 0 || count == 0 || first as u64 + count as u64 > span_count as u64 {
                         return Err(bad(&format!(
                             "a run of {} input tokens from handle {} of {}",
@@ -496,16 +572,18 @@ mod wire {
                     Record::TokenRun { first, count }
                 }
                 IDENT | PUNCT | LITERAL | OPEN => {
-                    let mut span = r.u32().ok_or_else(|| bad("a truncated record"))?;
+                    let mut span = take!(r.u32());
                     if span as usize >= span_count {
                         span = 0;
                     }
                     match tag {
                         IDENT => {
-                            let raw = r.u8().ok_or_else(|| bad("a truncated record"))?;
-                            let text = r.text().ok_or_else(|| bad("a truncated record"))?;
-                            let text = std::str::from_utf8(text)
-                                .map_err(|_| bad("an identifier that is not UTF-8"))?;
+                            let raw = take!(r.u8());
+                            let text = take!(r.text());
+                            let text = match std::str::from_utf8(text) {
+                                Ok(t) => t,
+                                Err(_) => return Err(bad("an identifier that is not UTF-8")),
+                            };
                             if raw > 1 {
                                 return Err(bad("a raw flag that is neither 0 nor 1"));
                             }
@@ -519,9 +597,9 @@ mod wire {
                             }
                         }
                         PUNCT => {
-                            let ch = r.u8().ok_or_else(|| bad("a truncated record"))?;
-                            let spacing = r.u8().ok_or_else(|| bad("a truncated record"))?;
-                            if ch == 0 || !PUNCT_CHARS.as_bytes().contains(&ch) {
+                            let ch = take!(r.u8());
+                            let spacing = take!(r.u8());
+                            if !is_punct_char(ch) {
                                 return Err(bad(&format!(
                                     "an invalid punctuation character (byte value {})",
                                     ch
@@ -537,16 +615,18 @@ mod wire {
                             }
                         }
                         LITERAL => {
-                            let text = r.text().ok_or_else(|| bad("a truncated record"))?;
-                            let text = std::str::from_utf8(text)
-                                .map_err(|_| bad("a literal that is not UTF-8"))?;
+                            let text = take!(r.text());
+                            let text = match std::str::from_utf8(text) {
+                                Ok(t) => t,
+                                Err(_) => return Err(bad("a literal that is not UTF-8")),
+                            };
                             if !literal_shape_ok(text) {
                                 return Err(bad(&format!("an invalid literal `{}`", text)));
                             }
                             Record::Literal { span, text }
                         }
                         _ => {
-                            let delimiter = match r.u8().ok_or_else(|| bad("a truncated record"))? {
+                            let delimiter = match take!(r.u8()) {
                                 0 => Delimiter::Parenthesis,
                                 1 => Delimiter::Brace,
                                 2 => Delimiter::Bracket,
@@ -582,25 +662,69 @@ mod wire {
         pos: usize,
     }
 
+    // Plain indexing and arithmetic rather than the library's slice helpers,
+    // which cost a call each where this crate is built without optimisation.
+    // `pos` never passes the end of `buf`.
     impl<'a> Reader<'a> {
         fn u8(&mut self) -> Option<u8> {
-            let b = *self.buf.get(self.pos)?;
+            let buf = self.buf;
+            if self.pos >= buf.len() {
+                return None;
+            }
             self.pos += 1;
-            Some(b)
+            Some(buf[self.pos - 1])
         }
 
         fn u32(&mut self) -> Option<u32> {
-            let bytes = self.buf.get(self.pos..self.pos.checked_add(4)?)?;
-            self.pos += 4;
-            Some(u32::from_le_bytes([bytes[0], bytes[1], bytes[2], bytes[3]]))
+            let buf = self.buf;
+            let p = self.pos;
+            if buf.len() - p < 4 {
+                return None;
+            }
+            self.pos = p + 4;
+            Some(
+                buf[p] as u32
+                    | (buf[p + 1] as u32) << 8
+                    | (buf[p + 2] as u32) << 16
+                    | (buf[p + 3] as u32) << 24,
+            )
         }
 
         fn text(&mut self) -> Option<&'a [u8]> {
-            let len = self.u32()? as usize;
-            let bytes = self.buf.get(self.pos..self.pos.checked_add(len)?)?;
-            self.pos += len;
-            Some(bytes)
+            let len = match self.u32() {
+                Some(n) => n as usize,
+                None => return None,
+            };
+            let buf = self.buf;
+            let p = self.pos;
+            if buf.len() - p < len {
+                return None;
+            }
+            self.pos = p + len;
+            Some(&buf[p..p + len])
         }
+    }
+
+    /// True when every byte is ASCII.
+    fn all_ascii(b: &[u8]) -> bool {
+        let n = b.len();
+        let mut i = 0;
+        while i < n {
+            if b[i] >= 0x80 {
+                return false;
+            }
+            i += 1;
+        }
+        true
+    }
+
+    /// True for the bytes of an ASCII identifier after its first: letters,
+    /// digits and `_`.
+    fn ascii_ident_continue(c: u8) -> bool {
+        c == b'_'
+            || (c >= b'a' && c <= b'z')
+            || (c >= b'A' && c <= b'Z')
+            || (c >= b'0' && c <= b'9')
     }
 
     /// Names that cannot be raw identifiers.
@@ -612,25 +736,34 @@ mod wire {
     /// refusing it. ASCII text is checked here; text beyond ASCII is left to
     /// `make_ident`, which asks the compiler.
     pub fn ident_text_ok(text: &str, raw: bool) -> bool {
-        if text == DOLLAR_CRATE {
-            return !raw;
+        let b = text.as_bytes();
+        let n = b.len();
+        if n == 0 {
+            return false;
         }
-        let mut chars = text.chars();
-        let first = match chars.next() {
-            Some(c) => c,
-            None => return false,
-        };
+        if b[0] == b'$' {
+            return !raw && text == DOLLAR_CRATE;
+        }
         if raw && is_path_keyword(text) {
             return false;
         }
-        if !text.is_ascii() {
-            return !first.is_ascii_digit()
+        if !all_ascii(b) {
+            return !b[0].is_ascii_digit()
                 && text
                     .chars()
                     .all(|c| !c.is_ascii() || c == '_' || c.is_ascii_alphanumeric());
         }
-        (first == '_' || first.is_ascii_alphabetic())
-            && chars.all(|c| c == '_' || c.is_ascii_alphanumeric())
+        if b[0] != b'_' && !(b[0] >= b'a' && b[0] <= b'z') && !(b[0] >= b'A' && b[0] <= b'Z') {
+            return false;
+        }
+        let mut i = 1;
+        while i < n {
+            if !ascii_ident_continue(b[i]) {
+                return false;
+            }
+            i += 1;
+        }
+        true
     }
 
     /// An identifier with the given span. Identifiers beyond ASCII are
@@ -644,7 +777,7 @@ mod wire {
                 Ident::new(text, span)
             }
         };
-        if text.is_ascii() {
+        if all_ascii(text.as_bytes()) {
             return Ok(make());
         }
         std::panic::catch_unwind(make)
