@@ -85,9 +85,9 @@ def run_callgrind(rec):
         total = None
         with open(out) as f:
             for line in f:
-                m = re.match(r"(summary|totals):\s+(\d+)", line)
+                m = re.match(r"totals:\s+(\d+)", line)
                 if m:
-                    total = int(m.group(2))
+                    total = int(m.group(1))
         if total is None:
             raise RuntimeError("no instruction total in the callgrind output")
         return {"ir": total}
@@ -211,10 +211,14 @@ def main():
         results[(rr, v, n, "incr")] = incr
         print("round %d %-10s N=%-5d full %s incr %s" % (rr, v, n, full, incr), file=sys.stderr)
 
-    # Prime the incremental caches once, unmeasured.
+    # Prime the incremental caches, unmeasured: the first check after an
+    # edit that follows the recording costs more than the ones after it, so
+    # two edited checks bring each cache to the state every round then sees.
     for n in sizes:
         for v in VARIANTS:
-            run_wall(recs[(v, n, "incr")])
+            for value in (1, 2):
+                set_edit(a.work, v, n, value)
+                run_wall(recs[(v, n, "incr")])
     if jobs == 1:
         # Interleaved: every round runs every crate, in an order that moves.
         for r in range(a.rounds):

@@ -31,7 +31,8 @@ namespace {
 
 // Records of each kind in a wire buffer, by walking its tags and lengths.
 void census(const char* what, const std::uint8_t* p, std::size_t n) {
-  std::size_t count[7] = {0, 0, 0, 0, 0, 0, 0};
+  std::size_t count[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  std::size_t run_tokens = 0;
   std::size_t i = 0;
   auto u32 = [&](std::size_t at) {
     return static_cast<std::size_t>(p[at]) | static_cast<std::size_t>(p[at + 1]) << 8 |
@@ -39,7 +40,7 @@ void census(const char* what, const std::uint8_t* p, std::size_t n) {
   };
   while (i < n) {
     std::uint8_t tag = p[i];
-    if (tag < 1 || tag > 6) break;
+    if (tag < 1 || tag > 7) break;
     ++count[tag];
     switch (tag) {
       case 1:
@@ -57,13 +58,19 @@ void census(const char* what, const std::uint8_t* p, std::size_t n) {
       case 5:
         i += 1;
         break;
-      default:
+      case 6:
         i += 1 + 4;
+        break;
+      default:
+        run_tokens += u32(i + 5);
+        i += 1 + 4 + 4;
         break;
     }
   }
-  std::printf("%-7s %8zu bytes: %zu idents, %zu puncts, %zu literals, %zu groups, %zu group refs\n",
-              what, n, count[1], count[2], count[3], count[4], count[6]);
+  std::printf(
+      "%-7s %8zu bytes: %zu idents, %zu puncts, %zu literals, %zu groups, %zu group refs, "
+      "%zu runs of %zu tokens\n",
+      what, n, count[1], count[2], count[3], count[4], count[6], count[7], run_tokens);
 }
 
 }  // namespace
@@ -93,8 +100,8 @@ int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[3], "--census") == 0) {
     std::uint8_t* out = nullptr;
     std::size_t out_len = 0;
-    tarvex_expand(static_cast<std::uint32_t>(which->id), c.span_count, c.args_wire.data(),
-                  c.args_wire.size(), c.item_wire.data(), c.item_wire.size(), &out, &out_len);
+    tarvex_expand_runs(static_cast<std::uint32_t>(which->id), c.span_count, c.args_wire.data(),
+                       c.args_wire.size(), c.item_wire.data(), c.item_wire.size(), &out, &out_len);
     census("args", c.args_wire.data(), c.args_wire.size());
     census("item", c.item_wire.data(), c.item_wire.size());
     census("answer", out, out_len);
