@@ -1,0 +1,187 @@
+// The exception firewall with the real engine: every allocation of an
+// expansion is made to fail in turn (this binary replaces operator new), and
+// each time the C entry still answers, with the expansion itself or with the
+// out-of-memory compile error at the call site, never with a crash, a leak or
+// a half-made answer.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "hostile/hostile_util.h"
+#include "platform/token_equal.h"
+
+namespace {
+
+// Allocations counted down while armed; the one that reaches zero fails,
+// and with `keep_failing` every later one too.
+long long g_countdown = -1;
+bool g_keep_failing = false;
+long long g_allocations = 0;
+
+void* allocate(std::size_t size) {
+  ++g_allocations;
+  if (g_countdown >= 0) {
+    if (g_countdown == 0) {
+      if (!g_keep_failing) g_countdown = -1;
+      throw std::bad_alloc();
+    }
+    --g_countdown;
+  }
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tarvex::hostile {
+namespace {
+
+// Makes allocation number `n` from now fail (0 is the next one); with
+// `keep_failing`, every one after it as well.
+class FailAllocation {
+ public:
+  FailAllocation(long long n, bool keep_failing) {
+    g_keep_failing = keep_failing;
+    g_countdown = n;
+  }
+  ~FailAllocation() {
+    g_countdown = -1;
+    g_keep_failing = false;
+  }
+  FailAllocation(const FailAllocation&) = delete;
+  FailAllocation& operator=(const FailAllocation&) = delete;
+};
+
+// Enough handles for the inputs below, numbered as the loader does.
+constexpr std::uint32_t kSpanCount = 1000;
+
+// Buffers for `text` with a handle of its own for every token, from `next`.
+Bytes numbered(const char* text, std::uint32_t& next) {
+  Bytes b = Wire().rust(text).bytes;
+  renumber(b, next);
+  return b;
+}
+
+// One call of the loader's C entry, and how many allocations it made.
+struct RawAnswer {
+  int rc;
+  Bytes bytes;
+  long long allocations;
+};
+
+RawAnswer raw_call(MacroId id, const Bytes& args, const Bytes& item) {
+  std::uint8_t* out = nullptr;
+  std::size_t len = 0;
+  const long long before = g_allocations;
+  int rc = tarvex_expand_runs(static_cast<std::uint32_t>(id), kSpanCount, args.data(), args.size(),
+                              item.data(), item.size(), &out, &len);
+  const long long made = g_allocations - before;
+  // The copy is made after the entry returned, with allocation working.
+  g_countdown = -1;
+  RawAnswer a{rc, Bytes(out, out + len), made};
+  tarvex_free(out);
+  return a;
+}
+
+// The answer and allocation count of a call made once before, so that the
+// engine's templates (made at their first use) are in place and every
+// allocation counted is one each call makes.
+RawAnswer warm_call(MacroId id, const Bytes& args, const Bytes& item) {
+  (void)raw_call(id, args, item);
+  return raw_call(id, args, item);
+}
+
+// The compile-error texts of an answer buffer (the answer decoded by hand).
+std::vector<std::string> errors_of(const Bytes& answer) {
+  std::vector<bridge::InputGroup> groups;
+  Result<TokenStream> tokens = bridge::decode(answer.data(), answer.size(), kSpanCount, groups);
+  if (!tokens.ok()) return {"does not decode: " + tokens.error().first().text};
+  return compile_errors(*tokens);
+}
+
+struct FirewallCase {
+  MacroId id;
+  const char* args;
+  const char* item;
+};
+
+// Inputs that take each macro through its whole expansion, errors included.
+const FirewallCase kCases[] = {
+    {MacroId::SkipSerializingNone, "",
+     "struct S<T> { a: Option<T>, #[serialize_always] b: Option<u8>, #[serialize_always] c: u8 }"},
+    {MacroId::SerdeAs, "",
+     "struct S { #[serde_as(as = \"Vec<DisplayFromStr>\")] a: Vec<u32>, "
+     "#[serde_as(as = \"Option<_>\", no_default)] b: Option<u8> }"},
+    {MacroId::DeserializeFromStr, "", "#[tarvex(crate = \"::x\")] struct S<T: FromStr>(T);"},
+    {MacroId::SerializeDisplay, "", "enum E<'a> { A(&'a str) }"},
+    {MacroId::Apply, "Option => #[serde(default)], _ => #[a]",
+     "struct S { a: Option<u8>, #[tarvex(skip_apply)] b: u8 }"},
+};
+
+TEST(FirewallTest, EveryFailedAllocationGivesTheExpansionOrTheOutOfMemoryError) {
+  const std::vector<std::string> out_of_memory{"internal error in tarvex_macros: out of memory"};
+  for (const FirewallCase& c : kCases) {
+    SCOPED_TRACE(c.item);
+    std::uint32_t next = 1;
+    const Bytes args = numbered(c.args, next);
+    const Bytes item = numbered(c.item, next);
+    const RawAnswer normal = warm_call(c.id, args, item);
+    const long long used = normal.allocations;
+    ASSERT_EQ(normal.rc, bridge::kAnswered);
+    ASSERT_GT(used, 10);
+    ASSERT_NE(errors_of(normal.bytes), out_of_memory);
+    long long failed = 0;
+    for (long long n = 0; n < used; ++n) {
+      RawAnswer a = [&] {
+        FailAllocation fail(n, false);
+        return raw_call(c.id, args, item);
+      }();
+      ASSERT_EQ(a.rc, bridge::kAnswered) << "allocation " << n;
+      if (a.bytes == normal.bytes) continue;
+      ++failed;
+      ASSERT_EQ(errors_of(a.bytes), out_of_memory) << "allocation " << n;
+    }
+    // Every allocation is on the path of the answer.
+    EXPECT_EQ(failed, used);
+  }
+}
+
+TEST(FirewallTest, MemoryGoneForGoodGivesNoAnswer) {
+  std::uint32_t next = 1;
+  const Bytes item = numbered("struct S { a: Option<u8> }", next);
+  const RawAnswer normal = warm_call(MacroId::SkipSerializingNone, {}, item);
+  ASSERT_EQ(normal.rc, bridge::kAnswered);
+  const long long used = normal.allocations;
+  // From any point on, nothing can be allocated, not even the error: the
+  // entry says so and hands over no buffer.
+  for (long long n = 0; n < used; n += 1 + used / 50) {
+    SCOPED_TRACE(n);
+    std::uint8_t* out = reinterpret_cast<std::uint8_t*>(&g_allocations);
+    std::size_t len = 99;
+    int rc;
+    {
+      FailAllocation fail(n, true);
+      rc = tarvex_expand_runs(static_cast<std::uint32_t>(MacroId::SkipSerializingNone), kSpanCount,
+                              nullptr, 0, item.data(), item.size(), &out, &len);
+    }
+    EXPECT_EQ(rc, bridge::kNoAnswer);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(len, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::hostile
