@@ -37,7 +37,9 @@ fn main() {
     if msvc {
         build.flag("/std:c++17").flag("/EHsc").flag("/utf-8");
     } else {
-        build.flag_if_supported("-std=c++17");
+        // Every compiler that builds the engine knows the flag; asking first
+        // would cost a compiler run before the first file starts.
+        build.flag("-std=c++17");
     }
 
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR")).join("engine");
