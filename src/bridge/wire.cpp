@@ -14,8 +14,17 @@ namespace {
 // The characters a punctuation token may hold, as the compiler accepts them.
 constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
+// `kPunctChars` as a table by byte value, so a check is one load.
+struct PunctTable {
+  bool is[256] = {};
+  PunctTable() {
+    for (char c : kPunctChars) is[static_cast<unsigned char>(c)] = true;
+  }
+};
+
 bool is_punct_char(std::uint8_t c) {
-  return c != 0 && kPunctChars.find(static_cast<char>(c)) != std::string_view::npos;
+  static const PunctTable table;
+  return table.is[c];
 }
 
 // True when `text` is well-formed UTF-8: no overlong forms, no surrogates,
@@ -110,25 +119,40 @@ struct OpenGroup {
   TokenStream tokens;
 };
 
-// Appends fields in the buffer's little-endian layout.
+// Appends fields in the buffer's little-endian layout. The buffer grows by
+// doubling and is cut to size at the end, so writing a field is a store.
 class Writer {
  public:
-  void u8(std::uint8_t v) { out_.push_back(v); }
+  void u8(std::uint8_t v) { *room(1) = v; }
   void tag(Tag t) { u8(static_cast<std::uint8_t>(t)); }
   void u32(std::uint32_t v) {
-    out_.push_back(static_cast<std::uint8_t>(v));
-    out_.push_back(static_cast<std::uint8_t>(v >> 8));
-    out_.push_back(static_cast<std::uint8_t>(v >> 16));
-    out_.push_back(static_cast<std::uint8_t>(v >> 24));
+    std::uint8_t* p = room(4);
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[2] = static_cast<std::uint8_t>(v >> 16);
+    p[3] = static_cast<std::uint8_t>(v >> 24);
   }
   void text(const std::string& s) {
     u32(static_cast<std::uint32_t>(s.size()));
-    out_.insert(out_.end(), s.begin(), s.end());
+    if (!s.empty()) std::memcpy(room(s.size()), s.data(), s.size());
   }
-  std::vector<std::uint8_t> take() { return std::move(out_); }
+  std::vector<std::uint8_t> take() {
+    out_.resize(len_);
+    len_ = 0;
+    return std::move(out_);
+  }
 
  private:
+  // Space for the next `n` bytes.
+  std::uint8_t* room(std::size_t n) {
+    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 + n + 256);
+    std::uint8_t* p = out_.data() + len_;
+    len_ += n;
+    return p;
+  }
+
   std::vector<std::uint8_t> out_;
+  std::size_t len_ = 0;
 };
 
 bool is_ascii_ident_start(char c) {
@@ -149,7 +173,7 @@ bool is_valid_ident(const Ident& id) {
   if (t.empty()) return false;
   // `$crate` reaches a macro from a `macro_rules!` expansion as one
   // identifier; the driver hands back the one it sent.
-  if (t == "$crate") return !id.raw;
+  if (t[0] == '$') return t == "$crate" && !id.raw;
   if (id.raw && is_never_raw(t)) return false;
   bool ascii = true;
   for (char c : t) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
