@@ -33,9 +33,11 @@ enum class Tag : std::uint8_t {
   TokenRun = 7,
 };
 
-/// Groups may nest this deep in a buffer; deeper nesting is refused, so that
-/// neither side needs more stack than that to take the tokens apart.
-constexpr std::size_t kMaxWireDepth = 4096;
+/// Groups may nest this deep in a buffer, as deep as the lexer lets source
+/// text nest; deeper nesting is refused, so that neither side needs more stack
+/// than that to take the tokens apart (freeing a nest of groups recurses once
+/// per level, a few kilobytes per level in an unoptimised build).
+constexpr std::size_t kMaxWireDepth = 1024;
 
 /// What the decoder remembers of each input group, by its number (entry k-1
 /// is group k): enough to know whether a group in the answer is still the one

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::size_t kDeep = 100000;
 
+// The decoder's error for a nest deeper than it takes.
+const std::string kTooDeep =
+    "groups nested more than " + std::to_string(bridge::kMaxWireDepth) + " deep";
+
 std::string repeat(const std::string& s, std::size_t n) {
   std::string out;
   out.reserve(s.size() * n);
@@ -102,8 +106,7 @@ TEST(DeepNestingTest, BuffersNestedTooDeepAreOneErrorAtTheCallSite) {
       ASSERT_EQ(a.rc, bridge::kAnswered);
       EXPECT_EQ(a.problem, "");
       ASSERT_EQ(a.errors.size(), 1u);
-      EXPECT_NE(a.errors[0].find("groups nested more than 4096 deep"), std::string::npos)
-          << a.errors[0];
+      EXPECT_NE(a.errors[0].find(kTooDeep), std::string::npos) << a.errors[0];
     }
   }
   // In the arguments too.
@@ -111,7 +114,7 @@ TEST(DeepNestingTest, BuffersNestedTooDeepAreOneErrorAtTheCallSite) {
   args.opens(kDeep, Delimiter::Parenthesis).closes(kDeep);
   Answer a = call(MacroId::Apply, args.bytes, Wire().rust("struct S;").bytes);
   ASSERT_EQ(a.errors.size(), 1u);
-  EXPECT_NE(a.errors[0].find("groups nested more than 4096 deep"), std::string::npos);
+  EXPECT_NE(a.errors[0].find(kTooDeep), std::string::npos) << a.errors[0];
 }
 
 // A nest of `depth` groups of `d` around `inner`, as records.
@@ -139,7 +142,24 @@ bool is_attribute_macro(MacroId id) {
   return id == MacroId::SkipSerializingNone || id == MacroId::SerdeAs || id == MacroId::Apply;
 }
 
-TEST(DeepNestingTest, GroupsAsDeepAsTheDecoderAllowsAreErrorsOrPassThrough) {
+TEST(DeepNestingTest, TheDecoderTakesNestsAsDeepAsTheLexerDoes) {
+  // Source text the lexer takes goes through the bridge too, and nothing
+  // deeper: both stop at the same depth.
+  for (std::size_t depth : {bridge::kMaxWireDepth, bridge::kMaxWireDepth + 1}) {
+    SCOPED_TRACE(depth);
+    const std::string text = repeat("(", depth) + repeat(")", depth);
+    const bool lexes = lex_in_span(text, 1).ok();
+    std::vector<bridge::InputGroup> groups;
+    const Bytes buffer = Wire().opens(depth, Delimiter::Parenthesis).closes(depth).bytes;
+    EXPECT_EQ(bridge::decode(buffer.data(), buffer.size(), 2, groups).ok(), lexes);
+    EXPECT_EQ(lexes, depth == bridge::kMaxWireDepth);
+  }
+}
+
+// Runs the deepest nests the decoder takes, at every place in an item, through
+// every macro; the test below runs it with no more stack than a compiler
+// thread leaves the engine.
+void expand_deepest_nests() {
   const std::size_t depth = bridge::kMaxWireDepth;
   const Delimiter paren = Delimiter::Parenthesis;
   // Where the deepest nest the decoder accepts can stand in an item (each
@@ -199,6 +219,10 @@ TEST(DeepNestingTest, GroupsAsDeepAsTheDecoderAllowsAreErrorsOrPassThrough) {
       }
     }
   }
+}
+
+TEST(DeepNestingTest, GroupsAsDeepAsTheDecoderAllowsAreErrorsOrPassThrough) {
+  run_on_engine_stack(expand_deepest_nests);
 }
 
 TEST(DeepNestingTest, ArgumentsAsDeepAsTheDecoderAllows) {
