@@ -1,7 +1,9 @@
-// Fuzz target: the C entry on arbitrary buffers. The input is a macro number
-// byte (0 and 7 name no macro), a u16 span count, a u16 arguments length, the
-// arguments buffer and then the item buffer. Every call must answer (return
-// 0) with a buffer the loader accepts.
+// Fuzz target: the C entries on arbitrary buffers. The input is a byte whose
+// low three bits are the macro number (0 and 7 name no macro) and whose bit 3
+// picks the loader's entry (answers with token runs) over the plain one, a
+// u16 span count, a u16 arguments length, the arguments buffer and then the
+// item buffer. Every call must answer (return 0) with a buffer the loader
+// accepts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,9 @@ using namespace tarvex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ByteReader head(data, size);
-  const std::uint32_t macro_id = head.u8() % 8;
+  const std::uint8_t first = head.u8();
+  const std::uint32_t macro_id = first % 8;
+  const bool runs = (first & 8) != 0;
   const std::uint32_t span_count = head.u16();
   std::size_t args_len = head.u16();
   const std::size_t used = size < 5 ? size : 5;
@@ -29,19 +33,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::uint8_t* out = nullptr;
   std::size_t out_len = 0;
-  const int rc = tarvex_expand(macro_id, span_count, args, args_len, item, item_len, &out, &out_len);
+  const int rc = runs ? tarvex_expand_runs(macro_id, span_count, args, args_len, item, item_len,
+                                           &out, &out_len)
+                      : tarvex_expand(macro_id, span_count, args, args_len, item, item_len, &out,
+                                      &out_len);
   if (rc != bridge::kAnswered) fuzz::fail("tarvex_expand gave no answer: " + std::to_string(rc));
   if ((out == nullptr) != (out_len == 0)) fuzz::fail("an answer buffer and its length disagree");
 
-  // The answer may refer to the input groups only when both buffers decoded.
+  // The answer may refer to the input's groups and leaves only when both
+  // buffers decoded.
   std::vector<bridge::InputGroup> groups;
+  std::vector<std::uint32_t> leaf_uses;
   std::size_t group_count = 0;
-  if (bridge::decode(args, args_len, span_count, groups).ok() &&
-      bridge::decode(item, item_len, span_count, groups).ok()) {
+  Result<TokenStream> in_args = bridge::decode(args, args_len, span_count, groups);
+  Result<TokenStream> in_item = bridge::decode(item, item_len, span_count, groups);
+  if (in_args.ok() && in_item.ok()) {
     group_count = groups.size();
+    fuzz::count_leaf_spans(*in_args, leaf_uses);
+    fuzz::count_leaf_spans(*in_item, leaf_uses);
   }
-  const std::string problem =
-      fuzz::check_answer(out, out_len, span_count == 0 ? 1 : span_count, group_count);
+  const std::string problem = fuzz::check_answer(out, out_len, span_count == 0 ? 1 : span_count,
+                                                 group_count, runs ? &leaf_uses : nullptr);
   tarvex_free(out);
   if (!problem.empty()) fuzz::fail("the answer holds " + problem);
   return 0;

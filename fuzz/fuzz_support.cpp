@@ -70,7 +70,8 @@ enum Op : std::uint8_t {
   kOpen,
   // The innermost group closes.
   kClose,
-  // `u16` groups open at once, each with delimiter `u8 % 4`.
+  // Groups open one inside the other, `u8` of them (250 and up: as deep as
+  // allowed, or within 5 of it), each with delimiter `u8 % 4`.
   kDeep,
   // An identifier, raw when `u8` is odd, whose text is the next `u8 % 32` bytes.
   kIdentText,
@@ -80,7 +81,8 @@ enum Op : std::uint8_t {
   kLex,
   // Tokens made from here on get span `u8`.
   kSpanOp,
-  // The last token tree of the current group again, `u16 % 4096` more times.
+  // The last token tree of the current group again, `u16 % 1024` more times
+  // (a copy of a group costs all its tokens, as it would in a buffer).
   kRepeat,
   kOpCount,
 };
@@ -139,11 +141,17 @@ class Builder {
     Delimiter delim = Delimiter::None;
     Span span = kCallSite;
     TokenStream tokens;
+    // Tokens in this group so far, nested ones included, and in its last tree.
+    std::size_t weight = 0;
+    std::size_t last_weight = 0;
   };
 
-  void push(TokenTree tt) {
-    if (total_ >= kMaxTokens) return;
-    ++total_;
+  // Appends a token tree of `weight` tokens (a group counts everything in it).
+  void push(TokenTree tt, std::size_t weight = 1) {
+    if (total_ + weight > kMaxTokens) return;
+    total_ += weight;
+    frames_.back().weight += weight;
+    frames_.back().last_weight = weight;
     frames_.back().tokens.push_back(std::move(tt));
   }
 
@@ -159,13 +167,19 @@ class Builder {
     if (frames_.size() == 1) return;
     Frame f = std::move(frames_.back());
     frames_.pop_back();
-    push(Group(f.delim, std::move(f.tokens), f.span));
+    // The group's tokens were counted as they came; only the group is new,
+    // and it is always kept so that what was built stays inside it.
+    ++total_;
+    Frame& top = frames_.back();
+    top.weight += f.weight + 1;
+    top.last_weight = f.weight + 1;
+    top.tokens.push_back(Group(f.delim, std::move(f.tokens), f.span));
   }
 
   TokenStream finish() {
     while (frames_.size() > 1) close();
     TokenStream out = std::move(frames_.back().tokens);
-    frames_.back().tokens.clear();
+    frames_.back() = Frame();
     return out;
   }
 
@@ -198,7 +212,9 @@ class Builder {
         close();
         break;
       case kDeep: {
-        std::size_t n = in_.u16();
+        // Mostly a few levels; the top values reach the deepest tree allowed.
+        const std::uint8_t b = in_.u8();
+        const std::size_t n = b < 250 ? b : kMaxBuiltDepth - (255 - b);
         const auto d = static_cast<Delimiter>(in_.u8() % 4);
         for (std::size_t i = 0; i < n && frames_.size() <= kMaxBuiltDepth; ++i) open(d);
         break;
@@ -223,11 +239,12 @@ class Builder {
         span_ = in_.u8();
         break;
       case kRepeat: {
-        std::size_t n = in_.u16() % 4096;
-        TokenStream& tokens = frames_.back().tokens;
-        if (tokens.empty()) break;
-        const TokenTree last = tokens.back();
-        for (std::size_t i = 0; i < n; ++i) push(last);
+        std::size_t n = in_.u16() % 1024;
+        Frame& top = frames_.back();
+        if (top.tokens.empty()) break;
+        const TokenTree last = top.tokens.back();
+        const std::size_t weight = top.last_weight;
+        for (std::size_t i = 0; i < n; ++i) push(last, weight);
         break;
       }
       case kOpCount:
@@ -236,7 +253,7 @@ class Builder {
   }
 
   // Keeps one input's size, and so one run's time, in bounds.
-  static constexpr std::size_t kMaxTokens = 1 << 17;
+  static constexpr std::size_t kMaxTokens = 1 << 13;
 
   ByteReader& in_;
   std::vector<Frame> frames_;
@@ -371,7 +388,7 @@ TokenStream text_form(const TokenStream& tokens) {
 }
 
 std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                         std::size_t group_count) {
+                         std::size_t group_count, const std::vector<std::uint32_t>* leaf_uses) {
   ByteReader in(data, size);
   std::size_t depth = 0;
   // Reads a little-endian u32, or fails the record.
@@ -390,14 +407,31 @@ std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32
       --depth;
       continue;
     }
+    const bool run = tag == static_cast<std::uint8_t>(bridge::Tag::TokenRun);
+    if (run && leaf_uses == nullptr) return "a token run in an answer without runs" + where;
     if (tag < static_cast<std::uint8_t>(bridge::Tag::Ident) ||
-        tag > static_cast<std::uint8_t>(bridge::Tag::GroupRef)) {
+        tag > static_cast<std::uint8_t>(bridge::Tag::TokenRun)) {
       return "an unknown tag " + std::to_string(tag) + where;
     }
     std::uint32_t field = 0;
     if (!u32(field)) return "a truncated record" + where;
     if (tag == static_cast<std::uint8_t>(bridge::Tag::GroupRef)) {
       if (field == 0 || field > group_count) return "a reference to no input group" + where;
+      continue;
+    }
+    if (run) {
+      std::uint32_t count = 0;
+      if (!u32(count)) return "a truncated record" + where;
+      if (field == 0 || count == 0 || std::uint64_t{field} + count > span_count) {
+        return "a run of " + std::to_string(count) + " from handle " + std::to_string(field) +
+               where;
+      }
+      for (std::uint64_t h = field; h < std::uint64_t{field} + count; ++h) {
+        if (h >= leaf_uses->size() || (*leaf_uses)[h] != 1) {
+          return "a run over handle " + std::to_string(h) + ", which names no single input leaf" +
+                 where;
+        }
+      }
       continue;
     }
     // Every other record starts with its span.
@@ -442,6 +476,25 @@ std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32
   }
   if (depth != 0) return "groups left open";
   return std::string();
+}
+
+void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& uses) {
+  std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
+  while (!stack.empty()) {
+    auto& [stream, next] = stack.back();
+    if (next == stream->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& tt = (*stream)[next++];
+    if (const Group* g = tt.group()) {
+      stack.emplace_back(&g->stream(), 0);
+      continue;
+    }
+    const Span h = tt.span();
+    if (h >= uses.size()) uses.resize(static_cast<std::size_t>(h) + 1, 0);
+    ++uses[h];
+  }
 }
 
 bool encodable(const TokenStream& tokens) {

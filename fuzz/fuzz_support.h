@@ -76,10 +76,17 @@ TokenStream text_form(const TokenStream& tokens);
 /// Checks an answer buffer as the loader reads it: complete records, known
 /// tags, UTF-8 texts, identifiers and literals the compiler accepts, balanced
 /// groups no deeper than the wire limit, references to input groups that
-/// exist (`group_count` of them), and (stricter than the loader) every span
-/// handle below `span_count` or the call site. Gives what is wrong, or empty.
+/// exist (`group_count` of them), runs only over handles that each name one
+/// input leaf (`leaf_uses[h]` counts the input leaves with handle `h`; no
+/// runs at all when null), and (stricter than the loader) every span handle
+/// below `span_count` or the call site. Gives what is wrong, or empty.
 std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                         std::size_t group_count);
+                         std::size_t group_count,
+                         const std::vector<std::uint32_t>* leaf_uses = nullptr);
+
+/// How many leaves (identifiers, punctuation, literals) of `tokens` carry
+/// each span handle, added to `uses` (which grows as needed).
+void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& uses);
 
 /// True when every token of `tokens` is one a driver can make, so the encoder
 /// accepts it.
