@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The test command: prepares the machine, then runs the C++ tests (CTest), the
+# The test command: prepares the machine, then runs the C++ tests (CTest, then
+# again under AddressSanitizer and UndefinedBehaviorSanitizer), the
 # round trip of tarvex-expand over the crates Debian installs, the loader's
 # own tests, and every end-to-end cargo test including the trybuild cases.
 # Every stage runs even when an earlier one failed; the exit status is 1 when
@@ -27,6 +28,16 @@ cpp_tests() {
     (cd build && ctest -j"$jobs" --output-on-failure)
 }
 
+# The C++ tests again, with AddressSanitizer (its leak check included) and
+# UndefinedBehaviorSanitizer, and the fuzz targets' seed corpora replayed.
+sanitizer_tests() {
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_SANITIZE=ON \
+    -DTARVEX_FUZZ=ON &&
+    cmake --build build-sanitize -j"$jobs" &&
+    (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest -j"$jobs" --output-on-failure)
+}
+
 # Every struct, enum and union declared in the crates Debian installs must
 # parse and print back token for token.
 roundtrip() {
@@ -49,6 +60,7 @@ e2e_tests() {
 }
 
 stage "C++ engine: build and CTest" cpp_tests
+stage "C++ engine under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" sanitizer_tests
 stage "tarvex-expand round trip over Debian's crates" roundtrip
 stage "loader: cargo test of the proc-macro crate" cargo test
 stage "end to end: cargo test in e2e/ (behaviour tests and trybuild cases)" e2e_tests
