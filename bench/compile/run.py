@@ -216,7 +216,9 @@ def main():
     # two edited checks bring each cache to the state every round then sees.
     for n in sizes:
         for v in VARIANTS:
-            for value in (1, 2):
+            # Values of as many digits as the rounds' own, so that no
+            # check sees a line change its length but the first.
+            for value in (10001, 10002):
                 set_edit(a.work, v, n, value)
                 run_wall(recs[(v, n, "incr")])
     if jobs == 1:
