@@ -73,29 +73,19 @@ bool can_be_raw(std::string_view name) {
   return !(name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self");
 }
 
-// The raw string literal the compiler writes for a doc comment: as few `#`s
-// as keep the text from closing it early. Text that would need more `#`s
-// than a raw string may have is written as an escaped string instead.
+// The string literal the compiler hands a macro for a doc comment: every
+// character escaped as `char::escape_debug` does, so both quotes, the
+// backslash, control characters and combining marks are escaped
+// (`/// it's` gives `" it\'s"`).
 std::string doc_literal(std::string_view content) {
-  std::size_t hashes = 0;
-  std::size_t run = 0;
-  for (char c : content) {
-    if (c == '"') {
-      run = 1;
-    } else if (c == '#' && run > 0) {
-      ++run;
-    } else {
-      run = 0;
-    }
-    if (run > hashes) hashes = run;
+  std::string escaped = escape_string(content);
+  std::string text = "\"";
+  text.reserve(escaped.size() + 2);
+  for (char c : escaped) {
+    if (c == '\'') text.push_back('\\');
+    text.push_back(c);
   }
-  if (hashes > 255) return "\"" + escape_string(content) + "\"";
-  std::string text = "r";
-  text.append(hashes, '#');
   text.push_back('"');
-  text.append(content);
-  text.push_back('"');
-  text.append(hashes, '#');
   return text;
 }
 
@@ -413,9 +403,49 @@ class Lexer {
   std::uint32_t column_ = 1;
 };
 
-// Source text as the compiler reads it: without a leading byte-order mark,
-// and with `\r\n` line ends as `\n`.
-std::string_view normalize(std::string_view source, std::string& storage) {
+// The length of the shebang line that `text` starts with (`#!/bin/run`, up
+// to its line end), or 0. As the compiler decides: `#!` starts a shebang
+// unless the next thing after it other than whitespace and plain comments is
+// `[`, as in `#![allow(x)]`.
+std::size_t shebang_length(std::string_view text) {
+  if (text.substr(0, 2) != "#!") return 0;
+  std::size_t i = 2;
+  while (i < text.size()) {
+    char32_t cp;
+    std::size_t len = decode_utf8(text, i, cp);
+    if (is_pattern_white_space(cp)) {
+      i += len;
+    } else if (text.compare(i, 2, "//") == 0 &&
+               (text.compare(i, 4, "////") == 0 ||
+                (text.compare(i, 3, "///") != 0 && text.compare(i, 3, "//!") != 0))) {
+      std::size_t eol = text.find('\n', i);
+      i = eol == std::string_view::npos ? text.size() : eol;
+    } else if (text.compare(i, 2, "/*") == 0 && text.compare(i, 3, "/*!") != 0 &&
+               (text.compare(i, 3, "/**") != 0 || text.compare(i, 4, "/**/") == 0 ||
+                text.compare(i, 4, "/***") == 0)) {
+      std::size_t depth = 0;
+      do {
+        if (text.compare(i, 2, "/*") == 0) {
+          ++depth;
+          i += 2;
+        } else if (text.compare(i, 2, "*/") == 0) {
+          --depth;
+          i += 2;
+        } else {
+          ++i;
+        }
+      } while (depth > 0 && i < text.size());
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == '[') return 0;
+  std::size_t eol = text.find('\n');
+  return eol == std::string_view::npos ? text.size() : eol;
+}
+
+// The text without a leading byte-order mark and with `\r\n` as `\n`.
+std::string_view normalize_line_ends(std::string_view source, std::string& storage) {
   if (source.size() >= 3 && source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
   if (source.find("\r\n") == std::string_view::npos) return source;
   storage.reserve(source.size());
@@ -424,6 +454,15 @@ std::string_view normalize(std::string_view source, std::string& storage) {
     storage.push_back(source[i]);
   }
   return storage;
+}
+
+// Source text as the compiler reads it: without a leading byte-order mark,
+// with `\r\n` line ends as `\n`, and without a shebang line (its line end
+// stays, so lines keep their numbers).
+std::string_view normalize(std::string_view source, std::string& storage) {
+  std::string_view text = normalize_line_ends(source, storage);
+  text.remove_prefix(shebang_length(text));
+  return text;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class SourceMap {
   std::vector<Location> locations_;
 };
 
-/// Lexes a whole source file (no shebang). Doc comments become `#[doc = ...]`
+/// Lexes a whole source file (a shebang line is skipped). Doc comments become `#[doc = ...]`
 /// attributes as the compiler makes them. Unbalanced delimiters, unterminated
 /// literals and comments, and stray characters are errors with a position.
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file);

@@ -56,7 +56,7 @@ TEST(SkipSerializingNoneTest, Expansion) {
        "Option<u8> }"},
       // The added attribute comes after all the others.
       {"struct S { #[serde(rename = \"x\")] /// doc\n pub(crate) a: Option<u8> }",
-       "struct S { #[serde(rename = \"x\")] #[doc = r\" doc\"] {skip} pub(crate) a: Option<u8> }"},
+       "struct S { #[serde(rename = \"x\")] #[doc = \" doc\"] {skip} pub(crate) a: Option<u8> }"},
       // Only a `serde` list with `skip_serializing_if` as a word or `= value`
       // counts as the user's own.
       {"struct S { #[cfg_attr(feature = \"x\", serde(skip_serializing_if = \"f\"))] a: Option<u8> "

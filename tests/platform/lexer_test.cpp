@@ -96,7 +96,7 @@ TEST(LexerTest, PunctuationSpacing) {
       {"Vec<Vec<T>>", "Vec P:< Vec P:< T J:> P:>"},
       {"+'a'", "P:+ Char:'a'"},
       {"+\"a\"", "P:+ Str:\"a\""},
-      {"+/// d\n", "P:+ P:# [ doc P:= RawStr:r\" d\" ]"},
+      {"+/// d\n", "P:+ P:# [ doc P:= Str:\" d\" ]"},
       {"f(a, [b], {c})", "f ( a P:, [ b ] P:, { c } )"},
       {"(),[]{}", "( ) P:, [ ] { }"},
   };
@@ -105,29 +105,30 @@ TEST(LexerTest, PunctuationSpacing) {
 
 TEST(LexerTest, DocComments) {
   const Case cases[] = {
-      {"/// a", "P:# [ doc P:= RawStr:r\" a\" ]"},
-      {"//! a", "P:# P:! [ doc P:= RawStr:r\" a\" ]"},
-      {"/** a */", "P:# [ doc P:= RawStr:r\" a \" ]"},
-      {"/*! a */", "P:# P:! [ doc P:= RawStr:r\" a \" ]"},
-      {"///", "P:# [ doc P:= RawStr:r\"\" ]"},
-      {"/*!*/", "P:# P:! [ doc P:= RawStr:r\"\" ]"},
+      {"/// a", "P:# [ doc P:= Str:\" a\" ]"},
+      {"//! a", "P:# P:! [ doc P:= Str:\" a\" ]"},
+      {"/** a */", "P:# [ doc P:= Str:\" a \" ]"},
+      {"/*! a */", "P:# P:! [ doc P:= Str:\" a \" ]"},
+      {"///", "P:# [ doc P:= Str:\"\" ]"},
+      {"/*!*/", "P:# P:! [ doc P:= Str:\"\" ]"},
       {"//// a\n/*** a */ /**/ /***/ // a\n/* a */", ""},
-      {"/// say \"hi\"", "P:# [ doc P:= RawStr:r#\" say \"hi\"\"# ]"},
-      {"/// a \"# b", "P:# [ doc P:= RawStr:r##\" a \"# b\"## ]"},
-      {"/// x \"##y\" #", "P:# [ doc P:= RawStr:r###\" x \"##y\" #\"### ]"},
-      {"/// #\"", "P:# [ doc P:= RawStr:r#\" #\"\"# ]"},
-      {"/// a\\b \\\" r#", "P:# [ doc P:= RawStr:r#\" a\\b \\\" r#\"# ]"},
-      {"/** nested /* c */ d */", "P:# [ doc P:= RawStr:r\" nested /* c */ d \" ]"},
-      {"/**\n * a\n */", "P:# [ doc P:= RawStr:r\"\n * a\n \" ]"},
-      {"/// a\n/// b\nfn", "P:# [ doc P:= RawStr:r\" a\" ] P:# [ doc P:= RawStr:r\" b\" ] fn"},
-      {"{/// a\n}", "{ P:# [ doc P:= RawStr:r\" a\" ] }"},
+      {"/// say \"hi\"", "P:# [ doc P:= Str:\" say \\\"hi\\\"\" ]"},
+      {"/// a \"# b", "P:# [ doc P:= Str:\" a \\\"# b\" ]"},
+      {"/// x \"##y\" #", "P:# [ doc P:= Str:\" x \\\"##y\\\" #\" ]"},
+      {"/// #\"", "P:# [ doc P:= Str:\" #\\\"\" ]"},
+      {"/// a\\b \\\" r#", "P:# [ doc P:= Str:\" a\\\\b \\\\\\\" r#\" ]"},
+      {"/** nested /* c */ d */", "P:# [ doc P:= Str:\" nested /* c */ d \" ]"},
+      {"/**\n * a\n */", "P:# [ doc P:= Str:\"\\n * a\\n \" ]"},
+      {"/// a\n/// b\nfn", "P:# [ doc P:= Str:\" a\" ] P:# [ doc P:= Str:\" b\" ] fn"},
+      {"{/// a\n}", "{ P:# [ doc P:= Str:\" a\" ] }"},
   };
   run_cases(std::begin(cases), std::end(cases), false);
 }
 
-TEST(LexerTest, DocTextBeyondRawStringLimitsIsAnEscapedString) {
-  // `"` and 255 `#`s would need 256 `#`s around a raw string.
-  std::string text = " a \"" + std::string(255, '#') + " b\t";
+TEST(LexerTest, DocTextOfAnyKindIsAnEscapedString) {
+  // As the compiler hands doc comments to a macro: `"`, `'`, `\\` and tabs
+  // escaped, however many `#`s a raw string would have needed.
+  std::string text = " a \"" + std::string(255, '#') + " b\t it's";
   SourceMap map;
   Result<TokenStream> r = lex("///" + text, map, 0);
   ASSERT_TRUE(r.ok());
@@ -140,13 +141,7 @@ TEST(LexerTest, DocTextBeyondRawStringLimitsIsAnEscapedString) {
   std::string value;
   ASSERT_TRUE(lit->string_value(value));
   EXPECT_EQ(value, text);
-
-  Result<TokenStream> at_limit = lex("/// \"" + std::string(254, '#'), map, 0);
-  ASSERT_TRUE(at_limit.ok());
-  const Literal* raw = (*at_limit)[1].group()->stream()[2].literal();
-  EXPECT_EQ(raw->kind(), LitKind::RawStr);
-  EXPECT_EQ(raw->text(), "r" + std::string(255, '#') + "\" \"" + std::string(254, '#') + "\"" +
-                             std::string(255, '#'));
+  EXPECT_EQ(lit->text(), "\" a \\\"" + std::string(255, '#') + " b\\t it\\'s\"");
 }
 
 TEST(LexerTest, Positions) {
@@ -156,8 +151,8 @@ TEST(LexerTest, Positions) {
       {"\"\xC3\xA9\xC3\xA9\xC3\xA9\" x", "Str:\"\xC3\xA9\xC3\xA9\xC3\xA9\"@1:1 x@1:7"},
       {"\xF0\x9F\x98\x80\n  'a\t'b", "error 1:1: unknown start of token: \\u{1f600}"},
       {"'a\t'b", "J:'@1:1 a@1:2 J:'@1:4 b@1:5"},
-      {"/// hi\nfn", "P:#@1:1 [@1:1 doc@1:1 P:=@1:1 RawStr:r\" hi\"@1:1 ] fn@2:1"},
-      {"  //! x\n", "P:#@1:3 P:!@1:3 [@1:3 doc@1:3 P:=@1:3 RawStr:r\" x\"@1:3 ]"},
+      {"/// hi\nfn", "P:#@1:1 [@1:1 doc@1:1 P:=@1:1 Str:\" hi\"@1:1 ] fn@2:1"},
+      {"  //! x\n", "P:#@1:3 P:!@1:3 [@1:3 doc@1:3 P:=@1:3 Str:\" x\"@1:3 ]"},
       {"a\r\nb\r\n  c", "a@1:1 b@2:1 c@3:3"},
       {"\xEF\xBB\xBF"
        "a b",
@@ -259,7 +254,7 @@ TEST(LexerTest, LexInSpanGivesEveryTokenAndErrorTheSpan) {
   Result<TokenStream> r = lex_in_span("a::<(b, [c])> /// d\n'x 'y'", 42);
   ASSERT_TRUE(r.ok()) << r.error().first().text;
   EXPECT_EQ(dump(*r),
-            "a J:: J:: P:< ( b P:, [ c ] ) P:> P:# [ doc P:= RawStr:r\" d\" ] J:' x "
+            "a J:: J:: P:< ( b P:, [ c ] ) P:> P:# [ doc P:= Str:\" d\" ] J:' x "
             "Char:'y'");
   std::vector<const TokenStream*> todo{&*r};
   int count = 0;

@@ -83,7 +83,7 @@ TEST(TemplateTest, OrdinaryHashesAndMissingHoles) {
       {"f(#missing)", "f ( )"},
       {"#r#v", "P:# r#v"},
       {"#", "P:#"},
-      {"/// doc\n#v", "P:# [ doc P:= RawStr:r\" doc\" ] a P:+ b"},
+      {"/// doc\n#v", "P:# [ doc P:= Str:\" doc\" ] a P:+ b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
