@@ -1,0 +1,2 @@
+// Building this crate runs the dump; it holds nothing else.
+lexdump::dump!();
