@@ -3,15 +3,19 @@
 // picks the loader's entry (answers with token runs) over the plain one, a
 // u16 span count, a u16 arguments length, the arguments buffer and then the
 // item buffer. Every call must answer (return 0) with a buffer the loader
-// accepts.
+// accepts. With TARVEX_FUZZ_SHOW set, an answer that holds no references to
+// the input is printed to standard error (tests/hostile/measure.py reads it).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bridge/abi.h"
 #include "bridge/wire.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/print.h"
 
 using namespace tarvex;
 
@@ -54,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string problem = fuzz::check_answer(out, out_len, span_count == 0 ? 1 : span_count,
                                                  group_count, runs ? &leaf_uses : nullptr);
+  static const bool show = std::getenv("TARVEX_FUZZ_SHOW") != nullptr;
+  if (show) {
+    std::vector<bridge::InputGroup> none;
+    Result<TokenStream> answer = bridge::decode(out, out_len, UINT32_MAX, none);
+    std::fprintf(stderr, "answer: %s\n", answer.ok() ? print(*answer).c_str() : "(refers to the input)");
+  }
   tarvex_free(out);
   if (!problem.empty()) fuzz::fail("the answer holds " + problem);
   return 0;

@@ -1,14 +1,15 @@
 // The exception firewall with the real engine: every allocation of an
-// expansion is made to fail in turn (this binary replaces operator new), and
-// each time the C entry still answers, with the expansion itself or with the
-// out-of-memory compile error at the call site, never with a crash, a leak or
-// a half-made answer.
+// expansion is made to fail in turn (this binary replaces operator new),
+// throwing `std::bad_alloc`, another exception or something that is no
+// exception at all, and each time the C entry still answers, with one compile
+// error at the call site, never with a crash, a leak or a half-made answer.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,14 @@
 
 namespace {
 
+// What a failing allocation throws.
+enum class Fault { BadAlloc, RuntimeError, NotAnException };
+
 // Allocations counted down while armed; the one that reaches zero fails,
 // and with `keep_failing` every later one too.
 long long g_countdown = -1;
 bool g_keep_failing = false;
+Fault g_fault = Fault::BadAlloc;
 long long g_allocations = 0;
 
 void* allocate(std::size_t size) {
@@ -28,7 +33,14 @@ void* allocate(std::size_t size) {
   if (g_countdown >= 0) {
     if (g_countdown == 0) {
       if (!g_keep_failing) g_countdown = -1;
-      throw std::bad_alloc();
+      switch (g_fault) {
+        case Fault::BadAlloc:
+          throw std::bad_alloc();
+        case Fault::RuntimeError:
+          throw std::runtime_error("injected fault");
+        case Fault::NotAnException:
+          throw 42;
+      }
     }
     --g_countdown;
   }
@@ -49,17 +61,19 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace tarvex::hostile {
 namespace {
 
-// Makes allocation number `n` from now fail (0 is the next one); with
-// `keep_failing`, every one after it as well.
+// Makes allocation number `n` from now fail (0 is the next one) by throwing
+// `fault`; with `keep_failing`, every one after it as well.
 class FailAllocation {
  public:
-  FailAllocation(long long n, bool keep_failing) {
+  FailAllocation(long long n, bool keep_failing, Fault fault = Fault::BadAlloc) {
     g_keep_failing = keep_failing;
+    g_fault = fault;
     g_countdown = n;
   }
   ~FailAllocation() {
     g_countdown = -1;
     g_keep_failing = false;
+    g_fault = Fault::BadAlloc;
   }
   FailAllocation(const FailAllocation&) = delete;
   FailAllocation& operator=(const FailAllocation&) = delete;
@@ -131,8 +145,17 @@ const FirewallCase kCases[] = {
      "struct S { a: Option<u8>, #[tarvex(skip_apply)] b: u8 }"},
 };
 
-TEST(FirewallTest, EveryFailedAllocationGivesTheExpansionOrTheOutOfMemoryError) {
-  const std::vector<std::string> out_of_memory{"internal error in tarvex_macros: out of memory"};
+TEST(FirewallTest, EveryFaultInsideTheEngineBecomesOneErrorAtTheCallSite) {
+  // Each fault, thrown from every allocation in turn, and the error it gives.
+  struct FaultCase {
+    Fault fault;
+    const char* error;
+  };
+  const FaultCase faults[] = {
+      {Fault::BadAlloc, "internal error in tarvex_macros: out of memory"},
+      {Fault::RuntimeError, "internal error in tarvex_macros: injected fault"},
+      {Fault::NotAnException, "internal error in tarvex_macros: unknown exception"},
+  };
   for (const FirewallCase& c : kCases) {
     SCOPED_TRACE(c.item);
     std::uint32_t next = 1;
@@ -142,20 +165,19 @@ TEST(FirewallTest, EveryFailedAllocationGivesTheExpansionOrTheOutOfMemoryError) 
     const long long used = normal.allocations;
     ASSERT_EQ(normal.rc, bridge::kAnswered);
     ASSERT_GT(used, 10);
-    ASSERT_NE(errors_of(normal.bytes), out_of_memory);
-    long long failed = 0;
-    for (long long n = 0; n < used; ++n) {
-      RawAnswer a = [&] {
-        FailAllocation fail(n, false);
-        return raw_call(c.id, args, item);
-      }();
-      ASSERT_EQ(a.rc, bridge::kAnswered) << "allocation " << n;
-      if (a.bytes == normal.bytes) continue;
-      ++failed;
-      ASSERT_EQ(errors_of(a.bytes), out_of_memory) << "allocation " << n;
+    for (const FaultCase& f : faults) {
+      SCOPED_TRACE(f.error);
+      ASSERT_NE(errors_of(normal.bytes), std::vector<std::string>{f.error});
+      for (long long n = 0; n < used; ++n) {
+        RawAnswer a = [&] {
+          FailAllocation fail(n, false, f.fault);
+          return raw_call(c.id, args, item);
+        }();
+        ASSERT_EQ(a.rc, bridge::kAnswered) << "allocation " << n;
+        // Every allocation is on the path of the answer, so no fault is lost.
+        ASSERT_EQ(errors_of(a.bytes), std::vector<std::string>{f.error}) << "allocation " << n;
+      }
     }
-    // Every allocation is on the path of the answer.
-    EXPECT_EQ(failed, used);
   }
 }
 
