@@ -20,6 +20,7 @@ fn main() {
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=src");
     println!("cargo:rerun-if-env-changed=TARVEX_ENGINE_DEBUG");
+    println!("cargo:rerun-if-env-changed=TARVEX_ENGINE_UNITY");
 
     let mut sources = Vec::new();
     collect_sources(&src, &mut sources);
