@@ -296,6 +296,16 @@ class Printer {
 
 }  // namespace
 
-std::string print(const TokenStream& tokens) { return Printer(flatten(tokens)).run(); }
+// A text that starts with `#!` and no `[` after it would be read as a shebang
+// line and skipped, so such a text starts with a space instead (`#!x` from
+// the tokens `#`, `!`, `x`).
+std::string print(const TokenStream& tokens) {
+  std::string text = Printer(flatten(tokens)).run();
+  if (text.compare(0, 2, "#!") == 0) {
+    std::size_t next = text.find_first_not_of(' ', 2);
+    if (next == std::string::npos || text[next] != '[') text.insert(0, 1, ' ');
+  }
+  return text;
+}
 
 }  // namespace tarvex

@@ -108,5 +108,19 @@ TEST(RustcLexingTest, AShebangLineIsSkippedUnlessAnAttributeFollows) {
   EXPECT_EQ(at->column, 3u);
 }
 
+TEST(RustcLexingTest, PrintedTokensNeverReadAsAShebang) {
+  // Tokens whose text would start with `#!`: lexed from text where `#!` does
+  // not start the file, they print as text that lexes back to them.
+  const char* cases[] = {"\n#!r", "\n#! x y", "\n#!", "\n#!/bin/run\nfn", "#![a] b", "\n#! [a]"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Result<TokenStream> tokens = lex_in_span(text, 1);
+    ASSERT_TRUE(tokens.ok());
+    Result<TokenStream> back = lex_in_span(print(*tokens), 1);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(dump(*back), dump(*tokens)) << print(*tokens);
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::hostile
