@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::uint8_t* out = nullptr;
   std::size_t out_len = 0;
-  const int rc = runs ? tarvex_expand_runs(macro_id, span_count, args, args_len, item, item_len,
-                                           &out, &out_len)
-                      : tarvex_expand(macro_id, span_count, args, args_len, item, item_len, &out,
-                                      &out_len);
+  const int rc =
+      runs
+          ? tarvex_expand_runs(macro_id, span_count, args, args_len, item, item_len, &out, &out_len)
+          : tarvex_expand(macro_id, span_count, args, args_len, item, item_len, &out, &out_len);
   if (rc != bridge::kAnswered) fuzz::fail("tarvex_expand gave no answer: " + std::to_string(rc));
   if ((out == nullptr) != (out_len == 0)) fuzz::fail("an answer buffer and its length disagree");
 
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (show) {
     std::vector<bridge::InputGroup> none;
     Result<TokenStream> answer = bridge::decode(out, out_len, UINT32_MAX, none);
-    std::fprintf(stderr, "answer: %s\n", answer.ok() ? print(*answer).c_str() : "(refers to the input)");
+    std::fprintf(stderr, "answer: %s\n",
+                 answer.ok() ? print(*answer).c_str() : "(refers to the input)");
   }
   tarvex_free(out);
   if (!problem.empty()) fuzz::fail("the answer holds " + problem);

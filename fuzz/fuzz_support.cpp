@@ -15,41 +15,142 @@ namespace {
 
 // Words the macros look for, keywords, and ordinary names.
 constexpr const char* kWords[] = {
-    "struct", "enum",    "union",        "pub",        "crate",     "in",
-    "self",   "super",   "Self",         "where",      "for",       "impl",
-    "fn",     "type",    "as",           "dyn",        "const",     "static",
-    "mut",    "unsafe",  "extern",       "use",        "mod",       "true",
-    "false",  "Option",  "Vec",          "Box",        "String",    "u8",
-    "T",      "U",       "a",            "_",          "serde",     "serde_as",
-    "tarvex", "derive",  "doc",          "cfg_attr",   "cfg",       "default",
-    "with",   "skip_serializing_none",   "serialize_always",        "apply",
-    "serialize_as",      "deserialize_as",            "skip_apply", "no_default",
-    "DisplayFromStr",    "Same",         "As",         "schemars",  "borrow",
-    "core",   "std",     "Deserialize",  "Serialize",  "SerializeDisplay",
-    "DeserializeFromStr",                "__private_consume_serde_as_attributes",
-    "skip_serializing_if",               "serde_with_no_such_thing", "ref",
-    "macro_rules",       "async",        "gen",        "try",       "r",
-    "b",      "c",       "br",           "Fn",         "FnMut",     "PhantomData",
+    "struct",
+    "enum",
+    "union",
+    "pub",
+    "crate",
+    "in",
+    "self",
+    "super",
+    "Self",
+    "where",
+    "for",
+    "impl",
+    "fn",
+    "type",
+    "as",
+    "dyn",
+    "const",
+    "static",
+    "mut",
+    "unsafe",
+    "extern",
+    "use",
+    "mod",
+    "true",
+    "false",
+    "Option",
+    "Vec",
+    "Box",
+    "String",
+    "u8",
+    "T",
+    "U",
+    "a",
+    "_",
+    "serde",
+    "serde_as",
+    "tarvex",
+    "derive",
+    "doc",
+    "cfg_attr",
+    "cfg",
+    "default",
+    "with",
+    "skip_serializing_none",
+    "serialize_always",
+    "apply",
+    "serialize_as",
+    "deserialize_as",
+    "skip_apply",
+    "no_default",
+    "DisplayFromStr",
+    "Same",
+    "As",
+    "schemars",
+    "borrow",
+    "core",
+    "std",
+    "Deserialize",
+    "Serialize",
+    "SerializeDisplay",
+    "DeserializeFromStr",
+    "__private_consume_serde_as_attributes",
+    "skip_serializing_if",
+    "serde_with_no_such_thing",
+    "ref",
+    "macro_rules",
+    "async",
+    "gen",
+    "try",
+    "r",
+    "b",
+    "c",
+    "br",
+    "Fn",
+    "FnMut",
+    "PhantomData",
 };
 
 // Texts for raw identifiers, including ones no compiler accepts as raw.
 constexpr const char* kRawWords[] = {
-    "type", "self", "crate",  "Self",    "super",  "_",      "a b",    "1",  "\u00FCber",
-    "r#x",  "match", "Option", "-",       "\"",    "as",     "\u200B", "struct", "serde_as",
+    "type", "self",  "crate",  "Self", "super", "_",  "a b",    "1",      "\u00FCber",
+    "r#x",  "match", "Option", "-",    "\"",    "as", "\u200B", "struct", "serde_as",
 };
 
 // Literal texts: well-formed ones of every kind, negative numbers, garbage.
 constexpr const char* kLiterals[] = {
-    "-1",         "-1.5",        "-",           "--1",          "- 1",
-    "garbage",    "1u8",         "0x_",         "1e",           "\"a\"",
-    "\"Vec<u8>\"", "\"Option<_>\"", "\"_\"",    "\"\"",         "\"\\q\"",
-    "\"unterminated", "r#\"x\"#", "b\"x\"",     "'c'",          "'ab'",
-    "1.0",        "1.",          "c\"x\"",      "\"::tarvex\"", "\"a\"suffix",
-    "true",       "'a",          "0b102",       "\"Vec<DisplayFromStr>\"", "\"{}\"",
-    "\"\\u{110000}\"", "r\"x\"",  "1_000i128",  "\"x\"_",       "\"Vec<(u8, _)>\"",
-    "\"As::<_>\"", "\"Option<Vec<_>>\"", "\"[_; 2]\"", "\"fn(_) -> _\"", "\"&'a str\"",
-    "0",          "\"crate\"",   "\"dyn Fn()\"", "\"<T as Tr>::X\"", "b'x'",
-    "\"#\"",      "\"\\\"\"",    "\"a\\nb\"",   "-0x1",         "-'a'",
+    "-1",
+    "-1.5",
+    "-",
+    "--1",
+    "- 1",
+    "garbage",
+    "1u8",
+    "0x_",
+    "1e",
+    "\"a\"",
+    "\"Vec<u8>\"",
+    "\"Option<_>\"",
+    "\"_\"",
+    "\"\"",
+    "\"\\q\"",
+    "\"unterminated",
+    "r#\"x\"#",
+    "b\"x\"",
+    "'c'",
+    "'ab'",
+    "1.0",
+    "1.",
+    "c\"x\"",
+    "\"::tarvex\"",
+    "\"a\"suffix",
+    "true",
+    "'a",
+    "0b102",
+    "\"Vec<DisplayFromStr>\"",
+    "\"{}\"",
+    "\"\\u{110000}\"",
+    "r\"x\"",
+    "1_000i128",
+    "\"x\"_",
+    "\"Vec<(u8, _)>\"",
+    "\"As::<_>\"",
+    "\"Option<Vec<_>>\"",
+    "\"[_; 2]\"",
+    "\"fn(_) -> _\"",
+    "\"&'a str\"",
+    "0",
+    "\"crate\"",
+    "\"dyn Fn()\"",
+    "\"<T as Tr>::X\"",
+    "b'x'",
+    "\"#\"",
+    "\"\\\"\"",
+    "\"a\\nb\"",
+    "-0x1",
+    "-'a'",
 };
 
 // Punctuation characters a driver may hand over.
@@ -92,9 +193,11 @@ bool is_utf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len = b0 < 0x80 ? 1 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3
-                                                              : b0 >= 0xF0 && b0 <= 0xF4 ? 4
-                                                                                         : 0;
+    std::size_t len = b0 < 0x80                  ? 1
+                      : b0 >= 0xC2 && b0 <= 0xDF ? 2
+                      : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                      : b0 >= 0xF0 && b0 <= 0xF4 ? 4
+                                                 : 0;
     if (len == 0 || text.size() - i < len) return false;
     std::uint32_t cp = len == 1 ? b0 : len == 2 ? b0 & 0x1Fu : len == 3 ? b0 & 0x0Fu : b0 & 0x07u;
     for (std::size_t k = 1; k < len; ++k) {
@@ -336,13 +439,15 @@ TokenStream text_form(const TokenStream& tokens) {
     Delimiter delim;
     TokenStream tokens;
   };
-  // Spacing shows in text only before punctuation; `'` before a name is the
-  // joint quote of a lifetime.
+  // Spacing shows in text only before punctuation other than a lifetime's
+  // quote (`<'a` lexes with `<` alone); `'` before a name is the joint quote
+  // of a lifetime.
   auto fix_spacing = [](TokenStream& ts) {
     for (std::size_t i = 0; i < ts.size(); ++i) {
       const Punct* p = ts[i].punct();
       if (p == nullptr) continue;
-      const bool next_punct = i + 1 < ts.size() && ts[i + 1].punct() != nullptr;
+      const Punct* next = i + 1 < ts.size() ? ts[i + 1].punct() : nullptr;
+      const bool next_punct = next != nullptr && next->ch != '\'';
       const bool lifetime = p->ch == '\'' && i + 1 < ts.size() && ts[i + 1].ident() != nullptr;
       Punct q = *p;
       if (lifetime) {
@@ -497,15 +602,13 @@ void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& use
   }
 }
 
-bool encodable(const TokenStream& tokens) {
-  return bridge::encode(tokens, {}, UINT32_MAX).ok();
-}
+bool encodable(const TokenStream& tokens) { return bridge::encode(tokens, {}, UINT32_MAX).ok(); }
 
 void check_expansion(MacroId id, const TokenStream& out, std::uint32_t span_count) {
   Result<std::vector<std::uint8_t>> bytes = bridge::encode(out, {}, UINT32_MAX);
   if (!bytes.ok()) {
-    fail(std::string(macro_name(id)) + " made a token no driver can rebuild: " +
-         bytes.error().first().text + "\n" + print(out));
+    fail(std::string(macro_name(id)) +
+         " made a token no driver can rebuild: " + bytes.error().first().text + "\n" + print(out));
   }
   std::string problem = check_answer(bytes->data(), bytes->size(), span_count, 0);
   if (!problem.empty()) fail("the encoder wrote " + problem);
@@ -516,8 +619,8 @@ void check_expansion(MacroId id, const TokenStream& out, std::uint32_t span_coun
          back.error().first().text + "):\n" + text);
   }
   if (!tokens_equal(text_form(out), *back, true)) {
-    fail(std::string("the text form of ") + macro_name(id) +
-         "'s answer lexes to other tokens:\n" + text + "\nlexes back as:\n" + print(*back));
+    fail(std::string("the text form of ") + macro_name(id) + "'s answer lexes to other tokens:\n" +
+         text + "\nlexes back as:\n" + print(*back));
   }
 }
 

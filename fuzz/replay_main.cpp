@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
         return 1;
       }
-      std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
       // A copy of exactly the input's size, so reading past it is caught.
       std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
       std::fprintf(stderr, "running %s (%zu bytes)\n", file.string().c_str(), data.size());

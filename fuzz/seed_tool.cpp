@@ -28,7 +28,8 @@ bool read_file(const char* path, std::string& out) {
 
 bool write_file(const char* path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -39,8 +40,8 @@ void put_u16(std::vector<std::uint8_t>& out, std::size_t v) {
 
 // The bridge input for `macro_id` on the text seed `text`, or empty.
 std::vector<std::uint8_t> wire_seed(std::uint32_t macro_id, const std::string& text) {
-  fuzz::TextInput in = fuzz::split_text(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                        text.size());
+  fuzz::TextInput in =
+      fuzz::split_text(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   SourceMap map;
   Result<TokenStream> args = lex(in.args, map, map.add_file("args.rs"));
   Result<TokenStream> item = lex(in.item, map, map.add_file("item.rs"));
@@ -65,8 +66,8 @@ int main(int argc, char** argv) {
   std::string text;
   std::vector<std::uint8_t> seed;
   if (mode == "tokens" && argc == 4 && read_file(argv[2], text)) {
-    fuzz::TextInput in = fuzz::split_text(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                          text.size());
+    fuzz::TextInput in =
+        fuzz::split_text(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     seed = fuzz::builder_program(in.args, in.item);
     return write_file(argv[3], seed) ? 0 : 1;
   }
