@@ -35,8 +35,8 @@ struct MacroUse {
 };
 
 constexpr MacroUse kAllMacros[] = {
-    {MacroId::SkipSerializingNone, ""}, {MacroId::SerdeAs, ""},
-    {MacroId::DeserializeFromStr, ""},  {MacroId::SerializeDisplay, ""},
+    {MacroId::SkipSerializingNone, ""},      {MacroId::SerdeAs, ""},
+    {MacroId::DeserializeFromStr, ""},       {MacroId::SerializeDisplay, ""},
     {MacroId::ConsumeSerdeAsAttributes, ""}, {MacroId::Apply, "_ => #[a]"},
 };
 
@@ -124,6 +124,15 @@ Wire nest(std::size_t depth, Delimiter d, const std::string& inner) {
   return w;
 }
 
+// `name(name(...(inner)))`, `depth` lists deep: the shape of nested meta
+// lists and options.
+Wire named_nest(std::size_t depth, const char* name, const std::string& inner) {
+  Wire w;
+  for (std::size_t i = 0; i < depth; ++i) w.ident(name).open(Delimiter::Parenthesis);
+  w.rust(inner).closes(depth);
+  return w;
+}
+
 // `#[name inner]`, where `inner` is usually a nest of groups.
 Wire attr(const char* name, const Wire& inner) {
   Wire w;
@@ -174,12 +183,12 @@ void expand_deepest_nests() {
   places.push_back({"attribute on a field",
                     struct_with(attr("doc", nest(depth - 2, paren, "x")).rust("a: Option<u8>")),
                     true});
-  places.push_back({"field type", struct_with(Wire().rust("a:").append(nest(depth - 1, paren, "u8"))),
-                    false});
-  places.push_back({"invisible groups around a field type",
-                    struct_with(Wire().rust("a:").append(
-                        nest(depth - 1, Delimiter::None, "Option<u8>"))),
-                    false});
+  places.push_back(
+      {"field type", struct_with(Wire().rust("a:").append(nest(depth - 1, paren, "u8"))), false});
+  places.push_back(
+      {"invisible groups around a field type",
+       struct_with(Wire().rust("a:").append(nest(depth - 1, Delimiter::None, "Option<u8>"))),
+       false});
   places.push_back({"discriminant",
                     Wire()
                         .rust("enum E")
@@ -191,10 +200,19 @@ void expand_deepest_nests() {
   places.push_back({"serde attribute on a field",
                     struct_with(attr("serde", nest(depth - 2, paren, "a")).rust("a: Option<u8>")),
                     false});
-  places.push_back({"serde_as attribute on a field",
-                    struct_with(attr("serde_as", nest(depth - 2, paren, "as = \"_\""))
-                                    .rust("a: Option<u8>")),
-                    false});
+  places.push_back(
+      {"serde_as attribute on a field",
+       struct_with(attr("serde_as", nest(depth - 2, paren, "as = \"_\"")).rust("a: Option<u8>")),
+       false});
+  places.push_back(
+      {"meta lists in a serde attribute",
+       struct_with(attr("serde", named_nest(depth - 2, "a", "b")).rust("a: Option<u8>")), false});
+  places.push_back(
+      {"options in a serde_as attribute",
+       struct_with(attr("serde_as", named_nest(depth - 2, "as", "b")).rust("a: Option<u8>")),
+       false});
+  places.push_back({"options in a tarvex attribute",
+                    attr("tarvex", named_nest(depth - 1, "crate", "b")).rust("struct S;"), false});
   places.push_back({"tarvex attribute on the item",
                     attr("tarvex", nest(depth - 1, paren, "crate = \"x\"")).rust("struct S;"),
                     false});
@@ -226,28 +244,37 @@ TEST(DeepNestingTest, GroupsAsDeepAsTheDecoderAllowsAreErrorsOrPassThrough) {
 }
 
 TEST(DeepNestingTest, ArgumentsAsDeepAsTheDecoderAllows) {
-  const std::size_t depth = bridge::kMaxWireDepth;
-  const Delimiter paren = Delimiter::Parenthesis;
-  // `_ => #[a(((...)))]`: apply puts the attribute inside the struct's
-  // braces, one level deeper than it came; the attribute goes back as a
-  // reference to the input group, so even the deepest one lands whole.
-  for (std::size_t nested : {depth - 2, depth - 1}) {
-    SCOPED_TRACE(nested);
-    Wire args = Wire().rust("_ =>").append(attr("a", nest(nested, paren, "b")));
-    Answer a = call(MacroId::Apply, args.bytes, Wire().rust("struct S { a: u8 }").bytes);
-    ASSERT_EQ(a.rc, bridge::kAnswered);
-    EXPECT_EQ(a.problem, "");
-    EXPECT_EQ(a.errors, std::vector<std::string>{});
-    EXPECT_EQ(group_depth(a.tokens), nested + 2);
-  }
-  // The other macros read their arguments or ignore them; none crashes.
-  for (const MacroUse& m : kAllMacros) {
-    SCOPED_TRACE(name_of(m.id));
-    Wire args = nest(depth, paren, "crate = \"x\"");
-    Answer a = call(m.id, args.bytes, Wire().rust("struct S { a: Option<u8> }").bytes);
-    ASSERT_EQ(a.rc, bridge::kAnswered);
-    EXPECT_EQ(a.problem, "");
-  }
+  run_on_engine_stack([] {
+    const std::size_t depth = bridge::kMaxWireDepth;
+    const Delimiter paren = Delimiter::Parenthesis;
+    // `_ => #[a(((...)))]`: apply puts the attribute inside the struct's
+    // braces, one level deeper than it came; the attribute goes back as a
+    // reference to the input group, so even the deepest one lands whole.
+    for (std::size_t nested : {depth - 2, depth - 1}) {
+      SCOPED_TRACE(nested);
+      Wire args = Wire().rust("_ =>").append(attr("a", nest(nested, paren, "b")));
+      Answer a = call(MacroId::Apply, args.bytes, Wire().rust("struct S { a: u8 }").bytes);
+      ASSERT_EQ(a.rc, bridge::kAnswered);
+      EXPECT_EQ(a.problem, "");
+      EXPECT_EQ(a.errors, std::vector<std::string>{});
+      EXPECT_EQ(group_depth(a.tokens), nested + 2);
+    }
+    // The other macros read their arguments or ignore them; none crashes.
+    for (const MacroUse& m : kAllMacros) {
+      SCOPED_TRACE(name_of(m.id));
+      Wire args = nest(depth, paren, "crate = \"x\"");
+      Answer a = call(m.id, args.bytes, Wire().rust("struct S { a: Option<u8> }").bytes);
+      ASSERT_EQ(a.rc, bridge::kAnswered);
+      EXPECT_EQ(a.problem, "");
+    }
+    for (const MacroUse& m : kAllMacros) {
+      SCOPED_TRACE(std::string(name_of(m.id)) + " with nested options");
+      Wire args = named_nest(depth, "crate", "x");
+      Answer a = call(m.id, args.bytes, Wire().rust("struct S { a: Option<u8> }").bytes);
+      ASSERT_EQ(a.rc, bridge::kAnswered);
+      EXPECT_EQ(a.problem, "");
+    }
+  });
 }
 
 // The errors that the item-kind check gives; a parse failure anywhere in the
@@ -355,10 +382,9 @@ TEST(DeepNestingTest, AttributesStackedDeepAreKept) {
     EXPECT_EQ(count_ident(a.tokens, "default"), kDeep);
   }
   // skip_serializing_none takes its own helper away however often it is given.
-  Answer a = call(MacroId::SkipSerializingNone, {},
-                  Wire().rust("struct S { " + repeat("#[serialize_always] ", kDeep) +
-                              "a: Option<u8> }")
-                      .bytes);
+  Answer a = call(
+      MacroId::SkipSerializingNone, {},
+      Wire().rust("struct S { " + repeat("#[serialize_always] ", kDeep) + "a: Option<u8> }").bytes);
   EXPECT_EQ(a.errors, std::vector<std::string>{});
   EXPECT_EQ(count_ident(a.tokens, "serialize_always"), 0u);
   EXPECT_EQ(count_ident(a.tokens, "skip_serializing_if"), 0u);

@@ -183,8 +183,9 @@ inline void run_on_engine_stack(const std::function<void()>& f) {
     return nullptr;
   };
   if (pthread_attr_init(&attr) == 0) {
-    const bool made = pthread_attr_setstacksize(&attr, kEngineStack) == 0 &&
-                      pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&f)) == 0;
+    const bool made =
+        pthread_attr_setstacksize(&attr, kEngineStack) == 0 &&
+        pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&f)) == 0;
     pthread_attr_destroy(&attr);
     if (made) {
       pthread_join(thread, nullptr);
@@ -296,8 +297,8 @@ inline Answer call_raw(MacroId id, const Bytes& args, const Bytes& item, std::ui
     if (tag == 6) {
       know_inputs();
       if (span == 0 || span > inputs.size()) {
-        a.problem = "a reference to group " + std::to_string(span) + " of " +
-                    std::to_string(inputs.size());
+        a.problem =
+            "a reference to group " + std::to_string(span) + " of " + std::to_string(inputs.size());
       } else {
         frames.back().tokens.push_back(inputs[span - 1]);
       }

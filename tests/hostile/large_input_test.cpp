@@ -19,7 +19,8 @@ constexpr std::size_t kMany = 100000;
 std::size_t longest_literal(const TokenStream& tokens) {
   std::size_t longest = 0;
   walk(tokens, [&longest](const TokenTree& tt, std::size_t) {
-    if (tt.literal() && tt.literal()->text().size() > longest) longest = tt.literal()->text().size();
+    if (tt.literal() && tt.literal()->text().size() > longest)
+      longest = tt.literal()->text().size();
   });
   return longest;
 }
@@ -101,11 +102,11 @@ TEST(LargeInputTest, TenMegabyteTypeStringIsParsedOrOneError) {
   // serde_as reads the type inside `as = "..."`: ten megabytes of spaces
   // around a type still name that type.
   const std::string pad(kTenMegabytes / 2, ' ');
-  Answer good = call(MacroId::SerdeAs, {},
-                     struct_with_field(attr_with_literal("serde_as", "as",
-                                                         "\"" + pad + "DisplayFromStr" + pad + "\""),
-                                       "u32")
-                         .bytes);
+  Answer good = call(
+      MacroId::SerdeAs, {},
+      struct_with_field(
+          attr_with_literal("serde_as", "as", "\"" + pad + "DisplayFromStr" + pad + "\""), "u32")
+          .bytes);
   ASSERT_EQ(good.rc, bridge::kAnswered);
   EXPECT_EQ(good.problem, "");
   EXPECT_EQ(good.errors, std::vector<std::string>{});
@@ -114,9 +115,9 @@ TEST(LargeInputTest, TenMegabyteTypeStringIsParsedOrOneError) {
   // Ten megabytes that are no type: one error, as for a short one.
   std::string junk;
   while (junk.size() < kTenMegabytes) junk += "Vec<_> ";
-  Answer bad = call(MacroId::SerdeAs, {},
-                    struct_with_field(attr_with_literal("serde_as", "as", "\"" + junk + "\""), "u32")
-                        .bytes);
+  Answer bad =
+      call(MacroId::SerdeAs, {},
+           struct_with_field(attr_with_literal("serde_as", "as", "\"" + junk + "\""), "u32").bytes);
   ASSERT_EQ(bad.rc, bridge::kAnswered);
   EXPECT_EQ(bad.problem, "");
   EXPECT_EQ(bad.errors.size(), 1u);
