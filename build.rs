@@ -32,7 +32,9 @@ fn main() {
     if debug {
         build.opt_level(0).debug(true);
     } else {
-        build.opt_level(2).debug(false).define("NDEBUG", None);
+        // `-O1`: a quarter less compile time than `-O2` for an engine that
+        // runs about 5 % more instructions (bench/README.md).
+        build.opt_level(1).debug(false).define("NDEBUG", None);
     }
     let msvc = build.get_compiler().is_like_msvc();
     if msvc {
