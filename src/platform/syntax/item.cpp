@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
@@ -40,14 +41,6 @@ void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
     if (i < fields.seps.size()) inner.emplace_back(fields.seps[i]);
   }
   out.emplace_back(Group(d, std::move(inner), g.span));
-}
-
-// The delimiters of a group just read: its span, and the group itself.
-GroupToken group_token(const Group& g) {
-  GroupToken t;
-  t.span = g.span;
-  t.source = g;
-  return t;
 }
 
 // A name of a struct, enum, variant or field: an identifier that is no
@@ -107,7 +100,7 @@ Result<FieldsNamed> parse_fields_named(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
   FieldsNamed fields;
   ASSIGN_OR_RETURN(fields.named, parse_field_list(in.open(g), parse_named_field));
-  fields.brace = group_token(g);
+  fields.brace = syntax_internal::group_token(g);
   return fields;
 }
 
@@ -116,7 +109,7 @@ Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
   FieldsUnnamed fields;
   ASSIGN_OR_RETURN(fields.unnamed, parse_field_list(in.open(g), parse_unnamed_field));
-  fields.paren = group_token(g);
+  fields.paren = syntax_internal::group_token(g);
   return fields;
 }
 
@@ -157,7 +150,7 @@ Status parse_enum_body(ParseStream& in, GroupToken& brace, Punctuated<Variant>& 
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     variants.seps.push_back(comma);
   }
-  brace = group_token(g);
+  brace = syntax_internal::group_token(g);
   return ok_status();
 }
 

@@ -487,7 +487,7 @@ struct SpanOf {
 };
 
 // Prints each type form: its tokens in source order, groups as parsed or rebuilt.
-struct Printer {
+struct TypePrinter {
   TokenStream& out;
 
   void operator()(const TypeArray& t) const {
@@ -569,7 +569,7 @@ struct Printer {
 Span Type::span() const { return std::visit(SpanOf{}, static_cast<const variant&>(*this)); }
 
 void to_tokens(const Type& node, TokenStream& out) {
-  std::visit(Printer{out}, static_cast<const Type::variant&>(node));
+  std::visit(TypePrinter{out}, static_cast<const Type::variant&>(node));
 }
 
 }  // namespace tarvex
