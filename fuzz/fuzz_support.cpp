@@ -486,6 +486,17 @@ TokenStream text_form(const TokenStream& tokens) {
       frames.back().tokens.push_back(Literal(lit->text().substr(1)));
       continue;
     }
+    // A carriage return may stand in a string where an escaped line end
+    // skips whitespace (`"a\<LF><CR><LF>b"`); read back as text, its `\r\n`
+    // becomes a line end, as the compiler reads source.
+    if (lit != nullptr && lit->text().find("\r\n") != std::string::npos) {
+      std::string text;
+      for (std::size_t i = 0; i < lit->text().size(); ++i) {
+        if (lit->text().compare(i, 2, "\r\n") != 0) text.push_back(lit->text()[i]);
+      }
+      frames.back().tokens.push_back(Literal(std::move(text)));
+      continue;
+    }
     frames.back().tokens.push_back(tt);
   }
   fix_spacing(frames.front().tokens);

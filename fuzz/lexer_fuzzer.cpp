@@ -1,6 +1,7 @@
 // Fuzz target: the lexer on arbitrary bytes. Whatever lexes must print as
-// text that lexes back to the same tokens, and lexing inside one span must
-// make the same tokens as lexing a file.
+// text that lexes back to the same tokens (in their text form), that text
+// must print as itself once read back, and lexing inside one span must make
+// the same tokens as lexing a file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!tokens_equal(fuzz::text_form(*lexed), *back, true)) {
     fuzz::fail("printed tokens lex to other tokens:\n" + printed + "\nback:\n" + print(*back));
   }
-  if (print(*back) != printed) fuzz::fail("printing is not a fixpoint:\n" + printed);
+  // Once read back, the text prints as itself.
+  const std::string again = print(*back);
+  Result<TokenStream> third = lex_in_span(again, kCallSite);
+  if (!third.ok() || print(*third) != again) fuzz::fail("printing is not a fixpoint:\n" + again);
   return 0;
 }

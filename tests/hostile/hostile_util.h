@@ -219,8 +219,8 @@ inline void renumber(Bytes& buf, std::uint32_t& next) {
   }
 }
 
-/// Calls `tarvex_expand_runs` (the loader's entry) with the buffers as given
-/// and reads the answer back, references and runs replaced by the input's
+/// Calls `tarvex_expand_runs` (the loader's entry) with the buffers as given,
+/// on a thread with `kEngineStack` of stack, and reads the answer back, references and runs replaced by the input's
 /// groups and tokens. The answer must be well-formed: complete records, span
 /// handles below `span_count` (or the call site), references to input groups
 /// and runs of input leaves only; else `problem` says what is wrong.
@@ -228,8 +228,11 @@ inline Answer call_raw(MacroId id, const Bytes& args, const Bytes& item, std::ui
   Answer a;
   std::uint8_t* out = nullptr;
   std::size_t len = 0;
-  a.rc = tarvex_expand_runs(static_cast<std::uint32_t>(id), span_count, args.data(), args.size(),
-                            item.data(), item.size(), &out, &len);
+  // The engine runs with no more stack than a compiler thread leaves it.
+  run_on_engine_stack([&] {
+    a.rc = tarvex_expand_runs(static_cast<std::uint32_t>(id), span_count, args.data(), args.size(),
+                              item.data(), item.size(), &out, &len);
+  });
   // The input's groups in the pre-order numbering references use, and its
   // leaves by handle; worked out at the first reference or run.
   std::vector<Group> inputs;
