@@ -513,7 +513,8 @@ mod wire {
         )
     }
 
-    /// Groups may nest this deep in an answer, as in the engine's own limit.
+    /// Groups may nest this deep in an answer: a bound well above the engine's own
+    /// input limit of 1024, so only a corrupt answer reaches it.
     const MAX_DEPTH: usize = 4096;
 
     /// Reads an answer into records, checking everything the rebuilding
