@@ -17,7 +17,9 @@ callsite-probe.patch (for loader/lib.rs, not part of the crate) lets the
 compiler's environment choose the span of the call-site handle:
 CARGO_TARVEX_PROBE=root keeps its position and takes the hygiene of the
 first input token, `at_last` keeps the hygiene and takes the position of the
-last input leaf, `mixed` is `Span::mixed_site()`.
+last input leaf, `mixed` is `Span::mixed_site()`; `attr_root` gives the three
+attribute macros' answers the position of the call site with the hygiene of
+the input's first token, except answers holding a compile error.
 """
 
 import argparse
