@@ -1,0 +1,13 @@
+// The special members of the type node, compiled here only.
+
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+Type::Type(const Type&) = default;
+Type::Type(Type&&) noexcept = default;
+Type& Type::operator=(const Type&) = default;
+Type& Type::operator=(Type&&) noexcept = default;
+Type::~Type() = default;
+
+}  // namespace tarvex
