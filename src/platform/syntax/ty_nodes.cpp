@@ -4,6 +4,7 @@
 
 namespace tarvex {
 
+Type::Type() : variant(std::in_place_type<TypeVerbatim>) {}
 Type::Type(const Type&) = default;
 Type::Type(Type&&) noexcept = default;
 Type& Type::operator=(const Type&) = default;
