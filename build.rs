@@ -74,12 +74,12 @@ fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
 /// Compiles the sources in `jobs` parallel compiler processes and gives the
 /// object files. The headers the engine shares cost most of each file's
 /// compile time, so when there are more files than jobs, the files are dealt
-/// into one group per job (balanced by size) and each group is compiled as
-/// one translation unit that includes its files. A group that does not
-/// compile that way (two files with a same-named helper, say) is compiled
-/// file by file instead, so the result never depends on the grouping.
-/// `TARVEX_ENGINE_UNITY=0` compiles every file on its own. Stops the build on
-/// the first failure, showing the compiler's output.
+/// into one group per job (balanced by measured cost, see `COSTS`) and each
+/// group is compiled as one translation unit that includes its files. A group
+/// that does not compile that way (two files with a same-named helper, say)
+/// is compiled file by file instead, so the result never depends on the
+/// grouping. `TARVEX_ENGINE_UNITY=0` compiles every file on its own. Stops
+/// the build on the first failure, showing the compiler's output.
 fn compile_all(
     build: &cc::Build,
     src: &Path,
@@ -96,7 +96,7 @@ fn compile_all(
         .clamp(1, sources.len().max(1));
     let unity = env::var("TARVEX_ENGINE_UNITY").map_or(true, |v| v != "0");
     let groups = if unity {
-        deal(sources, jobs)
+        deal(src, sources, jobs)
     } else {
         (0..sources.len()).map(|i| vec![i]).collect()
     };
@@ -171,38 +171,114 @@ fn compile_all(
     objects.into_iter().map(|(_, o)| o).collect()
 }
 
-/// Deals the sources into at most `jobs` groups of about equal size in bytes,
-/// largest first, each group listing its files in source order. With no more
-/// files than jobs, every file is a group of its own.
-fn deal(sources: &[PathBuf], jobs: usize) -> Vec<Vec<usize>> {
-    if sources.len() <= jobs {
-        return (0..sources.len()).map(|i| vec![i]).collect();
+/// What each file adds to the compile time of the unit that includes it, in
+/// milliseconds of CPU: the file compiled alone at `-O1` less a unit of only
+/// its `#include` lines, median of three rounds with g++ 12
+/// (`bench/build/costs.py` prints this table). Every unit compiles the shared
+/// headers once, so the groups are balanced by these figures; a file that is
+/// not listed is estimated from its size.
+const COSTS: &[(&str, u64)] = &[
+    ("platform/syntax/path.cpp", 3870),
+    ("platform/syntax/ty.cpp", 3680),
+    ("platform/syntax/ty_nodes.cpp", 2800),
+    ("platform/syntax/item.cpp", 2670),
+    ("platform/syntax/generics.cpp", 2410),
+    ("platform/syntax/path_nodes.cpp", 2010),
+    ("platform/syntax/expr.cpp", 1850),
+    ("platform/syntax/item_nodes.cpp", 1800),
+    ("lib/walkers.cpp", 1730),
+    ("apply/apply_input.cpp", 1680),
+    ("bridge/wire.cpp", 1410),
+    ("platform/syntax/attr.cpp", 1030),
+    ("platform/syntax/generics_nodes.cpp", 1010),
+    ("options/option_list.cpp", 980),
+    ("options/option_error.cpp", 940),
+    ("lib/serde_as/field_options.cpp", 900),
+    ("utils/derive_options.cpp", 820),
+    ("platform/lexer.cpp", 800),
+    ("platform/syntax/parse_stream.cpp", 750),
+    ("utils/generics.cpp", 750),
+    ("apply/apply.cpp", 740),
+    ("options/value.cpp", 650),
+    ("lib/serde_as/field_rewrite.cpp", 650),
+    ("apply/type_pattern.cpp", 590),
+    ("entry/skip_serializing_none.cpp", 570),
+    ("platform/syntax/attr_nodes.cpp", 560),
+    ("options/record.cpp", 520),
+    ("platform/quote.cpp", 450),
+    ("bridge/abi.cpp", 430),
+    ("entry/derives.cpp", 430),
+    ("lib/serde_as/replace_infer.cpp", 410),
+    ("platform/literal.cpp", 410),
+    ("platform/print.cpp", 390),
+    ("lib/serde_as/container_options.cpp", 360),
+    ("platform/tokens.cpp", 350),
+    ("lib/skip_serializing_none.cpp", 350),
+    ("platform/tokens_nodes.cpp", 350),
+    ("options/similarity.cpp", 330),
+    ("lib/serialize_display.cpp", 310),
+    ("lib/serde_as/serde_as.cpp", 290),
+    ("platform/unicode.cpp", 260),
+    ("lib/field_queries.cpp", 250),
+    ("platform/syntax/expr_nodes.cpp", 250),
+    ("entry/entry.cpp", 130),
+    ("utils/collect_error.cpp", 120),
+    ("options/compile_error.cpp", 90),
+    ("platform/token_equal.cpp", 90),
+    ("entry/serde_as.cpp", 90),
+    ("entry/apply.cpp", 0),
+    ("lib/deserialize_fromstr.cpp", 0),
+];
+
+/// Milliseconds of compile time per byte of a file that `COSTS` does not list
+/// (the median ratio of the listed files).
+const COST_PER_BYTE: f64 = 0.184;
+
+/// The estimated cost of compiling `path` (below `src`) in a unit.
+fn cost(src: &Path, path: &Path) -> u64 {
+    let rel = path.strip_prefix(src).unwrap_or(path);
+    let key = rel.to_string_lossy().replace('\\', "/");
+    match COSTS.iter().find(|(name, _)| *name == key) {
+        Some(&(_, ms)) => ms.max(1),
+        None => {
+            let bytes = fs::metadata(path).map_or(0, |m| m.len());
+            ((bytes as f64 * COST_PER_BYTE) as u64).max(1)
+        }
     }
-    // Each file also pays for the headers it includes; a fixed share stands
-    // for them.
-    let size = |i: usize| fs::metadata(&sources[i]).map_or(0, |m| m.len()) + 4096;
+}
+
+/// Deals the sources into at most `jobs` groups of about equal cost, costliest
+/// file first into the cheapest group so far, each group listing its files in
+/// source order; the costliest group comes first, so the longest compile
+/// starts first. With no more files than jobs, every file is a group of its
+/// own.
+fn deal(src: &Path, sources: &[PathBuf], jobs: usize) -> Vec<Vec<usize>> {
+    let costs: Vec<u64> = sources.iter().map(|s| cost(src, s)).collect();
+    if sources.len() <= jobs {
+        let mut groups: Vec<Vec<usize>> = (0..sources.len()).map(|i| vec![i]).collect();
+        groups.sort_by_key(|g| std::cmp::Reverse(costs[g[0]]));
+        return groups;
+    }
     let mut order: Vec<usize> = (0..sources.len()).collect();
-    order.sort_by_key(|&i| std::cmp::Reverse(size(i)));
+    order.sort_by_key(|&i| (std::cmp::Reverse(costs[i]), i));
     let mut groups: Vec<(u64, Vec<usize>)> = vec![(0, Vec::new()); jobs];
     for i in order {
-        let lightest = groups
+        let cheapest = groups
             .iter_mut()
             .min_by_key(|g| g.0)
             .expect("at least one job");
-        lightest.0 += size(i);
-        lightest.1.push(i);
+        cheapest.0 += costs[i];
+        cheapest.1.push(i);
     }
-    let mut groups: Vec<Vec<usize>> = groups
+    groups.retain(|g| !g.1.is_empty());
+    groups.sort_by_key(|g| std::cmp::Reverse(g.0));
+    groups
         .into_iter()
         .map(|(_, mut g)| {
             g.sort();
             g
         })
-        .filter(|g| !g.is_empty())
-        .collect();
-    // Largest first, so the longest compiles start first.
-    groups.sort_by_key(|g| std::cmp::Reverse(g.iter().map(|&i| size(i)).sum::<u64>()));
-    groups
+        .collect()
 }
 
 /// Runs a compiler command; its output when it fails.

@@ -119,6 +119,13 @@ class Group {
 /// One token tree: a group, an identifier, a punctuation character or a literal.
 struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
   using variant::variant;
+  TokenTree();
+  // Defined in one file, so other files call them instead of instantiating them.
+  TokenTree(const TokenTree&);
+  TokenTree(TokenTree&&) noexcept;
+  TokenTree& operator=(const TokenTree&);
+  TokenTree& operator=(TokenTree&&) noexcept;
+  ~TokenTree();
 
   const Group* group() const { return std::get_if<Group>(this); }
   const Ident* ident() const { return std::get_if<Ident>(this); }

@@ -27,12 +27,27 @@ struct MetaNameValue {
 /// A meta item: a path alone, a path with a delimited list, or `path = value`.
 struct Meta : std::variant<Path, MetaList, MetaNameValue> {
   using variant::variant;
+  Meta();
+  // Defined in one file, so other files call them instead of instantiating them.
+  Meta(const Meta&);
+  Meta(Meta&&) noexcept;
+  Meta& operator=(const Meta&);
+  Meta& operator=(Meta&&) noexcept;
+  ~Meta();
   const Path& path() const;
   Span span() const { return path().span(); }
 };
 
 /// `#[meta]` (outer) or `#![meta]` (inner).
 struct Attribute {
+  Attribute() = default;
+  // Defined in one file, so other files call them instead of instantiating them.
+  Attribute(const Attribute&);
+  Attribute(Attribute&&) noexcept;
+  Attribute& operator=(const Attribute&);
+  Attribute& operator=(Attribute&&) noexcept;
+  ~Attribute();
+
   Punct pound{'#'};
   std::optional<Punct> bang;
   GroupToken bracket;

@@ -14,6 +14,14 @@ namespace tarvex {
 
 /// `#[a] 'a: 'b + 'c`.
 struct LifetimeParam {
+  LifetimeParam() = default;
+  // Defined in one file, so other files call them instead of instantiating them.
+  LifetimeParam(const LifetimeParam&);
+  LifetimeParam(LifetimeParam&&) noexcept;
+  LifetimeParam& operator=(const LifetimeParam&);
+  LifetimeParam& operator=(LifetimeParam&&) noexcept;
+  ~LifetimeParam();
+
   std::vector<Attribute> attrs;
   Lifetime lifetime;
   std::optional<Punct> colon;
@@ -43,6 +51,13 @@ struct ConstParam {
 
 struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
   using variant::variant;
+  GenericParam();
+  // Defined in one file, so other files call them instead of instantiating them.
+  GenericParam(const GenericParam&);
+  GenericParam(GenericParam&&) noexcept;
+  GenericParam& operator=(const GenericParam&);
+  GenericParam& operator=(GenericParam&&) noexcept;
+  ~GenericParam();
 };
 
 /// `'a: 'b + 'c`.
@@ -62,6 +77,13 @@ struct PredicateType {
 
 struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
   using variant::variant;
+  WherePredicate();
+  // Defined in one file, so other files call them instead of instantiating them.
+  WherePredicate(const WherePredicate&);
+  WherePredicate(WherePredicate&&) noexcept;
+  WherePredicate& operator=(const WherePredicate&);
+  WherePredicate& operator=(WherePredicate&&) noexcept;
+  ~WherePredicate();
 };
 
 /// `where T: Copy, 'a: 'b,`.

@@ -58,6 +58,14 @@ struct PathSegment {
 
 /// `::a::b::C<T>`.
 struct Path {
+  Path() = default;
+  // Defined in one file, so other files call them instead of instantiating them.
+  Path(const Path&);
+  Path(Path&&) noexcept;
+  Path& operator=(const Path&);
+  Path& operator=(Path&&) noexcept;
+  ~Path();
+
   std::optional<Punct2> leading_colon;
   Punctuated<PathSegment, Punct2> segments;
 
@@ -80,6 +88,14 @@ struct BoundLifetimes {
 
 /// `Trait`, `?Sized`, `for<'a> Tr<'a>`, `(Tr)`, `~const Tr`, `async Fn()`.
 struct TraitBound {
+  TraitBound() = default;
+  // Defined in one file, so other files call them instead of instantiating them.
+  TraitBound(const TraitBound&);
+  TraitBound(TraitBound&&) noexcept;
+  TraitBound& operator=(const TraitBound&);
+  TraitBound& operator=(TraitBound&&) noexcept;
+  ~TraitBound();
+
   /// Set when the bound is written in parentheses.
   std::optional<GroupToken> paren;
   /// Modifier tokens before the path, as written: `?`, `~` `const`, `const`, `async`.
@@ -99,6 +115,13 @@ struct BoundVerbatim {
 /// One bound of a type parameter, trait object or `impl` type.
 struct TypeParamBound : std::variant<TraitBound, Lifetime, BoundVerbatim> {
   using variant::variant;
+  TypeParamBound();
+  // Defined in one file, so other files call them instead of instantiating them.
+  TypeParamBound(const TypeParamBound&);
+  TypeParamBound(TypeParamBound&&) noexcept;
+  TypeParamBound& operator=(const TypeParamBound&);
+  TypeParamBound& operator=(TypeParamBound&&) noexcept;
+  ~TypeParamBound();
 };
 
 /// `Item = T`, `Item<'a> = T`.
@@ -134,6 +157,13 @@ struct ConstArg {
 struct GenericArgument
     : std::variant<Lifetime, Box<Type>, ConstArg, AssocType, AssocConst, Constraint> {
   using variant::variant;
+  GenericArgument();
+  // Defined in one file, so other files call them instead of instantiating them.
+  GenericArgument(const GenericArgument&);
+  GenericArgument(GenericArgument&&) noexcept;
+  GenericArgument& operator=(const GenericArgument&);
+  GenericArgument& operator=(GenericArgument&&) noexcept;
+  ~GenericArgument();
   const Type* type() const;
 };
 

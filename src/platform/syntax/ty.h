@@ -150,7 +150,13 @@ struct Type : std::variant<TypeArray, TypeBareFn, TypeGroup, TypeImplTrait, Type
   using variant::variant;
   /// An empty verbatim type: the first alternative, an array, would hold a
   /// boxed element type and so build types without end.
-  Type() : variant(std::in_place_type<TypeVerbatim>) {}
+  Type();
+  // Defined in one file, so other files call them instead of instantiating them.
+  Type(const Type&);
+  Type(Type&&) noexcept;
+  Type& operator=(const Type&);
+  Type& operator=(Type&&) noexcept;
+  ~Type();
   Span span() const;
 };
 
