@@ -47,42 +47,11 @@ TokenStream to_template(const TokenStream& tokens, const SourceMap& map) {
   return out;
 }
 
-bool has_hole(const TokenStream& tokens) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_hole(tokens, i)) return true;
-    if (const Group* g = tokens[i].group()) {
-      if (has_hole(g->stream())) return true;
-    }
-  }
-  return false;
-}
-
 const TokenStream* find_hole(const std::vector<Hole>& holes, std::string_view name) {
   for (const Hole& h : holes) {
     if (h.name == name) return h.tokens;
   }
   return nullptr;
-}
-
-// Appends `tokens` with every hole filled to `out`. Recursion follows the
-// template's own groups, which the lexer keeps shallow.
-void expand_into(const TokenStream& tokens, const std::vector<Hole>& holes, TokenStream& out) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_hole(tokens, i)) {
-      const TokenStream* value = find_hole(holes, tokens[i + 1].ident()->text);
-      if (value) out.insert(out.end(), value->begin(), value->end());
-      ++i;
-      continue;
-    }
-    const Group* g = tokens[i].group();
-    if (g && has_hole(g->stream())) {
-      TokenStream inner;
-      expand_into(g->stream(), holes, inner);
-      out.push_back(Group(g->delimiter, std::move(inner), g->span));
-      continue;
-    }
-    out.push_back(tokens[i]);
-  }
 }
 
 }  // namespace
@@ -94,12 +63,99 @@ Template::Template(std::string_view text) {
   SourceMap map;
   Result<TokenStream> r = lex(text, map, map.add_file("template"));
   if (r.ok()) tokens_ = to_template(*r, map);
+  parts_ = split(tokens_, fixed_);
+}
+
+// The parts of one level: runs between the holes and the groups that hold
+// holes; `fixed` is set to the number of tokens the runs copy. Recursion
+// follows the template's own groups, which the lexer keeps shallow.
+std::vector<Template::Part> Template::split(const TokenStream& tokens, std::size_t& fixed) {
+  std::vector<Part> parts;
+  fixed = 0;
+  std::size_t run = 0;
+  auto end_run = [&](std::size_t at) {
+    if (at > run) {
+      Part p;
+      p.begin = run;
+      p.end = at;
+      fixed += at - run;
+      parts.push_back(std::move(p));
+    }
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (is_hole(tokens, i)) {
+      end_run(i);
+      Part p;
+      p.kind = Part::Kind::Hole;
+      p.name = tokens[i + 1].ident()->text;
+      parts.push_back(std::move(p));
+      run = i + 2;
+      ++i;
+      continue;
+    }
+    const Group* g = tokens[i].group();
+    if (!g) continue;
+    std::size_t inner_fixed = 0;
+    std::vector<Part> inner = split(g->stream(), inner_fixed);
+    bool holes = false;
+    for (const Part& part : inner) holes = holes || part.kind != Part::Kind::Run;
+    if (!holes) continue;
+    end_run(i);
+    Part p;
+    p.kind = Part::Kind::Group;
+    p.group = g;
+    p.inner = std::move(inner);
+    p.fixed = inner_fixed;
+    parts.push_back(std::move(p));
+    run = i + 1;
+  }
+  end_run(tokens.size());
+  return parts;
+}
+
+// The number of tokens `fill` appends for `parts`.
+std::size_t Template::filled_size(const std::vector<Part>& parts, std::size_t fixed,
+                                  const std::vector<Hole>& holes) {
+  std::size_t n = fixed;
+  for (const Part& p : parts) {
+    if (p.kind == Part::Kind::Group) {
+      ++n;
+    } else if (p.kind == Part::Kind::Hole) {
+      if (const TokenStream* value = find_hole(holes, p.name)) n += value->size();
+    }
+  }
+  return n;
+}
+
+// Appends the level `tokens`, split into `parts`, with every hole filled.
+void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
+                    const std::vector<Hole>& holes, TokenStream& out) {
+  for (const Part& p : parts) {
+    switch (p.kind) {
+      case Part::Kind::Run:
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(p.begin),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(p.end));
+        break;
+      case Part::Kind::Hole:
+        if (const TokenStream* value = find_hole(holes, p.name)) {
+          out.insert(out.end(), value->begin(), value->end());
+        }
+        break;
+      case Part::Kind::Group: {
+        TokenStream inner;
+        inner.reserve(filled_size(p.inner, p.fixed, holes));
+        fill(p.group->stream(), p.inner, holes, inner);
+        out.push_back(Group(p.group->delimiter, std::move(inner), p.group->span));
+        break;
+      }
+    }
+  }
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
   TokenStream out;
-  out.reserve(tokens_.size());
-  expand_into(tokens_, holes, out);
+  out.reserve(filled_size(parts_, fixed_, holes));
+  fill(tokens_, parts_, holes, out);
   return out;
 }
 

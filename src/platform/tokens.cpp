@@ -1,8 +1,7 @@
 // The token model: groups, literal classification and string escaping.
 #include "platform/tokens.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 #include "platform/literal.h"
 #include "platform/unicode.h"
@@ -16,15 +15,28 @@ const std::shared_ptr<const TokenStream>& empty_stream() {
   return empty;
 }
 
-// Strict and reserved keywords of every edition, sorted for binary search.
-constexpr std::string_view kKeywords[] = {
-    "Self",     "abstract", "as",     "async",   "await",    "become", "box",    "break", "const",
-    "continue", "crate",    "do",     "dyn",     "else",     "enum",   "extern", "false", "final",
-    "fn",       "for",      "gen",    "if",      "impl",     "in",     "let",    "loop",  "macro",
-    "match",    "mod",      "move",   "mut",     "override", "priv",   "pub",    "ref",   "return",
-    "self",     "static",   "struct", "super",   "trait",    "true",   "try",    "type",  "typeof",
-    "unsafe",   "unsized",  "use",    "virtual", "where",    "while",  "yield",
-};
+// Strict and reserved keywords of every edition, by length (2 to 8 bytes).
+constexpr std::string_view kKeywords2[] = {"as", "do", "fn", "if", "in"};
+constexpr std::string_view kKeywords3[] = {"box", "dyn", "for", "gen", "let", "mod",
+                                           "mut", "pub", "ref", "try", "use"};
+constexpr std::string_view kKeywords4[] = {"Self", "else", "enum", "impl", "loop",
+                                           "move", "priv", "self", "true", "type"};
+constexpr std::string_view kKeywords5[] = {"async", "await", "break", "const", "crate",
+                                           "false", "final", "macro", "match", "super",
+                                           "trait", "where", "while", "yield"};
+constexpr std::string_view kKeywords6[] = {"become", "extern", "return", "static",
+                                           "struct", "typeof", "unsafe"};
+constexpr std::string_view kKeywords7[] = {"unsized", "virtual"};
+constexpr std::string_view kKeywords8[] = {"abstract", "continue", "override"};
+
+// True when `text` is one of `list`, all of whose words have its length.
+template <std::size_t N>
+bool in_keyword_list(std::string_view text, const std::string_view (&list)[N]) {
+  for (std::string_view k : list) {
+    if (k[0] == text[0] && k.compare(1, k.size() - 1, text.substr(1)) == 0) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -135,7 +147,35 @@ std::string escape_string(std::string_view value) {
 }
 
 bool is_keyword(std::string_view text) {
-  return std::binary_search(std::begin(kKeywords), std::end(kKeywords), text);
+  switch (text.size()) {
+    case 2:
+      return in_keyword_list(text, kKeywords2);
+    case 3:
+      return in_keyword_list(text, kKeywords3);
+    case 4:
+      return in_keyword_list(text, kKeywords4);
+    case 5:
+      return in_keyword_list(text, kKeywords5);
+    case 6:
+      return in_keyword_list(text, kKeywords6);
+    case 7:
+      return in_keyword_list(text, kKeywords7);
+    case 8:
+      return in_keyword_list(text, kKeywords8);
+    default:
+      return false;
+  }
+}
+
+bool is_segment_keyword(std::string_view text) {
+  switch (text.size()) {
+    case 4:
+      return text == "self" || text == "Self";
+    case 5:
+      return text == "super" || text == "crate";
+    default:
+      return false;
+  }
 }
 
 }  // namespace tarvex

@@ -207,9 +207,26 @@ TEST(KeywordTest, StrictAndReservedKeywordsOfEveryEdition) {
     EXPECT_TRUE(is_keyword(k)) << k;
   }
   const char* words[] = {"",     "Foo",         "self_",   "SELF", "union", "auto", "raw",
-                         "safe", "macro_rules", "'static", "r#as", "_",     "asx",  "a"};
+                         "safe", "macro_rules", "'static", "r#as", "_",     "asx",  "a",
+                         // Same length and first character as a keyword.
+                         "af",   "dyx",  "selF",  "supex", "abstracx", "continuE", "unsizes",
+                         "staticx", "Selg"};
   for (const char* w : words) {
     EXPECT_FALSE(is_keyword(w)) << w;
+  }
+}
+
+TEST(KeywordTest, SegmentKeywordsAreTheFourPathKeywords) {
+  const struct {
+    const char* text;
+    bool segment;
+  } cases[] = {
+      {"self", true},   {"Self", true},  {"super", true}, {"crate", true},  {"SELF", false},
+      {"selfs", false}, {"supe", false}, {"as", false},   {"struct", false}, {"", false},
+      {"cratf", false}, {"Crate", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_segment_keyword(c.text), c.segment) << c.text;
   }
 }
 

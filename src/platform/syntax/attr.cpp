@@ -57,6 +57,11 @@ Result<Attribute> parse_outer_attribute(ParseStream& in) {
 
 Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
   std::vector<Attribute> attrs;
+  std::size_t count = 0;
+  while (in.peek_punct('#', 2 * count) && in.peek_group(Delimiter::Bracket, 2 * count + 1)) {
+    ++count;
+  }
+  if (count > 0) attrs.reserve(count);
   while (in.peek_punct('#')) {
     ASSIGN_OR_RETURN(Attribute attr, parse_outer_attribute(in));
     attrs.push_back(std::move(attr));

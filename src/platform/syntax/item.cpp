@@ -85,6 +85,13 @@ Status check_restriction(const ParseStream& in, const Group& g) {
 template <class F>
 Result<Punctuated<Field>> parse_field_list(ParseStream inner, F parse_field) {
   Punctuated<Field> fields;
+  // Room for one field per top-level comma, and one after the last.
+  std::size_t commas = 0;
+  for (const TokenTree& t : inner.tokens()) {
+    if (const Punct* p = t.punct()) commas += p->ch == ',';
+  }
+  fields.items.reserve(commas + 1);
+  fields.seps.reserve(commas);
   while (!inner.at_end()) {
     ASSIGN_OR_RETURN(Field field, parse_field(inner));
     fields.items.push_back(std::move(field));

@@ -93,6 +93,40 @@ class ParseStream {
   std::size_t pos_ = 0;
 };
 
+// The peeks are small and on every parser's path, so they are inline.
+inline bool ParseStream::peek_punct(char c, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->punct() && t->punct()->ch == c;
+}
+
+inline bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  if (!t || !t->punct() || t->punct()->ch != a || !t->punct()->joint()) return false;
+  return peek_punct(b, n + 1);
+}
+
+inline bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->ident() && t->ident()->is(word);
+}
+
+inline bool ParseStream::peek_lifetime(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  if (!t || !t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return false;
+  const TokenTree* id = peek(n + 1);
+  return id && id->ident();
+}
+
+inline bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->group() && t->group()->delimiter == d;
+}
+
+inline bool ParseStream::peek_literal(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->literal();
+}
+
 /// Counts one level of recursion for as long as it lives; `ok()` is false once
 /// the depth limit is passed (the parser then gives `too_deep()`).
 class DepthGuard {

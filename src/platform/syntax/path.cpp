@@ -27,10 +27,8 @@ bool peek_segment_ident(const ParseStream& in, std::size_t n) {
   if (!t || !t->ident()) return false;
   const Ident& id = *t->ident();
   if (id.raw) return true;
-  if (id.text == "self" || id.text == "Self" || id.text == "super" || id.text == "crate") {
-    return true;
-  }
-  return id.text != "_" && !is_keyword(id.text);
+  if (id.text.size() == 1) return id.text[0] != '_';
+  return !is_keyword(id.text) || is_segment_keyword(id.text);
 }
 
 bool can_start_bound(const ParseStream& in) {
@@ -132,6 +130,14 @@ TARVEX_NOINLINE Result<PathSegment> parse_segment(ParseStream& in, PathStyle sty
 Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
   Path path;
   path.leading_colon = in.consume_punct2(':', ':');
+  // Room for the segments of `a::b::C` read ahead: names joined by `::`.
+  std::size_t names = 1;
+  while (in.peek_punct2(':', ':', 3 * names - 2) && in.peek(3 * names) &&
+         in.peek(3 * names)->ident()) {
+    ++names;
+  }
+  path.segments.items.reserve(names);
+  if (names > 1) path.segments.seps.reserve(names - 1);
   for (;;) {
     ASSIGN_OR_RETURN(PathSegment seg, parse_segment(in, style));
     path.segments.items.push_back(std::move(seg));

@@ -23,6 +23,10 @@ bool can_start_type(const ParseStream& in) {
   const TokenTree* t = in.peek();
   if (!t) return false;
   if (const Group* g = t->group()) return g->delimiter != Delimiter::Brace;
+  // A plain name is a path; only keywords and `_` need the checks below.
+  if (const Ident* id = t->ident()) {
+    if (id->raw || (id->text != "_" && !is_keyword(id->text))) return true;
+  }
   if (in.peek_punct('!') || in.peek_punct('*') || in.peek_punct('&') || in.peek_punct('<')) {
     return true;
   }
@@ -359,6 +363,12 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
         return parse_array_or_slice(in);
       case Delimiter::Brace:
         return in.error_expected("type");
+    }
+  }
+  // A plain name starts a path; only keywords and `_` need the checks below.
+  if (const Ident* id = t->ident()) {
+    if (id->raw || (id->text != "_" && !is_keyword(id->text))) {
+      return parse_path_type(in, allow_plus);
     }
   }
   if (std::optional<Punct> bang = in.consume_punct('!')) {
