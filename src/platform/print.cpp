@@ -64,8 +64,7 @@ std::vector<Item> flatten(const TokenStream& tokens) {
 
 // `self`, `Self`, `super`, `crate`: keywords that stand where a name does.
 bool is_path_keyword(const Ident& id) {
-  return !id.raw &&
-         (id.text == "self" || id.text == "Self" || id.text == "super" || id.text == "crate");
+  return !id.raw && is_segment_keyword(id.text);
 }
 
 // A name that may be called or indexed: any identifier but a keyword.

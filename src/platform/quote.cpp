@@ -66,6 +66,34 @@ Template::Template(std::string_view text) {
   parts_ = split(tokens_, fixed_);
 }
 
+Template::Template(std::string_view text,
+                   std::vector<std::pair<std::string, TokenStream>> presets)
+    : Template(text) {
+  presets_ = std::move(presets);
+  std::vector<Hole> holes;
+  for (const auto& p : presets_) holes.push_back(Hole{p.first, &p.second});
+  prefill(parts_, holes);
+}
+
+bool Template::prefill(std::vector<Part>& parts, const std::vector<Hole>& presets) {
+  bool all = true;
+  for (Part& p : parts) {
+    if (p.kind == Part::Kind::Hole) {
+      all = all && find_hole(presets, p.name) != nullptr;
+    } else if (p.kind == Part::Kind::Group) {
+      p.preset_only = prefill(p.inner, presets);
+      if (p.preset_only) {
+        TokenStream inner;
+        inner.reserve(filled_size(p.inner, p.fixed, presets));
+        fill(p.group->stream(), p.inner, presets, false, inner);
+        p.prefilled = Group(p.group->delimiter, std::move(inner), p.group->span);
+      }
+      all = all && p.preset_only;
+    }
+  }
+  return all;
+}
+
 // The parts of one level: runs between the holes and the groups that hold
 // holes; `fixed` is set to the number of tokens the runs copy. Recursion
 // follows the template's own groups, which the lexer keeps shallow.
@@ -129,7 +157,7 @@ std::size_t Template::filled_size(const std::vector<Part>& parts, std::size_t fi
 
 // Appends the level `tokens`, split into `parts`, with every hole filled.
 void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
-                    const std::vector<Hole>& holes, TokenStream& out) {
+                    const std::vector<Hole>& holes, bool use_prefilled, TokenStream& out) {
   for (const Part& p : parts) {
     switch (p.kind) {
       case Part::Kind::Run:
@@ -142,9 +170,13 @@ void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
         }
         break;
       case Part::Kind::Group: {
+        if (use_prefilled && p.prefilled) {
+          out.push_back(*p.prefilled);
+          break;
+        }
         TokenStream inner;
         inner.reserve(filled_size(p.inner, p.fixed, holes));
-        fill(p.group->stream(), p.inner, holes, inner);
+        fill(p.group->stream(), p.inner, holes, use_prefilled, inner);
         out.push_back(Group(p.group->delimiter, std::move(inner), p.group->span));
         break;
       }
@@ -155,8 +187,57 @@ void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
   TokenStream out;
   out.reserve(filled_size(parts_, fixed_, holes));
-  fill(tokens_, parts_, holes, out);
+  // The prefilled groups stand only when every preset hole gets its preset.
+  bool use_prefilled = !presets_.empty();
+  for (const auto& p : presets_) {
+    const TokenStream* value = find_hole(holes, p.first);
+    use_prefilled = use_prefilled && value && identical_tokens(*value, p.second);
+  }
+  fill(tokens_, parts_, holes, use_prefilled, out);
   return out;
+}
+
+bool identical_tokens(const TokenStream& a, const TokenStream& b) {
+  // Groups are compared with a stack of the levels open, not by recursion,
+  // so any nesting the engine holds is fine.
+  struct Level {
+    const TokenStream* a;
+    const TokenStream* b;
+    std::size_t i;
+  };
+  std::vector<Level> stack{Level{&a, &b, 0}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.a->size() != level.b->size()) return false;
+    if (level.i == level.a->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& x = (*level.a)[level.i];
+    const TokenTree& y = (*level.b)[level.i];
+    ++level.i;
+    if (x.index() != y.index()) return false;
+    if (const Ident* id = x.ident()) {
+      const Ident& other = *y.ident();
+      if (id->text != other.text || id->raw != other.raw || id->span != other.span) return false;
+    } else if (const Punct* p = x.punct()) {
+      const Punct& other = *y.punct();
+      if (p->ch != other.ch || p->spacing != other.spacing || p->span != other.span) return false;
+    } else if (const Literal* lit = x.literal()) {
+      const Literal& other = *y.literal();
+      if (lit->text() != other.text() || lit->span != other.span) return false;
+    } else {
+      const Group& g = *x.group();
+      const Group& other = *y.group();
+      if (g.delimiter != other.delimiter || g.span != other.span || g.origin != other.origin) {
+        return false;
+      }
+      if (&g.stream() != &other.stream()) {
+        stack.push_back(Level{&g.stream(), &other.stream(), 0});
+      }
+    }
+  }
+  return true;
 }
 
 TokenStream quote_text(std::string_view text) {

@@ -2,6 +2,7 @@
 #include "platform/tokens.h"
 
 #include <cstddef>
+#include <string>
 
 #include "platform/literal.h"
 #include "platform/unicode.h"
@@ -15,27 +16,9 @@ const std::shared_ptr<const TokenStream>& empty_stream() {
   return empty;
 }
 
-// Strict and reserved keywords of every edition, by length (2 to 8 bytes).
-constexpr std::string_view kKeywords2[] = {"as", "do", "fn", "if", "in"};
-constexpr std::string_view kKeywords3[] = {"box", "dyn", "for", "gen", "let", "mod",
-                                           "mut", "pub", "ref", "try", "use"};
-constexpr std::string_view kKeywords4[] = {"Self", "else", "enum", "impl", "loop",
-                                           "move", "priv", "self", "true", "type"};
-constexpr std::string_view kKeywords5[] = {"async", "await", "break", "const", "crate",
-                                           "false", "final", "macro", "match", "super",
-                                           "trait", "where", "while", "yield"};
-constexpr std::string_view kKeywords6[] = {"become", "extern", "return", "static",
-                                           "struct", "typeof", "unsafe"};
-constexpr std::string_view kKeywords7[] = {"unsized", "virtual"};
-constexpr std::string_view kKeywords8[] = {"abstract", "continue", "override"};
-
-// True when `text` is one of `list`, all of whose words have its length.
-template <std::size_t N>
-bool in_keyword_list(std::string_view text, const std::string_view (&list)[N]) {
-  for (std::string_view k : list) {
-    if (k[0] == text[0] && k.compare(1, k.size() - 1, text.substr(1)) == 0) return true;
-  }
-  return false;
+// True when `text` after its first character is `rest` (same length).
+inline bool rest_is(std::string_view text, std::string_view rest) {
+  return std::char_traits<char>::compare(text.data() + 1, rest.data(), rest.size()) == 0;
 }
 
 }  // namespace
@@ -94,7 +77,15 @@ Literal Literal::string(std::string_view value, Span span) {
   text.push_back('"');
   text += escape_string(value);
   text.push_back('"');
-  return Literal(std::move(text), span);
+  if (text.size() > UINT32_MAX) return Literal(std::move(text), span);
+  // Escaped text in quotes is always a plain string literal without a
+  // suffix, so it needs no scan.
+  Literal lit;
+  lit.span = span;
+  lit.text_ = std::move(text);
+  lit.kind_ = LitKind::Str;
+  lit.suffix_start_ = static_cast<std::uint32_t>(lit.text_.size());
+  return lit;
 }
 
 std::string escape_string(std::string_view value) {
@@ -103,6 +94,12 @@ std::string escape_string(std::string_view value) {
   std::size_t i = 0;
   while (i < value.size()) {
     char c = value[i];
+    // Printable ASCII but the quote and the backslash stands as it is.
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
     switch (c) {
       case '"':
         out += "\\\"";
@@ -147,21 +144,127 @@ std::string escape_string(std::string_view value) {
 }
 
 bool is_keyword(std::string_view text) {
+  // One switch on the length, one on the first character, then the rest.
   switch (text.size()) {
     case 2:
-      return in_keyword_list(text, kKeywords2);
+      switch (text[0]) {
+        case 'a':
+          return rest_is(text, "s");
+        case 'd':
+          return rest_is(text, "o");
+        case 'f':
+          return rest_is(text, "n");
+        case 'i':
+          return rest_is(text, "f") || rest_is(text, "n");
+        default:
+          return false;
+      }
     case 3:
-      return in_keyword_list(text, kKeywords3);
+      switch (text[0]) {
+        case 'b':
+          return rest_is(text, "ox");
+        case 'd':
+          return rest_is(text, "yn");
+        case 'f':
+          return rest_is(text, "or");
+        case 'g':
+          return rest_is(text, "en");
+        case 'l':
+          return rest_is(text, "et");
+        case 'm':
+          return rest_is(text, "od") || rest_is(text, "ut");
+        case 'p':
+          return rest_is(text, "ub");
+        case 'r':
+          return rest_is(text, "ef");
+        case 't':
+          return rest_is(text, "ry");
+        case 'u':
+          return rest_is(text, "se");
+        default:
+          return false;
+      }
     case 4:
-      return in_keyword_list(text, kKeywords4);
+      switch (text[0]) {
+        case 'S':
+          return rest_is(text, "elf");
+        case 'e':
+          return rest_is(text, "lse") || rest_is(text, "num");
+        case 'i':
+          return rest_is(text, "mpl");
+        case 'l':
+          return rest_is(text, "oop");
+        case 'm':
+          return rest_is(text, "ove");
+        case 'p':
+          return rest_is(text, "riv");
+        case 's':
+          return rest_is(text, "elf");
+        case 't':
+          return rest_is(text, "rue") || rest_is(text, "ype");
+        default:
+          return false;
+      }
     case 5:
-      return in_keyword_list(text, kKeywords5);
+      switch (text[0]) {
+        case 'a':
+          return rest_is(text, "sync") || rest_is(text, "wait");
+        case 'b':
+          return rest_is(text, "reak");
+        case 'c':
+          return rest_is(text, "onst") || rest_is(text, "rate");
+        case 'f':
+          return rest_is(text, "alse") || rest_is(text, "inal");
+        case 'm':
+          return rest_is(text, "acro") || rest_is(text, "atch");
+        case 's':
+          return rest_is(text, "uper");
+        case 't':
+          return rest_is(text, "rait");
+        case 'w':
+          return rest_is(text, "here") || rest_is(text, "hile");
+        case 'y':
+          return rest_is(text, "ield");
+        default:
+          return false;
+      }
     case 6:
-      return in_keyword_list(text, kKeywords6);
+      switch (text[0]) {
+        case 'b':
+          return rest_is(text, "ecome");
+        case 'e':
+          return rest_is(text, "xtern");
+        case 'r':
+          return rest_is(text, "eturn");
+        case 's':
+          return rest_is(text, "tatic") || rest_is(text, "truct");
+        case 't':
+          return rest_is(text, "ypeof");
+        case 'u':
+          return rest_is(text, "nsafe");
+        default:
+          return false;
+      }
     case 7:
-      return in_keyword_list(text, kKeywords7);
+      switch (text[0]) {
+        case 'u':
+          return rest_is(text, "nsized");
+        case 'v':
+          return rest_is(text, "irtual");
+        default:
+          return false;
+      }
     case 8:
-      return in_keyword_list(text, kKeywords8);
+      switch (text[0]) {
+        case 'a':
+          return rest_is(text, "bstract");
+        case 'c':
+          return rest_is(text, "ontinue");
+        case 'o':
+          return rest_is(text, "verride");
+        default:
+          return false;
+      }
     default:
       return false;
   }

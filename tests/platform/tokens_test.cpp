@@ -181,6 +181,11 @@ TEST(LiteralTest, StringRoundTripsThroughValueAndLexer) {
     ASSERT_EQ(r->size(), 1u);
     ASSERT_TRUE((*r)[0].literal());
     EXPECT_EQ((*r)[0].literal()->text(), lit.text());
+    // The kind and suffix it is made with are those a scan of its text finds.
+    Literal scanned(lit.text());
+    EXPECT_EQ(lit.kind(), scanned.kind());
+    EXPECT_EQ(lit.suffix(), scanned.suffix());
+    EXPECT_TRUE(lit.suffix().empty());
   }
 }
 

@@ -50,7 +50,7 @@ void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
 Result<Ident> expect_name(ParseStream& in) {
   const TokenTree* t = in.peek();
   if (t && t->ident() && !t->ident()->raw) {
-    const std::string& w = t->ident()->text;
+    std::string_view w = t->ident()->text;
     if (w == "async" || w == "await" || w == "dyn" || w == "try" || w == "gen") {
       return *in.next().ident();
     }
@@ -66,7 +66,7 @@ bool is_restriction(const Group& g) {
   if (g.delimiter != Delimiter::Parenthesis) return false;
   const TokenStream& ts = g.stream();
   if (ts.empty() || !ts[0].ident() || ts[0].ident()->raw) return false;
-  const std::string& w = ts[0].ident()->text;
+  std::string_view w = ts[0].ident()->text;
   if (w == "in") return true;
   return ts.size() == 1 && (w == "crate" || w == "self" || w == "super");
 }
