@@ -42,9 +42,14 @@ Result<Meta> parse_meta(ParseStream& in) {
 }
 
 Result<Attribute> parse_outer_attribute(ParseStream& in) {
+  Attribute attr;
+  RETURN_IF_ERROR(parse_outer_attribute_into(in, attr));
+  return attr;
+}
+
+Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   if (!in.peek_punct('#')) return in.error_expected("`#`");
   if (in.peek_punct('!', 1)) return in.error("expected outer attribute, found inner attribute");
-  Attribute attr;
   attr.pound = *in.next().punct();
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
   ParseStream inner = in.open(g);
@@ -52,7 +57,7 @@ Result<Attribute> parse_outer_attribute(ParseStream& in) {
   RETURN_IF_ERROR(inner.expect_end());
   attr.bracket.span = g.span;
   attr.bracket.source = std::move(g);
-  return attr;
+  return ok_status();
 }
 
 Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
@@ -63,8 +68,8 @@ Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
   }
   if (count > 0) attrs.reserve(count);
   while (in.peek_punct('#')) {
-    ASSIGN_OR_RETURN(Attribute attr, parse_outer_attribute(in));
-    attrs.push_back(std::move(attr));
+    // Each attribute is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
   }
   return attrs;
 }

@@ -53,6 +53,8 @@ struct Attribute {
 Result<Meta> parse_meta(ParseStream& in);
 /// One outer attribute at `#`; `#!` is an error ("expected outer attribute").
 Result<Attribute> parse_outer_attribute(ParseStream& in);
+/// As `parse_outer_attribute`, into `attr` (left half made on an error).
+Status parse_outer_attribute_into(ParseStream& in, Attribute& attr);
 /// Every outer attribute up to the first token that is not `#`.
 Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in);
 /// Meta items separated by commas, one trailing comma allowed, every token used.

@@ -102,13 +102,12 @@ TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& 
   return args;
 }
 
-// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends on
-// where the path stands.
-TARVEX_NOINLINE Result<PathSegment> parse_segment(ParseStream& in, PathStyle style) {
-  PathSegment seg;
+// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R` into `seg`; which argument forms count
+// depends on where the path stands.
+TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, PathSegment& seg) {
   if (style == PathStyle::Mod) {
     ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
-    return seg;
+    return ok_status();
   }
   if (!peek_segment_ident(in)) return in.error_expected("identifier");
   seg.ident = *in.next().ident();
@@ -117,13 +116,12 @@ TARVEX_NOINLINE Result<PathSegment> parse_segment(ParseStream& in, PathStyle sty
   bool angle = style == PathStyle::Type && in.peek_punct('<') &&
                !in.peek_punct2('<', '=');
   if (turbofish || angle) {
-    ASSIGN_OR_RETURN(AngleBracketedArgs args, parse_angle_args(in));
-    seg.args = std::move(args);
+    RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
   } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
     ASSIGN_OR_RETURN(ParenthesizedArgs args, parse_parenthesized_args(in));
     seg.args = std::move(args);
   }
-  return seg;
+  return ok_status();
 }
 
 // `::a::b<T>`: segments in the given style, separated by `::`.
@@ -139,8 +137,8 @@ Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
   path.segments.items.reserve(names);
   if (names > 1) path.segments.seps.reserve(names - 1);
   for (;;) {
-    ASSIGN_OR_RETURN(PathSegment seg, parse_segment(in, style));
-    path.segments.items.push_back(std::move(seg));
+    // Each segment is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_segment_into(in, style, path.segments.items.emplace_back()));
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
@@ -306,6 +304,11 @@ Result<Path> parse_mod_path(ParseStream& in) { return parse_path_with(in, PathSt
 
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
   AngleBracketedArgs args;
+  RETURN_IF_ERROR(parse_angle_args_into(in, args));
+  return args;
+}
+
+Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   args.colon2 = in.consume_punct2(':', ':');
   ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
@@ -317,7 +320,7 @@ Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
     args.args.seps.push_back(*comma);
   }
   args.gt = *in.next().punct();
-  return args;
+  return ok_status();
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& in) {

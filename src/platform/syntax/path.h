@@ -146,6 +146,8 @@ Result<Path> parse_expr_path(ParseStream& in);
 /// segments, as in attribute and option paths (`crate`, `r#as`, `self`).
 Result<Path> parse_mod_path(ParseStream& in);
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in);
+/// As `parse_angle_args`, into `args` (left half made on an error).
+Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args);
 Result<GenericArgument> parse_generic_argument(ParseStream& in);
 /// `Bound + Bound ...` (at least one), stopping before a token that cannot
 /// continue the list.
