@@ -208,9 +208,9 @@ TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
   return GenericArgument(std::move(boxed));
 }
 
-// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses.
-TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
-  TraitBound bound;
+// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, into
+// `bound`.
+TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound) {
   if (peek_bound_lifetimes(in)) {
     ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
     bound.lifetimes = std::move(lifetimes);
@@ -240,7 +240,7 @@ TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
   }
   if (!in.peek_punct2(':', ':') && !peek_segment_ident(in)) return in.error_expected("trait bound");
   ASSIGN_OR_RETURN(bound.path, parse_path(in));
-  return bound;
+  return ok_status();
 }
 
 // `use<'a, T>`: kept as its tokens.
@@ -338,38 +338,45 @@ Result<GenericArgument> parse_generic_argument(ParseStream& in) {
 
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
   Punctuated<TypeParamBound> bounds;
-  ASSIGN_OR_RETURN(TypeParamBound first, parse_bound(in));
-  bounds.items.push_back(std::move(first));
+  // Each bound is parsed in place, not moved in.
+  RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   while (std::optional<Punct> plus = in.consume_punct('+')) {
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
-    ASSIGN_OR_RETURN(TypeParamBound next, parse_bound(in));
-    bounds.items.push_back(std::move(next));
+    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   }
   return bounds;
 }
 
 Result<TypeParamBound> parse_bound(ParseStream& in) {
+  TypeParamBound bound;
+  RETURN_IF_ERROR(parse_bound_into(in, bound));
+  return bound;
+}
+
+Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    return TypeParamBound(std::move(lt));
+    out = TypeParamBound(std::move(lt));
+    return ok_status();
   }
   if (in.peek_keyword("use") && in.peek_punct('<', 1)) {
     ASSIGN_OR_RETURN(BoundVerbatim verbatim, parse_use_bound(in));
-    return TypeParamBound(std::move(verbatim));
+    out = TypeParamBound(std::move(verbatim));
+    return ok_status();
   }
+  TraitBound& bound = out.emplace<TraitBound>();
   if (in.peek_group(Delimiter::Parenthesis)) {
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    ASSIGN_OR_RETURN(TraitBound bound, parse_trait_bound(inner));
+    RETURN_IF_ERROR(parse_trait_bound_into(inner, bound));
     RETURN_IF_ERROR(inner.expect_end());
     bound.paren = group_token(g);
-    return TypeParamBound(std::move(bound));
+    return ok_status();
   }
-  ASSIGN_OR_RETURN(TraitBound bound, parse_trait_bound(in));
-  return TypeParamBound(std::move(bound));
+  return parse_trait_bound_into(in, bound);
 }
 
 Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {

@@ -153,6 +153,8 @@ Result<GenericArgument> parse_generic_argument(ParseStream& in);
 /// continue the list.
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in);
 Result<TypeParamBound> parse_bound(ParseStream& in);
+/// As `parse_bound`, into `bound` (left half made on an error).
+Status parse_bound_into(ParseStream& in, TypeParamBound& bound);
 Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in);
 Result<ReturnType> parse_return_type(ParseStream& in);
 
