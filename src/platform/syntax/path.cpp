@@ -15,6 +15,7 @@ using syntax_internal::const_arg_length;
 using syntax_internal::group_token;
 using syntax_internal::parse_expr_tokens;
 using syntax_internal::peek_bound_lifetimes;
+using syntax_internal::peek_plain_name;
 using syntax_internal::peek_segment_ident;
 using syntax_internal::print_group;
 using syntax_internal::print_punctuated;
@@ -32,6 +33,7 @@ bool peek_segment_ident(const ParseStream& in, std::size_t n) {
 }
 
 bool can_start_bound(const ParseStream& in) {
+  if (peek_plain_name(in)) return true;
   if (in.peek_lifetime() || in.peek_punct('?') || in.peek_punct('~')) return true;
   if (in.peek_group(Delimiter::Parenthesis) || in.peek_group(Delimiter::Bracket)) return true;
   if (peek_bound_lifetimes(in) || in.peek_keyword("const") || in.peek_keyword("async")) {
@@ -211,6 +213,11 @@ TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
 // `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, into
 // `bound`.
 TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound) {
+  // A plain name has no lifetimes or modifiers before it: the path alone.
+  if (peek_plain_name(in)) {
+    ASSIGN_OR_RETURN(bound.path, parse_path(in));
+    return ok_status();
+  }
   if (peek_bound_lifetimes(in)) {
     ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
     bound.lifetimes = std::move(lifetimes);
@@ -324,6 +331,8 @@ Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& in) {
+  // A plain name is no lifetime or const argument: a type, or a binding's name.
+  if (peek_plain_name(in)) return parse_type_argument(in);
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
     return GenericArgument(std::move(lt));

@@ -24,9 +24,7 @@ bool can_start_type(const ParseStream& in) {
   if (!t) return false;
   if (const Group* g = t->group()) return g->delimiter != Delimiter::Brace;
   // A plain name is a path; only keywords and `_` need the checks below.
-  if (const Ident* id = t->ident()) {
-    if (id->raw || (id->text.size() == 1 ? id->text[0] != '_' : !is_keyword(id->text))) return true;
-  }
+  if (syntax_internal::peek_plain_name(in)) return true;
   if (in.peek_punct('!') || in.peek_punct('*') || in.peek_punct('&') || in.peek_punct('<')) {
     return true;
   }
@@ -368,11 +366,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
     }
   }
   // A plain name starts a path; only keywords and `_` need the checks below.
-  if (const Ident* id = t->ident()) {
-    if (id->raw || (id->text.size() == 1 ? id->text[0] != '_' : !is_keyword(id->text))) {
-      return parse_path_type(in, allow_plus);
-    }
-  }
+  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, allow_plus);
   if (std::optional<Punct> bang = in.consume_punct('!')) {
     TypeNever never;
     never.bang = *bang;
