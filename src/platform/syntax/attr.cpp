@@ -24,21 +24,30 @@ const Path& Meta::path() const {
 }
 
 Result<Meta> parse_meta(ParseStream& in) {
+  Meta meta;
+  RETURN_IF_ERROR(parse_meta_into(in, meta));
+  return meta;
+}
+
+Status parse_meta_into(ParseStream& in, Meta& out) {
   ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    MetaList list{std::move(path), *t->group()};
+    MetaList& list = out.emplace<MetaList>();
+    list.path = std::move(path);
+    list.group = *t->group();
     in.advance();
-    return Meta(std::move(list));
+    return ok_status();
   }
   if (peek_eq(in)) {
-    MetaNameValue nv;
+    MetaNameValue& nv = out.emplace<MetaNameValue>();
     nv.path = std::move(path);
     nv.eq = *in.next().punct();
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return Meta(std::move(nv));
+    return ok_status();
   }
-  return Meta(std::move(path));
+  out = Meta(std::move(path));
+  return ok_status();
 }
 
 Result<Attribute> parse_outer_attribute(ParseStream& in) {
@@ -53,7 +62,7 @@ Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   attr.pound = *in.next().punct();
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(attr.meta, parse_meta(inner));
+  RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
   RETURN_IF_ERROR(inner.expect_end());
   attr.bracket.span = g.span;
   attr.bracket.source = std::move(g);

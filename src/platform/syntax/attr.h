@@ -51,6 +51,8 @@ struct Attribute {
 
 /// A meta item; its path is mod-style with keywords allowed (`crate = ...`).
 Result<Meta> parse_meta(ParseStream& in);
+/// As `parse_meta`, into `meta` (left half made on an error).
+Status parse_meta_into(ParseStream& in, Meta& meta);
 /// One outer attribute at `#`; `#!` is an error ("expected outer attribute").
 Result<Attribute> parse_outer_attribute(ParseStream& in);
 /// As `parse_outer_attribute`, into `attr` (left half made on an error).
