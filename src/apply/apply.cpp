@@ -31,8 +31,9 @@ bool has_later_serde_as(const TokenStream& item) {
 }
 
 Path default_crate_path() {
-  static const TokenStream kTokens = quote_text("::tarvex");
-  return parse_all<Path>(kTokens, parse_path).value();
+  // Parsed once; each call gets a copy.
+  static const Path kPath = parse_all<Path>(quote_text("::tarvex"), parse_path).value();
+  return kPath;
 }
 
 }  // namespace

@@ -5,14 +5,23 @@
 
 #include "options/compile_error.h"
 #include "platform/quote.h"
+#include "utils/derive_options.h"
 #include "utils/generics.h"
 
 namespace tarvex {
 
 TokenStream deserialize_fromstr(DeriveInput input, Path crate_path) {
+  const TokenStream& default_krate = DeriveOptions::default_path_tokens();
   static const Template kFromStrBound("Self: #krate::__private__::FromStr");
   static const Template kErrDisplayBound(
       "<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
+  // The bounds with the default companion path, parsed once.
+  static const Result<WherePredicate> kDefaultBounds[] = {
+      parse_all<WherePredicate>(kFromStrBound.expand({{"krate", &default_krate}}),
+                                parse_where_predicate),
+      parse_all<WherePredicate>(kErrDisplayBound.expand({{"krate", &default_krate}}),
+                                parse_where_predicate),
+  };
   // The visitor is declared inside `deserialize`, so it adds no name to the
   // user's scope.
   static const Template kImpl(R"(
@@ -49,15 +58,23 @@ TokenStream deserialize_fromstr(DeriveInput input, Path crate_path) {
             deserializer.deserialize_str(Helper(#krate::__private__::PhantomData))
         }
     }
-  )");
+  )",
+                                 {{"krate", default_krate}});
 
   TokenStream krate = tokens_of(crate_path);
   const std::vector<Hole> krate_hole{{"krate", &krate}};
   // Built from fixed text and a path that already parsed, so these hold for
   // any input; an error is still written out rather than assumed away.
-  for (const Template* bound : {&kFromStrBound, &kErrDisplayBound}) {
-    Status added = add_where_predicate_tokens(input.generics, bound->expand(krate_hole));
-    if (!added.ok()) return to_compile_errors(added.error());
+  if (identical_tokens(krate, default_krate)) {
+    for (const Result<WherePredicate>& bound : kDefaultBounds) {
+      if (!bound.ok()) return to_compile_errors(bound.error());
+      add_where_predicate(input.generics, bound.value());
+    }
+  } else {
+    for (const Template* bound : {&kFromStrBound, &kErrDisplayBound}) {
+      Status added = add_where_predicate_tokens(input.generics, bound->expand(krate_hole));
+      if (!added.ok()) return to_compile_errors(added.error());
+    }
   }
 
   DeSplitGenerics split = split_with_de_lifetime(input.generics);

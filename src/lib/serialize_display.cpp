@@ -5,12 +5,17 @@
 
 #include "options/compile_error.h"
 #include "platform/quote.h"
+#include "utils/derive_options.h"
 #include "utils/generics.h"
 
 namespace tarvex {
 
 TokenStream serialize_display(DeriveInput input, Path crate_path) {
+  const TokenStream& default_krate = DeriveOptions::default_path_tokens();
   static const Template kDisplayBound("Self: #krate::__private__::Display");
+  // The bound with the default companion path, parsed once.
+  static const Result<WherePredicate> kDefaultBound = parse_all<WherePredicate>(
+      kDisplayBound.expand({{"krate", &default_krate}}), parse_where_predicate);
   static const Template kImpl(R"(
     #[automatically_derived]
     impl #impl_generics #krate::serde::Serialize for #ident #ty_generics #where_clause {
@@ -21,14 +26,20 @@ TokenStream serialize_display(DeriveInput input, Path crate_path) {
             serializer.collect_str(&self)
         }
     }
-  )");
+  )",
+                                 {{"krate", default_krate}});
 
   TokenStream krate = tokens_of(crate_path);
   // Built from fixed text and a path that already parsed, so this holds for
   // any input; an error is still written out rather than assumed away.
-  Status added =
-      add_where_predicate_tokens(input.generics, kDisplayBound.expand({{"krate", &krate}}));
-  if (!added.ok()) return to_compile_errors(added.error());
+  if (identical_tokens(krate, default_krate)) {
+    if (!kDefaultBound.ok()) return to_compile_errors(kDefaultBound.error());
+    add_where_predicate(input.generics, kDefaultBound.value());
+  } else {
+    Status added =
+        add_where_predicate_tokens(input.generics, kDisplayBound.expand({{"krate", &krate}}));
+    if (!added.ok()) return to_compile_errors(added.error());
+  }
 
   SplitGenerics split = split_for_impl(input.generics);
   TokenStream impl_generics;

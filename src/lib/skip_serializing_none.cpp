@@ -13,11 +13,12 @@ namespace {
 // `#[serde(skip_serializing_if = "Option::is_none")]`, every token at the call
 // site.
 Attribute skip_if_none_attribute() {
-  static const TokenStream kArgs = quote_text("skip_serializing_if = \"Option::is_none\"");
+  static const Group kArgs(Delimiter::Parenthesis,
+                           quote_text("skip_serializing_if = \"Option::is_none\""));
   Path serde;
   serde.segments.items.push_back(PathSegment{Ident("serde"), {}});
   Attribute attr;
-  attr.meta = MetaList{std::move(serde), Group(Delimiter::Parenthesis, kArgs)};
+  attr.meta = MetaList{std::move(serde), kArgs};
   return attr;
 }
 

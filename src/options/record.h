@@ -155,6 +155,12 @@ class OptionRecord {
   }
   /// From the record's attributes among `attrs`.
   Result<R, OptionError> from_attributes(const std::vector<Attribute>& attrs) const {
+    // No attribute of the record's: nothing to read, so nothing set.
+    bool any = false;
+    for (const Attribute& attr : attrs) {
+      any = any || (!attribute_.empty() && !attr.bang && attr.path_is(attribute_));
+    }
+    if (!any) return R{};
     RecordReader reader(decls_, unknown_);
     reader.read_attributes(attribute_, attrs);
     return finish(reader);

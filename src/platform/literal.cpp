@@ -418,8 +418,17 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
               LitError* err) {
   const bool is_char = mode == EscapeMode::Char || mode == EscapeMode::Byte;
   const bool bytes = mode == EscapeMode::Byte || mode == EscapeMode::ByteStr;
+  if (out) out->reserve(out->size() + body.size());
   std::size_t i = 0;
   while (i < body.size()) {
+    // An ASCII character that needs none of the checks below stands as it is.
+    unsigned char b = static_cast<unsigned char>(body[i]);
+    if (b < 0x80 && b != '\\' && b != '\r' && b != 0 &&
+        !(is_char && (b == '\n' || b == '\t' || b == '\''))) {
+      if (out) out->push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
     char32_t c;
     std::size_t len = decode_utf8(body, i, c);
     if (c != '\\') {

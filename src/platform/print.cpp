@@ -35,6 +35,7 @@ struct Item {
 // Flattens a tree without recursion, so a deep tree cannot exhaust the stack.
 std::vector<Item> flatten(const TokenStream& tokens) {
   std::vector<Item> items;
+  items.reserve(tokens.size() + 2);
   struct Level {
     const TokenStream* stream;
     std::size_t next;
@@ -64,8 +65,7 @@ std::vector<Item> flatten(const TokenStream& tokens) {
 
 // `self`, `Self`, `super`, `crate`: keywords that stand where a name does.
 bool is_path_keyword(const Ident& id) {
-  return !id.raw &&
-         (id.text == "self" || id.text == "Self" || id.text == "super" || id.text == "crate");
+  return !id.raw && is_segment_keyword(id.text);
 }
 
 // A name that may be called or indexed: any identifier but a keyword.
@@ -77,6 +77,7 @@ class Printer {
 
   std::string run() {
     std::string out;
+    out.reserve(items_.size() * 4);
     levels_.emplace_back();
     for (std::size_t i = 0; i < items_.size(); ++i) {
       classify(i);

@@ -47,42 +47,11 @@ TokenStream to_template(const TokenStream& tokens, const SourceMap& map) {
   return out;
 }
 
-bool has_hole(const TokenStream& tokens) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_hole(tokens, i)) return true;
-    if (const Group* g = tokens[i].group()) {
-      if (has_hole(g->stream())) return true;
-    }
-  }
-  return false;
-}
-
 const TokenStream* find_hole(const std::vector<Hole>& holes, std::string_view name) {
   for (const Hole& h : holes) {
     if (h.name == name) return h.tokens;
   }
   return nullptr;
-}
-
-// Appends `tokens` with every hole filled to `out`. Recursion follows the
-// template's own groups, which the lexer keeps shallow.
-void expand_into(const TokenStream& tokens, const std::vector<Hole>& holes, TokenStream& out) {
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_hole(tokens, i)) {
-      const TokenStream* value = find_hole(holes, tokens[i + 1].ident()->text);
-      if (value) out.insert(out.end(), value->begin(), value->end());
-      ++i;
-      continue;
-    }
-    const Group* g = tokens[i].group();
-    if (g && has_hole(g->stream())) {
-      TokenStream inner;
-      expand_into(g->stream(), holes, inner);
-      out.push_back(Group(g->delimiter, std::move(inner), g->span));
-      continue;
-    }
-    out.push_back(tokens[i]);
-  }
 }
 
 }  // namespace
@@ -94,13 +63,181 @@ Template::Template(std::string_view text) {
   SourceMap map;
   Result<TokenStream> r = lex(text, map, map.add_file("template"));
   if (r.ok()) tokens_ = to_template(*r, map);
+  parts_ = split(tokens_, fixed_);
+}
+
+Template::Template(std::string_view text,
+                   std::vector<std::pair<std::string, TokenStream>> presets)
+    : Template(text) {
+  presets_ = std::move(presets);
+  std::vector<Hole> holes;
+  for (const auto& p : presets_) holes.push_back(Hole{p.first, &p.second});
+  prefill(parts_, holes);
+}
+
+bool Template::prefill(std::vector<Part>& parts, const std::vector<Hole>& presets) {
+  bool all = true;
+  for (Part& p : parts) {
+    if (p.kind == Part::Kind::Hole) {
+      all = all && find_hole(presets, p.name) != nullptr;
+    } else if (p.kind == Part::Kind::Group) {
+      p.preset_only = prefill(p.inner, presets);
+      if (p.preset_only) {
+        TokenStream inner;
+        inner.reserve(filled_size(p.inner, p.fixed, presets));
+        fill(p.group->stream(), p.inner, presets, false, inner);
+        p.prefilled = Group(p.group->delimiter, std::move(inner), p.group->span);
+      }
+      all = all && p.preset_only;
+    }
+  }
+  return all;
+}
+
+// The parts of one level: runs between the holes and the groups that hold
+// holes; `fixed` is set to the number of tokens the runs copy. Recursion
+// follows the template's own groups, which the lexer keeps shallow.
+std::vector<Template::Part> Template::split(const TokenStream& tokens, std::size_t& fixed) {
+  std::vector<Part> parts;
+  fixed = 0;
+  std::size_t run = 0;
+  auto end_run = [&](std::size_t at) {
+    if (at > run) {
+      Part p;
+      p.begin = run;
+      p.end = at;
+      fixed += at - run;
+      parts.push_back(std::move(p));
+    }
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (is_hole(tokens, i)) {
+      end_run(i);
+      Part p;
+      p.kind = Part::Kind::Hole;
+      p.name = tokens[i + 1].ident()->text;
+      parts.push_back(std::move(p));
+      run = i + 2;
+      ++i;
+      continue;
+    }
+    const Group* g = tokens[i].group();
+    if (!g) continue;
+    std::size_t inner_fixed = 0;
+    std::vector<Part> inner = split(g->stream(), inner_fixed);
+    bool holes = false;
+    for (const Part& part : inner) holes = holes || part.kind != Part::Kind::Run;
+    if (!holes) continue;
+    end_run(i);
+    Part p;
+    p.kind = Part::Kind::Group;
+    p.group = g;
+    p.inner = std::move(inner);
+    p.fixed = inner_fixed;
+    parts.push_back(std::move(p));
+    run = i + 1;
+  }
+  end_run(tokens.size());
+  return parts;
+}
+
+// The number of tokens `fill` appends for `parts`.
+std::size_t Template::filled_size(const std::vector<Part>& parts, std::size_t fixed,
+                                  const std::vector<Hole>& holes) {
+  std::size_t n = fixed;
+  for (const Part& p : parts) {
+    if (p.kind == Part::Kind::Group) {
+      ++n;
+    } else if (p.kind == Part::Kind::Hole) {
+      if (const TokenStream* value = find_hole(holes, p.name)) n += value->size();
+    }
+  }
+  return n;
+}
+
+// Appends the level `tokens`, split into `parts`, with every hole filled.
+void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
+                    const std::vector<Hole>& holes, bool use_prefilled, TokenStream& out) {
+  for (const Part& p : parts) {
+    switch (p.kind) {
+      case Part::Kind::Run:
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(p.begin),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(p.end));
+        break;
+      case Part::Kind::Hole:
+        if (const TokenStream* value = find_hole(holes, p.name)) {
+          out.insert(out.end(), value->begin(), value->end());
+        }
+        break;
+      case Part::Kind::Group: {
+        if (use_prefilled && p.prefilled) {
+          out.push_back(*p.prefilled);
+          break;
+        }
+        TokenStream inner;
+        inner.reserve(filled_size(p.inner, p.fixed, holes));
+        fill(p.group->stream(), p.inner, holes, use_prefilled, inner);
+        out.push_back(Group(p.group->delimiter, std::move(inner), p.group->span));
+        break;
+      }
+    }
+  }
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
   TokenStream out;
-  out.reserve(tokens_.size());
-  expand_into(tokens_, holes, out);
+  out.reserve(filled_size(parts_, fixed_, holes));
+  // The prefilled groups stand only when every preset hole gets its preset.
+  bool use_prefilled = !presets_.empty();
+  for (const auto& p : presets_) {
+    const TokenStream* value = find_hole(holes, p.first);
+    use_prefilled = use_prefilled && value && identical_tokens(*value, p.second);
+  }
+  fill(tokens_, parts_, holes, use_prefilled, out);
   return out;
+}
+
+bool identical_tokens(const TokenStream& a, const TokenStream& b) {
+  // Groups are compared with a stack of the levels open, not by recursion,
+  // so any nesting the engine holds is fine.
+  struct Level {
+    const TokenStream* a;
+    const TokenStream* b;
+    std::size_t i;
+  };
+  std::vector<Level> stack{Level{&a, &b, 0}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.a->size() != level.b->size()) return false;
+    if (level.i == level.a->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& x = (*level.a)[level.i];
+    const TokenTree& y = (*level.b)[level.i];
+    ++level.i;
+    if (x.index() != y.index()) return false;
+    if (const Ident* id = x.ident()) {
+      const Ident& other = *y.ident();
+      if (id->text != other.text || id->raw != other.raw || id->span != other.span) return false;
+    } else if (const Punct* p = x.punct()) {
+      const Punct& other = *y.punct();
+      if (p->ch != other.ch || p->spacing != other.spacing || p->span != other.span) return false;
+    } else if (const Literal* lit = x.literal()) {
+      const Literal& other = *y.literal();
+      if (lit->text() != other.text() || lit->span != other.span) return false;
+    } else {
+      const Group& g = *x.group();
+      const Group& other = *y.group();
+      if (g.delimiter != other.delimiter || g.span != other.span || g.origin != other.origin) {
+        return false;
+      }
+      if (&g.stream() != &other.stream()) {
+        stack.push_back(Level{&g.stream(), &other.stream(), 0});
+      }
+    }
+  }
+  return true;
 }
 
 TokenStream quote_text(std::string_view text) {

@@ -1,6 +1,9 @@
 // Token templates: Rust text with `#name` holes, lexed once.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,13 +27,58 @@ struct Hole {
 class Template {
  public:
   explicit Template(std::string_view text);
+  /// As above, with the values a hole usually gets (`{{"krate", tokens}}`):
+  /// every group of the template whose holes all have such a value is filled
+  /// once, here, and an expansion whose values for them are the same tokens
+  /// (spans included) shares that group instead of filling it again.
+  Template(std::string_view text, std::vector<std::pair<std::string, TokenStream>> presets);
+  /// The parts point into the template's own tokens, so it stays where it is made.
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
   /// The tokens with every hole filled. A hole with no value in `holes` is
   /// left empty.
   TokenStream expand(const std::vector<Hole>& holes) const;
 
  private:
+  /// A run of tokens copied as they are, one hole, or a group with holes
+  /// inside, which is made anew around its filled parts.
+  struct Part {
+    enum class Kind : std::uint8_t { Run, Hole, Group };
+    Kind kind = Kind::Run;
+    /// Run: the tokens `[begin, end)` of the level's stream.
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    /// Hole: its name.
+    std::string name;
+    /// Group: the template's group and the parts of its stream.
+    const Group* group = nullptr;
+    std::vector<Part> inner;
+    /// Group: the number of tokens its runs copy.
+    std::size_t fixed = 0;
+    /// Group: every hole inside has a preset; `prefilled` is the group filled
+    /// with the presets.
+    bool preset_only = false;
+    std::optional<Group> prefilled;
+  };
+
+  static std::vector<Part> split(const TokenStream& tokens, std::size_t& fixed);
+  static void fill(const TokenStream& tokens, const std::vector<Part>& parts,
+                   const std::vector<Hole>& holes, bool use_prefilled, TokenStream& out);
+  /// Marks the groups whose holes all have presets (true when all of
+  /// `parts` do) and fills them.
+  static bool prefill(std::vector<Part>& parts, const std::vector<Hole>& presets);
+  static std::size_t filled_size(const std::vector<Part>& parts, std::size_t fixed,
+                                 const std::vector<Hole>& holes);
+
   TokenStream tokens_;
+  std::vector<Part> parts_;
+  std::size_t fixed_ = 0;
+  std::vector<std::pair<std::string, TokenStream>> presets_;
 };
+
+/// True when the two streams hold the same tokens: kinds, texts, characters,
+/// spacing, spans, and for groups the delimiter, span, origin and contents.
+bool identical_tokens(const TokenStream& a, const TokenStream& b);
 
 /// Lexes fixed text into tokens with call-site spans (for text that is not a
 /// template, such as `::tarvex`). The text must lex; it is the engine's own.

@@ -1,8 +1,8 @@
 // The token model: groups, literal classification and string escaping.
 #include "platform/tokens.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
+#include <string>
 
 #include "platform/literal.h"
 #include "platform/unicode.h"
@@ -16,15 +16,10 @@ const std::shared_ptr<const TokenStream>& empty_stream() {
   return empty;
 }
 
-// Strict and reserved keywords of every edition, sorted for binary search.
-constexpr std::string_view kKeywords[] = {
-    "Self",     "abstract", "as",     "async",   "await",    "become", "box",    "break", "const",
-    "continue", "crate",    "do",     "dyn",     "else",     "enum",   "extern", "false", "final",
-    "fn",       "for",      "gen",    "if",      "impl",     "in",     "let",    "loop",  "macro",
-    "match",    "mod",      "move",   "mut",     "override", "priv",   "pub",    "ref",   "return",
-    "self",     "static",   "struct", "super",   "trait",    "true",   "try",    "type",  "typeof",
-    "unsafe",   "unsized",  "use",    "virtual", "where",    "while",  "yield",
-};
+// True when `text` after its first character is `rest` (same length).
+inline bool rest_is(std::string_view text, std::string_view rest) {
+  return std::char_traits<char>::compare(text.data() + 1, rest.data(), rest.size()) == 0;
+}
 
 }  // namespace
 
@@ -82,7 +77,15 @@ Literal Literal::string(std::string_view value, Span span) {
   text.push_back('"');
   text += escape_string(value);
   text.push_back('"');
-  return Literal(std::move(text), span);
+  if (text.size() > UINT32_MAX) return Literal(std::move(text), span);
+  // Escaped text in quotes is always a plain string literal without a
+  // suffix, so it needs no scan.
+  Literal lit;
+  lit.span = span;
+  lit.text_ = std::move(text);
+  lit.kind_ = LitKind::Str;
+  lit.suffix_start_ = static_cast<std::uint32_t>(lit.text_.size());
+  return lit;
 }
 
 std::string escape_string(std::string_view value) {
@@ -91,6 +94,12 @@ std::string escape_string(std::string_view value) {
   std::size_t i = 0;
   while (i < value.size()) {
     char c = value[i];
+    // Printable ASCII but the quote and the backslash stands as it is.
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
     switch (c) {
       case '"':
         out += "\\\"";
@@ -135,7 +144,141 @@ std::string escape_string(std::string_view value) {
 }
 
 bool is_keyword(std::string_view text) {
-  return std::binary_search(std::begin(kKeywords), std::end(kKeywords), text);
+  // One switch on the length, one on the first character, then the rest.
+  switch (text.size()) {
+    case 2:
+      switch (text[0]) {
+        case 'a':
+          return rest_is(text, "s");
+        case 'd':
+          return rest_is(text, "o");
+        case 'f':
+          return rest_is(text, "n");
+        case 'i':
+          return rest_is(text, "f") || rest_is(text, "n");
+        default:
+          return false;
+      }
+    case 3:
+      switch (text[0]) {
+        case 'b':
+          return rest_is(text, "ox");
+        case 'd':
+          return rest_is(text, "yn");
+        case 'f':
+          return rest_is(text, "or");
+        case 'g':
+          return rest_is(text, "en");
+        case 'l':
+          return rest_is(text, "et");
+        case 'm':
+          return rest_is(text, "od") || rest_is(text, "ut");
+        case 'p':
+          return rest_is(text, "ub");
+        case 'r':
+          return rest_is(text, "ef");
+        case 't':
+          return rest_is(text, "ry");
+        case 'u':
+          return rest_is(text, "se");
+        default:
+          return false;
+      }
+    case 4:
+      switch (text[0]) {
+        case 'S':
+          return rest_is(text, "elf");
+        case 'e':
+          return rest_is(text, "lse") || rest_is(text, "num");
+        case 'i':
+          return rest_is(text, "mpl");
+        case 'l':
+          return rest_is(text, "oop");
+        case 'm':
+          return rest_is(text, "ove");
+        case 'p':
+          return rest_is(text, "riv");
+        case 's':
+          return rest_is(text, "elf");
+        case 't':
+          return rest_is(text, "rue") || rest_is(text, "ype");
+        default:
+          return false;
+      }
+    case 5:
+      switch (text[0]) {
+        case 'a':
+          return rest_is(text, "sync") || rest_is(text, "wait");
+        case 'b':
+          return rest_is(text, "reak");
+        case 'c':
+          return rest_is(text, "onst") || rest_is(text, "rate");
+        case 'f':
+          return rest_is(text, "alse") || rest_is(text, "inal");
+        case 'm':
+          return rest_is(text, "acro") || rest_is(text, "atch");
+        case 's':
+          return rest_is(text, "uper");
+        case 't':
+          return rest_is(text, "rait");
+        case 'w':
+          return rest_is(text, "here") || rest_is(text, "hile");
+        case 'y':
+          return rest_is(text, "ield");
+        default:
+          return false;
+      }
+    case 6:
+      switch (text[0]) {
+        case 'b':
+          return rest_is(text, "ecome");
+        case 'e':
+          return rest_is(text, "xtern");
+        case 'r':
+          return rest_is(text, "eturn");
+        case 's':
+          return rest_is(text, "tatic") || rest_is(text, "truct");
+        case 't':
+          return rest_is(text, "ypeof");
+        case 'u':
+          return rest_is(text, "nsafe");
+        default:
+          return false;
+      }
+    case 7:
+      switch (text[0]) {
+        case 'u':
+          return rest_is(text, "nsized");
+        case 'v':
+          return rest_is(text, "irtual");
+        default:
+          return false;
+      }
+    case 8:
+      switch (text[0]) {
+        case 'a':
+          return rest_is(text, "bstract");
+        case 'c':
+          return rest_is(text, "ontinue");
+        case 'o':
+          return rest_is(text, "verride");
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
+bool is_segment_keyword(std::string_view text) {
+  switch (text.size()) {
+    case 4:
+      return text == "self" || text == "Self";
+    case 5:
+      return text == "super" || text == "crate";
+    default:
+      return false;
+  }
 }
 
 }  // namespace tarvex

@@ -142,4 +142,8 @@ std::string escape_string(std::string_view value);
 /// True when the text is a Rust keyword (strict or reserved, any edition).
 bool is_keyword(std::string_view text);
 
+/// True for `self`, `Self`, `super` and `crate`: keywords that stand where a
+/// path segment's name does.
+bool is_segment_keyword(std::string_view text);
+
 }  // namespace tarvex

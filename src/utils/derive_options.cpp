@@ -38,4 +38,9 @@ Path DeriveOptions::get_tarvex_path(const DeriveOptions& options) {
   return default_tarvex_path();
 }
 
+const TokenStream& DeriveOptions::default_path_tokens() {
+  static const TokenStream tokens = tokens_of(default_tarvex_path());
+  return tokens;
+}
+
 }  // namespace tarvex

@@ -124,22 +124,41 @@ void to_tokens(const TypeGenerics& node, TokenStream& out) {
 }
 
 void to_tokens(const DeImplGenerics& node, TokenStream& out) {
+  // The impl generics of `'de` followed by the declared parameters, joined by
+  // exactly one call-site comma each (the declaration's own commas are not
+  // carried over), printed without building that list.
+  static const LifetimeParam kDe = [] {
+    LifetimeParam de;
+    de.lifetime.ident = Ident("de");
+    return de;
+  }();
   const Generics& declared = node.generics();
-  Generics copy;
-  copy.lt = open_angle(declared);
-  copy.gt = close_angle(declared);
-  // `'de`, a lifetime parameter without attributes or bounds, all call-site.
-  LifetimeParam de;
-  de.lifetime.ident = Ident("de");
-  copy.params.items.reserve(declared.params.size() + 1);
-  copy.params.items.push_back(GenericParam(std::move(de)));
-  // The declared parameters follow, joined by exactly one call-site comma
-  // each; the declaration's own commas are not carried over.
-  for (const GenericParam& param : declared.params.items) {
-    copy.params.seps.push_back(Punct(','));
-    copy.params.items.push_back(param);
+  const std::vector<GenericParam>& params = declared.params.items;
+  const std::size_t n = params.size();
+  out.push_back(open_angle(declared));
+  lifetime_param_whole(kDe, out);
+  // Lifetimes first, then types and consts; a comma follows every item of the
+  // list but the last, and one goes before the first type or const when the
+  // last lifetime had none.
+  bool trailing_or_empty = n > 0;
+  if (trailing_or_empty) out.push_back(Punct(','));
+  for (std::size_t k = 0; k < n; ++k) {
+    const LifetimeParam* lt = std::get_if<LifetimeParam>(&params[k]);
+    if (lt == nullptr) continue;
+    lifetime_param_whole(*lt, out);
+    trailing_or_empty = k + 1 < n;
+    if (trailing_or_empty) out.push_back(Punct(','));
   }
-  to_tokens(ImplGenerics(copy), out);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (std::holds_alternative<LifetimeParam>(params[k])) continue;
+    if (!trailing_or_empty) {
+      out.push_back(Punct(','));
+      trailing_or_empty = true;
+    }
+    type_or_const_param_for_impl(params[k], out);
+    if (k + 1 < n) out.push_back(Punct(','));
+  }
+  out.push_back(close_angle(declared));
 }
 
 void where_clause_to_tokens(const WhereClause* clause, TokenStream& out) {

@@ -8,6 +8,7 @@
 #include "platform/lexer.h"
 #include "platform/print.h"
 #include "platform/token_dump.h"
+#include "support/token_compare.h"
 
 namespace tarvex {
 namespace {
@@ -90,6 +91,94 @@ TEST(TemplateTest, OrdinaryHashesAndMissingHoles) {
     Template tpl(c.text);
     EXPECT_EQ(dump(tpl.expand({{"v", &value}})), c.want);
   }
+}
+
+TEST(TemplateTest, PresetGroupsGiveWhatFillingGives) {
+  const char* text =
+      "impl #ident { fn f() -> #krate::R { #krate::g(#krate::x, [#krate]) } fn h(#ty) {} } "
+      "#krate";
+  const TokenStream preset = quote_text("::tarvex");
+  static const Template plain(text);
+  static const Template preset_tpl(text, {{"krate", quote_text("::tarvex")}});
+  SourceMap map;
+  Result<TokenStream> spanned = lex("::tarvex", map, map.add_file("a.rs"));
+  Result<TokenStream> other = lex("::other", map, map.add_file("b.rs"));
+  Result<TokenStream> ident = lex("Foo", map, map.add_file("c.rs"));
+  ASSERT_TRUE(spanned.ok() && other.ok() && ident.ok());
+  TokenStream ty = quote_text("u8");
+  TokenStream raw = {TokenTree(Punct(':', Spacing::Joint)), TokenTree(Punct(':')),
+                     TokenTree(Ident("tarvex", kCallSite, true))};
+  TokenStream empty;
+  // The preset, the same text at other spans, other text, a raw identifier,
+  // nothing, and the hole left out.
+  const TokenStream* values[] = {&preset, &*spanned, &*other, &raw, &empty, nullptr};
+  for (const TokenStream* v : values) {
+    SCOPED_TRACE(v ? print(*v) : "no hole");
+    std::vector<Hole> holes = {{"ident", &*ident}, {"ty", &ty}};
+    if (v) holes.push_back({"krate", v});
+    TokenStream want = plain.expand(holes);
+    TokenStream got = preset_tpl.expand(holes);
+    EXPECT_TRUE(test::same_tokens(want, got));
+    EXPECT_TRUE(identical_tokens(want, got));
+  }
+  // With the preset, the groups holding only `#krate` are shared with every
+  // expansion; the one that also holds `#ty` is made anew.
+  std::vector<Hole> holes = {{"ident", &*ident}, {"krate", &preset}, {"ty", &ty}};
+  TokenStream a = preset_tpl.expand(holes);
+  TokenStream b = preset_tpl.expand(holes);
+  ASSERT_TRUE(a[2].group() && b[2].group());
+  const TokenStream& body_a = a[2].group()->stream();
+  const TokenStream& body_b = b[2].group()->stream();
+  ASSERT_EQ(body_a.size(), body_b.size());
+  ASSERT_GT(body_a.size(), 14u);
+  ASSERT_TRUE(body_a[11].group() && body_a[14].group());
+  EXPECT_EQ(&body_a[11].group()->stream(), &body_b[11].group()->stream());
+  EXPECT_NE(&body_a[14].group()->stream(), &body_b[14].group()->stream());
+}
+
+TEST(IdenticalTokensTest, EveryPartOfATokenCounts) {
+  TokenStream base = quote_text("a ::b 'c' (d [e]) -1");
+  ASSERT_FALSE(base.empty());
+  auto changed = [&](auto edit) {
+    TokenStream copy = base;
+    edit(copy);
+    return copy;
+  };
+  struct Case {
+    const char* what;
+    TokenStream other;
+    bool same;
+  };
+  const Case cases[] = {
+      {"a copy", base, true},
+      {"the tokens lexed again", quote_text("a ::b 'c' (d [e]) -1"), true},
+      {"an identifier's text", quote_text("x ::b 'c' (d [e]) -1"), false},
+      {"an identifier made raw",
+       changed([](TokenStream& t) { t[0] = Ident("a", kCallSite, true); }), false},
+      {"a span", changed([](TokenStream& t) { t[0].set_span(4); }), false},
+      {"a spacing", changed([](TokenStream& t) { t[1] = Punct(':', Spacing::Alone); }), false},
+      {"a character", quote_text("a ;:b 'c' (d [e]) -1"), false},
+      {"a literal", quote_text("a ::b 'd' (d [e]) -1"), false},
+      {"a delimiter", quote_text("a ::b 'c' [d [e]] -1"), false},
+      {"a token inside a group", quote_text("a ::b 'c' (d [f]) -1"), false},
+      {"one token more", quote_text("a ::b 'c' (d [e]) -1 x"), false},
+      {"one token fewer", quote_text("a ::b 'c' (d [e]) -"), false},
+      {"a kind", quote_text("a ::b c (d [e]) -1"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(identical_tokens(base, c.other), c.same);
+    EXPECT_EQ(identical_tokens(c.other, base), c.same);
+  }
+  // A group's origin and span count too.
+  Group g(Delimiter::Parenthesis, quote_text("x"));
+  Group h = g;
+  h.origin = 3;
+  Group k = g;
+  k.span = 2;
+  EXPECT_TRUE(identical_tokens({TokenTree(g)}, {TokenTree(Group(g))}));
+  EXPECT_FALSE(identical_tokens({TokenTree(g)}, {TokenTree(h)}));
+  EXPECT_FALSE(identical_tokens({TokenTree(g)}, {TokenTree(k)}));
 }
 
 TEST(TemplateTest, TextThatDoesNotLexGivesNoTokens) {

@@ -181,6 +181,11 @@ TEST(LiteralTest, StringRoundTripsThroughValueAndLexer) {
     ASSERT_EQ(r->size(), 1u);
     ASSERT_TRUE((*r)[0].literal());
     EXPECT_EQ((*r)[0].literal()->text(), lit.text());
+    // The kind and suffix it is made with are those a scan of its text finds.
+    Literal scanned(lit.text());
+    EXPECT_EQ(lit.kind(), scanned.kind());
+    EXPECT_EQ(lit.suffix(), scanned.suffix());
+    EXPECT_TRUE(lit.suffix().empty());
   }
 }
 
@@ -207,9 +212,26 @@ TEST(KeywordTest, StrictAndReservedKeywordsOfEveryEdition) {
     EXPECT_TRUE(is_keyword(k)) << k;
   }
   const char* words[] = {"",     "Foo",         "self_",   "SELF", "union", "auto", "raw",
-                         "safe", "macro_rules", "'static", "r#as", "_",     "asx",  "a"};
+                         "safe", "macro_rules", "'static", "r#as", "_",     "asx",  "a",
+                         // Same length and first character as a keyword.
+                         "af",   "dyx",  "selF",  "supex", "abstracx", "continuE", "unsizes",
+                         "staticx", "Selg"};
   for (const char* w : words) {
     EXPECT_FALSE(is_keyword(w)) << w;
+  }
+}
+
+TEST(KeywordTest, SegmentKeywordsAreTheFourPathKeywords) {
+  const struct {
+    const char* text;
+    bool segment;
+  } cases[] = {
+      {"self", true},   {"Self", true},  {"super", true}, {"crate", true},  {"SELF", false},
+      {"selfs", false}, {"supe", false}, {"as", false},   {"struct", false}, {"", false},
+      {"cratf", false}, {"Crate", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_segment_keyword(c.text), c.segment) << c.text;
   }
 }
 

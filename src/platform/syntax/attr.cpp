@@ -24,42 +24,61 @@ const Path& Meta::path() const {
 }
 
 Result<Meta> parse_meta(ParseStream& in) {
+  Meta meta;
+  RETURN_IF_ERROR(parse_meta_into(in, meta));
+  return meta;
+}
+
+Status parse_meta_into(ParseStream& in, Meta& out) {
   ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    MetaList list{std::move(path), *t->group()};
+    MetaList& list = out.emplace<MetaList>();
+    list.path = std::move(path);
+    list.group = *t->group();
     in.advance();
-    return Meta(std::move(list));
+    return ok_status();
   }
   if (peek_eq(in)) {
-    MetaNameValue nv;
+    MetaNameValue& nv = out.emplace<MetaNameValue>();
     nv.path = std::move(path);
     nv.eq = *in.next().punct();
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return Meta(std::move(nv));
+    return ok_status();
   }
-  return Meta(std::move(path));
+  out = Meta(std::move(path));
+  return ok_status();
 }
 
 Result<Attribute> parse_outer_attribute(ParseStream& in) {
+  Attribute attr;
+  RETURN_IF_ERROR(parse_outer_attribute_into(in, attr));
+  return attr;
+}
+
+Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   if (!in.peek_punct('#')) return in.error_expected("`#`");
   if (in.peek_punct('!', 1)) return in.error("expected outer attribute, found inner attribute");
-  Attribute attr;
   attr.pound = *in.next().punct();
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(attr.meta, parse_meta(inner));
+  RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
   RETURN_IF_ERROR(inner.expect_end());
   attr.bracket.span = g.span;
   attr.bracket.source = std::move(g);
-  return attr;
+  return ok_status();
 }
 
 Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
   std::vector<Attribute> attrs;
+  std::size_t count = 0;
+  while (in.peek_punct('#', 2 * count) && in.peek_group(Delimiter::Bracket, 2 * count + 1)) {
+    ++count;
+  }
+  if (count > 0) attrs.reserve(count);
   while (in.peek_punct('#')) {
-    ASSIGN_OR_RETURN(Attribute attr, parse_outer_attribute(in));
-    attrs.push_back(std::move(attr));
+    // Each attribute is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
   }
   return attrs;
 }

@@ -826,6 +826,19 @@ const char* expr_kind_name(ExprKind kind) {
 Span Expr::span() const { return tokens.empty() ? kCallSite : tokens.front().span(); }
 
 Result<Expr> parse_expr(ParseStream& in) {
+  // A literal alone, or before a `,` (`doc = "..."`, `n = 3,`): nothing can
+  // continue it, so it is the whole expression, as the parser below finds
+  // one level deeper.
+  const TokenTree* first = in.peek();
+  if (first && first->literal() && in.context().depth < kMaxDepth &&
+      (!in.peek(1) || in.peek_punct(',', 1))) {
+    Expr e;
+    e.kind = ExprKind::Lit;
+    e.tokens.push_back(*first);
+    e.lit = *first->literal();
+    in.advance();
+    return e;
+  }
   std::size_t start = in.pos();
   ExprParser parser(in);
   ASSIGN_OR_RETURN(Parsed p, parser.expr(true));

@@ -71,10 +71,8 @@ TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in, std::vecto
   return param;
 }
 
-// `T: Clone + 'a = u8`, after the parameter's attributes.
-TARVEX_NOINLINE Result<TypeParam> parse_type_param(ParseStream& in, std::vector<Attribute> attrs) {
-  TypeParam param;
-  param.attrs = std::move(attrs);
+// `T: Clone + 'a = u8` into `param`, after the parameter's attributes.
+TARVEX_NOINLINE Status parse_type_param_into(ParseStream& in, TypeParam& param) {
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   param.colon = in.consume_punct(':');
   if (param.colon && can_start_bound(in)) {
@@ -85,7 +83,50 @@ TARVEX_NOINLINE Result<TypeParam> parse_type_param(ParseStream& in, std::vector<
     ASSIGN_OR_RETURN(Type ty, parse_type(in));
     param.default_type = std::move(ty);
   }
-  return param;
+  return ok_status();
+}
+
+// One generic parameter into `out`, made in place.
+Status parse_generic_param_into(ParseStream& in, GenericParam& out) {
+  ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
+  if (in.peek_lifetime()) {
+    ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, std::move(attrs)));
+    out = GenericParam(std::move(p));
+    return ok_status();
+  }
+  if (in.peek_keyword("const")) {
+    ASSIGN_OR_RETURN(ConstParam p, parse_const_param(in, std::move(attrs)));
+    out = GenericParam(std::move(p));
+    return ok_status();
+  }
+  if (in.peek_ident()) {
+    TypeParam& p = out.emplace<TypeParam>();
+    p.attrs = std::move(attrs);
+    return parse_type_param_into(in, p);
+  }
+  return in.error_expected("one of: lifetime, identifier, `const`");
+}
+
+// One where predicate into `out`, made in place.
+Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
+  if (in.peek_lifetime()) {
+    PredicateLifetime& pred = out.emplace<PredicateLifetime>();
+    ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
+    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+    pred.bounds = parse_lifetime_bounds(in);
+    return ok_status();
+  }
+  PredicateType& pred = out.emplace<PredicateType>();
+  if (peek_bound_lifetimes(in)) {
+    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
+    pred.lifetimes = std::move(lifetimes);
+  }
+  ASSIGN_OR_RETURN(pred.bounded_ty, parse_type(in));
+  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+  if (can_start_bound(in)) {
+    ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));
+  }
+  return ok_status();
 }
 
 // `: 'b + 'c` after a lifetime parameter.
@@ -139,20 +180,9 @@ Result<LifetimeParam> parse_lifetime_param(ParseStream& in) {
 }
 
 Result<GenericParam> parse_generic_param(ParseStream& in) {
-  ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
-  if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, std::move(attrs)));
-    return GenericParam(std::move(p));
-  }
-  if (in.peek_keyword("const")) {
-    ASSIGN_OR_RETURN(ConstParam p, parse_const_param(in, std::move(attrs)));
-    return GenericParam(std::move(p));
-  }
-  if (in.peek_ident()) {
-    ASSIGN_OR_RETURN(TypeParam p, parse_type_param(in, std::move(attrs)));
-    return GenericParam(std::move(p));
-  }
-  return in.error_expected("one of: lifetime, identifier, `const`");
+  GenericParam param;
+  RETURN_IF_ERROR(parse_generic_param_into(in, param));
+  return param;
 }
 
 Result<Generics> parse_generics(ParseStream& in) {
@@ -160,8 +190,8 @@ Result<Generics> parse_generics(ParseStream& in) {
   generics.lt = in.consume_punct('<');
   if (!generics.lt) return generics;
   while (!in.peek_punct('>')) {
-    ASSIGN_OR_RETURN(GenericParam param, parse_generic_param(in));
-    generics.params.items.push_back(std::move(param));
+    // Each parameter is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
     if (in.peek_punct('>')) break;
     std::optional<Punct> comma = in.consume_punct(',');
     if (!comma) return in.error_expected("one of: `,`, `>`");
@@ -178,8 +208,8 @@ Result<std::optional<WhereClause>> parse_where_clause(ParseStream& in) {
   clause.where_tok = *where_tok;
   while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
          !in.peek_punct('=')) {
-    ASSIGN_OR_RETURN(WherePredicate pred, parse_where_predicate(in));
-    clause.predicates.items.push_back(std::move(pred));
+    // Each predicate is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
     std::optional<Punct> comma = in.consume_punct(',');
     if (!comma) break;
     clause.predicates.seps.push_back(*comma);
@@ -188,24 +218,9 @@ Result<std::optional<WhereClause>> parse_where_clause(ParseStream& in) {
 }
 
 Result<WherePredicate> parse_where_predicate(ParseStream& in) {
-  if (in.peek_lifetime()) {
-    PredicateLifetime pred;
-    ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
-    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
-    pred.bounds = parse_lifetime_bounds(in);
-    return WherePredicate(std::move(pred));
-  }
-  PredicateType pred;
-  if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
-    pred.lifetimes = std::move(lifetimes);
-  }
-  ASSIGN_OR_RETURN(pred.bounded_ty, parse_type(in));
-  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
-  if (can_start_bound(in)) {
-    ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));
-  }
-  return WherePredicate(std::move(pred));
+  WherePredicate pred;
+  RETURN_IF_ERROR(parse_where_predicate_into(in, pred));
+  return pred;
 }
 
 void to_tokens(const Generics& node, TokenStream& out) {

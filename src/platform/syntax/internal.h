@@ -65,6 +65,16 @@ inline GroupToken group_token(const Group& g) {
   return t;
 }
 
+/// A raw identifier, or a plain one that is no keyword and not `_`: a name
+/// that can only begin a path wherever a type, bound or argument may stand.
+inline bool peek_plain_name(const ParseStream& in) {
+  const TokenTree* t = in.peek();
+  const Ident* id = t ? t->ident() : nullptr;
+  if (!id) return false;
+  if (id->raw) return true;
+  return id->text.size() == 1 ? id->text[0] != '_' : !is_keyword(id->text);
+}
+
 /// An identifier that may stand as a path segment: any identifier but `_` or
 /// a keyword, except the path keywords `self`, `Self`, `super` and `crate`.
 bool peek_segment_ident(const ParseStream& in, std::size_t n = 0);

@@ -39,6 +39,8 @@ void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
   for (std::size_t i = 0; i < fields.items.size(); ++i) {
     to_tokens(fields.items[i], inner);
     if (i < fields.seps.size()) inner.emplace_back(fields.seps[i]);
+    // Room for the rest, guessed from the first field's tokens.
+    if (i == 0) inner.reserve(inner.size() * fields.items.size() + fields.items.size());
   }
   out.emplace_back(Group(d, std::move(inner), g.span));
 }
@@ -50,7 +52,7 @@ void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
 Result<Ident> expect_name(ParseStream& in) {
   const TokenTree* t = in.peek();
   if (t && t->ident() && !t->ident()->raw) {
-    const std::string& w = t->ident()->text;
+    std::string_view w = t->ident()->text;
     if (w == "async" || w == "await" || w == "dyn" || w == "try" || w == "gen") {
       return *in.next().ident();
     }
@@ -66,7 +68,7 @@ bool is_restriction(const Group& g) {
   if (g.delimiter != Delimiter::Parenthesis) return false;
   const TokenStream& ts = g.stream();
   if (ts.empty() || !ts[0].ident() || ts[0].ident()->raw) return false;
-  const std::string& w = ts[0].ident()->text;
+  std::string_view w = ts[0].ident()->text;
   if (w == "in") return true;
   return ts.size() == 1 && (w == "crate" || w == "self" || w == "super");
 }
@@ -85,9 +87,16 @@ Status check_restriction(const ParseStream& in, const Group& g) {
 template <class F>
 Result<Punctuated<Field>> parse_field_list(ParseStream inner, F parse_field) {
   Punctuated<Field> fields;
+  // Room for one field per top-level comma, and one after the last.
+  std::size_t commas = 0;
+  for (const TokenTree& t : inner.tokens()) {
+    if (const Punct* p = t.punct()) commas += p->ch == ',';
+  }
+  fields.items.reserve(commas + 1);
+  fields.seps.reserve(commas);
   while (!inner.at_end()) {
-    ASSIGN_OR_RETURN(Field field, parse_field(inner));
-    fields.items.push_back(std::move(field));
+    // Each field is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_field(inner, fields.items.emplace_back()));
     if (inner.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     fields.seps.push_back(comma);
@@ -99,7 +108,7 @@ Result<Punctuated<Field>> parse_field_list(ParseStream inner, F parse_field) {
 Result<FieldsNamed> parse_fields_named(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
   FieldsNamed fields;
-  ASSIGN_OR_RETURN(fields.named, parse_field_list(in.open(g), parse_named_field));
+  ASSIGN_OR_RETURN(fields.named, parse_field_list(in.open(g), parse_named_field_into));
   fields.brace = syntax_internal::group_token(g);
   return fields;
 }
@@ -108,7 +117,7 @@ Result<FieldsNamed> parse_fields_named(ParseStream& in) {
 Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
   FieldsUnnamed fields;
-  ASSIGN_OR_RETURN(fields.unnamed, parse_field_list(in.open(g), parse_unnamed_field));
+  ASSIGN_OR_RETURN(fields.unnamed, parse_field_list(in.open(g), parse_unnamed_field_into));
   fields.paren = syntax_internal::group_token(g);
   return fields;
 }
@@ -244,6 +253,11 @@ Result<Visibility> parse_visibility(ParseStream& in) {
 
 Result<Field> parse_named_field(ParseStream& in) {
   Field field;
+  RETURN_IF_ERROR(parse_named_field_into(in, field));
+  return field;
+}
+
+Status parse_named_field_into(ParseStream& in, Field& field) {
   ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(in));
   ASSIGN_OR_RETURN(field.vis, parse_visibility(in));
   ASSIGN_OR_RETURN(Ident ident, expect_name(in));
@@ -251,15 +265,20 @@ Result<Field> parse_named_field(ParseStream& in) {
   ASSIGN_OR_RETURN(Punct colon, in.expect_punct(':'));
   field.colon = colon;
   ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return field;
+  return ok_status();
 }
 
 Result<Field> parse_unnamed_field(ParseStream& in) {
   Field field;
+  RETURN_IF_ERROR(parse_unnamed_field_into(in, field));
+  return field;
+}
+
+Status parse_unnamed_field_into(ParseStream& in, Field& field) {
   ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(in));
   ASSIGN_OR_RETURN(field.vis, parse_visibility(in));
   ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return field;
+  return ok_status();
 }
 
 Result<Variant> parse_variant(ParseStream& in) {

@@ -25,46 +25,15 @@ std::string delimiter_text(Delimiter d) {
 
 }  // namespace
 
-bool ParseStream::peek_punct(char c, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->punct() && t->punct()->ch == c;
-}
-
-bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  if (!t || !t->punct() || t->punct()->ch != a || !t->punct()->joint()) return false;
-  return peek_punct(b, n + 1);
-}
-
-bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->ident() && t->ident()->is(word);
-}
-
 bool ParseStream::peek_ident(std::size_t n) const {
   const TokenTree* t = peek(n);
   if (!t || !t->ident()) return false;
   const Ident& id = *t->ident();
   if (id.raw) return true;
-  return id.text != "_" && !is_keyword(id.text);
+  if (id.text.size() == 1) return id.text[0] != '_';
+  return !is_keyword(id.text);
 }
 
-bool ParseStream::peek_lifetime(std::size_t n) const {
-  const TokenTree* t = peek(n);
-  if (!t || !t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return false;
-  const TokenTree* id = peek(n + 1);
-  return id && id->ident();
-}
-
-bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->group() && t->group()->delimiter == d;
-}
-
-bool ParseStream::peek_literal(std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->literal();
-}
 
 std::optional<Punct> ParseStream::consume_punct(char c) {
   if (!peek_punct(c)) return std::nullopt;

@@ -10,6 +10,16 @@
 #include "platform/syntax/common.h"
 #include "platform/tokens.h"
 
+/// The peeks are called for nearly every token; the build's optimisation
+/// level would keep them out of line.
+#if defined(_MSC_VER)
+#define TARVEX_PEEK __forceinline
+#elif defined(__GNUC__) || defined(__clang__)
+#define TARVEX_PEEK inline __attribute__((always_inline))
+#else
+#define TARVEX_PEEK inline
+#endif
+
 namespace tarvex {
 
 /// Nesting of groups, types and expressions beyond this depth is a syntax
@@ -92,6 +102,39 @@ class ParseStream {
   Span end_span_;
   std::size_t pos_ = 0;
 };
+
+TARVEX_PEEK bool ParseStream::peek_punct(char c, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->punct() && t->punct()->ch == c;
+}
+
+TARVEX_PEEK bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  if (!t || !t->punct() || t->punct()->ch != a || !t->punct()->joint()) return false;
+  return peek_punct(b, n + 1);
+}
+
+TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->ident() && t->ident()->is(word);
+}
+
+TARVEX_PEEK bool ParseStream::peek_lifetime(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  if (!t || !t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return false;
+  const TokenTree* id = peek(n + 1);
+  return id && id->ident();
+}
+
+TARVEX_PEEK bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->group() && t->group()->delimiter == d;
+}
+
+TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t && t->literal();
+}
 
 /// Counts one level of recursion for as long as it lives; `ok()` is false once
 /// the depth limit is passed (the parser then gives `too_deep()`).

@@ -15,6 +15,7 @@ using syntax_internal::const_arg_length;
 using syntax_internal::group_token;
 using syntax_internal::parse_expr_tokens;
 using syntax_internal::peek_bound_lifetimes;
+using syntax_internal::peek_plain_name;
 using syntax_internal::peek_segment_ident;
 using syntax_internal::print_group;
 using syntax_internal::print_punctuated;
@@ -27,13 +28,12 @@ bool peek_segment_ident(const ParseStream& in, std::size_t n) {
   if (!t || !t->ident()) return false;
   const Ident& id = *t->ident();
   if (id.raw) return true;
-  if (id.text == "self" || id.text == "Self" || id.text == "super" || id.text == "crate") {
-    return true;
-  }
-  return id.text != "_" && !is_keyword(id.text);
+  if (id.text.size() == 1) return id.text[0] != '_';
+  return !is_keyword(id.text) || is_segment_keyword(id.text);
 }
 
 bool can_start_bound(const ParseStream& in) {
+  if (peek_plain_name(in)) return true;
   if (in.peek_lifetime() || in.peek_punct('?') || in.peek_punct('~')) return true;
   if (in.peek_group(Delimiter::Parenthesis) || in.peek_group(Delimiter::Bracket)) return true;
   if (peek_bound_lifetimes(in) || in.peek_keyword("const") || in.peek_keyword("async")) {
@@ -104,13 +104,12 @@ TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& 
   return args;
 }
 
-// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends on
-// where the path stands.
-TARVEX_NOINLINE Result<PathSegment> parse_segment(ParseStream& in, PathStyle style) {
-  PathSegment seg;
+// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R` into `seg`; which argument forms count
+// depends on where the path stands.
+TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, PathSegment& seg) {
   if (style == PathStyle::Mod) {
     ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
-    return seg;
+    return ok_status();
   }
   if (!peek_segment_ident(in)) return in.error_expected("identifier");
   seg.ident = *in.next().ident();
@@ -119,22 +118,29 @@ TARVEX_NOINLINE Result<PathSegment> parse_segment(ParseStream& in, PathStyle sty
   bool angle = style == PathStyle::Type && in.peek_punct('<') &&
                !in.peek_punct2('<', '=');
   if (turbofish || angle) {
-    ASSIGN_OR_RETURN(AngleBracketedArgs args, parse_angle_args(in));
-    seg.args = std::move(args);
+    RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
   } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
     ASSIGN_OR_RETURN(ParenthesizedArgs args, parse_parenthesized_args(in));
     seg.args = std::move(args);
   }
-  return seg;
+  return ok_status();
 }
 
 // `::a::b<T>`: segments in the given style, separated by `::`.
 Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
   Path path;
   path.leading_colon = in.consume_punct2(':', ':');
+  // Room for the segments of `a::b::C` read ahead: names joined by `::`.
+  std::size_t names = 1;
+  while (in.peek_punct2(':', ':', 3 * names - 2) && in.peek(3 * names) &&
+         in.peek(3 * names)->ident()) {
+    ++names;
+  }
+  path.segments.items.reserve(names);
+  if (names > 1) path.segments.seps.reserve(names - 1);
   for (;;) {
-    ASSIGN_OR_RETURN(PathSegment seg, parse_segment(in, style));
-    path.segments.items.push_back(std::move(seg));
+    // Each segment is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_segment_into(in, style, path.segments.items.emplace_back()));
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
@@ -204,9 +210,14 @@ TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
   return GenericArgument(std::move(boxed));
 }
 
-// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses.
-TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
-  TraitBound bound;
+// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, into
+// `bound`.
+TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound) {
+  // A plain name has no lifetimes or modifiers before it: the path alone.
+  if (peek_plain_name(in)) {
+    ASSIGN_OR_RETURN(bound.path, parse_path(in));
+    return ok_status();
+  }
   if (peek_bound_lifetimes(in)) {
     ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
     bound.lifetimes = std::move(lifetimes);
@@ -236,7 +247,7 @@ TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
   }
   if (!in.peek_punct2(':', ':') && !peek_segment_ident(in)) return in.error_expected("trait bound");
   ASSIGN_OR_RETURN(bound.path, parse_path(in));
-  return bound;
+  return ok_status();
 }
 
 // `use<'a, T>`: kept as its tokens.
@@ -300,6 +311,11 @@ Result<Path> parse_mod_path(ParseStream& in) { return parse_path_with(in, PathSt
 
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
   AngleBracketedArgs args;
+  RETURN_IF_ERROR(parse_angle_args_into(in, args));
+  return args;
+}
+
+Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   args.colon2 = in.consume_punct2(':', ':');
   ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
@@ -311,10 +327,12 @@ Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
     args.args.seps.push_back(*comma);
   }
   args.gt = *in.next().punct();
-  return args;
+  return ok_status();
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& in) {
+  // A plain name is no lifetime or const argument: a type, or a binding's name.
+  if (peek_plain_name(in)) return parse_type_argument(in);
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
     return GenericArgument(std::move(lt));
@@ -329,38 +347,45 @@ Result<GenericArgument> parse_generic_argument(ParseStream& in) {
 
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
   Punctuated<TypeParamBound> bounds;
-  ASSIGN_OR_RETURN(TypeParamBound first, parse_bound(in));
-  bounds.items.push_back(std::move(first));
+  // Each bound is parsed in place, not moved in.
+  RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   while (std::optional<Punct> plus = in.consume_punct('+')) {
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
-    ASSIGN_OR_RETURN(TypeParamBound next, parse_bound(in));
-    bounds.items.push_back(std::move(next));
+    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   }
   return bounds;
 }
 
 Result<TypeParamBound> parse_bound(ParseStream& in) {
+  TypeParamBound bound;
+  RETURN_IF_ERROR(parse_bound_into(in, bound));
+  return bound;
+}
+
+Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    return TypeParamBound(std::move(lt));
+    out = TypeParamBound(std::move(lt));
+    return ok_status();
   }
   if (in.peek_keyword("use") && in.peek_punct('<', 1)) {
     ASSIGN_OR_RETURN(BoundVerbatim verbatim, parse_use_bound(in));
-    return TypeParamBound(std::move(verbatim));
+    out = TypeParamBound(std::move(verbatim));
+    return ok_status();
   }
+  TraitBound& bound = out.emplace<TraitBound>();
   if (in.peek_group(Delimiter::Parenthesis)) {
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    ASSIGN_OR_RETURN(TraitBound bound, parse_trait_bound(inner));
+    RETURN_IF_ERROR(parse_trait_bound_into(inner, bound));
     RETURN_IF_ERROR(inner.expect_end());
     bound.paren = group_token(g);
-    return TypeParamBound(std::move(bound));
+    return ok_status();
   }
-  ASSIGN_OR_RETURN(TraitBound bound, parse_trait_bound(in));
-  return TypeParamBound(std::move(bound));
+  return parse_trait_bound_into(in, bound);
 }
 
 Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {

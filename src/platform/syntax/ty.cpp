@@ -23,6 +23,8 @@ bool can_start_type(const ParseStream& in) {
   const TokenTree* t = in.peek();
   if (!t) return false;
   if (const Group* g = t->group()) return g->delimiter != Delimiter::Brace;
+  // A plain name is a path; only keywords and `_` need the checks below.
+  if (syntax_internal::peek_plain_name(in)) return true;
   if (in.peek_punct('!') || in.peek_punct('*') || in.peek_punct('&') || in.peek_punct('<')) {
     return true;
   }
@@ -334,13 +336,15 @@ TARVEX_NOINLINE Result<Type> parse_bare_object_after_path(ParseStream& in, Path&
 
 // `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
 TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
-  TypePath ty;
+  // Made in place, so the common case moves the type once, into the result.
+  Type out(std::in_place_type<TypePath>);
+  TypePath& ty = std::get<TypePath>(out);
   ASSIGN_OR_RETURN(ty.path, parse_path(in));
   if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
     return parse_type_macro(in, ty.path);
   }
   if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, ty.path);
-  return Type(std::move(ty));
+  return out;
 }
 
 // Any type, chosen by its first token; `allow_plus` lets `A + B` continue it.
@@ -361,6 +365,8 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
         return in.error_expected("type");
     }
   }
+  // A plain name starts a path; only keywords and `_` need the checks below.
+  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, allow_plus);
   if (std::optional<Punct> bang = in.consume_punct('!')) {
     TypeNever never;
     never.bang = *bang;
