@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
+#include <new>
 #include <vector>
 
 #include "platform/tokens.h"
@@ -36,31 +36,82 @@ class Error {
   std::vector<Message> messages_;
 };
 
-/// A value or an error (a syntax error unless `E` says otherwise).
+/// Reports a Result read as the alternative it does not hold; throws, so the
+/// entry points' firewall turns the mistake into a compile error.
+[[noreturn]] void result_bad_access();
+
+/// A value or an error (a syntax error unless `E` says otherwise). A plain
+/// tagged union rather than a std::variant: every node type has its own
+/// Result, and the union compiles to much less code.
 template <class T, class E = Error>
 class [[nodiscard]] Result {
  public:
   // By reference, so that a node is moved once into the result, not twice.
-  Result(const T& value) : v_(std::in_place_index<0>, value) {}
-  Result(T&& value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Result(const E& error) : v_(std::in_place_index<1>, error) {}
-  Result(E&& error) : v_(std::in_place_index<1>, std::move(error)) {}
+  Result(const T& value) : ok_(true) { new (&value_) T(value); }
+  Result(T&& value) : ok_(true) { new (&value_) T(std::move(value)); }
+  Result(const E& error) : ok_(false) { new (&error_) E(error); }
+  Result(E&& error) : ok_(false) { new (&error_) E(std::move(error)); }
+  Result(const Result& other) : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(other.value_);
+    } else {
+      new (&error_) E(other.error_);
+    }
+  }
+  Result(Result&& other) noexcept : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&error_) E(std::move(other.error_));
+    }
+  }
+  Result& operator=(const Result& other) {
+    if (this != &other) {
+      Result copy(other);
+      destroy();
+      new (this) Result(std::move(copy));
+    }
+    return *this;
+  }
+  Result& operator=(Result&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      new (this) Result(std::move(other));
+    }
+    return *this;
+  }
+  ~Result() { destroy(); }
 
-  bool ok() const { return v_.index() == 0; }
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  T* operator->() { return &std::get<0>(v_); }
-  const T* operator->() const { return &std::get<0>(v_); }
+  T& value() & { return check(ok_), value_; }
+  const T& value() const& { return check(ok_), value_; }
+  T&& value() && { return check(ok_), std::move(value_); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
-  E& error() & { return std::get<1>(v_); }
-  const E& error() const& { return std::get<1>(v_); }
-  E&& error() && { return std::get<1>(std::move(v_)); }
+  E& error() & { return check(!ok_), error_; }
+  const E& error() const& { return check(!ok_), error_; }
+  E&& error() && { return check(!ok_), std::move(error_); }
 
  private:
-  std::variant<T, E> v_;
+  static void check(bool holds) {
+    if (!holds) result_bad_access();
+  }
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~E();
+    }
+  }
+
+  bool ok_;
+  union {
+    T value_;
+    E error_;
+  };
 };
 
 /// Success without a value.
