@@ -287,12 +287,7 @@ mod wire {
             if self.out.len() - pos < n {
                 grow(self.out, pos, n);
             }
-            let b: &mut [u8] = self.out;
-            let mut i = 0;
-            while i < n {
-                b[pos + i] = t[i];
-                i += 1;
-            }
+            self.out[pos..pos + n].copy_from_slice(t);
             self.pos = pos + n;
             Ok(())
         }
@@ -564,7 +559,7 @@ mod wire {
                 Some(level) => level,
                 None => return,
             };
-            let stream = TokenStream::from_iter(self.trees.drain(start..));
+            let stream = TokenStream::from_iter(self.trees.split_off(start));
             let mut g = Group::new(delimiter, stream);
             g.set_span(span);
             self.trees.push(TokenTree::Group(g));
