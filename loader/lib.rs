@@ -243,6 +243,8 @@ mod wire {
     }
 
     impl Handle {
+        // Inlined even without optimisation: it runs for every token made.
+        #[inline(always)]
         fn span(&self) -> Span {
             match self {
                 Handle::Ident(t) => t.span(),
@@ -489,6 +491,8 @@ mod wire {
     }
 
     impl<'i> Builder<'i> {
+        // Inlined even without optimisation: it runs for every token made.
+        #[inline(always)]
         fn span(&self, h: u32) -> Span {
             if h == 0 {
                 self.call_site
