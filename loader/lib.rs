@@ -1273,6 +1273,35 @@ mod tests {
     }
 
     #[test]
+    fn identifier_texts_are_judged_alike_on_both_paths() {
+        // ASCII identifiers take the table's path in `read`, the others
+        // `ident_text_ok`; both must give the compiler's verdict.
+        let cases: [(&str, bool, bool); 16] = [
+            ("a", false, true),
+            ("_", false, true),
+            ("_x9", false, true),
+            ("A_b_1", true, true),
+            ("match", true, true),
+            ("9", false, false),
+            ("a-b", false, false),
+            ("a\u{7f}", false, false),
+            ("_", true, false),
+            ("crate", true, false),
+            ("Self", true, false),
+            ("super", true, false),
+            ("$crate", false, true),
+            ("$crate", true, false),
+            ("\u{e9}t\u{e9}", true, true),
+            ("\u{e9}-", false, false),
+        ];
+        for (text, raw, ok) in cases {
+            let buf = ident(1, raw as u8, text);
+            assert_eq!(read(&buf, 5, 2).is_ok(), ok, "{:?} raw {}", text, raw);
+            assert_eq!(wire::ident_text_ok(text, raw), ok, "{:?} raw {}", text, raw);
+        }
+    }
+
+    #[test]
     fn nesting_is_limited() {
         for depth in [4096usize, 4097] {
             let mut buf = Vec::new();
