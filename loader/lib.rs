@@ -177,8 +177,7 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
         // SAFETY: on success the engine hands over `out_len` readable bytes at
         // `out`, valid until `tarvex_free`.
         let bytes = unsafe { std::slice::from_raw_parts(out, out_len) };
-        wire::read(bytes, input.handles.len(), input.groups.len())
-            .and_then(|records| input.build(&records))
+        input.build(bytes)
     };
     // SAFETY: `out` is null or came from the engine, and is released once.
     unsafe { tarvex_free(out) };
@@ -211,8 +210,14 @@ fn compile_error(why: &str) -> TokenStream {
 /// The token buffers exchanged with the engine (docs/ARCHITECTURE.md gives
 /// the layout): a pre-order walk, one record per token, groups as an open and
 /// a close record, span handles as indices into the loader's span table.
+///
+/// This crate is usually built without optimisation, where every library
+/// helper (`Vec::extend_from_slice`, range indexing, iterator adapters) is a
+/// real call with its debug checks. The loops here therefore index slices
+/// with plain integers and keep library calls to one per token or fewer.
 mod wire {
     use super::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+    use std::fmt;
 
     pub const IDENT: u8 = 1;
     pub const PUNCT: u8 = 2;
@@ -228,16 +233,23 @@ mod wire {
 
     /// What the loader keeps of one span handle: the input's own token for
     /// an identifier, punctuation or literal, which an answer may ask back
-    /// unchanged; only the span for a group or the call site.
+    /// unchanged; only the span for a group or the call site. No variant
+    /// owns a compiler handle, so the table is freed without visiting it.
     pub enum Handle {
-        Leaf(TokenTree),
+        Ident(Ident),
+        Punct(Punct),
+        Literal(Literal),
         Span(Span),
     }
 
     impl Handle {
+        // Inlined even without optimisation: it runs for every token made.
+        #[inline(always)]
         fn span(&self) -> Span {
             match self {
-                Handle::Leaf(t) => t.span(),
+                Handle::Ident(t) => t.span(),
+                Handle::Punct(t) => t.span(),
+                Handle::Literal(t) => t.span(),
                 Handle::Span(s) => *s,
             }
         }
@@ -253,121 +265,167 @@ mod wire {
         dollar_crates: Vec<(u32, Ident)>,
     }
 
+    /// Makes room for `need` bytes from `pos` on; the buffer at least doubles.
+    fn grow(out: &mut Vec<u8>, pos: usize, need: usize) {
+        let mut len = out.len() * 2;
+        if len < pos + need {
+            len = pos + need;
+        }
+        out.resize(len, 0);
+    }
+
+    /// Receives the text of a token as `Display` writes it, straight into
+    /// the buffer being encoded.
+    struct TextOut<'a> {
+        out: &'a mut Vec<u8>,
+        pos: usize,
+    }
+
+    impl fmt::Write for TextOut<'_> {
+        fn write_str(&mut self, s: &str) -> fmt::Result {
+            let t = s.as_bytes();
+            let n = t.len();
+            let pos = self.pos;
+            if self.out.len() - pos < n {
+                grow(self.out, pos, n);
+            }
+            self.out[pos..pos + n].copy_from_slice(t);
+            self.pos = pos + n;
+            Ok(())
+        }
+    }
+
+    /// Writes `t`'s text into `out` from `pos` on; returns where it ends.
+    fn write_text(out: &mut Vec<u8>, pos: usize, t: &dyn fmt::Display) -> usize {
+        let mut text = TextOut { out, pos };
+        // Writing into the buffer cannot fail.
+        let _ = fmt::write(&mut text, format_args!("{}", t));
+        text.pos
+    }
+
+    /// Stores `v` little-endian at `b[p..p + 4]`; a macro, not a function,
+    /// so that it costs no call.
+    macro_rules! put_u32 {
+        ($b:expr, $p:expr, $v:expr) => {{
+            let (p, v) = ($p, $v);
+            $b[p] = v as u8;
+            $b[p + 1] = (v >> 8) as u8;
+            $b[p + 2] = (v >> 16) as u8;
+            $b[p + 3] = (v >> 24) as u8;
+        }};
+    }
+
     impl Input {
         pub fn new() -> Input {
+            let mut handles = Vec::with_capacity(256);
+            handles.push(Handle::Span(Span::call_site()));
             Input {
-                handles: vec![Handle::Span(Span::call_site())],
+                handles,
                 groups: Vec::new(),
                 dollar_crates: Vec::new(),
             }
         }
 
-        /// The next handle, standing for `h`.
-        fn handle(&mut self, h: Handle) -> u32 {
-            self.handles.push(h);
-            // The count is checked against u32 before the call.
-            (self.handles.len() - 1) as u32
-        }
-
         /// Encodes one stream, numbering its spans and groups after those
         /// already taken.
         pub fn encode(&mut self, stream: TokenStream) -> Vec<u8> {
-            let mut out = Vec::new();
-            let mut stack = vec![stream.into_iter()];
+            let mut out: Vec<u8> = vec![0; 1024];
+            let mut pos = 0usize;
+            let mut stack = Vec::with_capacity(16);
+            stack.push(stream.into_iter());
             while let Some(iter) = stack.last_mut() {
                 let tree = match iter.next() {
                     Some(tree) => tree,
                     None => {
                         stack.pop();
                         if !stack.is_empty() {
-                            out.push(CLOSE);
+                            if out.len() - pos < 1 {
+                                grow(&mut out, pos, 1);
+                            }
+                            let b: &mut [u8] = &mut out;
+                            b[pos] = CLOSE;
+                            pos += 1;
                         }
                         continue;
                     }
                 };
+                // Room for the longest fixed part of a record; texts make
+                // their own.
+                if out.len() - pos < 16 {
+                    grow(&mut out, pos, 16);
+                }
+                // The count is checked against u32 before the engine is called.
+                let h = self.handles.len() as u32;
                 match tree {
-                    // Each record's fixed part goes out in one piece: this crate
-                    // is usually built without optimisation, where every
-                    // library call costs its full price.
                     TokenTree::Group(g) => {
-                        let h = self.handle(Handle::Span(g.span()));
+                        self.handles.push(Handle::Span(g.span()));
                         let delimiter = match g.delimiter() {
                             Delimiter::Parenthesis => 0,
                             Delimiter::Brace => 1,
                             Delimiter::Bracket => 2,
                             Delimiter::None => 3,
                         };
-                        out.extend_from_slice(&[
-                            OPEN,
-                            h as u8,
-                            (h >> 8) as u8,
-                            (h >> 16) as u8,
-                            (h >> 24) as u8,
-                            delimiter,
-                        ]);
+                        let b: &mut [u8] = &mut out;
+                        b[pos] = OPEN;
+                        put_u32!(b, pos + 1, h);
+                        b[pos + 5] = delimiter;
+                        pos += 6;
                         stack.push(g.stream().into_iter());
                         self.groups.push(g);
                     }
                     TokenTree::Ident(id) => {
-                        let written = id.to_string();
-                        let b = written.as_bytes();
-                        let raw = b.len() > 2 && b[0] == b'r' && b[1] == b'#';
-                        let text = if raw { &written[2..] } else { &written[..] };
-                        let t = text.as_bytes();
-                        if t[0] == b'$' && text == DOLLAR_CRATE {
-                            self.dollar_crates
-                                .push(((self.handles.len()) as u32, id.clone()));
+                        // `IDENT span raw len`, then the text as `Display`
+                        // writes it: `r#` first for a raw identifier.
+                        let start = pos + 10;
+                        let mut end = write_text(&mut out, start, &id);
+                        let b: &mut [u8] = &mut out;
+                        let raw = end - start > 2 && b[start] == b'r' && b[start + 1] == b'#';
+                        if raw {
+                            let mut i = start + 2;
+                            while i < end {
+                                b[i - 2] = b[i];
+                                i += 1;
+                            }
+                            end -= 2;
                         }
-                        let h = self.handle(Handle::Leaf(TokenTree::Ident(id)));
-                        let n = t.len() as u32;
-                        out.extend_from_slice(&[
-                            IDENT,
-                            h as u8,
-                            (h >> 8) as u8,
-                            (h >> 16) as u8,
-                            (h >> 24) as u8,
-                            raw as u8,
-                            n as u8,
-                            (n >> 8) as u8,
-                            (n >> 16) as u8,
-                            (n >> 24) as u8,
-                        ]);
-                        out.extend_from_slice(t);
+                        let n = end - start;
+                        b[pos] = IDENT;
+                        put_u32!(b, pos + 1, h);
+                        b[pos + 5] = raw as u8;
+                        put_u32!(b, pos + 6, n as u32);
+                        if b[start] == b'$' && n == 6 && &b[start..end] == DOLLAR_CRATE.as_bytes()
+                        {
+                            self.dollar_crates.push((h, id.clone()));
+                        }
+                        pos = end;
+                        self.handles.push(Handle::Ident(id));
                     }
                     TokenTree::Punct(p) => {
                         // Punctuation characters are all ASCII.
-                        let ch = p.as_char() as u8;
-                        let joint = p.spacing() == Spacing::Joint;
-                        let h = self.handle(Handle::Leaf(TokenTree::Punct(p)));
-                        out.extend_from_slice(&[
-                            PUNCT,
-                            h as u8,
-                            (h >> 8) as u8,
-                            (h >> 16) as u8,
-                            (h >> 24) as u8,
-                            ch,
-                            joint as u8,
-                        ]);
+                        let b: &mut [u8] = &mut out;
+                        b[pos] = PUNCT;
+                        put_u32!(b, pos + 1, h);
+                        b[pos + 5] = p.as_char() as u8;
+                        b[pos + 6] = match p.spacing() {
+                            Spacing::Joint => 1,
+                            Spacing::Alone => 0,
+                        };
+                        pos += 7;
+                        self.handles.push(Handle::Punct(p));
                     }
                     TokenTree::Literal(lit) => {
-                        let text = lit.to_string();
-                        let h = self.handle(Handle::Leaf(TokenTree::Literal(lit)));
-                        let n = text.len() as u32;
-                        out.extend_from_slice(&[
-                            LITERAL,
-                            h as u8,
-                            (h >> 8) as u8,
-                            (h >> 16) as u8,
-                            (h >> 24) as u8,
-                            n as u8,
-                            (n >> 8) as u8,
-                            (n >> 16) as u8,
-                            (n >> 24) as u8,
-                        ]);
-                        out.extend_from_slice(text.as_bytes());
+                        let start = pos + 9;
+                        let end = write_text(&mut out, start, &lit);
+                        let b: &mut [u8] = &mut out;
+                        b[pos] = LITERAL;
+                        put_u32!(b, pos + 1, h);
+                        put_u32!(b, pos + 5, (end - start) as u32);
+                        pos = end;
+                        self.handles.push(Handle::Literal(lit));
                     }
                 }
             }
+            out.truncate(pos);
             out
         }
 
@@ -389,100 +447,383 @@ mod wire {
             }
         }
 
-        /// Rebuilds the engine's answer from checked records.
-        pub fn build(&self, records: &[Record]) -> Result<TokenStream, String> {
-            // The level being filled, and the levels around it with their
-            // group's delimiter and span. Slices are indexed directly: this
-            // crate is usually built without optimisation, where the
-            // library's helpers cost a call each.
-            let handles = &self.handles[..];
-            let mut cur: Vec<TokenTree> = Vec::new();
-            let mut outer: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
-            let mut i = 0;
-            while i < records.len() {
-                let record = &records[i];
-                i += 1;
-                let tree = match *record {
-                    Record::Ident { span, text, .. } if text.as_bytes()[0] == b'$' => {
-                        TokenTree::Ident(self.dollar_crate(span)?)
-                    }
-                    Record::Ident { span, raw, text } => {
-                        TokenTree::Ident(make_ident(text, raw, handles[span as usize].span())?)
-                    }
-                    Record::Punct { span, ch, joint } => {
-                        let spacing = if joint {
-                            Spacing::Joint
-                        } else {
-                            Spacing::Alone
-                        };
-                        let mut p = Punct::new(ch, spacing);
-                        p.set_span(handles[span as usize].span());
-                        TokenTree::Punct(p)
-                    }
-                    Record::Literal { span, text } => {
-                        let mut lit: Literal = match text.parse() {
-                            Ok(lit) => lit,
-                            Err(_) => {
-                                return Err(format!(
-                                    "the engine produced an invalid literal `{}`",
-                                    text
-                                ))
-                            }
-                        };
-                        lit.set_span(handles[span as usize].span());
-                        TokenTree::Literal(lit)
-                    }
-                    Record::Open { span, delimiter } => {
-                        let inner = std::mem::take(&mut cur);
-                        outer.push((delimiter, handles[span as usize].span(), inner));
-                        continue;
-                    }
-                    Record::Close => {
-                        // `read` checked that every close has its open.
-                        let (delimiter, span, parent) = outer.pop().expect("balanced records");
-                        let tokens = std::mem::replace(&mut cur, parent);
-                        let mut g = Group::new(delimiter, TokenStream::from_iter(tokens));
-                        g.set_span(span);
-                        TokenTree::Group(g)
-                    }
-                    Record::GroupRef(k) => TokenTree::Group(self.groups[k as usize - 1].clone()),
-                    Record::TokenRun { first, count } => {
-                        // `read` checked the run against the table's size.
-                        let mut h = first as usize;
-                        let end = h + count as usize;
-                        while h < end {
-                            match &handles[h] {
-                                Handle::Leaf(t) => cur.push(t.clone()),
-                                Handle::Span(_) => {
-                                    return Err(format!(
-                                        "the engine asked back input tokens {} to {}, not all \
-                                         identifiers, punctuation or literals",
-                                        first,
-                                        first + count - 1
-                                    ))
-                                }
-                            }
-                            h += 1;
-                        }
-                        continue;
-                    }
-                };
-                cur.push(tree);
-            }
-            Ok(TokenStream::from_iter(cur))
+        /// Rebuilds the engine's answer, reading and checking it in one pass
+        /// (`read`); on a fault the tokens made so far are dropped.
+        pub fn build(&self, buf: &[u8]) -> Result<TokenStream, String> {
+            let mut b = Builder {
+                input: self,
+                handles: &self.handles,
+                call_site: Span::call_site(),
+                trees: Vec::with_capacity(buf.len() / 4 + 16),
+                open: Vec::with_capacity(16),
+            };
+            read(buf, self.handles.len(), self.groups.len(), &mut b)?;
+            Ok(TokenStream::from_iter(b.trees))
         }
     }
 
-    /// One record of an answer, checked against the buffer's rules.
-    #[derive(Debug, PartialEq)]
-    pub enum Record<'a> {
-        Ident { span: u32, raw: bool, text: &'a str },
-        Punct { span: u32, ch: char, joint: bool },
-        Literal { span: u32, text: &'a str },
-        Open { span: u32, delimiter: Delimiter },
-        Close,
-        GroupRef(u32),
-        TokenRun { first: u32, count: u32 },
+    /// Receives the records of an answer from `read`, each already checked.
+    /// Span handles are below the table's size (0 stands in for any other).
+    pub trait Sink<'a> {
+        /// An identifier; `ascii` when its text is an ASCII identifier.
+        fn ident(&mut self, span: u32, raw: bool, ascii: bool, text: &'a str)
+            -> Result<(), String>;
+        fn punct(&mut self, span: u32, ch: u8, joint: bool);
+        fn literal(&mut self, span: u32, text: &'a str) -> Result<(), String>;
+        fn open(&mut self, span: u32, delimiter: Delimiter);
+        /// Closes the innermost open group; `read` checked that there is one.
+        fn close(&mut self);
+        /// Input group `k`, 1-based and within the count.
+        fn group_ref(&mut self, k: u32);
+        /// Input handles `first` .. `first + count - 1`, within the table.
+        fn run(&mut self, first: u32, count: u32) -> Result<(), String>;
+    }
+
+    /// Makes the answer's tokens. All levels' tokens share one vector: a
+    /// group's tokens are the tail from where it opened.
+    struct Builder<'i> {
+        input: &'i Input,
+        handles: &'i [Handle],
+        call_site: Span,
+        trees: Vec<TokenTree>,
+        /// Per open group: where its tokens start, its delimiter and span.
+        open: Vec<(usize, Delimiter, Span)>,
+    }
+
+    impl<'i> Builder<'i> {
+        // Inlined even without optimisation: it runs for every token made.
+        #[inline(always)]
+        fn span(&self, h: u32) -> Span {
+            if h == 0 {
+                self.call_site
+            } else {
+                self.handles[h as usize].span()
+            }
+        }
+    }
+
+    impl<'a, 'i> Sink<'a> for Builder<'i> {
+        fn ident(
+            &mut self,
+            span: u32,
+            raw: bool,
+            ascii: bool,
+            text: &'a str,
+        ) -> Result<(), String> {
+            let id = if text.as_bytes()[0] == b'$' {
+                self.input.dollar_crate(span)?
+            } else if ascii {
+                // `read` checked the text, so the compiler accepts it.
+                let span = self.span(span);
+                if raw {
+                    Ident::new_raw(text, span)
+                } else {
+                    Ident::new(text, span)
+                }
+            } else {
+                make_ident(text, raw, self.span(span))?
+            };
+            self.trees.push(TokenTree::Ident(id));
+            Ok(())
+        }
+
+        fn punct(&mut self, span: u32, ch: u8, joint: bool) {
+            let spacing = if joint {
+                Spacing::Joint
+            } else {
+                Spacing::Alone
+            };
+            let mut p = Punct::new(ch as char, spacing);
+            p.set_span(self.span(span));
+            self.trees.push(TokenTree::Punct(p));
+        }
+
+        fn literal(&mut self, span: u32, text: &'a str) -> Result<(), String> {
+            let mut lit: Literal = match text.parse() {
+                Ok(lit) => lit,
+                Err(_) => {
+                    return Err(format!(
+                        "the engine produced an invalid literal `{}`",
+                        text
+                    ))
+                }
+            };
+            lit.set_span(self.span(span));
+            self.trees.push(TokenTree::Literal(lit));
+            Ok(())
+        }
+
+        fn open(&mut self, span: u32, delimiter: Delimiter) {
+            let span = self.span(span);
+            self.open.push((self.trees.len(), delimiter, span));
+        }
+
+        fn close(&mut self) {
+            let (start, delimiter, span) = match self.open.pop() {
+                Some(level) => level,
+                None => return,
+            };
+            let stream = TokenStream::from_iter(self.trees.split_off(start));
+            let mut g = Group::new(delimiter, stream);
+            g.set_span(span);
+            self.trees.push(TokenTree::Group(g));
+        }
+
+        fn group_ref(&mut self, k: u32) {
+            let g = self.input.groups[k as usize - 1].clone();
+            self.trees.push(TokenTree::Group(g));
+        }
+
+        fn run(&mut self, first: u32, count: u32) -> Result<(), String> {
+            let handles = self.handles;
+            let mut h = first as usize;
+            let end = h + count as usize;
+            while h < end {
+                let tree = match &handles[h] {
+                    Handle::Ident(t) => TokenTree::Ident(t.clone()),
+                    Handle::Punct(t) => TokenTree::Punct(t.clone()),
+                    Handle::Literal(t) => TokenTree::Literal(t.clone()),
+                    Handle::Span(_) => {
+                        return Err(format!(
+                            "the engine asked back input tokens {} to {}, not all \
+                             identifiers, punctuation or literals",
+                            first,
+                            first + count - 1
+                        ))
+                    }
+                };
+                self.trees.push(tree);
+                h += 1;
+            }
+            Ok(())
+        }
+    }
+
+    /// Groups may nest this deep in an answer: a bound well above the engine's own
+    /// input limit of 1024, so only a corrupt answer reaches it.
+    const MAX_DEPTH: usize = 4096;
+
+    /// The error for a fault in the record at byte `at`.
+    fn bad(what: &str, at: usize) -> String {
+        format!("the engine's answer holds {} at byte {}", what, at)
+    }
+
+    /// The little-endian u32 at `b[p..p + 4]`; the caller checked the
+    /// length. A macro, so that it costs no call.
+    macro_rules! le32 {
+        ($b:expr, $p:expr) => {{
+            let p = $p;
+            $b[p] as u32
+                | ($b[p + 1] as u32) << 8
+                | ($b[p + 2] as u32) << 16
+                | ($b[p + 3] as u32) << 24
+        }};
+    }
+
+    /// Bit 1 for the bytes that may start an ASCII identifier, bit 2 for
+    /// those that may continue one; 0 for every other byte. A `static`: a
+    /// `const` array would be copied at every use in an unoptimised build.
+    static IDENT_BYTE: [u8; 256] = {
+        let mut t = [0u8; 256];
+        let mut c = 0;
+        while c < 256 {
+            let b = c as u8;
+            if b == b'_' || b.is_ascii_alphabetic() {
+                t[c] = 3;
+            } else if b.is_ascii_digit() {
+                t[c] = 2;
+            }
+            c += 1;
+        }
+        t
+    };
+
+    /// Reads an answer record by record into `sink`, checking everything the
+    /// rebuilding relies on: complete records, known tags, UTF-8 texts,
+    /// identifiers and literals the compiler accepts, balanced groups,
+    /// references to input groups that exist, runs within the table. A span
+    /// handle outside the table stands for the call site (handle 0).
+    pub fn read<'a, S: Sink<'a>>(
+        buf: &'a [u8],
+        span_count: usize,
+        group_count: usize,
+        sink: &mut S,
+    ) -> Result<(), String> {
+        let n = buf.len();
+        let mut p = 0usize;
+        let mut depth = 0usize;
+        while p < n {
+            let at = p;
+            let tag = buf[p];
+            p += 1;
+            // Every record but a close has a u32 after its tag.
+            if tag != CLOSE && tag >= IDENT && tag <= TOKEN_RUN && n - p < 4 {
+                return Err(bad("a truncated record", at));
+            }
+            match tag {
+                CLOSE => {
+                    if depth == 0 {
+                        return Err(bad("a group closed that was never opened", at));
+                    }
+                    depth -= 1;
+                    sink.close();
+                }
+                GROUP_REF => {
+                    let k = le32!(buf, p);
+                    p += 4;
+                    if k == 0 || k as usize > group_count {
+                        return Err(bad(
+                            &format!("a reference to group {} of {}", k, group_count),
+                            at,
+                        ));
+                    }
+                    sink.group_ref(k);
+                }
+                TOKEN_RUN => {
+                    if n - p < 8 {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let first = le32!(buf, p);
+                    let count = le32!(buf, p + 4);
+                    p += 8;
+                    if first == 0 || count == 0 || first as u64 + count as u64 > span_count as u64 {
+                        return Err(bad(
+                            &format!(
+                                "a run of {} input tokens from handle {} of {}",
+                                count, first, span_count
+                            ),
+                            at,
+                        ));
+                    }
+                    sink.run(first, count)?;
+                }
+                IDENT => {
+                    if n - p < 9 {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let mut span = le32!(buf, p);
+                    if span as usize >= span_count {
+                        span = 0;
+                    }
+                    let raw = buf[p + 4];
+                    let len = le32!(buf, p + 5) as usize;
+                    p += 9;
+                    if n - p < len {
+                        return Err(bad("a truncated record", at));
+                    }
+                    // One pass over the bytes: whether they are an ASCII
+                    // identifier (then they are ASCII, and so UTF-8).
+                    let end = p + len;
+                    let mut ascii_ident = len > 0 && IDENT_BYTE[buf[p] as usize] & 1 != 0;
+                    let mut i = p;
+                    while i < end && ascii_ident {
+                        ascii_ident = IDENT_BYTE[buf[i] as usize] != 0;
+                        i += 1;
+                    }
+                    let bytes = &buf[p..end];
+                    p = end;
+                    let text = if ascii_ident {
+                        // SAFETY: every byte was checked to be ASCII.
+                        unsafe { std::str::from_utf8_unchecked(bytes) }
+                    } else {
+                        match std::str::from_utf8(bytes) {
+                            Ok(t) => t,
+                            Err(_) => return Err(bad("an identifier that is not UTF-8", at)),
+                        }
+                    };
+                    if raw > 1 {
+                        return Err(bad("a raw flag that is neither 0 nor 1", at));
+                    }
+                    let ok = if ascii_ident {
+                        raw == 0 || !is_path_keyword(text)
+                    } else {
+                        ident_text_ok(text, raw == 1)
+                    };
+                    if !ok {
+                        return Err(bad(&format!("an invalid identifier `{}`", text), at));
+                    }
+                    sink.ident(span, raw == 1, ascii_ident, text)?;
+                }
+                PUNCT => {
+                    if n - p < 6 {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let mut span = le32!(buf, p);
+                    if span as usize >= span_count {
+                        span = 0;
+                    }
+                    let ch = buf[p + 4];
+                    let spacing = buf[p + 5];
+                    p += 6;
+                    if !is_punct_char(ch) {
+                        return Err(bad(
+                            &format!("an invalid punctuation character (byte value {})", ch),
+                            at,
+                        ));
+                    }
+                    if spacing > 1 {
+                        return Err(bad("a spacing that is neither 0 nor 1", at));
+                    }
+                    sink.punct(span, ch, spacing == 1);
+                }
+                LITERAL => {
+                    if n - p < 8 {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let mut span = le32!(buf, p);
+                    if span as usize >= span_count {
+                        span = 0;
+                    }
+                    let len = le32!(buf, p + 4) as usize;
+                    p += 8;
+                    if n - p < len {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let text = match std::str::from_utf8(&buf[p..p + len]) {
+                        Ok(t) => t,
+                        Err(_) => return Err(bad("a literal that is not UTF-8", at)),
+                    };
+                    p += len;
+                    if !literal_shape_ok(text) {
+                        return Err(bad(&format!("an invalid literal `{}`", text), at));
+                    }
+                    sink.literal(span, text)?;
+                }
+                OPEN => {
+                    if n - p < 5 {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let mut span = le32!(buf, p);
+                    if span as usize >= span_count {
+                        span = 0;
+                    }
+                    let delimiter = match buf[p + 4] {
+                        0 => Delimiter::Parenthesis,
+                        1 => Delimiter::Brace,
+                        2 => Delimiter::Bracket,
+                        3 => Delimiter::None,
+                        d => return Err(bad(&format!("an unknown delimiter {}", d), at)),
+                    };
+                    p += 5;
+                    depth += 1;
+                    if depth > MAX_DEPTH {
+                        return Err(bad(
+                            &format!("groups nested more than {} deep", MAX_DEPTH),
+                            at,
+                        ));
+                    }
+                    sink.open(span, delimiter);
+                }
+                other => return Err(bad(&format!("an unknown record tag {}", other), at)),
+            }
+        }
+        if depth != 0 {
+            return Err(format!(
+                "the engine's answer leaves {} group(s) open",
+                depth
+            ));
+        }
+        Ok(())
     }
 
     /// The characters a punctuation token may hold: `=<>!~+-*/%^&|@.,;:#$?'`.
@@ -511,199 +852,6 @@ mod wire {
                 | b'?'
                 | b'\''
         )
-    }
-
-    /// Groups may nest this deep in an answer: a bound well above the engine's own
-    /// input limit of 1024, so only a corrupt answer reaches it.
-    const MAX_DEPTH: usize = 4096;
-
-    /// Reads an answer into records, checking everything the rebuilding
-    /// relies on: complete records, known tags, UTF-8 texts, identifiers and
-    /// literals the compiler accepts, balanced groups, references to input
-    /// groups that exist. A span handle outside the table stands for the call
-    /// site (handle 0).
-    pub fn read(
-        buf: &[u8],
-        span_count: usize,
-        group_count: usize,
-    ) -> Result<Vec<Record<'_>>, String> {
-        let mut r = Reader { buf, pos: 0 };
-        let mut records = Vec::new();
-        let mut depth = 0usize;
-        while r.pos < buf.len() {
-            let at = r.pos;
-            let bad = |what: &str| format!("the engine's answer holds {} at byte {}", what, at);
-            // A field of the record, or the error for a truncated one.
-            macro_rules! take {
-                ($field:expr) => {
-                    match $field {
-                        Some(v) => v,
-                        None => return Err(bad("a truncated record")),
-                    }
-                };
-            }
-            let tag = take!(r.u8());
-            let record = match tag {
-                CLOSE => {
-                    if depth == 0 {
-                        return Err(bad("a group closed that was never opened"));
-                    }
-                    depth -= 1;
-                    Record::Close
-                }
-                GROUP_REF => {
-                    let k = take!(r.u32());
-                    if k == 0 || k as usize > group_count {
-                        return Err(bad(&format!(
-                            "a reference to group {} of {}",
-                            k, group_count
-                        )));
-                    }
-                    Record::GroupRef(k)
-                }
-                TOKEN_RUN => {
-                    let first = take!(r.u32());
-                    let count = take!(r.u32());
-                    if first == 0 || count == 0 || first as u64 + count as u64 > span_count as u64 {
-                        return Err(bad(&format!(
-                            "a run of {} input tokens from handle {} of {}",
-                            count, first, span_count
-                        )));
-                    }
-                    Record::TokenRun { first, count }
-                }
-                IDENT | PUNCT | LITERAL | OPEN => {
-                    let mut span = take!(r.u32());
-                    if span as usize >= span_count {
-                        span = 0;
-                    }
-                    match tag {
-                        IDENT => {
-                            let raw = take!(r.u8());
-                            let text = take!(r.text());
-                            let text = match std::str::from_utf8(text) {
-                                Ok(t) => t,
-                                Err(_) => return Err(bad("an identifier that is not UTF-8")),
-                            };
-                            if raw > 1 {
-                                return Err(bad("a raw flag that is neither 0 nor 1"));
-                            }
-                            if !ident_text_ok(text, raw == 1) {
-                                return Err(bad(&format!("an invalid identifier `{}`", text)));
-                            }
-                            Record::Ident {
-                                span,
-                                raw: raw == 1,
-                                text,
-                            }
-                        }
-                        PUNCT => {
-                            let ch = take!(r.u8());
-                            let spacing = take!(r.u8());
-                            if !is_punct_char(ch) {
-                                return Err(bad(&format!(
-                                    "an invalid punctuation character (byte value {})",
-                                    ch
-                                )));
-                            }
-                            if spacing > 1 {
-                                return Err(bad("a spacing that is neither 0 nor 1"));
-                            }
-                            Record::Punct {
-                                span,
-                                ch: ch as char,
-                                joint: spacing == 1,
-                            }
-                        }
-                        LITERAL => {
-                            let text = take!(r.text());
-                            let text = match std::str::from_utf8(text) {
-                                Ok(t) => t,
-                                Err(_) => return Err(bad("a literal that is not UTF-8")),
-                            };
-                            if !literal_shape_ok(text) {
-                                return Err(bad(&format!("an invalid literal `{}`", text)));
-                            }
-                            Record::Literal { span, text }
-                        }
-                        _ => {
-                            let delimiter = match take!(r.u8()) {
-                                0 => Delimiter::Parenthesis,
-                                1 => Delimiter::Brace,
-                                2 => Delimiter::Bracket,
-                                3 => Delimiter::None,
-                                d => return Err(bad(&format!("an unknown delimiter {}", d))),
-                            };
-                            depth += 1;
-                            if depth > MAX_DEPTH {
-                                return Err(bad(&format!(
-                                    "groups nested more than {} deep",
-                                    MAX_DEPTH
-                                )));
-                            }
-                            Record::Open { span, delimiter }
-                        }
-                    }
-                }
-                other => return Err(bad(&format!("an unknown record tag {}", other))),
-            };
-            records.push(record);
-        }
-        if depth != 0 {
-            return Err(format!(
-                "the engine's answer leaves {} group(s) open",
-                depth
-            ));
-        }
-        Ok(records)
-    }
-
-    struct Reader<'a> {
-        buf: &'a [u8],
-        pos: usize,
-    }
-
-    // Plain indexing and arithmetic rather than the library's slice helpers,
-    // which cost a call each where this crate is built without optimisation.
-    // `pos` never passes the end of `buf`.
-    impl<'a> Reader<'a> {
-        fn u8(&mut self) -> Option<u8> {
-            let buf = self.buf;
-            if self.pos >= buf.len() {
-                return None;
-            }
-            self.pos += 1;
-            Some(buf[self.pos - 1])
-        }
-
-        fn u32(&mut self) -> Option<u32> {
-            let buf = self.buf;
-            let p = self.pos;
-            if buf.len() - p < 4 {
-                return None;
-            }
-            self.pos = p + 4;
-            Some(
-                buf[p] as u32
-                    | (buf[p + 1] as u32) << 8
-                    | (buf[p + 2] as u32) << 16
-                    | (buf[p + 3] as u32) << 24,
-            )
-        }
-
-        fn text(&mut self) -> Option<&'a [u8]> {
-            let len = match self.u32() {
-                Some(n) => n as usize,
-                None => return None,
-            };
-            let buf = self.buf;
-            let p = self.pos;
-            if buf.len() - p < len {
-                return None;
-            }
-            self.pos = p + len;
-            Some(&buf[p..p + len])
-        }
     }
 
     /// True when every byte is ASCII.
@@ -792,54 +940,58 @@ mod wire {
     /// not reach it; finer faults (a bad escape) it reports as errors.
     pub fn literal_shape_ok(text: &str) -> bool {
         let b = text.as_bytes();
-        let mut i = 0;
-        if b.first() == Some(&b'-') {
-            i = 1;
-            if !b.get(1).map_or(false, |c| c.is_ascii_digit()) {
+        let n = b.len();
+        if n == 0 {
+            return false;
+        }
+        if b[0] == b'-' || b[0].is_ascii_digit() {
+            // A number: digits, letters, `_`, `.`, and the signs of an exponent.
+            let start = if b[0] == b'-' { 1 } else { 0 };
+            if start == n || !b[start].is_ascii_digit() {
                 return false;
             }
-        }
-        let rest = &b[i..];
-        let first = match rest.first() {
-            Some(&c) => c,
-            None => return false,
-        };
-        if first.is_ascii_digit() {
-            return rest.iter().all(|&c| {
-                c.is_ascii_alphanumeric() || c == b'_' || c == b'.' || c == b'+' || c == b'-'
-            });
-        }
-        if i == 1 {
-            return false;
+            let mut i = start;
+            while i < n {
+                let c = b[i];
+                if !(IDENT_BYTE[c as usize] != 0 || c == b'.' || c == b'+' || c == b'-') {
+                    return false;
+                }
+                i += 1;
+            }
+            return true;
         }
         // The prefix before the quote: `b` or `c`, then `r` for a raw string.
         let mut j = 0;
-        if first == b'b' || first == b'c' {
+        if b[0] == b'b' || b[0] == b'c' {
             j = 1;
         }
-        let raw = b.get(j) == Some(&b'r');
+        let raw = j < n && b[j] == b'r';
         if raw {
             j += 1;
         }
         let end = if raw {
             let mut hashes = 0;
-            while b.get(j) == Some(&b'#') {
+            while j < n && b[j] == b'#' {
                 hashes += 1;
                 j += 1;
             }
-            if b.get(j) != Some(&b'"') {
+            if j == n || b[j] != b'"' {
                 return false;
             }
             j += 1;
+            // The first `"` followed by as many `#` as opened the string.
             let mut close = None;
             let mut k = j;
-            while k < b.len() {
-                if b[k] == b'"'
-                    && b.len() - k > hashes
-                    && b[k + 1..k + 1 + hashes].iter().all(|&c| c == b'#')
-                {
-                    close = Some(k + 1 + hashes);
-                    break;
+            while k < n {
+                if b[k] == b'"' && n - k > hashes {
+                    let mut h = 0;
+                    while h < hashes && b[k + 1 + h] == b'#' {
+                        h += 1;
+                    }
+                    if h == hashes {
+                        close = Some(k + 1 + hashes);
+                        break;
+                    }
                 }
                 k += 1;
             }
@@ -848,33 +1000,103 @@ mod wire {
                 None => return false,
             }
         } else {
-            let quote = match b.get(j) {
-                Some(&q) if q == b'"' || q == b'\'' => q,
-                _ => return false,
-            };
+            if j == n || (b[j] != b'"' && b[j] != b'\'') {
+                return false;
+            }
+            let quote = b[j];
             let mut k = j + 1;
             loop {
-                match b.get(k) {
-                    None => return false,
-                    Some(&b'\\') => k += 2,
-                    Some(&c) if c == quote => break k + 1,
-                    Some(_) => k += 1,
+                if k >= n {
+                    return false;
+                }
+                let c = b[k];
+                if c == b'\\' {
+                    k += 2;
+                } else if c == quote {
+                    break k + 1;
+                } else {
+                    k += 1;
                 }
             }
         };
         // Whatever follows the closing quote is a suffix: identifier characters.
-        let suffix = &text[end.min(text.len())..];
-        end <= text.len()
-            && suffix
-                .chars()
-                .enumerate()
-                .all(|(n, c)| c == '_' || c.is_alphabetic() || (n > 0 && c.is_alphanumeric()))
+        let mut i = end;
+        while i < n && b[i] < 0x80 {
+            let class = IDENT_BYTE[b[i] as usize];
+            if class == 0 || (i == end && class & 1 == 0) {
+                return false;
+            }
+            i += 1;
+        }
+        if i == n {
+            return true;
+        }
+        // A suffix beyond ASCII.
+        text[end..]
+            .chars()
+            .enumerate()
+            .all(|(n, c)| c == '_' || c.is_alphabetic() || (n > 0 && c.is_alphanumeric()))
     }
 }
 
 #[cfg(test)]
 mod tests {
-    use super::wire::{self, literal_shape_ok, Record};
+    use super::wire::{self, literal_shape_ok, Sink};
+    use super::Delimiter;
+
+    /// One record of an answer as `wire::read` hands it on.
+    #[derive(Debug, PartialEq)]
+    enum Record<'a> {
+        Ident { span: u32, raw: bool, text: &'a str },
+        Punct { span: u32, ch: char, joint: bool },
+        Literal { span: u32, text: &'a str },
+        Open { span: u32, delimiter: Delimiter },
+        Close,
+        GroupRef(u32),
+        TokenRun { first: u32, count: u32 },
+    }
+
+    /// Keeps every record `wire::read` passes on.
+    struct Records<'a>(Vec<Record<'a>>);
+
+    impl<'a> Sink<'a> for Records<'a> {
+        fn ident(&mut self, span: u32, raw: bool, _: bool, text: &'a str) -> Result<(), String> {
+            self.0.push(Record::Ident { span, raw, text });
+            Ok(())
+        }
+        fn punct(&mut self, span: u32, ch: u8, joint: bool) {
+            self.0.push(Record::Punct {
+                span,
+                ch: ch as char,
+                joint,
+            });
+        }
+        fn literal(&mut self, span: u32, text: &'a str) -> Result<(), String> {
+            self.0.push(Record::Literal { span, text });
+            Ok(())
+        }
+        fn open(&mut self, span: u32, delimiter: Delimiter) {
+            self.0.push(Record::Open { span, delimiter });
+        }
+        fn close(&mut self) {
+            self.0.push(Record::Close);
+        }
+        fn group_ref(&mut self, k: u32) {
+            self.0.push(Record::GroupRef(k));
+        }
+        fn run(&mut self, first: u32, count: u32) -> Result<(), String> {
+            self.0.push(Record::TokenRun { first, count });
+            Ok(())
+        }
+    }
+
+    /// The records of `buf`, read against a table of `spans` handles and
+    /// `groups` input groups.
+    fn read(buf: &[u8], spans: usize, groups: usize) -> Result<Vec<Record<'_>>, String> {
+        let mut records = Records(Vec::new());
+        wire::read(buf, spans, groups, &mut records)?;
+        Ok(records.0)
+    }
 
     // Records written by hand; the tag constants come from the loader itself.
     fn ident(span: u32, raw: u8, text: &str) -> Vec<u8> {
@@ -936,7 +1158,7 @@ mod tests {
             run(1, 4),
         ]
         .concat();
-        let records = wire::read(&buf, 5, 2).expect("a good answer");
+        let records = read(&buf, 5, 2).expect("a good answer");
         assert_eq!(records.len(), 9);
         // Handles 1 to 4: the whole table but the call site.
         assert_eq!(records[8], Record::TokenRun { first: 1, count: 4 });
@@ -1045,8 +1267,37 @@ mod tests {
             ("two strings", literal(1, b"\"a\" \"b\""), "invalid literal"),
         ];
         for (name, buf, says) in cases {
-            let err = wire::read(&buf, 5, 2).expect_err(name);
+            let err = read(&buf, 5, 2).expect_err(name);
             assert!(err.contains(says), "{}: {}", name, err);
+        }
+    }
+
+    #[test]
+    fn identifier_texts_are_judged_alike_on_both_paths() {
+        // ASCII identifiers take the table's path in `read`, the others
+        // `ident_text_ok`; both must give the compiler's verdict.
+        let cases: [(&str, bool, bool); 16] = [
+            ("a", false, true),
+            ("_", false, true),
+            ("_x9", false, true),
+            ("A_b_1", true, true),
+            ("match", true, true),
+            ("9", false, false),
+            ("a-b", false, false),
+            ("a\u{7f}", false, false),
+            ("_", true, false),
+            ("crate", true, false),
+            ("Self", true, false),
+            ("super", true, false),
+            ("$crate", false, true),
+            ("$crate", true, false),
+            ("\u{e9}t\u{e9}", true, true),
+            ("\u{e9}-", false, false),
+        ];
+        for (text, raw, ok) in cases {
+            let buf = ident(1, raw as u8, text);
+            assert_eq!(read(&buf, 5, 2).is_ok(), ok, "{:?} raw {}", text, raw);
+            assert_eq!(wire::ident_text_ok(text, raw), ok, "{:?} raw {}", text, raw);
         }
     }
 
@@ -1059,7 +1310,7 @@ mod tests {
             }
             buf.extend(std::iter::repeat(wire::CLOSE).take(depth));
             assert_eq!(
-                wire::read(&buf, 2, 0).is_ok(),
+                read(&buf, 2, 0).is_ok(),
                 depth == 4096,
                 "depth {}",
                 depth

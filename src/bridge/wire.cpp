@@ -2,6 +2,7 @@
 #include "bridge/wire.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,30 +112,70 @@ Error malformed(const std::string& what, std::size_t at) {
   return Error("malformed token buffer: " + what + " at byte " + std::to_string(at), kCallSite);
 }
 
-// A group being filled while its records are read.
+// A group being filled while its records are read: its tokens are the tail
+// of the decoder's one token vector from `start` on.
 struct OpenGroup {
   Delimiter delimiter = Delimiter::None;
   Span span = kCallSite;
   std::uint32_t origin = 0;
-  TokenStream tokens;
+  std::size_t start = 0;
 };
 
-// Appends fields in the buffer's little-endian layout. The buffer grows by
-// doubling and is cut to size at the end, so writing a field is a store.
+// Stores `v` little-endian at `p[0..4]`.
+void store_u32(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+  p[2] = static_cast<std::uint8_t>(v >> 16);
+  p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+// Appends records in the buffer's little-endian layout, each with one check
+// for room. The buffer grows by doubling and is cut to size at the end.
 class Writer {
  public:
-  void u8(std::uint8_t v) { *room(1) = v; }
-  void tag(Tag t) { u8(static_cast<std::uint8_t>(t)); }
-  void u32(std::uint32_t v) {
-    std::uint8_t* p = room(4);
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
+  // Most answers fit in the first buffer.
+  Writer() : out_(4096) {}
+  void close() { *room(1) = static_cast<std::uint8_t>(Tag::Close); }
+  void group_ref(std::uint32_t index) {
+    std::uint8_t* p = room(5);
+    p[0] = static_cast<std::uint8_t>(Tag::GroupRef);
+    store_u32(p + 1, index);
   }
-  void text(const std::string& s) {
-    u32(static_cast<std::uint32_t>(s.size()));
-    if (!s.empty()) std::memcpy(room(s.size()), s.data(), s.size());
+  void run(std::uint32_t first, std::uint32_t count) {
+    std::uint8_t* p = room(9);
+    p[0] = static_cast<std::uint8_t>(Tag::TokenRun);
+    store_u32(p + 1, first);
+    store_u32(p + 5, count);
+  }
+  void open(std::uint32_t span, Delimiter delimiter) {
+    std::uint8_t* p = room(6);
+    p[0] = static_cast<std::uint8_t>(Tag::Open);
+    store_u32(p + 1, span);
+    p[5] = static_cast<std::uint8_t>(delimiter);
+  }
+  void punct(std::uint32_t span, char ch, bool joint) {
+    std::uint8_t* p = room(7);
+    p[0] = static_cast<std::uint8_t>(Tag::Punct);
+    store_u32(p + 1, span);
+    p[5] = static_cast<std::uint8_t>(ch);
+    p[6] = joint ? 1 : 0;
+  }
+  void ident(std::uint32_t span, bool raw, const std::string& text) {
+    const std::size_t n = text.size();
+    std::uint8_t* p = room(10 + n);
+    p[0] = static_cast<std::uint8_t>(Tag::Ident);
+    store_u32(p + 1, span);
+    p[5] = raw ? 1 : 0;
+    store_u32(p + 6, static_cast<std::uint32_t>(n));
+    if (n != 0) std::memcpy(p + 10, text.data(), n);
+  }
+  void literal(std::uint32_t span, const std::string& text) {
+    const std::size_t n = text.size();
+    std::uint8_t* p = room(9 + n);
+    p[0] = static_cast<std::uint8_t>(Tag::Literal);
+    store_u32(p + 1, span);
+    store_u32(p + 5, static_cast<std::uint32_t>(n));
+    if (n != 0) std::memcpy(p + 9, text.data(), n);
   }
   std::vector<std::uint8_t> take() {
     out_.resize(len_);
@@ -155,11 +196,18 @@ class Writer {
   std::size_t len_ = 0;
 };
 
-bool is_ascii_ident_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-bool is_ascii_ident_continue(char c) { return is_ascii_ident_start(c) || (c >= '0' && c <= '9'); }
+// By byte value: bit 1 for the bytes that may start an ASCII identifier
+// (letters and `_`), bit 2 for those that may continue one (also digits).
+struct IdentBytes {
+  std::uint8_t cls[256];
+  constexpr IdentBytes() : cls() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+      cls[c] = letter ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
+    }
+  }
+};
+constexpr IdentBytes kIdentBytes{};
 
 // The names that cannot be raw identifiers: `r#self` and the like do not exist.
 bool is_never_raw(std::string_view text) {
@@ -175,15 +223,17 @@ bool is_valid_ident(const Ident& id) {
   // identifier; the driver hands back the one it sent.
   if (t[0] == '$') return t == "$crate" && !id.raw;
   if (id.raw && is_never_raw(t)) return false;
-  bool ascii = true;
-  for (char c : t) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
-    if (!is_ascii_ident_start(t[0])) return false;
-    for (char c : t) {
-      if (!is_ascii_ident_continue(c)) return false;
-    }
-    return true;
+  // Most identifiers are ASCII ones: one pass over the table settles them.
+  const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+  const std::size_t n = t.size();
+  if ((kIdentBytes.cls[b[0]] & 1) != 0) {
+    std::size_t i = 1;
+    while (i < n && kIdentBytes.cls[b[i]] != 0) ++i;
+    if (i == n) return true;
   }
+  bool ascii = true;
+  for (std::size_t i = 0; i < n; ++i) ascii = ascii && b[i] < 0x80;
+  if (ascii) return false;
   if (!is_utf8(t)) return false;
   // Outside ASCII the lexer's character tables decide.
   Result<TokenStream> lexed = lex_in_span(id.written(), kCallSite);
@@ -213,19 +263,27 @@ Error bad_answer(const std::string& what) {
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves) {
   Reader in(data, size);
-  std::vector<OpenGroup> stack(1);
+  // The tokens of every level in one vector, so that no level's vector
+  // grows token by token: a closing group takes its tail with the exact
+  // size. Every record that makes a token takes at least six bytes.
+  TokenStream out;
+  out.reserve(size / 6 + 1);
+  std::vector<OpenGroup> stack;
   while (!in.done()) {
     const std::size_t at = in.pos();
     std::uint8_t tag = 0;
     std::uint32_t span = 0;
     in.u8(tag);
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.size() == 1) return malformed("a group closed that was never opened", at);
-      OpenGroup done = std::move(stack.back());
+      if (stack.empty()) return malformed("a group closed that was never opened", at);
+      const OpenGroup done = stack.back();
       stack.pop_back();
-      Group g(done.delimiter, std::move(done.tokens), done.span);
+      const auto first = out.begin() + static_cast<std::ptrdiff_t>(done.start);
+      TokenStream inner(std::make_move_iterator(first), std::make_move_iterator(out.end()));
+      out.erase(first, out.end());
+      Group g(done.delimiter, std::move(inner), done.span);
       g.origin = done.origin;
-      stack.back().tokens.push_back(std::move(g));
+      out.push_back(std::move(g));
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
@@ -237,7 +295,6 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
                            std::to_string(span_count) + " spans)",
                        at);
     }
-    TokenStream& out = stack.back().tokens;
     switch (static_cast<Tag>(tag)) {
       case Tag::Ident: {
         std::uint8_t raw = 0;
@@ -277,24 +334,25 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         std::uint8_t delim = 0;
         if (!in.u8(delim)) return malformed("a truncated record", at);
         if (delim > 3) return malformed("an unknown delimiter " + std::to_string(delim), at);
-        if (stack.size() > kMaxWireDepth) {
+        if (stack.size() >= kMaxWireDepth) {
           return malformed("groups nested more than " + std::to_string(kMaxWireDepth) + " deep",
                            at);
         }
         OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
         f.span = span;
+        f.start = out.size();
         groups.push_back(InputGroup{f.delimiter, span});
         f.origin = static_cast<std::uint32_t>(groups.size());
-        stack.push_back(std::move(f));
+        stack.push_back(f);
         break;
       }
     }
   }
-  if (stack.size() != 1) {
-    return malformed(std::to_string(stack.size() - 1) + " group(s) left open", in.pos());
+  if (!stack.empty()) {
+    return malformed(std::to_string(stack.size()) + " group(s) left open", in.pos());
   }
-  return std::move(stack.front().tokens);
+  return Result<TokenStream>(std::move(out));
 }
 
 // The marker of a handle that more than one input leaf carries.
@@ -365,9 +423,7 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
   std::uint32_t run_count = 0;
   auto flush = [&]() {
     if (run_count == 0) return;
-    w.tag(Tag::TokenRun);
-    w.u32(run_first);
-    w.u32(run_count);
+    w.run(run_first, run_count);
     run_count = 0;
   };
   while (!stack.empty()) {
@@ -375,7 +431,7 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
     if (top.next == top.stream->size()) {
       stack.pop_back();
       flush();
-      if (!stack.empty()) w.tag(Tag::Close);
+      if (!stack.empty()) w.close();
       continue;
     }
     const TokenTree& tt = (*top.stream)[top.next++];
@@ -398,38 +454,27 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
       if (g->origin != 0 && g->origin <= groups.size() &&
           groups[g->origin - 1].delimiter == g->delimiter &&
           groups[g->origin - 1].span == g->span) {
-        w.tag(Tag::GroupRef);
-        w.u32(g->origin);
+        w.group_ref(g->origin);
         continue;
       }
       if (stack.size() > kMaxWireDepth) {
         return bad_answer("groups nested more than " + std::to_string(kMaxWireDepth) + " deep");
       }
-      w.tag(Tag::Open);
-      w.u32(span_of(g->span));
-      w.u8(static_cast<std::uint8_t>(g->delimiter));
+      w.open(span_of(g->span), g->delimiter);
       // `top` may dangle once the stack grows, so nothing reads it after this.
       stack.push_back(Position{&g->stream(), 0});
     } else if (const Ident* id = tt.ident()) {
       if (!is_valid_ident(*id)) return bad_answer("an invalid identifier `" + id->written() + "`");
-      w.tag(Tag::Ident);
-      w.u32(span_of(id->span));
-      w.u8(id->raw ? 1 : 0);
-      w.text(id->text);
+      w.ident(span_of(id->span), id->raw, id->text);
     } else if (const Punct* p = tt.punct()) {
       if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) {
         return bad_answer("an invalid punctuation character (byte value " +
                           std::to_string(static_cast<unsigned char>(p->ch)) + ")");
       }
-      w.tag(Tag::Punct);
-      w.u32(span_of(p->span));
-      w.u8(static_cast<std::uint8_t>(p->ch));
-      w.u8(p->joint() ? 1 : 0);
+      w.punct(span_of(p->span), p->ch, p->joint());
     } else if (const Literal* lit = tt.literal()) {
       if (!is_valid_literal(*lit)) return bad_answer("an invalid literal `" + lit->text() + "`");
-      w.tag(Tag::Literal);
-      w.u32(span_of(lit->span));
-      w.text(lit->text());
+      w.literal(span_of(lit->span), lit->text());
     }
   }
   return w.take();
