@@ -177,6 +177,13 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
         // SAFETY: on success the engine hands over `out_len` readable bytes at
         // `out`, valid until `tarvex_free`.
         let bytes = unsafe { std::slice::from_raw_parts(out, out_len) };
+        // `#[skip_serializing_none]` adds the attribute users write by hand,
+        // and gets it checked as cheaply. Its error answers keep the call
+        // site as it is; `serde_as` keeps the macro's own hygiene, whose
+        // edition its `::tarvex` paths need in a 2015-edition crate.
+        if matches!(id, MacroId::SkipSerializingNone) && !wire::starts_with_colon(bytes) {
+            input.take_item_hygiene();
+        }
         input.build(bytes)
     };
     // SAFETY: `out` is null or came from the engine, and is released once.
@@ -265,6 +272,12 @@ mod wire {
         dollar_crates: Vec<(u32, Ident)>,
     }
 
+    /// True when the answer's first record is a `:`: the start of
+    /// `::core::compile_error!`, which no item begins with.
+    pub fn starts_with_colon(bytes: &[u8]) -> bool {
+        bytes.len() > 5 && bytes[0] == PUNCT && bytes[5] == b':'
+    }
+
     /// Makes room for `need` bytes from `pos` on; the buffer at least doubles.
     fn grow(out: &mut Vec<u8>, pos: usize, need: usize) {
         let mut len = out.len() * 2;
@@ -323,6 +336,18 @@ mod wire {
                 handles,
                 groups: Vec::new(),
                 dollar_crates: Vec::new(),
+            }
+        }
+
+        /// Gives the call-site handle the call site's position with the
+        /// hygiene of the input's first token. The tokens written with it
+        /// then behave as the same tokens written by hand at the call site;
+        /// with the macro's own hygiene, rustc checks such an item again
+        /// whenever text before it in its module moves (bench/incremental).
+        pub fn take_item_hygiene(&mut self) {
+            if self.handles.len() > 1 {
+                let first = self.handles[1].span();
+                self.handles[0] = Handle::Span(Span::call_site().resolved_at(first));
             }
         }
 
@@ -453,7 +478,7 @@ mod wire {
             let mut b = Builder {
                 input: self,
                 handles: &self.handles,
-                call_site: Span::call_site(),
+                call_site: self.handles[0].span(),
                 trees: Vec::with_capacity(buf.len() / 4 + 16),
                 open: Vec::with_capacity(16),
             };
