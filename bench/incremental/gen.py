@@ -1,145 +1,32 @@
 #!/usr/bin/env python3
 """Writes the crates of the incremental probe (probe.py).
 
-The shapes are those of bench/compile/gen.py (copied, so that the two
-benchmarks can change apart). A variant is `ours`, `hand` or `identity` as
-there, over all four shapes, or `ours_<shape>` / `hand_<shape>` with one
-shape only (`serdeas`, `skipnone`, `apply`, `strings`), to tell which macro
-causes a cost.
+The shapes are those of bench/compile/gen.py, taken from there. A variant is
+`ours`, `hand` or `identity` as there, over all four shapes, or
+`ours_<shape>` / `hand_<shape>` with one shape only (`serdeas`, `skipnone`,
+`apply`, `strings`), to tell which macro causes a cost.
 """
 
+import importlib.util
 import os
-import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 
+# bench/compile/gen.py, under a name of its own (this module is also `gen`).
+_spec = importlib.util.spec_from_file_location(
+    "bench_compile_gen", os.path.join(ROOT, "bench", "compile", "gen.py"))
+_compile_gen = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_compile_gen)
 
-def names(k, fields):
-    return [("f%d" % i) for i in range(fields)]
-
-
-# Each shape gives (with macros, hand-expanded) text for type k. The hand
-# text is what the engine writes, checked by `run.py --check`.
-
-def shape_serde_as(k, fields):
-    ours = ["#[serde_as]", "#[derive(Serialize, Deserialize, Debug)]", "pub struct S%d {" % k]
-    hand = ["#[derive(Serialize, Deserialize, Debug)]", "pub struct S%d {" % k]
-    for i in range(fields):
-        if i % 3 == 0:
-            ours += ['    #[serde_as(as = "Vec<DisplayFromStr>")]', "    pub f%d: Vec<u64>," % i]
-            hand += ['    #[serde(with = "::tarvex::As::<Vec<DisplayFromStr>>")]',
-                     "    pub f%d: Vec<u64>," % i]
-        elif i % 3 == 1:
-            ours += ['    #[serde_as(as = "Option<DisplayFromStr>")]', "    pub f%d: Option<u16>," % i]
-            hand += ["    #[serde(default)]",
-                     '    #[serde(with = "::tarvex::As::<Option<DisplayFromStr>>")]',
-                     "    pub f%d: Option<u16>," % i]
-        else:
-            ours.append("    pub f%d: String," % i)
-            hand.append("    pub f%d: String," % i)
-    ours.append("}")
-    hand.append("}")
-    return ours, hand
-
-
-def shape_skip_none(k, fields):
-    ours = ["#[skip_serializing_none]", "#[derive(Serialize, Deserialize, Debug)]",
-            "pub struct S%d {" % k]
-    hand = ["#[derive(Serialize, Deserialize, Debug)]", "pub struct S%d {" % k]
-    for i in range(fields):
-        if i % 2 == 0:
-            ours.append("    pub f%d: Option<String>," % i)
-            hand += ['    #[serde(skip_serializing_if = "Option::is_none")]',
-                     "    pub f%d: Option<String>," % i]
-        else:
-            ours.append("    pub f%d: u32," % i)
-            hand.append("    pub f%d: u32," % i)
-    ours.append("}")
-    hand.append("}")
-    return ours, hand
-
-
-def shape_apply(k, fields):
-    ours = ['#[apply(Option => #[serde(default)], '
-            'Vec<_> => #[serde(default, skip_serializing_if = "Vec::is_empty")])]',
-            "#[derive(Serialize, Deserialize, Debug)]", "pub struct S%d {" % k]
-    hand = ["#[derive(Serialize, Deserialize, Debug)]", "pub struct S%d {" % k]
-    for i in range(fields):
-        if i % 3 == 0:
-            ours.append("    pub f%d: Option<String>," % i)
-            hand += ["    #[serde(default)]", "    pub f%d: Option<String>," % i]
-        elif i % 3 == 1:
-            ours.append("    pub f%d: Vec<String>," % i)
-            hand += ['    #[serde(default, skip_serializing_if = "Vec::is_empty")]',
-                     "    pub f%d: Vec<String>," % i]
-        else:
-            ours.append("    pub f%d: u32," % i)
-            hand.append("    pub f%d: u32," % i)
-    ours.append("}")
-    hand.append("}")
-    return ours, hand
-
-
-DISPLAY_IMPLS = """impl core::fmt::Display for S{k} {{
-    fn fmt(&self, f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {{
-        write!(f, "{{}}", self.0)
-    }}
-}}
-impl core::str::FromStr for S{k} {{
-    type Err = core::num::ParseIntError;
-    fn from_str(s: &str) -> Result<Self, Self::Err> {{
-        s.parse().map(S{k})
-    }}
-}}"""
-
-SERIALIZE_IMPL = (
-    "#[automatically_derived] impl ::tarvex::serde::Serialize for S{k} where Self: "
-    "::tarvex::__private__::Display {{ fn serialize<__S>(&self, serializer: __S) -> "
-    "::tarvex::__private__::Result<__S::Ok, __S::Error> where __S: ::tarvex::serde::Serializer, "
-    "{{ serializer.collect_str(&self) }} }}")
-
-DESERIALIZE_IMPL = (
-    "#[automatically_derived] impl<'de> ::tarvex::serde::Deserialize<'de> for S{k} where Self: "
-    "::tarvex::__private__::FromStr, <Self as ::tarvex::__private__::FromStr>::Err: "
-    "::tarvex::__private__::Display {{ fn deserialize<__D>(deserializer: __D) -> "
-    "::tarvex::__private__::Result<Self, __D::Error> where __D: ::tarvex::serde::Deserializer<'de>, "
-    "{{ struct Helper<__S>(::tarvex::__private__::PhantomData<__S>); impl<'de, __S> "
-    "::tarvex::serde::de::Visitor<'de> for Helper<__S> where __S: ::tarvex::__private__::FromStr, "
-    "<__S as ::tarvex::__private__::FromStr>::Err: ::tarvex::__private__::Display, {{ type Value = "
-    "__S; fn expecting(&self, formatter: &mut ::tarvex::core::fmt::Formatter<'_>) -> "
-    "::tarvex::core::fmt::Result {{ ::tarvex::__private__::Display::fmt(\"a string\", formatter) }} "
-    "fn visit_str<__E>(self, value: &str) -> ::tarvex::__private__::Result<Self::Value, __E> where "
-    "__E: ::tarvex::serde::de::Error, {{ value.parse::<Self::Value>().map_err("
-    "::tarvex::serde::de::Error::custom) }} fn visit_bytes<__E>(self, value: &[u8]) -> "
-    "::tarvex::__private__::Result<Self::Value, __E> where __E: ::tarvex::serde::de::Error, {{ let "
-    "utf8 = ::tarvex::core::str::from_utf8(value).map_err(::tarvex::serde::de::Error::custom)?; "
-    "self.visit_str(utf8) }} }} deserializer.deserialize_str(Helper("
-    "::tarvex::__private__::PhantomData)) }} }}")
-
-
-def shape_string_derives(k, fields):
-    # A newtype whose string form is its serialized form.
-    ours = ["#[derive(SerializeDisplay, DeserializeFromStr, Debug)]", "pub struct S%d(pub u32);" % k]
-    hand = ["#[derive(Debug)]", "pub struct S%d(pub u32);" % k,
-            SERIALIZE_IMPL.format(k=k), DESERIALIZE_IMPL.format(k=k)]
-    tail = DISPLAY_IMPLS.format(k=k).split("\n")
-    return ours + tail, hand + tail
-
-
-SHAPES = [shape_serde_as, shape_skip_none, shape_apply, shape_string_derives]
-
-HEADER = {
-    "ours": "use serde::{Deserialize, Serialize};\n"
-            "use tarvex::{apply, serde_as, skip_serializing_none, DeserializeFromStr, "
-            "DisplayFromStr, SerializeDisplay};\n",
-    "hand": "use serde::{Deserialize, Serialize};\nuse tarvex::DisplayFromStr;\n",
-}
-HEADER["identity"] = HEADER["hand"]
-HEADER["roundtrip"] = HEADER["hand"]
-
-FLOOR_ATTR = {"identity": "#[bench_identity::identity]", "roundtrip": "#[bench_roundtrip::roundtrip]"}
-
-
+SHAPES = _compile_gen.SHAPES
+HEADER = _compile_gen.HEADER
+FLOOR_ATTR = _compile_gen.FLOOR_ATTR
+write = _compile_gen.write
+shape_serde_as = _compile_gen.shape_serde_as
+shape_skip_none = _compile_gen.shape_skip_none
+shape_apply = _compile_gen.shape_apply
+shape_string_derives = _compile_gen.shape_string_derives
 
 SHAPE_NAMES = {"serdeas": shape_serde_as, "skipnone": shape_skip_none, "apply": shape_apply,
                "strings": shape_string_derives}
@@ -164,18 +51,6 @@ def crate_source(variant, n, fields):
     out.append("pub const EDIT: u32 = 0;")
     out.append('#[cfg(any())] pub const PAD: &str = "";')
     return "\n".join(out) + "\n"
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    old = None
-    if os.path.exists(path):
-        with open(path) as f:
-            old = f.read()
-    # Unchanged files keep their time stamps, so cargo keeps its builds.
-    if old != text:
-        with open(path, "w") as f:
-            f.write(text)
 
 
 def generate(out, n, variants, fields=5):
