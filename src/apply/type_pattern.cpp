@@ -92,8 +92,8 @@ bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
     }
     return false;
   }
-  if (std::holds_alternative<TypeBareFn>(*pattern)) {
-    return std::holds_alternative<TypeBareFn>(*ty) && equal(*pattern, *ty);
+  if (std::holds_alternative<Box<TypeBareFn>>(*pattern)) {
+    return std::holds_alternative<Box<TypeBareFn>>(*ty) && equal(*pattern, *ty);
   }
   if (std::holds_alternative<TypeImplTrait>(*pattern)) {
     return std::holds_alternative<TypeImplTrait>(*ty) && equal(*pattern, *ty);

@@ -161,6 +161,7 @@ struct Toucher {
     t.bracket.touch();
     type(*t.elem);
   }
+  void one(Box<TypeBareFn>& t) { one(*t); }
   void one(TypeBareFn& t) {
     if (t.lifetimes) lifetimes(*t.lifetimes);
     t.paren.touch();

@@ -143,7 +143,8 @@ struct TypeVerbatim {
   TokenStream tokens;
 };
 
-struct Type : std::variant<TypeArray, TypeBareFn, TypeGroup, TypeImplTrait, TypeInfer,
+/// A function pointer, the largest form, is boxed so that every type stays small.
+struct Type : std::variant<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeInfer,
                            TypeMacro, TypeNever, TypeParen, TypePath, TypePtr,
                            TypeReference, TypeSlice, TypeTraitObject, TypeTuple,
                            TypeVerbatim> {

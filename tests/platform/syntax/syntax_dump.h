@@ -98,6 +98,7 @@ struct TypeDump {
   std::string operator()(const TypeArray& t) const {
     return "array(" + dump(*t.elem) + "; " + expr(*t.len) + ")";
   }
+  std::string operator()(const Box<TypeBareFn>& t) const { return (*this)(*t); }
   std::string operator()(const TypeBareFn& t) const {
     std::string out = "fn(";
     if (t.lifetimes) out += bound_lifetimes(*t.lifetimes) + " ";
@@ -273,6 +274,7 @@ struct Toucher {
     t.bracket.touch();
     touch_all(*t.elem);
   }
+  void operator()(Box<TypeBareFn>& t) const { (*this)(*t); }
   void operator()(TypeBareFn& t) const {
     t.paren.touch();
     for (BareFnArg& a : t.inputs.items) touch_all(*a.ty);
