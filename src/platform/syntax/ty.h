@@ -161,6 +161,21 @@ struct Type : std::variant<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait,
   Span span() const;
 };
 
+/// One generic argument. A type argument is held in place; a constraint, the
+/// largest and rarest form, is boxed.
+struct GenericArgument
+    : std::variant<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
+  using variant::variant;
+  GenericArgument();
+  // Defined in one file, so other files call them instead of instantiating them.
+  GenericArgument(const GenericArgument&);
+  GenericArgument(GenericArgument&&) noexcept;
+  GenericArgument& operator=(const GenericArgument&);
+  GenericArgument& operator=(GenericArgument&&) noexcept;
+  ~GenericArgument();
+  const Type* type() const;
+};
+
 /// A type, with `+` bounds allowed (`dyn A + Send`), as in a field or a
 /// generic argument.
 Result<Type> parse_type(ParseStream& in);
