@@ -98,9 +98,9 @@ struct QSelf {
   Punct gt{'>'};
 };
 
-/// `a::B<T>` or `<T as Trait>::Name`.
+/// `a::B<T>` or `<T as Trait>::Name`; the rare `<T as Trait>` is boxed.
 struct TypePath {
-  std::optional<QSelf> qself;
+  OptionalBox<QSelf> qself;
   Path path;
 };
 
