@@ -215,12 +215,13 @@ Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
   // A plain name is no lifetime or const argument: a type, or a binding's name.
   if (peek_plain_name(in)) return parse_type_argument_into(in, arg);
   if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(arg.emplace<Lifetime>(), in.expect_lifetime());
+    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
+    arg = GenericArgument(std::move(lt));
     return ok_status();
   }
   if (std::size_t n = const_arg_length(in)) {
     ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-    arg.emplace<ConstArg>(ConstArg{std::move(value)});
+    arg = GenericArgument(ConstArg{std::move(value)});
     return ok_status();
   }
   if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
