@@ -96,11 +96,12 @@ struct TraitBound {
   TraitBound& operator=(TraitBound&&) noexcept;
   ~TraitBound();
 
-  /// Set when the bound is written in parentheses.
-  std::optional<GroupToken> paren;
+  /// Set when the bound is written in parentheses (boxed, as it is rare).
+  OptionalBox<GroupToken> paren;
   /// Modifier tokens before the path, as written: `?`, `~` `const`, `const`, `async`.
   TokenStream modifiers;
-  std::optional<BoundLifetimes> lifetimes;
+  /// `for<...>`, boxed, as it is rare.
+  OptionalBox<BoundLifetimes> lifetimes;
   /// True when `for<...>` was written before the modifiers (`for<'a> ?Tr`),
   /// false for `?for<'a> Tr` or no modifiers.
   bool lifetimes_first = false;
