@@ -96,12 +96,11 @@ struct TraitBound {
   TraitBound& operator=(TraitBound&&) noexcept;
   ~TraitBound();
 
-  /// Set when the bound is written in parentheses (boxed, as it is rare).
-  OptionalBox<GroupToken> paren;
+  /// Set when the bound is written in parentheses.
+  std::optional<GroupToken> paren;
   /// Modifier tokens before the path, as written: `?`, `~` `const`, `const`, `async`.
   TokenStream modifiers;
-  /// `for<...>`, boxed, as it is rare.
-  OptionalBox<BoundLifetimes> lifetimes;
+  std::optional<BoundLifetimes> lifetimes;
   /// True when `for<...>` was written before the modifiers (`for<'a> ?Tr`),
   /// false for `?for<'a> Tr` or no modifiers.
   bool lifetimes_first = false;
