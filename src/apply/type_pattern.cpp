@@ -23,7 +23,7 @@ bool is_underscore(const Expr& e) {
   return e.tokens.size() == 1 && e.tokens[0].ident() && e.tokens[0].ident()->is("_");
 }
 
-bool qself_equal(const std::optional<QSelf>& a, const std::optional<QSelf>& b) {
+bool qself_equal(const OptionalBox<QSelf>& a, const OptionalBox<QSelf>& b) {
   if (a.has_value() != b.has_value()) return false;
   if (!a) return true;
   return equal(*a->ty, *b->ty) && a->as_tok.has_value() == b->as_tok.has_value() &&
@@ -92,8 +92,8 @@ bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
     }
     return false;
   }
-  if (std::holds_alternative<TypeBareFn>(*pattern)) {
-    return std::holds_alternative<TypeBareFn>(*ty) && equal(*pattern, *ty);
+  if (std::holds_alternative<Box<TypeBareFn>>(*pattern)) {
+    return std::holds_alternative<Box<TypeBareFn>>(*ty) && equal(*pattern, *ty);
   }
   if (std::holds_alternative<TypeImplTrait>(*pattern)) {
     return std::holds_alternative<TypeImplTrait>(*ty) && equal(*pattern, *ty);

@@ -128,7 +128,7 @@ struct Toucher {
   }
   void angle(AngleBracketedArgs& a) {
     for (GenericArgument& arg : a.args.items) {
-      if (Box<Type>* t = std::get_if<Box<Type>>(&arg)) type(**t);
+      if (Type* t = std::get_if<Type>(&arg)) type(*t);
       if (AssocType* t = std::get_if<AssocType>(&arg)) {
         if (t->generics) angle(*t->generics);
         type(*t->ty);
@@ -136,7 +136,8 @@ struct Toucher {
       if (AssocConst* c = std::get_if<AssocConst>(&arg)) {
         if (c->generics) angle(*c->generics);
       }
-      if (Constraint* c = std::get_if<Constraint>(&arg)) {
+      if (Box<Constraint>* boxed = std::get_if<Box<Constraint>>(&arg)) {
+        Constraint* c = &**boxed;
         if (c->generics) angle(*c->generics);
         bounds(c->bounds);
       }
@@ -161,6 +162,7 @@ struct Toucher {
     t.bracket.touch();
     type(*t.elem);
   }
+  void one(Box<TypeBareFn>& t) { one(*t); }
   void one(TypeBareFn& t) {
     if (t.lifetimes) lifetimes(*t.lifetimes);
     t.paren.touch();

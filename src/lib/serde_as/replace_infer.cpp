@@ -38,8 +38,8 @@ bool replace_in_last_segment(Path& path, const Type& replacement, int depth) {
   if (AngleBracketedArgs* angle = std::get_if<AngleBracketedArgs>(&last.args)) {
     for (GenericArgument& arg : angle->args.items) {
       // Lifetimes, consts, bindings (`Item = _`) and constraints stay.
-      if (Box<Type>* t = std::get_if<Box<Type>>(&arg)) {
-        changed = replace_in(**t, replacement, depth) || changed;
+      if (Type* t = std::get_if<Type>(&arg)) {
+        changed = replace_in(*t, replacement, depth) || changed;
       }
     }
     changed = rewrite_commas(angle->args) || changed;

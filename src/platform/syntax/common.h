@@ -31,6 +31,32 @@ class Box {
   std::unique_ptr<T> p_;
 };
 
+/// An optional value held behind a pointer, for large members that are seldom
+/// set: an empty one is a null pointer. A copy is a deep copy.
+template <class T>
+class OptionalBox {
+ public:
+  OptionalBox() = default;
+  OptionalBox(T value) : p_(std::make_unique<T>(std::move(value))) {}
+  OptionalBox(const OptionalBox& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+  OptionalBox(OptionalBox&&) noexcept = default;
+  OptionalBox& operator=(const OptionalBox& o) {
+    if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+    return *this;
+  }
+  OptionalBox& operator=(OptionalBox&&) noexcept = default;
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return p_ != nullptr; }
+  void reset() { p_.reset(); }
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
 /// A two-character operator kept as its two punctuation tokens (`::`, `->`, `=>`).
 struct Punct2 {
   Punct first;

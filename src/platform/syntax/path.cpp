@@ -168,14 +168,15 @@ bool binding_name(const Type& ty, Ident& ident, std::optional<AngleBracketedArgs
 TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ident,
                                                       std::optional<AngleBracketedArgs> generics) {
   if (in.peek_punct(':')) {
-    Constraint c;
+    GenericArgument arg(std::in_place_type<Box<Constraint>>);
+    Constraint& c = *std::get<Box<Constraint>>(arg);
     c.ident = std::move(ident);
     c.generics = std::move(generics);
     c.colon = *in.next().punct();
     if (can_start_bound(in)) {
       ASSIGN_OR_RETURN(c.bounds, parse_bounds(in));
     }
-    return GenericArgument(std::move(c));
+    return arg;
   }
   Punct eq = *in.next().punct();
   if (std::size_t n = const_arg_length(in)) {
@@ -195,19 +196,36 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
   return GenericArgument(std::move(a));
 }
 
-// A type argument, or the name part of a binding (`Item<'a> = T`): parsed as
-// a type first, then turned into the name when `=` or `:` follows.
-TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
-  Result<Type> ty = parse_type(in);
-  if (!ty.ok()) return std::move(ty).error();
+// A type argument, or the name part of a binding (`Item<'a> = T`), into
+// `arg`: parsed as a type first, then turned into the name when `=` or `:`
+// follows.
+TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
+  Type& ty = arg.emplace<Type>();
+  ASSIGN_OR_RETURN(ty, parse_type(in));
   Ident ident;
   std::optional<AngleBracketedArgs> generics;
-  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(*ty, ident, generics)) {
-    return parse_binding(in, std::move(ident), std::move(generics));
+  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(ty, ident, generics)) {
+    ASSIGN_OR_RETURN(arg, parse_binding(in, std::move(ident), std::move(generics)));
   }
-  Box<Type> boxed;
-  *boxed = std::move(*ty);
-  return GenericArgument(std::move(boxed));
+  return ok_status();
+}
+
+// One generic argument, into `arg` (left half made on an error).
+Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
+  // A plain name is no lifetime or const argument: a type, or a binding's name.
+  if (peek_plain_name(in)) return parse_type_argument_into(in, arg);
+  if (in.peek_lifetime()) {
+    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
+    arg = GenericArgument(std::move(lt));
+    return ok_status();
+  }
+  if (std::size_t n = const_arg_length(in)) {
+    ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
+    arg = GenericArgument(ConstArg{std::move(value)});
+    return ok_status();
+  }
+  if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
+  return parse_type_argument_into(in, arg);
 }
 
 // `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, into
@@ -299,8 +317,7 @@ std::string Path::key() const {
 }
 
 const Type* GenericArgument::type() const {
-  const Box<Type>* ty = std::get_if<Box<Type>>(this);
-  return ty ? &**ty : nullptr;
+  return std::get_if<Type>(this);
 }
 
 Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
@@ -319,8 +336,8 @@ Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   args.colon2 = in.consume_punct2(':', ':');
   ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
-    ASSIGN_OR_RETURN(GenericArgument arg, parse_generic_argument(in));
-    args.args.items.push_back(std::move(arg));
+    // Each argument is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
     if (in.peek_punct('>')) break;
     std::optional<Punct> comma = in.consume_punct(',');
     if (!comma) return in.error_expected("one of: `,`, `>`");
@@ -331,18 +348,9 @@ Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& in) {
-  // A plain name is no lifetime or const argument: a type, or a binding's name.
-  if (peek_plain_name(in)) return parse_type_argument(in);
-  if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    return GenericArgument(std::move(lt));
-  }
-  if (std::size_t n = const_arg_length(in)) {
-    ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-    return GenericArgument(ConstArg{std::move(value)});
-  }
-  if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
-  return parse_type_argument(in);
+  GenericArgument arg;
+  RETURN_IF_ERROR(parse_generic_argument_into(in, arg));
+  return arg;
 }
 
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
@@ -435,8 +443,8 @@ void to_tokens(const ParenthesizedArgs& node, TokenStream& out) {
 void to_tokens(const GenericArgument& node, TokenStream& out) {
   if (const Lifetime* lt = std::get_if<Lifetime>(&node)) {
     to_tokens(*lt, out);
-  } else if (const Box<Type>* ty = std::get_if<Box<Type>>(&node)) {
-    to_tokens(**ty, out);
+  } else if (const Type* ty = std::get_if<Type>(&node)) {
+    to_tokens(*ty, out);
   } else if (const ConstArg* c = std::get_if<ConstArg>(&node)) {
     to_tokens(*c->value, out);
   } else if (const AssocType* a = std::get_if<AssocType>(&node)) {
@@ -449,7 +457,8 @@ void to_tokens(const GenericArgument& node, TokenStream& out) {
     if (ac->generics) to_tokens(*ac->generics, out);
     push(out, ac->eq);
     to_tokens(*ac->value, out);
-  } else if (const Constraint* cn = std::get_if<Constraint>(&node)) {
+  } else if (const Box<Constraint>* boxed = std::get_if<Box<Constraint>>(&node)) {
+    const Constraint* cn = &**boxed;
     push(out, cn->ident);
     if (cn->generics) to_tokens(*cn->generics, out);
     push(out, cn->colon);

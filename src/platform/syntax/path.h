@@ -153,20 +153,6 @@ struct ConstArg {
   Box<Expr> value;
 };
 
-/// One generic argument.
-struct GenericArgument
-    : std::variant<Lifetime, Box<Type>, ConstArg, AssocType, AssocConst, Constraint> {
-  using variant::variant;
-  GenericArgument();
-  // Defined in one file, so other files call them instead of instantiating them.
-  GenericArgument(const GenericArgument&);
-  GenericArgument(GenericArgument&&) noexcept;
-  GenericArgument& operator=(const GenericArgument&);
-  GenericArgument& operator=(GenericArgument&&) noexcept;
-  ~GenericArgument();
-  const Type* type() const;
-};
-
 /// A path in expression or type position (`a::B<T>`, `Vec::<T>`).
 Result<Path> parse_path(ParseStream& in);
 /// A path in expression position: generic arguments only after a turbofish

@@ -224,7 +224,8 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
 
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
 TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in, std::optional<BoundLifetimes> lifetimes) {
-  TypeBareFn fn;
+  Type ty(std::in_place_type<Box<TypeBareFn>>);
+  TypeBareFn& fn = *std::get<Box<TypeBareFn>>(ty);
   fn.lifetimes = std::move(lifetimes);
   fn.unsafety = in.consume_keyword("unsafe");
   if (std::optional<Ident> ext = in.consume_keyword("extern")) {
@@ -240,7 +241,7 @@ TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in, std::optional<BoundL
   ParseStream inner = in.open(g);
   RETURN_IF_ERROR(parse_bare_fn_inputs(inner, fn));
   ASSIGN_OR_RETURN(fn.output, parse_return_type(in));
-  return Type(std::move(fn));
+  return ty;
 }
 
 // `for<'a>` then a function pointer or a bound of a trait object.
@@ -464,7 +465,8 @@ Span bound_span(const TypeParamBound& bound) {
 // The span of each type form's first token (`&` of `&T`, `[` of `[T]`).
 struct SpanOf {
   Span operator()(const TypeArray& t) const { return t.bracket.span; }
-  Span operator()(const TypeBareFn& t) const {
+  Span operator()(const Box<TypeBareFn>& b) const {
+    const TypeBareFn& t = *b;
     if (t.lifetimes) return t.lifetimes->for_tok.span;
     if (t.unsafety) return t.unsafety->span;
     if (t.abi) return t.abi->extern_tok.span;
@@ -503,7 +505,8 @@ struct TypePrinter {
       to_tokens(*t.len, inner);
     });
   }
-  void operator()(const TypeBareFn& t) const {
+  void operator()(const Box<TypeBareFn>& b) const {
+    const TypeBareFn& t = *b;
     if (t.lifetimes) to_tokens(*t.lifetimes, out);
     if (t.unsafety) push(out, *t.unsafety);
     if (t.abi) {

@@ -98,9 +98,9 @@ struct QSelf {
   Punct gt{'>'};
 };
 
-/// `a::B<T>` or `<T as Trait>::Name`.
+/// `a::B<T>` or `<T as Trait>::Name`; the rare `<T as Trait>` is boxed.
 struct TypePath {
-  std::optional<QSelf> qself;
+  OptionalBox<QSelf> qself;
   Path path;
 };
 
@@ -143,7 +143,8 @@ struct TypeVerbatim {
   TokenStream tokens;
 };
 
-struct Type : std::variant<TypeArray, TypeBareFn, TypeGroup, TypeImplTrait, TypeInfer,
+/// A function pointer, the largest form, is boxed so that every type stays small.
+struct Type : std::variant<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeInfer,
                            TypeMacro, TypeNever, TypeParen, TypePath, TypePtr,
                            TypeReference, TypeSlice, TypeTraitObject, TypeTuple,
                            TypeVerbatim> {
@@ -158,6 +159,21 @@ struct Type : std::variant<TypeArray, TypeBareFn, TypeGroup, TypeImplTrait, Type
   Type& operator=(Type&&) noexcept;
   ~Type();
   Span span() const;
+};
+
+/// One generic argument. A type argument is held in place; a constraint, the
+/// largest and rarest form, is boxed.
+struct GenericArgument
+    : std::variant<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
+  using variant::variant;
+  GenericArgument();
+  // Defined in one file, so other files call them instead of instantiating them.
+  GenericArgument(const GenericArgument&);
+  GenericArgument(GenericArgument&&) noexcept;
+  GenericArgument& operator=(const GenericArgument&);
+  GenericArgument& operator=(GenericArgument&&) noexcept;
+  ~GenericArgument();
+  const Type* type() const;
 };
 
 /// A type, with `+` bounds allowed (`dyn A + Send`), as in a field or a

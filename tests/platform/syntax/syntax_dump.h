@@ -98,6 +98,7 @@ struct TypeDump {
   std::string operator()(const TypeArray& t) const {
     return "array(" + dump(*t.elem) + "; " + expr(*t.len) + ")";
   }
+  std::string operator()(const Box<TypeBareFn>& t) const { return (*this)(*t); }
   std::string operator()(const TypeBareFn& t) const {
     std::string out = "fn(";
     if (t.lifetimes) out += bound_lifetimes(*t.lifetimes) + " ";
@@ -218,7 +219,7 @@ inline std::string dump(const GenericArgument& arg) {
     return a->ident.written() + (a->generics ? angle(*a->generics) : "") + " = " +
            expr(*a->value);
   }
-  const Constraint& c = std::get<Constraint>(arg);
+  const Constraint& c = *std::get<Box<Constraint>>(arg);
   return c.ident.written() + (c.generics ? angle(*c.generics) : "") + ": " + dump(c.bounds);
 }
 
@@ -273,6 +274,7 @@ struct Toucher {
     t.bracket.touch();
     touch_all(*t.elem);
   }
+  void operator()(Box<TypeBareFn>& t) const { (*this)(*t); }
   void operator()(TypeBareFn& t) const {
     t.paren.touch();
     for (BareFnArg& a : t.inputs.items) touch_all(*a.ty);
@@ -338,12 +340,13 @@ inline void touch_all(TypeParamBound& bound) {
 }
 
 inline void touch_all(GenericArgument& arg) {
-  if (Box<Type>* ty = std::get_if<Box<Type>>(&arg)) touch_all(**ty);
+  if (Type* ty = std::get_if<Type>(&arg)) touch_all(*ty);
   if (AssocType* at = std::get_if<AssocType>(&arg)) {
     if (at->generics) dump_detail::touch_angle(*at->generics);
     touch_all(*at->ty);
   }
-  if (Constraint* c = std::get_if<Constraint>(&arg)) {
+  if (Box<Constraint>* boxed = std::get_if<Box<Constraint>>(&arg)) {
+    Constraint* c = &**boxed;
     if (c->generics) dump_detail::touch_angle(*c->generics);
     touch_all(c->bounds);
   }

@@ -273,6 +273,37 @@ TEST(TypeTest, EditedChildrenPrintInRebuiltGroups) {
   EXPECT_EQ(out[0].group()->delimiter, Delimiter::Parenthesis);
 }
 
+TEST(TypeTest, CopiesOfBoxedFormsAreDeepAndIndependent) {
+  // Function pointers, qualified paths and constraint arguments live behind
+  // pointers: a copy must own its own tree, and copying an empty qualified
+  // self over a set one (and back) must leave each side as its source.
+  const char* cases[] = {
+      "for<'a> unsafe extern \"C\" fn(&'a u8, ...) -> u8",
+      "<Vec<T> as a::Tr<U>>::Out<u8>",
+      "Box<dyn Tr<Item: Send + 'a, N = 3>>",
+      "Vec<fn(<T as Tr>::X)>",
+  };
+  Source plain_src("a::B<u8>");
+  const Type plain = plain_src.must_parse<Type>(parse_type);
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    Type original = src.must_parse<Type>(parse_type);
+    const std::string tree = dump(original);
+    Type copy(original);
+    Type assigned = plain;
+    assigned = original;
+    original = plain;
+    EXPECT_EQ(dump(copy), tree);
+    EXPECT_EQ(dump(assigned), tree);
+    EXPECT_EQ(dump(original), dump(plain));
+    expect_same_tokens(src.tokens, tokens_of(copy));
+    assigned = plain;
+    EXPECT_EQ(dump(assigned), dump(plain));
+    EXPECT_EQ(dump(copy), tree);
+  }
+}
+
 // Token soup from a fixed seed: whatever parses must print back exactly, and
 // nothing may crash on what does not.
 TEST(TypeTest, TokenSoupParsesCleanlyOrFails) {
