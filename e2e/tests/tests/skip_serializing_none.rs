@@ -159,3 +159,24 @@ fn struct_from_macro_rules() {
         json!({"maybe": 0, "plain": 1, "always": 2})
     );
 }
+
+// `gen` names a module in a 2021-edition crate; a field type through it is a
+// path like any other.
+mod gen {
+    pub type Code = u16;
+}
+
+#[skip_serializing_none]
+#[derive(Serialize)]
+struct Generated {
+    code: Option<gen::Code>,
+    codes: Vec<Option<gen::Code>>,
+}
+
+#[test]
+fn field_types_through_a_module_named_gen() {
+    let g = Generated { code: None, codes: vec![None, Some(3)] };
+    assert_eq!(to_json(&g), json!({"codes": [null, 3]}));
+    let g = Generated { code: Some(7), codes: vec![] };
+    assert_eq!(to_json(&g), json!({"code": 7, "codes": []}));
+}

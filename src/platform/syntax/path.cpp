@@ -29,7 +29,10 @@ bool peek_segment_ident(const ParseStream& in, std::size_t n) {
   const Ident& id = *t->ident();
   if (id.raw) return true;
   if (id.text.size() == 1) return id.text[0] != '_';
-  return !is_keyword(id.text) || is_segment_keyword(id.text);
+  // `gen` is a keyword only from the 2024 edition on; a crate of an earlier
+  // edition may name a module or type with it, and the compiler passes it on
+  // as an identifier.
+  return !is_keyword(id.text) || is_segment_keyword(id.text) || id.text == "gen";
 }
 
 bool can_start_bound(const ParseStream& in) {

@@ -29,6 +29,10 @@ TEST(TypeTest, ParsesEveryFormAndPrintsItBack) {
       {"Self::Item", "Self::Item"},
       {"crate::a::B", "crate::a::B"},
       {"super::r#type::X", "super::r#type::X"},
+      // `gen` is a keyword only from the 2024 edition on; earlier crates
+      // name modules and types with it.
+      {"gen::X", "gen::X"},
+      {"Vec<a::gen::X>", "Vec<a::gen::X>"},
       {"HashMap<String, u8,>", "HashMap<String, u8,>"},
       {"Vec<>", "Vec<>"},
       {"Cow<'a, str>", "Cow<'a, str>"},
