@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/node_members.h"
+
 namespace tarvex {
 
 /// An opaque handle that the driver resolves to a source position. Handle 0 is
@@ -120,12 +122,7 @@ class Group {
 struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
   using variant::variant;
   TokenTree();
-  // Defined in one file, so other files call them instead of instantiating them.
-  TokenTree(const TokenTree&);
-  TokenTree(TokenTree&&) noexcept;
-  TokenTree& operator=(const TokenTree&);
-  TokenTree& operator=(TokenTree&&) noexcept;
-  ~TokenTree();
+  TARVEX_NODE_MEMBERS(TokenTree);
 
   const Group* group() const { return std::get_if<Group>(this); }
   const Ident* ident() const { return std::get_if<Ident>(this); }

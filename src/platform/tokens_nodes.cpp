@@ -5,10 +5,6 @@
 namespace tarvex {
 
 TokenTree::TokenTree() = default;
-TokenTree::TokenTree(const TokenTree&) = default;
-TokenTree::TokenTree(TokenTree&&) noexcept = default;
-TokenTree& TokenTree::operator=(const TokenTree&) = default;
-TokenTree& TokenTree::operator=(TokenTree&&) noexcept = default;
-TokenTree::~TokenTree() = default;
+TARVEX_DEFINE_NODE_MEMBERS(TokenTree);
 
 }  // namespace tarvex

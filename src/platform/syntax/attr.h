@@ -28,12 +28,7 @@ struct MetaNameValue {
 struct Meta : std::variant<Path, MetaList, MetaNameValue> {
   using variant::variant;
   Meta();
-  // Defined in one file, so other files call them instead of instantiating them.
-  Meta(const Meta&);
-  Meta(Meta&&) noexcept;
-  Meta& operator=(const Meta&);
-  Meta& operator=(Meta&&) noexcept;
-  ~Meta();
+  TARVEX_NODE_MEMBERS(Meta);
   const Path& path() const;
   Span span() const { return path().span(); }
 };
@@ -41,12 +36,7 @@ struct Meta : std::variant<Path, MetaList, MetaNameValue> {
 /// `#[meta]` (outer) or `#![meta]` (inner).
 struct Attribute {
   Attribute() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  Attribute(const Attribute&);
-  Attribute(Attribute&&) noexcept;
-  Attribute& operator=(const Attribute&);
-  Attribute& operator=(Attribute&&) noexcept;
-  ~Attribute();
+  TARVEX_NODE_MEMBERS(Attribute);
 
   Punct pound{'#'};
   std::optional<Punct> bang;

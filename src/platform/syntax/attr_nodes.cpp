@@ -5,16 +5,8 @@
 namespace tarvex {
 
 Meta::Meta() = default;
-Meta::Meta(const Meta&) = default;
-Meta::Meta(Meta&&) noexcept = default;
-Meta& Meta::operator=(const Meta&) = default;
-Meta& Meta::operator=(Meta&&) noexcept = default;
-Meta::~Meta() = default;
+TARVEX_DEFINE_NODE_MEMBERS(Meta);
 
-Attribute::Attribute(const Attribute&) = default;
-Attribute::Attribute(Attribute&&) noexcept = default;
-Attribute& Attribute::operator=(const Attribute&) = default;
-Attribute& Attribute::operator=(Attribute&&) noexcept = default;
-Attribute::~Attribute() = default;
+TARVEX_DEFINE_NODE_MEMBERS(Attribute);
 
 }  // namespace tarvex

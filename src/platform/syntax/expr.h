@@ -61,12 +61,7 @@ const char* expr_kind_name(ExprKind kind);
 /// An expression: its kind and exactly the tokens it was parsed from.
 struct Expr {
   Expr() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  Expr(const Expr&);
-  Expr(Expr&&) noexcept;
-  Expr& operator=(const Expr&);
-  Expr& operator=(Expr&&) noexcept;
-  ~Expr();
+  TARVEX_NODE_MEMBERS(Expr);
 
   ExprKind kind = ExprKind::Verbatim;
   TokenStream tokens;

@@ -4,10 +4,6 @@
 
 namespace tarvex {
 
-Expr::Expr(const Expr&) = default;
-Expr::Expr(Expr&&) noexcept = default;
-Expr& Expr::operator=(const Expr&) = default;
-Expr& Expr::operator=(Expr&&) noexcept = default;
-Expr::~Expr() = default;
+TARVEX_DEFINE_NODE_MEMBERS(Expr);
 
 }  // namespace tarvex

@@ -15,12 +15,7 @@ namespace tarvex {
 /// `#[a] 'a: 'b + 'c`.
 struct LifetimeParam {
   LifetimeParam() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  LifetimeParam(const LifetimeParam&);
-  LifetimeParam(LifetimeParam&&) noexcept;
-  LifetimeParam& operator=(const LifetimeParam&);
-  LifetimeParam& operator=(LifetimeParam&&) noexcept;
-  ~LifetimeParam();
+  TARVEX_NODE_MEMBERS(LifetimeParam);
 
   std::vector<Attribute> attrs;
   Lifetime lifetime;
@@ -52,12 +47,7 @@ struct ConstParam {
 struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
   using variant::variant;
   GenericParam();
-  // Defined in one file, so other files call them instead of instantiating them.
-  GenericParam(const GenericParam&);
-  GenericParam(GenericParam&&) noexcept;
-  GenericParam& operator=(const GenericParam&);
-  GenericParam& operator=(GenericParam&&) noexcept;
-  ~GenericParam();
+  TARVEX_NODE_MEMBERS(GenericParam);
 };
 
 /// `'a: 'b + 'c`.
@@ -78,12 +68,7 @@ struct PredicateType {
 struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
   using variant::variant;
   WherePredicate();
-  // Defined in one file, so other files call them instead of instantiating them.
-  WherePredicate(const WherePredicate&);
-  WherePredicate(WherePredicate&&) noexcept;
-  WherePredicate& operator=(const WherePredicate&);
-  WherePredicate& operator=(WherePredicate&&) noexcept;
-  ~WherePredicate();
+  TARVEX_NODE_MEMBERS(WherePredicate);
 };
 
 /// `where T: Copy, 'a: 'b,`.

@@ -5,23 +5,11 @@
 namespace tarvex {
 
 GenericParam::GenericParam() = default;
-GenericParam::GenericParam(const GenericParam&) = default;
-GenericParam::GenericParam(GenericParam&&) noexcept = default;
-GenericParam& GenericParam::operator=(const GenericParam&) = default;
-GenericParam& GenericParam::operator=(GenericParam&&) noexcept = default;
-GenericParam::~GenericParam() = default;
+TARVEX_DEFINE_NODE_MEMBERS(GenericParam);
 
 WherePredicate::WherePredicate() = default;
-WherePredicate::WherePredicate(const WherePredicate&) = default;
-WherePredicate::WherePredicate(WherePredicate&&) noexcept = default;
-WherePredicate& WherePredicate::operator=(const WherePredicate&) = default;
-WherePredicate& WherePredicate::operator=(WherePredicate&&) noexcept = default;
-WherePredicate::~WherePredicate() = default;
+TARVEX_DEFINE_NODE_MEMBERS(WherePredicate);
 
-LifetimeParam::LifetimeParam(const LifetimeParam&) = default;
-LifetimeParam::LifetimeParam(LifetimeParam&&) noexcept = default;
-LifetimeParam& LifetimeParam::operator=(const LifetimeParam&) = default;
-LifetimeParam& LifetimeParam::operator=(LifetimeParam&&) noexcept = default;
-LifetimeParam::~LifetimeParam() = default;
+TARVEX_DEFINE_NODE_MEMBERS(LifetimeParam);
 
 }  // namespace tarvex

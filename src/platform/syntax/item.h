@@ -22,12 +22,7 @@ struct Visibility {
 /// `#[a] pub name: Ty`, or in a tuple struct `#[a] pub Ty`.
 struct Field {
   Field() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  Field(const Field&);
-  Field(Field&&) noexcept;
-  Field& operator=(const Field&);
-  Field& operator=(Field&&) noexcept;
-  ~Field();
+  TARVEX_NODE_MEMBERS(Field);
 
   std::vector<Attribute> attrs;
   Visibility vis;
@@ -56,12 +51,7 @@ struct FieldsUnnamed {
 struct Fields : std::variant<std::monostate, FieldsNamed, FieldsUnnamed> {
   using variant::variant;
   Fields();
-  // Defined in one file, so other files call them instead of instantiating them.
-  Fields(const Fields&);
-  Fields(Fields&&) noexcept;
-  Fields& operator=(const Fields&);
-  Fields& operator=(Fields&&) noexcept;
-  ~Fields();
+  TARVEX_NODE_MEMBERS(Fields);
   bool is_unit() const { return index() == 0; }
   /// The fields in declaration order; null for unit fields.
   Punctuated<Field>* list();
@@ -73,12 +63,7 @@ struct Fields : std::variant<std::monostate, FieldsNamed, FieldsUnnamed> {
 /// `#[a] Name`, `Name(A)`, `Name { a: A }`, `Name = 3`.
 struct Variant {
   Variant() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  Variant(const Variant&);
-  Variant(Variant&&) noexcept;
-  Variant& operator=(const Variant&);
-  Variant& operator=(Variant&&) noexcept;
-  ~Variant();
+  TARVEX_NODE_MEMBERS(Variant);
 
   std::vector<Attribute> attrs;
   Ident ident;
@@ -90,12 +75,7 @@ struct Variant {
 /// `#[a] pub struct S<T> where T: X { a: T }`, `struct S<T>(T) where T: X;`, `struct S;`.
 struct ItemStruct {
   ItemStruct() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  ItemStruct(const ItemStruct&);
-  ItemStruct(ItemStruct&&) noexcept;
-  ItemStruct& operator=(const ItemStruct&);
-  ItemStruct& operator=(ItemStruct&&) noexcept;
-  ~ItemStruct();
+  TARVEX_NODE_MEMBERS(ItemStruct);
 
   std::vector<Attribute> attrs;
   Visibility vis;
@@ -109,12 +89,7 @@ struct ItemStruct {
 /// `#[a] pub enum E<T> where T: X { A, B(T), C { c: T } = 3 }`.
 struct ItemEnum {
   ItemEnum() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  ItemEnum(const ItemEnum&);
-  ItemEnum(ItemEnum&&) noexcept;
-  ItemEnum& operator=(const ItemEnum&);
-  ItemEnum& operator=(ItemEnum&&) noexcept;
-  ~ItemEnum();
+  TARVEX_NODE_MEMBERS(ItemEnum);
 
   std::vector<Attribute> attrs;
   Visibility vis;
@@ -145,12 +120,7 @@ struct DataUnion {
 /// What a derive receives: a struct, enum or union.
 struct DeriveInput {
   DeriveInput() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  DeriveInput(const DeriveInput&);
-  DeriveInput(DeriveInput&&) noexcept;
-  DeriveInput& operator=(const DeriveInput&);
-  DeriveInput& operator=(DeriveInput&&) noexcept;
-  ~DeriveInput();
+  TARVEX_NODE_MEMBERS(DeriveInput);
 
   std::vector<Attribute> attrs;
   Visibility vis;

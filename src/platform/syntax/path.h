@@ -59,12 +59,7 @@ struct PathSegment {
 /// `::a::b::C<T>`.
 struct Path {
   Path() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  Path(const Path&);
-  Path(Path&&) noexcept;
-  Path& operator=(const Path&);
-  Path& operator=(Path&&) noexcept;
-  ~Path();
+  TARVEX_NODE_MEMBERS(Path);
 
   std::optional<Punct2> leading_colon;
   Punctuated<PathSegment, Punct2> segments;
@@ -89,12 +84,7 @@ struct BoundLifetimes {
 /// `Trait`, `?Sized`, `for<'a> Tr<'a>`, `(Tr)`, `~const Tr`, `async Fn()`.
 struct TraitBound {
   TraitBound() = default;
-  // Defined in one file, so other files call them instead of instantiating them.
-  TraitBound(const TraitBound&);
-  TraitBound(TraitBound&&) noexcept;
-  TraitBound& operator=(const TraitBound&);
-  TraitBound& operator=(TraitBound&&) noexcept;
-  ~TraitBound();
+  TARVEX_NODE_MEMBERS(TraitBound);
 
   /// Set when the bound is written in parentheses.
   std::optional<GroupToken> paren;
@@ -116,12 +106,7 @@ struct BoundVerbatim {
 struct TypeParamBound : std::variant<TraitBound, Lifetime, BoundVerbatim> {
   using variant::variant;
   TypeParamBound();
-  // Defined in one file, so other files call them instead of instantiating them.
-  TypeParamBound(const TypeParamBound&);
-  TypeParamBound(TypeParamBound&&) noexcept;
-  TypeParamBound& operator=(const TypeParamBound&);
-  TypeParamBound& operator=(TypeParamBound&&) noexcept;
-  ~TypeParamBound();
+  TARVEX_NODE_MEMBERS(TypeParamBound);
 };
 
 /// `Item = T`, `Item<'a> = T`.

@@ -5,29 +5,13 @@
 namespace tarvex {
 
 TypeParamBound::TypeParamBound() = default;
-TypeParamBound::TypeParamBound(const TypeParamBound&) = default;
-TypeParamBound::TypeParamBound(TypeParamBound&&) noexcept = default;
-TypeParamBound& TypeParamBound::operator=(const TypeParamBound&) = default;
-TypeParamBound& TypeParamBound::operator=(TypeParamBound&&) noexcept = default;
-TypeParamBound::~TypeParamBound() = default;
+TARVEX_DEFINE_NODE_MEMBERS(TypeParamBound);
 
 GenericArgument::GenericArgument() = default;
-GenericArgument::GenericArgument(const GenericArgument&) = default;
-GenericArgument::GenericArgument(GenericArgument&&) noexcept = default;
-GenericArgument& GenericArgument::operator=(const GenericArgument&) = default;
-GenericArgument& GenericArgument::operator=(GenericArgument&&) noexcept = default;
-GenericArgument::~GenericArgument() = default;
+TARVEX_DEFINE_NODE_MEMBERS(GenericArgument);
 
-Path::Path(const Path&) = default;
-Path::Path(Path&&) noexcept = default;
-Path& Path::operator=(const Path&) = default;
-Path& Path::operator=(Path&&) noexcept = default;
-Path::~Path() = default;
+TARVEX_DEFINE_NODE_MEMBERS(Path);
 
-TraitBound::TraitBound(const TraitBound&) = default;
-TraitBound::TraitBound(TraitBound&&) noexcept = default;
-TraitBound& TraitBound::operator=(const TraitBound&) = default;
-TraitBound& TraitBound::operator=(TraitBound&&) noexcept = default;
-TraitBound::~TraitBound() = default;
+TARVEX_DEFINE_NODE_MEMBERS(TraitBound);
 
 }  // namespace tarvex

@@ -152,12 +152,7 @@ struct Type : std::variant<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait,
   /// An empty verbatim type: the first alternative, an array, would hold a
   /// boxed element type and so build types without end.
   Type();
-  // Defined in one file, so other files call them instead of instantiating them.
-  Type(const Type&);
-  Type(Type&&) noexcept;
-  Type& operator=(const Type&);
-  Type& operator=(Type&&) noexcept;
-  ~Type();
+  TARVEX_NODE_MEMBERS(Type);
   Span span() const;
 };
 
@@ -167,12 +162,7 @@ struct GenericArgument
     : std::variant<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
   using variant::variant;
   GenericArgument();
-  // Defined in one file, so other files call them instead of instantiating them.
-  GenericArgument(const GenericArgument&);
-  GenericArgument(GenericArgument&&) noexcept;
-  GenericArgument& operator=(const GenericArgument&);
-  GenericArgument& operator=(GenericArgument&&) noexcept;
-  ~GenericArgument();
+  TARVEX_NODE_MEMBERS(GenericArgument);
   const Type* type() const;
 };
 

@@ -5,10 +5,6 @@
 namespace tarvex {
 
 Type::Type() : variant(std::in_place_type<TypeVerbatim>) {}
-Type::Type(const Type&) = default;
-Type::Type(Type&&) noexcept = default;
-Type& Type::operator=(const Type&) = default;
-Type& Type::operator=(Type&&) noexcept = default;
-Type::~Type() = default;
+TARVEX_DEFINE_NODE_MEMBERS(Type);
 
 }  // namespace tarvex
