@@ -379,59 +379,14 @@ std::optional<std::string> rustfmt(const std::string& text) {
   return result;
 }
 
-// The length of the shebang line `#!/usr/bin/env run` that `text` starts
-// with (after a byte order mark), or 0. As for the compiler, `#!` followed by
-// `[` (past blanks and plain comments) is an inner attribute instead.
-std::size_t shebang_length(std::string_view text) {
-  std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  if (text.compare(start, 2, "#!") != 0) return 0;
-  std::size_t i = start + 2;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-      ++i;
-    } else if (text.compare(i, 2, "//") == 0 &&
-               (text.compare(i, 4, "////") == 0 ||
-                (text.compare(i, 3, "///") != 0 && text.compare(i, 3, "//!") != 0))) {
-      std::size_t end = text.find('\n', i);
-      i = end == std::string_view::npos ? text.size() : end;
-    } else if (text.compare(i, 2, "/*") == 0 &&
-               (text.compare(i, 4, "/**/") == 0 || text.compare(i, 3, "/***") == 0 ||
-                (text.compare(i, 3, "/**") != 0 && text.compare(i, 3, "/*!") != 0))) {
-      // Block comments nest.
-      std::size_t depth = 1;
-      i += 2;
-      while (i < text.size() && depth > 0) {
-        if (text.compare(i, 2, "/*") == 0) {
-          ++depth;
-          i += 2;
-        } else if (text.compare(i, 2, "*/") == 0) {
-          --depth;
-          i += 2;
-        } else {
-          ++i;
-        }
-      }
-    } else {
-      break;
-    }
-  }
-  if (i < text.size() && text[i] == '[') return 0;
-  std::size_t end = text.find('\n', start);
-  return (end == std::string_view::npos ? text.size() : end) - start;
-}
-
 }  // namespace
 
 ExpandOutput expand_source(const std::string& name, const std::string& text) {
   ExpandOutput result;
   SourceMap map;
-  // The shebang line is left out; the line break after it stays, so every
-  // position keeps its line.
-  std::string source = text;
-  std::size_t shebang = shebang_length(source);
-  if (shebang > 0) source.erase(source.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0, shebang);
-  Result<TokenStream> tokens = lex(source, map, map.add_file(name));
+  // The lexer leaves out a byte order mark and a shebang line, as the
+  // compiler does, and every position keeps its line.
+  Result<TokenStream> tokens = lex(text, map, map.add_file(name));
   if (!tokens.ok()) {
     result.lexed = false;
     const Message& m = tokens.error().first();
