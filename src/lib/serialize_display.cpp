@@ -5,6 +5,7 @@
 
 #include "options/compile_error.h"
 #include "platform/quote.h"
+#include "platform/token_equal.h"
 #include "utils/derive_options.h"
 #include "utils/generics.h"
 

@@ -3,6 +3,7 @@
 #include "platform/quote.h"
 
 #include "platform/lexer.h"
+#include "platform/token_equal.h"
 
 namespace tarvex {
 namespace {
@@ -195,49 +196,6 @@ TokenStream Template::expand(const std::vector<Hole>& holes) const {
   }
   fill(tokens_, parts_, holes, use_prefilled, out);
   return out;
-}
-
-bool identical_tokens(const TokenStream& a, const TokenStream& b) {
-  // Groups are compared with a stack of the levels open, not by recursion,
-  // so any nesting the engine holds is fine.
-  struct Level {
-    const TokenStream* a;
-    const TokenStream* b;
-    std::size_t i;
-  };
-  std::vector<Level> stack{Level{&a, &b, 0}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.a->size() != level.b->size()) return false;
-    if (level.i == level.a->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const TokenTree& x = (*level.a)[level.i];
-    const TokenTree& y = (*level.b)[level.i];
-    ++level.i;
-    if (x.index() != y.index()) return false;
-    if (const Ident* id = x.ident()) {
-      const Ident& other = *y.ident();
-      if (id->text != other.text || id->raw != other.raw || id->span != other.span) return false;
-    } else if (const Punct* p = x.punct()) {
-      const Punct& other = *y.punct();
-      if (p->ch != other.ch || p->spacing != other.spacing || p->span != other.span) return false;
-    } else if (const Literal* lit = x.literal()) {
-      const Literal& other = *y.literal();
-      if (lit->text() != other.text() || lit->span != other.span) return false;
-    } else {
-      const Group& g = *x.group();
-      const Group& other = *y.group();
-      if (g.delimiter != other.delimiter || g.span != other.span || g.origin != other.origin) {
-        return false;
-      }
-      if (&g.stream() != &other.stream()) {
-        stack.push_back(Level{&g.stream(), &other.stream(), 0});
-      }
-    }
-  }
-  return true;
 }
 
 TokenStream quote_text(std::string_view text) {

@@ -76,10 +76,6 @@ class Template {
   std::vector<std::pair<std::string, TokenStream>> presets_;
 };
 
-/// True when the two streams hold the same tokens: kinds, texts, characters,
-/// spacing, spans, and for groups the delimiter, span, origin and contents.
-bool identical_tokens(const TokenStream& a, const TokenStream& b);
-
 /// Lexes fixed text into tokens with call-site spans (for text that is not a
 /// template, such as `::tarvex`). The text must lex; it is the engine's own.
 TokenStream quote_text(std::string_view text);

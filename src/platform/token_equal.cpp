@@ -4,10 +4,12 @@
 #include <vector>
 
 namespace tarvex {
+namespace {
 
-bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing) {
-  // An explicit stack of (a, b) stream pairs still to compare, so nesting depth
-  // costs heap, not stack.
+// The one comparison behind both entry points: `exact` also compares spans,
+// and a group's origin. An explicit stack of (a, b) stream pairs still to
+// compare, so nesting depth costs heap, not stack.
+bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, bool exact) {
   std::vector<std::pair<const TokenStream*, const TokenStream*>> todo{{&a, &b}};
   while (!todo.empty()) {
     auto [x, y] = todo.back();
@@ -17,6 +19,7 @@ bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spaci
       const TokenTree& s = (*x)[i];
       const TokenTree& t = (*y)[i];
       if (s.index() != t.index()) return false;
+      if (exact && s.span() != t.span()) return false;
       if (const Ident* p = s.ident()) {
         const Ident* q = t.ident();
         if (p->text != q->text || p->raw != q->raw) return false;
@@ -30,11 +33,23 @@ bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spaci
         const Group* g = s.group();
         const Group* h = t.group();
         if (g->delimiter != h->delimiter) return false;
-        todo.emplace_back(&g->stream(), &h->stream());
+        if (exact && g->origin != h->origin) return false;
+        // Groups share their tokens when copied: the same tokens are equal.
+        if (&g->stream() != &h->stream()) todo.emplace_back(&g->stream(), &h->stream());
       }
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing) {
+  return compare(a, b, compare_spacing, false);
+}
+
+bool identical_tokens(const TokenStream& a, const TokenStream& b) {
+  return compare(a, b, true, true);
 }
 
 }  // namespace tarvex

@@ -11,4 +11,9 @@ namespace tarvex {
 /// count. Deep groups are compared without recursion.
 bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing);
 
+/// True when the two streams hold the same tokens, spans included: as
+/// `tokens_equal` with spacing, and every token's span and each group's
+/// origin equal too.
+bool identical_tokens(const TokenStream& a, const TokenStream& b);
+
 }  // namespace tarvex

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/lexer.h"
+#include "platform/token_equal.h"
 #include "platform/print.h"
 #include "platform/token_dump.h"
 #include "support/token_compare.h"
