@@ -116,6 +116,8 @@ void to_tokens(const Attribute& node, TokenStream& out) {
     return;
   }
   TokenStream inner;
+  // `path(...)` or `path = value` with a short path, at once.
+  inner.reserve(4);
   to_tokens(node.meta, inner);
   out.emplace_back(Group(Delimiter::Bracket, std::move(inner), node.bracket.span));
 }

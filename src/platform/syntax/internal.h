@@ -53,6 +53,8 @@ void print_group(const GroupToken& g, Delimiter d, TokenStream& out, F inner) {
     return;
   }
   TokenStream tokens;
+  // Room for a short group's tokens at once, instead of growing one by one.
+  tokens.reserve(8);
   inner(tokens);
   out.emplace_back(Group(d, std::move(tokens), g.span));
 }

@@ -18,6 +18,8 @@ namespace tarvex {
 template <class T>
 TokenStream tokens_of(const T& node) {
   TokenStream out;
+  // Room for a short node's tokens at once, instead of growing one by one.
+  out.reserve(8);
   to_tokens(node, out);
   return out;
 }
