@@ -65,15 +65,15 @@ Type same_type(const Path& crate_path) {
 // Which adapter function the `with` string names.
 enum class Direction { Both, Deserialize, Serialize };
 
-// The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`.
-std::string adapter_text(const Path& crate_path, const Type& replaced, Direction direction) {
+// The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`,
+// `krate` being the companion path's tokens.
+std::string adapter_text(const TokenStream& krate, const Type& replaced, Direction direction) {
   static const Template kBoth("#krate::As::<#ty>");
   static const Template kDeserialize("#krate::As::<#ty>::deserialize");
   static const Template kSerialize("#krate::As::<#ty>::serialize");
   const Template& t = direction == Direction::Both          ? kBoth
                       : direction == Direction::Deserialize ? kDeserialize
                                                             : kSerialize;
-  TokenStream krate = tokens_of(crate_path);
   TokenStream ty = tokens_of(replaced);
   return print(t.expand({{"krate", &krate}, {"ty", &ty}}));
 }
@@ -120,7 +120,14 @@ void emit_default_annotation(const SerdeAsOptions& serde_as_options,
 
 // `#[serde_as(as = "Vec<_>")] bar: Vec<u32>` leaves with
 // `#[serde_as(r#as = "Vec<_>")] #[serde(with = "::tarvex::As::<Vec<::tarvex::Same>>")]`.
+SerdeAsFieldRewriter::SerdeAsFieldRewriter(const Path& crate_path)
+    : krate_(tokens_of(crate_path)), same_(same_type(crate_path)) {}
+
 std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path) {
+  return SerdeAsFieldRewriter(crate_path).rewrite(field);
+}
+
+std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
   bool has_serde_as = false;
   for (Attribute& attr : field.attrs) {
     if (attr.bang || !attr.path_is("serde_as")) continue;
@@ -140,28 +147,27 @@ std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& 
   std::vector<OptionError> messages = check_options(as_options, serde_options);
   if (!messages.empty()) return OptionError::from_list(std::move(messages));
 
-  Type same = same_type(crate_path);
   if (as_options.as_type) {
     const Type& ty = *as_options.as_type;
     emit_borrow_annotation(serde_options, ty, field);
     emit_default_annotation(as_options, serde_options, ty, field);
-    Type replaced = replace_infer_type_with_type(ty, same);
+    Type replaced = replace_infer_type_with_type(ty, same_);
     field.attrs.push_back(
-        serde_string_attribute("with", adapter_text(crate_path, replaced, Direction::Both)));
+        serde_string_attribute("with", adapter_text(krate_, replaced, Direction::Both)));
   }
   if (as_options.deserialize_as) {
     const Type& ty = *as_options.deserialize_as;
     emit_borrow_annotation(serde_options, ty, field);
     emit_default_annotation(as_options, serde_options, ty, field);
-    Type replaced = replace_infer_type_with_type(ty, same);
+    Type replaced = replace_infer_type_with_type(ty, same_);
     field.attrs.push_back(serde_string_attribute(
-        "deserialize_with", adapter_text(crate_path, replaced, Direction::Deserialize)));
+        "deserialize_with", adapter_text(krate_, replaced, Direction::Deserialize)));
   }
   if (as_options.serialize_as) {
     // Serialization never borrows and never needs a default.
-    Type replaced = replace_infer_type_with_type(*as_options.serialize_as, same);
+    Type replaced = replace_infer_type_with_type(*as_options.serialize_as, same_);
     field.attrs.push_back(serde_string_attribute(
-        "serialize_with", adapter_text(crate_path, replaced, Direction::Serialize)));
+        "serialize_with", adapter_text(krate_, replaced, Direction::Serialize)));
   }
   return std::nullopt;
 }

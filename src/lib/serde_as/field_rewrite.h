@@ -41,6 +41,19 @@ inline constexpr std::string_view kAsWithSerializeAs =
 /// field's to a single one; two make a composite.
 std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path);
 
+/// `serde_as_add_attr_to_field` for every field of one item: the companion
+/// path's tokens and `{crate}::Same` are made once, not once per field.
+class SerdeAsFieldRewriter {
+ public:
+  explicit SerdeAsFieldRewriter(const Path& crate_path);
+  /// As `serde_as_add_attr_to_field(field, crate_path)`.
+  std::optional<OptionError> rewrite(Field& field) const;
+
+ private:
+  TokenStream krate_;
+  Type same_;
+};
+
 /// Appends `#[serde(borrow)]` when serde's `borrow` is not given and `ty`
 /// embeds a `BorrowCow`.
 void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, Field& field);

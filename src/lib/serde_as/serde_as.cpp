@@ -25,9 +25,9 @@ TokenStream expand_serde_as(const TokenStream& args, const TokenStream& item) {
       serde_as_container::SerdeContainerOptions::from_list(items.value());
   if (!options.ok()) return to_compile_errors(options.error());
   const Path crate_path = companion_path(options.value());
+  const SerdeAsFieldRewriter rewriter(crate_path);
   Result<TokenStream, OptionError> walked = apply_function_to_struct_and_enum_fields_accumulated(
-      item, crate_path,
-      [&crate_path](Field& field) { return serde_as_add_attr_to_field(field, crate_path); });
+      item, crate_path, [&rewriter](Field& field) { return rewriter.rewrite(field); });
   if (!walked.ok()) return to_compile_errors(walked.error());
   return std::move(walked).value();
 }
