@@ -75,7 +75,7 @@ Literal Literal::string(std::string_view value, Span span) {
   std::string text;
   text.reserve(value.size() + 2);
   text.push_back('"');
-  text += escape_string(value);
+  append_escaped(value, text);
   text.push_back('"');
   if (text.size() > UINT32_MAX) return Literal(std::move(text), span);
   // Escaped text in quotes is always a plain string literal without a
@@ -91,15 +91,26 @@ Literal Literal::string(std::string_view value, Span span) {
 std::string escape_string(std::string_view value) {
   std::string out;
   out.reserve(value.size());
+  append_escaped(value, out);
+  return out;
+}
+
+void append_escaped(std::string_view value, std::string& out) {
   std::size_t i = 0;
   while (i < value.size()) {
-    char c = value[i];
-    // Printable ASCII but the quote and the backslash stands as it is.
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out.push_back(c);
-      ++i;
+    // Printable ASCII but the quote and the backslash stands as it is: each
+    // run of it is appended at once.
+    std::size_t plain = i;
+    while (plain < value.size() && value[plain] >= 0x20 && value[plain] < 0x7F &&
+           value[plain] != '"' && value[plain] != '\\') {
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(value.data() + i, plain - i);
+      i = plain;
       continue;
     }
+    char c = value[i];
     switch (c) {
       case '"':
         out += "\\\"";
@@ -140,7 +151,6 @@ std::string escape_string(std::string_view value) {
     }
     i += len;
   }
-  return out;
 }
 
 bool is_keyword(std::string_view text) {

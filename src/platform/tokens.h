@@ -135,6 +135,8 @@ struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
 /// `std::string`'s standard Rust escaping, as the compiler writes a string
 /// literal: `"`, `\\`, control characters and the like escaped.
 std::string escape_string(std::string_view value);
+/// `escape_string(value)` appended to `out`.
+void append_escaped(std::string_view value, std::string& out);
 
 /// True when the text is a Rust keyword (strict or reserved, any edition).
 bool is_keyword(std::string_view text);
