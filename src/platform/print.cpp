@@ -24,7 +24,10 @@ enum class ItemKind : std::uint8_t { Open, Close, Token };
 struct Item {
   ItemKind kind = ItemKind::Token;
   Delimiter delim = Delimiter::None;
-  const TokenTree* token = nullptr;
+  // The token's alternative, looked up once: at most one is set.
+  const Punct* punct = nullptr;
+  const Ident* ident = nullptr;
+  const Literal* literal = nullptr;
   // For `<` and `>`: taken as the brackets of generic arguments; for `|`:
   // taken as a closure's bars (`|x| x + 1`).
   bool generic = false;
@@ -48,17 +51,20 @@ std::vector<Item> flatten(const TokenStream& tokens) {
       Delimiter d = top.delim;
       bool is_root = stack.size() == 1;
       stack.pop_back();
-      if (!is_root && d != Delimiter::None) items.push_back(Item{ItemKind::Close, d, nullptr});
+      if (!is_root && d != Delimiter::None) items.push_back(Item{ItemKind::Close, d});
       continue;
     }
     const TokenTree& tree = (*top.stream)[top.next++];
     if (const Group* g = tree.group()) {
       if (g->delimiter != Delimiter::None)
-        items.push_back(Item{ItemKind::Open, g->delimiter, nullptr});
+        items.push_back(Item{ItemKind::Open, g->delimiter});
       stack.push_back(Level{&g->stream(), 0, g->delimiter});
       continue;
     }
-    items.push_back(Item{ItemKind::Token, Delimiter::None, &tree});
+    Item& item = items.emplace_back();
+    item.punct = tree.punct();
+    if (!item.punct) item.ident = tree.ident();
+    if (!item.punct && !item.ident) item.literal = tree.literal();
   }
   return items;
 }
@@ -90,16 +96,13 @@ class Printer {
 
  private:
   const Punct* punct(std::size_t i) const {
-    if (i >= items_.size() || items_[i].kind != ItemKind::Token) return nullptr;
-    return items_[i].token->punct();
+    return i < items_.size() ? items_[i].punct : nullptr;
   }
   const Ident* ident(std::size_t i) const {
-    if (i >= items_.size() || items_[i].kind != ItemKind::Token) return nullptr;
-    return items_[i].token->ident();
+    return i < items_.size() ? items_[i].ident : nullptr;
   }
   const Literal* literal(std::size_t i) const {
-    if (i >= items_.size() || items_[i].kind != ItemKind::Token) return nullptr;
-    return items_[i].token->literal();
+    return i < items_.size() ? items_[i].literal : nullptr;
   }
   bool joint_punct(std::size_t i) const {
     const Punct* p = punct(i);
@@ -111,9 +114,9 @@ class Printer {
     const Item& it = items_[i];
     if (it.kind == ItemKind::Close) return true;
     if (it.kind == ItemKind::Open) return false;
-    if (const Ident* id = it.token->ident()) return is_name(*id);
-    if (it.token->literal()) return true;
-    const Punct* p = it.token->punct();
+    if (const Ident* id = it.ident) return is_name(*id);
+    if (it.literal) return true;
+    const Punct* p = it.punct;
     return p && p->ch == '>' && it.generic;
   }
 
@@ -155,7 +158,7 @@ class Printer {
       if (levels_.size() > 1) levels_.pop_back();
       return;
     }
-    const Punct* p = it.token->punct();
+    const Punct* p = it.punct;
     if (!p) return;
     if (i == 0 || !joint_punct(i - 1) || items_[i - 1].bar_open) {
       run_start_ = i;
@@ -235,7 +238,7 @@ class Printer {
   // word, literal, group or lifetime.
   bool space_after_operator(std::size_t end, const Item& b) const {
     const Item& a = items_[end];
-    char last = a.token->punct()->ch;
+    char last = a.punct->ch;
     if ((a.generic && last == '<') || a.bar_open) return false;
     if (a.generic && last == '>')
       return !(b.kind == ItemKind::Open && b.delim == Delimiter::Parenthesis);
@@ -272,13 +275,12 @@ class Printer {
       }
       return;
     }
-    const TokenTree& t = *it.token;
-    if (const Ident* id = t.ident()) {
+    if (const Ident* id = it.ident) {
       if (id->raw) out += "r#";
       out += id->text;
-    } else if (const Punct* p = t.punct()) {
+    } else if (const Punct* p = it.punct) {
       out.push_back(p->ch);
-    } else if (const Literal* l = t.literal()) {
+    } else if (const Literal* l = it.literal) {
       out += l->text();
     }
   }
