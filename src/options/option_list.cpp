@@ -18,57 +18,75 @@ Span OptionItem::span() const {
   return meta()->span();
 }
 
-// `key`, `key(...)` or `key = value`, at a key path.
-static Result<OptionItem> parse_meta_item(ParseStream& in) {
+// `key`, `key(...)` or `key = value`, at a key path, made in `out`.
+static Status parse_meta_item_into(ParseStream& in, Meta& out) {
   ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
   if (const TokenTree* next = in.peek()) {
     const Group* group = next->group();
     if (group != nullptr && group->delimiter != Delimiter::None) {
-      MetaList list{std::move(path), *group};
+      MetaList& list = out.emplace<MetaList>();
+      list.path = std::move(path);
+      list.group = *group;
       in.advance();
-      return OptionItem(Meta(std::move(list)));
+      return ok_status();
     }
   }
   if (std::optional<Punct> eq = in.consume_punct('=')) {
-    ASSIGN_OR_RETURN(Expr value, parse_expr(in));
-    return OptionItem(Meta(MetaNameValue{std::move(path), *eq, std::move(value)}));
+    MetaNameValue& nv = out.emplace<MetaNameValue>();
+    nv.path = std::move(path);
+    nv.eq = *eq;
+    ASSIGN_OR_RETURN(nv.value, parse_expr(in));
+    return ok_status();
   }
-  return OptionItem(Meta(std::move(path)));
+  out.emplace<Path>(std::move(path));
+  return ok_status();
 }
 
-Result<OptionItem> parse_option_item(ParseStream& in) {
+// As `parse_option_item`, into `out` (left half made on an error).
+static Status parse_option_item_into(ParseStream& in, OptionItem& out) {
   const TokenTree* first = in.peek();
   if (first == nullptr) return in.error_expected(text::kIdentifierOrLiteral);
   if (const Literal* lit = first->literal()) {
-    OptionLit item;
-    item.lit = *lit;
+    out.emplace<OptionLit>().lit = *lit;
     in.advance();
-    return OptionItem(std::move(item));
+    return ok_status();
   }
   if (const Ident* ident = first->ident()) {
     // `true = ...` is a meta item with the key `true`.
     if ((ident->is("true") || ident->is("false")) && !in.peek_punct('=', 1)) {
-      OptionLit item;
-      item.bool_lit = *ident;
+      out.emplace<OptionLit>().bool_lit = *ident;
       in.advance();
-      return OptionItem(std::move(item));
+      return ok_status();
     }
-    return parse_meta_item(in);
+    return parse_meta_item_into(in, out.emplace<Meta>());
   }
   const TokenTree* after = in.peek(2);
   if (in.peek_punct2(':', ':') && after != nullptr && after->ident() != nullptr) {
-    return parse_meta_item(in);
+    return parse_meta_item_into(in, out.emplace<Meta>());
   }
   return in.error_expected(text::kIdentifierOrLiteral);
+}
+
+Result<OptionItem> parse_option_item(ParseStream& in) {
+  OptionItem item;
+  RETURN_IF_ERROR(parse_option_item_into(in, item));
+  return item;
 }
 
 Result<std::vector<OptionItem>> parse_option_list(const TokenStream& tokens, Span end_span) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
   std::vector<OptionItem> items;
+  // Room for one item more than the list's commas, so none is moved twice.
+  std::size_t commas = 0;
+  for (const TokenTree& t : tokens) {
+    const Punct* p = t.punct();
+    commas += p && p->ch == ',';
+  }
+  items.reserve(commas + 1);
   while (!in.at_end()) {
-    ASSIGN_OR_RETURN(OptionItem item, parse_option_item(in));
-    items.push_back(std::move(item));
+    // Each item is parsed in place, not moved in.
+    RETURN_IF_ERROR(parse_option_item_into(in, items.emplace_back()));
     if (in.at_end()) break;
     RETURN_IF_ERROR(in.expect_punct(','));
   }
