@@ -36,6 +36,9 @@ void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
     return;
   }
   TokenStream inner;
+  // Room for the group as parsed and an added attribute (`#` and its
+  // brackets) per field, so the first field does not grow the stream.
+  inner.reserve((g.source ? g.source->stream().size() : 0) + 2 * fields.items.size() + 2);
   for (std::size_t i = 0; i < fields.items.size(); ++i) {
     to_tokens(fields.items[i], inner);
     if (i < fields.seps.size()) inner.emplace_back(fields.seps[i]);
