@@ -75,7 +75,9 @@ Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
   while (in.peek_punct('#', 2 * count) && in.peek_group(Delimiter::Bracket, 2 * count + 1)) {
     ++count;
   }
-  if (count > 0) attrs.reserve(count);
+  // Room for one more than written: a macro that adds an attribute to a
+  // field or item then needs no second allocation.
+  if (count > 0) attrs.reserve(count + 1);
   while (in.peek_punct('#')) {
     // Each attribute is parsed in place, not moved in.
     RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
