@@ -106,6 +106,9 @@ class Lexer {
     std::size_t valid = valid_utf8_prefix(src_);
     if (valid != src_.size()) return error("source is not valid UTF-8", valid);
     frames_.emplace_back();
+    // A short text (an option's string) has at most a token per byte: room
+    // for them at once instead of growing one token at a time.
+    frames_.back().tokens.reserve(src_.size() < 16 ? src_.size() : 16);
     while (pos_ < src_.size()) {
       std::optional<Error> err = step();
       if (err) return std::move(*err);
