@@ -130,8 +130,7 @@ TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, Path
 }
 
 // `::a::b<T>`: segments in the given style, separated by `::`.
-Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
-  Path path;
+Status parse_path_with_into(ParseStream& in, PathStyle style, Path& path) {
   path.leading_colon = in.consume_punct2(':', ':');
   // Room for the segments of `a::b::C` read ahead: names joined by `::`.
   std::size_t names = 1;
@@ -149,6 +148,12 @@ Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
     path.segments.seps.push_back(*in.consume_punct2(':', ':'));
   }
+  return ok_status();
+}
+
+Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
+  Path path;
+  RETURN_IF_ERROR(parse_path_with_into(in, style, path));
   return path;
 }
 
@@ -235,10 +240,7 @@ Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
 // `bound`.
 TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound) {
   // A plain name has no lifetimes or modifiers before it: the path alone.
-  if (peek_plain_name(in)) {
-    ASSIGN_OR_RETURN(bound.path, parse_path(in));
-    return ok_status();
-  }
+  if (peek_plain_name(in)) return parse_path_into(in, bound.path);
   if (peek_bound_lifetimes(in)) {
     ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
     bound.lifetimes = std::move(lifetimes);
@@ -267,8 +269,7 @@ TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound
     bound.lifetimes = std::move(lifetimes);
   }
   if (!in.peek_punct2(':', ':') && !peek_segment_ident(in)) return in.error_expected("trait bound");
-  ASSIGN_OR_RETURN(bound.path, parse_path(in));
-  return ok_status();
+  return parse_path_into(in, bound.path);
 }
 
 // `use<'a, T>`: kept as its tokens.
@@ -324,6 +325,10 @@ const Type* GenericArgument::type() const {
 }
 
 Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
+
+Status parse_path_into(ParseStream& in, Path& path) {
+  return parse_path_with_into(in, PathStyle::Type, path);
+}
 
 Result<Path> parse_expr_path(ParseStream& in) { return parse_path_with(in, PathStyle::Expr); }
 

@@ -140,6 +140,8 @@ struct ConstArg {
 
 /// A path in expression or type position (`a::B<T>`, `Vec::<T>`).
 Result<Path> parse_path(ParseStream& in);
+/// As `parse_path`, into the empty `path` (left half made on an error).
+Status parse_path_into(ParseStream& in, Path& path);
 /// A path in expression position: generic arguments only after a turbofish
 /// (`Vec::<T>::new`), never `Fn(A)` arguments, so `a < b` is no argument list.
 Result<Path> parse_expr_path(ParseStream& in);

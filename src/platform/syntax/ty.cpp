@@ -340,7 +340,7 @@ TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
   // Made in place, so the common case moves the type once, into the result.
   Type out(std::in_place_type<TypePath>);
   TypePath& ty = std::get<TypePath>(out);
-  ASSIGN_OR_RETURN(ty.path, parse_path(in));
+  RETURN_IF_ERROR(parse_path_into(in, ty.path));
   if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
     return parse_type_macro(in, ty.path);
   }
