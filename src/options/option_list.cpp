@@ -20,7 +20,8 @@ Span OptionItem::span() const {
 
 // `key`, `key(...)` or `key = value`, at a key path, made in `out`.
 static Status parse_meta_item_into(ParseStream& in, Meta& out) {
-  ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
+  Path path;
+  RETURN_IF_ERROR(parse_mod_path_into(in, path));
   if (const TokenTree* next = in.peek()) {
     const Group* group = next->group();
     if (group != nullptr && group->delimiter != Delimiter::None) {

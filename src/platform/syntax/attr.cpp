@@ -30,7 +30,8 @@ Result<Meta> parse_meta(ParseStream& in) {
 }
 
 Status parse_meta_into(ParseStream& in, Meta& out) {
-  ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
+  Path path;
+  RETURN_IF_ERROR(parse_mod_path_into(in, path));
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
     MetaList& list = out.emplace<MetaList>();
@@ -46,7 +47,7 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
     return ok_status();
   }
-  out = Meta(std::move(path));
+  out.emplace<Path>(std::move(path));
   return ok_status();
 }
 

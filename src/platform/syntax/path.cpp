@@ -334,6 +334,10 @@ Result<Path> parse_expr_path(ParseStream& in) { return parse_path_with(in, PathS
 
 Result<Path> parse_mod_path(ParseStream& in) { return parse_path_with(in, PathStyle::Mod); }
 
+Status parse_mod_path_into(ParseStream& in, Path& path) {
+  return parse_path_with_into(in, PathStyle::Mod, path);
+}
+
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
   AngleBracketedArgs args;
   RETURN_IF_ERROR(parse_angle_args_into(in, args));

@@ -148,6 +148,8 @@ Result<Path> parse_expr_path(ParseStream& in);
 /// A mod-style path (`a::b`, no generic arguments); keywords are accepted as
 /// segments, as in attribute and option paths (`crate`, `r#as`, `self`).
 Result<Path> parse_mod_path(ParseStream& in);
+/// As `parse_mod_path`, into the empty `path` (left half made on an error).
+Status parse_mod_path_into(ParseStream& in, Path& path);
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in);
 /// As `parse_angle_args`, into `args` (left half made on an error).
 Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args);
