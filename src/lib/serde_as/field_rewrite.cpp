@@ -138,7 +138,8 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
 
   Result<SerdeAsOptions, OptionError> as_read = SerdeAsOptions::from_field(field);
   if (!as_read.ok()) return std::move(as_read).error();
-  const SerdeAsOptions& as_options = as_read.value();
+  // Each conversion type is moved into its replacement once read.
+  SerdeAsOptions& as_options = as_read.value();
   // Serde's own attributes count only once the `serde_as` ones are sound.
   Result<SerdeOptions, OptionError> serde_read = SerdeOptions::from_field(field);
   if (!serde_read.ok()) return std::move(serde_read).error();
@@ -148,24 +149,24 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
   if (!messages.empty()) return OptionError::from_list(std::move(messages));
 
   if (as_options.as_type) {
-    const Type& ty = *as_options.as_type;
+    Type& ty = *as_options.as_type;
     emit_borrow_annotation(serde_options, ty, field);
     emit_default_annotation(as_options, serde_options, ty, field);
-    Type replaced = replace_infer_type_with_type(ty, same_);
+    Type replaced = replace_infer_type_with_type(std::move(ty), same_);
     field.attrs.push_back(
         serde_string_attribute("with", adapter_text(krate_, replaced, Direction::Both)));
   }
   if (as_options.deserialize_as) {
-    const Type& ty = *as_options.deserialize_as;
+    Type& ty = *as_options.deserialize_as;
     emit_borrow_annotation(serde_options, ty, field);
     emit_default_annotation(as_options, serde_options, ty, field);
-    Type replaced = replace_infer_type_with_type(ty, same_);
+    Type replaced = replace_infer_type_with_type(std::move(ty), same_);
     field.attrs.push_back(serde_string_attribute(
         "deserialize_with", adapter_text(krate_, replaced, Direction::Deserialize)));
   }
   if (as_options.serialize_as) {
     // Serialization never borrows and never needs a default.
-    Type replaced = replace_infer_type_with_type(*as_options.serialize_as, same_);
+    Type replaced = replace_infer_type_with_type(std::move(*as_options.serialize_as), same_);
     field.attrs.push_back(serde_string_attribute(
         "serialize_with", adapter_text(krate_, replaced, Direction::Serialize)));
   }
