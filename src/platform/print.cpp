@@ -35,16 +35,44 @@ struct Item {
   bool bar_close = false;
 };
 
+// A stack whose first entries stand in place, so a shallow walk allocates
+// nothing; deeper entries go to a vector.
+template <class T, std::size_t N>
+class ShallowStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  T& back() { return size_ <= N ? fixed_[size_ - 1] : more_.back(); }
+  void push_back(const T& v) {
+    if (size_ < N) {
+      fixed_[size_] = v;
+    } else {
+      more_.push_back(v);
+    }
+    ++size_;
+  }
+  void pop_back() {
+    if (size_ > N) more_.pop_back();
+    --size_;
+  }
+
+ private:
+  T fixed_[N] = {};
+  std::vector<T> more_;
+  std::size_t size_ = 0;
+};
+
 // Flattens a tree without recursion, so a deep tree cannot exhaust the stack.
 std::vector<Item> flatten(const TokenStream& tokens) {
   std::vector<Item> items;
   items.reserve(tokens.size() + 2);
   struct Level {
-    const TokenStream* stream;
-    std::size_t next;
-    Delimiter delim;
+    const TokenStream* stream = nullptr;
+    std::size_t next = 0;
+    Delimiter delim = Delimiter::None;
   };
-  std::vector<Level> stack{{&tokens, 0, Delimiter::None}};
+  ShallowStack<Level, 8> stack;
+  stack.push_back(Level{&tokens, 0, Delimiter::None});
   while (!stack.empty()) {
     Level& top = stack.back();
     if (top.next == top.stream->size()) {
@@ -84,7 +112,7 @@ class Printer {
   std::string run() {
     std::string out;
     out.reserve(items_.size() * 4);
-    levels_.emplace_back();
+    levels_.push_back(Level{});
     for (std::size_t i = 0; i < items_.size(); ++i) {
       classify(i);
       if (i > 0 && space_before(i)) out.push_back(' ');
@@ -151,7 +179,7 @@ class Printer {
   void update(std::size_t i) {
     const Item& it = items_[i];
     if (it.kind == ItemKind::Open) {
-      levels_.emplace_back();
+      levels_.push_back(Level{});
       return;
     }
     if (it.kind == ItemKind::Close) {
@@ -292,7 +320,7 @@ class Printer {
     int generic = 0;
     bool bar = false;
   };
-  std::vector<Level> levels_;
+  ShallowStack<Level, 8> levels_;
   std::size_t run_start_ = 0;
   bool run_unary_ = true;
 };
