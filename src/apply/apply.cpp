@@ -42,6 +42,26 @@ AccumulatingFieldFunction prepare_apply_attribute_to_field(ApplyInput input) {
   auto rules = std::make_shared<const Punctuated<AddAttributesRule>>(std::move(input.rules));
   return [rules](Field& field) -> std::optional<OptionError> {
     if (field_has_attribute(field, "tarvex", "skip_apply")) return std::nullopt;
+    // The first rules that match are noted and their attributes counted, so
+    // the list grows once; past the noted ones, the rules are matched again.
+    constexpr std::size_t kNoted = 8;
+    const AddAttributesRule* matched[kNoted];
+    std::size_t count = 0;
+    std::size_t extra = 0;
+    for (const AddAttributesRule& rule : rules->items) {
+      if (!ty_pattern_matches_ty(rule.ty, field.ty)) continue;
+      if (count < kNoted) matched[count] = &rule;
+      ++count;
+      extra += rule.attrs.size();
+    }
+    if (count == 0) return std::nullopt;
+    field.attrs.reserve(field.attrs.size() + extra);
+    if (count <= kNoted) {
+      for (std::size_t i = 0; i < count; ++i) {
+        field.attrs.insert(field.attrs.end(), matched[i]->attrs.begin(), matched[i]->attrs.end());
+      }
+      return std::nullopt;
+    }
     for (const AddAttributesRule& rule : rules->items) {
       if (!ty_pattern_matches_ty(rule.ty, field.ty)) continue;
       field.attrs.insert(field.attrs.end(), rule.attrs.begin(), rule.attrs.end());

@@ -28,6 +28,18 @@ TEST(ApplyTest, AppendsTheAttributesOfEveryMatchingRule) {
        "struct S { #[c] #[a] #[b] x: Option<u8> }"},
       {"_ => #[a], _ => #[a]", "struct S(u8);",
        "#[derive(::tarvex::__private_consume_serde_as_attributes)] struct S(#[a] #[a] u8);"},
+      // More matching rules than the expansion notes on its first pass, some
+      // with two attributes or none: every one in rule order.
+      {"_ => #[a1], Vec => #[x], _ => #[a2] #[b2], _ => #[a3], _ => #[a4], _ => #[a5],"
+       "_ => #[a6], _ => #[a7], _ =>, _ => #[a9], u8 => #[a10]",
+       "struct S { #[c] x: u8 }",
+       "#[derive(::tarvex::__private_consume_serde_as_attributes)] struct S { #[c] #[a1] #[a2]"
+       "#[b2] #[a3] #[a4] #[a5] #[a6] #[a7] #[a9] #[a10] x: u8 }"},
+      {"_ => #[a1], _ => #[a2], _ => #[a3], _ => #[a4], _ => #[a5], _ => #[a6], _ => #[a7],"
+       "Option => #[a8]",
+       "struct S(Option<u8>, u8);",
+       "#[derive(::tarvex::__private_consume_serde_as_attributes)] struct S(#[a1] #[a2] #[a3]"
+       "#[a4] #[a5] #[a6] #[a7] #[a8] Option<u8>, #[a1] #[a2] #[a3] #[a4] #[a5] #[a6] #[a7] u8);"},
       {"Option => #[a]", "struct S { #[tarvex(skip_apply)] x: Option<u8>, y: Option<u8> }",
        "#[derive(::tarvex::__private_consume_serde_as_attributes)]"
        "struct S { #[tarvex(skip_apply)] x: Option<u8>, #[a] y: Option<u8> }"},
