@@ -421,12 +421,19 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
   if (out) out->reserve(out->size() + body.size());
   std::size_t i = 0;
   while (i < body.size()) {
-    // An ASCII character that needs none of the checks below stands as it is.
-    unsigned char b = static_cast<unsigned char>(body[i]);
-    if (b < 0x80 && b != '\\' && b != '\r' && b != 0 &&
-        !(is_char && (b == '\n' || b == '\t' || b == '\''))) {
-      if (out) out->push_back(static_cast<char>(b));
-      ++i;
+    // ASCII characters that need none of the checks below stand as they are:
+    // each run of them is appended at once.
+    std::size_t plain = i;
+    for (; plain < body.size(); ++plain) {
+      unsigned char b = static_cast<unsigned char>(body[plain]);
+      if (b >= 0x80 || b == '\\' || b == '\r' || b == 0 ||
+          (is_char && (b == '\n' || b == '\t' || b == '\''))) {
+        break;
+      }
+    }
+    if (plain > i) {
+      if (out) out->append(body.data() + i, plain - i);
+      i = plain;
       continue;
     }
     char32_t c;
