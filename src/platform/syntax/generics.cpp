@@ -121,7 +121,7 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
     ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
     pred.lifetimes = std::move(lifetimes);
   }
-  ASSIGN_OR_RETURN(pred.bounded_ty, parse_type(in));
+  RETURN_IF_ERROR(parse_type_into(in, pred.bounded_ty));
   ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
   if (can_start_bound(in)) {
     ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));

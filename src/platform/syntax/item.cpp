@@ -267,8 +267,7 @@ Status parse_named_field_into(ParseStream& in, Field& field) {
   field.ident = std::move(ident);
   ASSIGN_OR_RETURN(Punct colon, in.expect_punct(':'));
   field.colon = colon;
-  ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return ok_status();
+  return parse_type_into(in, field.ty);
 }
 
 Result<Field> parse_unnamed_field(ParseStream& in) {
@@ -280,8 +279,7 @@ Result<Field> parse_unnamed_field(ParseStream& in) {
 Status parse_unnamed_field_into(ParseStream& in, Field& field) {
   ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(in));
   ASSIGN_OR_RETURN(field.vis, parse_visibility(in));
-  ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return ok_status();
+  return parse_type_into(in, field.ty);
 }
 
 Result<Variant> parse_variant(ParseStream& in) {

@@ -209,7 +209,7 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
 // follows.
 TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
   Type& ty = arg.emplace<Type>();
-  ASSIGN_OR_RETURN(ty, parse_type(in));
+  RETURN_IF_ERROR(parse_type_into(in, ty));
   Ident ident;
   std::optional<AngleBracketedArgs> generics;
   if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(ty, ident, generics)) {

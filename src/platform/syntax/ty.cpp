@@ -336,6 +336,18 @@ TARVEX_NOINLINE Result<Type> parse_bare_object_after_path(ParseStream& in, Path&
 }
 
 // `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
+// As `parse_path_type`, into `out`.
+Status parse_path_type_into(ParseStream& in, bool allow_plus, Type& out) {
+  TypePath& ty = out.emplace<TypePath>();
+  RETURN_IF_ERROR(parse_path_into(in, ty.path));
+  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
+    ASSIGN_OR_RETURN(out, parse_type_macro(in, ty.path));
+  } else if (allow_plus && in.peek_punct('+')) {
+    ASSIGN_OR_RETURN(out, parse_bare_object_after_path(in, ty.path));
+  }
+  return ok_status();
+}
+
 TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
   // Made in place, so the common case moves the type once, into the result.
   Type out(std::in_place_type<TypePath>);
@@ -442,6 +454,18 @@ void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out
 }  // namespace
 
 Result<Type> parse_type(ParseStream& in) { return parse_type_with(in, true); }
+
+Status parse_type_into(ParseStream& in, Type& out) {
+  // A plain name starts a path type, which is made in place; the checks are
+  // those of `parse_type_with`, in its order.
+  if (!syntax_internal::peek_plain_name(in)) {
+    ASSIGN_OR_RETURN(out, parse_type_with(in, true));
+    return ok_status();
+  }
+  DepthGuard guard(in);
+  if (!guard.ok()) return too_deep(in);
+  return parse_path_type_into(in, true, out);
+}
 
 Result<Type> parse_type_no_plus(ParseStream& in) { return parse_type_with(in, false); }
 
