@@ -62,7 +62,7 @@ TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in, std::vecto
   param.const_tok = *in.next().ident();
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   ASSIGN_OR_RETURN(param.colon, in.expect_punct(':'));
-  ASSIGN_OR_RETURN(param.ty, parse_type(in));
+  RETURN_IF_ERROR(parse_type_into(in, param.ty));
   param.eq = in.consume_punct('=');
   if (param.eq) {
     ASSIGN_OR_RETURN(Expr value, parse_const_default(in));
@@ -79,10 +79,7 @@ TARVEX_NOINLINE Status parse_type_param_into(ParseStream& in, TypeParam& param) 
     ASSIGN_OR_RETURN(param.bounds, parse_bounds(in));
   }
   param.eq = in.consume_punct('=');
-  if (param.eq) {
-    ASSIGN_OR_RETURN(Type ty, parse_type(in));
-    param.default_type = std::move(ty);
-  }
+  if (param.eq) RETURN_IF_ERROR(parse_type_into(in, param.default_type.emplace()));
   return ok_status();
 }
 
