@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,73 +130,6 @@ void store_u32(std::uint8_t* p, std::uint32_t v) {
   p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-// Appends records in the buffer's little-endian layout, each with one check
-// for room. The buffer grows by doubling and is cut to size at the end.
-class Writer {
- public:
-  // Most answers fit in the first buffer.
-  Writer() : out_(4096) {}
-  void close() { *room(1) = static_cast<std::uint8_t>(Tag::Close); }
-  void group_ref(std::uint32_t index) {
-    std::uint8_t* p = room(5);
-    p[0] = static_cast<std::uint8_t>(Tag::GroupRef);
-    store_u32(p + 1, index);
-  }
-  void run(std::uint32_t first, std::uint32_t count) {
-    std::uint8_t* p = room(9);
-    p[0] = static_cast<std::uint8_t>(Tag::TokenRun);
-    store_u32(p + 1, first);
-    store_u32(p + 5, count);
-  }
-  void open(std::uint32_t span, Delimiter delimiter) {
-    std::uint8_t* p = room(6);
-    p[0] = static_cast<std::uint8_t>(Tag::Open);
-    store_u32(p + 1, span);
-    p[5] = static_cast<std::uint8_t>(delimiter);
-  }
-  void punct(std::uint32_t span, char ch, bool joint) {
-    std::uint8_t* p = room(7);
-    p[0] = static_cast<std::uint8_t>(Tag::Punct);
-    store_u32(p + 1, span);
-    p[5] = static_cast<std::uint8_t>(ch);
-    p[6] = joint ? 1 : 0;
-  }
-  void ident(std::uint32_t span, bool raw, const std::string& text) {
-    const std::size_t n = text.size();
-    std::uint8_t* p = room(10 + n);
-    p[0] = static_cast<std::uint8_t>(Tag::Ident);
-    store_u32(p + 1, span);
-    p[5] = raw ? 1 : 0;
-    store_u32(p + 6, static_cast<std::uint32_t>(n));
-    if (n != 0) std::memcpy(p + 10, text.data(), n);
-  }
-  void literal(std::uint32_t span, const std::string& text) {
-    const std::size_t n = text.size();
-    std::uint8_t* p = room(9 + n);
-    p[0] = static_cast<std::uint8_t>(Tag::Literal);
-    store_u32(p + 1, span);
-    store_u32(p + 5, static_cast<std::uint32_t>(n));
-    if (n != 0) std::memcpy(p + 9, text.data(), n);
-  }
-  std::vector<std::uint8_t> take() {
-    out_.resize(len_);
-    len_ = 0;
-    return std::move(out_);
-  }
-
- private:
-  // Space for the next `n` bytes.
-  std::uint8_t* room(std::size_t n) {
-    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 + n + 256);
-    std::uint8_t* p = out_.data() + len_;
-    len_ += n;
-    return p;
-  }
-
-  std::vector<std::uint8_t> out_;
-  std::size_t len_ = 0;
-};
-
 // By byte value: bit 1 for the bytes that may start an ASCII identifier
 // (letters and `_`), bit 2 for those that may continue one (also digits).
 struct IdentBytes {
@@ -256,6 +190,258 @@ bool is_valid_literal(const Literal& lit) {
 Error bad_answer(const std::string& what) {
   return Error("the engine produced " + what, kCallSite);
 }
+
+// Appends records in the buffer's little-endian layout, each with one check
+// for room. The buffer grows by doubling and is cut to size at the end.
+class Writer {
+ public:
+  // Most answers fit in the first buffer.
+  Writer() : out_(4096) {}
+  void close() { *room(1) = static_cast<std::uint8_t>(Tag::Close); }
+  void group_ref(std::uint32_t index) {
+    std::uint8_t* p = room(5);
+    p[0] = static_cast<std::uint8_t>(Tag::GroupRef);
+    store_u32(p + 1, index);
+  }
+  void run(std::uint32_t first, std::uint32_t count) {
+    std::uint8_t* p = room(9);
+    p[0] = static_cast<std::uint8_t>(Tag::TokenRun);
+    store_u32(p + 1, first);
+    store_u32(p + 5, count);
+  }
+  void open(std::uint32_t span, Delimiter delimiter) {
+    std::uint8_t* p = room(6);
+    p[0] = static_cast<std::uint8_t>(Tag::Open);
+    store_u32(p + 1, span);
+    p[5] = static_cast<std::uint8_t>(delimiter);
+  }
+  void punct(std::uint32_t span, char ch, bool joint) {
+    std::uint8_t* p = room(7);
+    p[0] = static_cast<std::uint8_t>(Tag::Punct);
+    store_u32(p + 1, span);
+    p[5] = static_cast<std::uint8_t>(ch);
+    p[6] = joint ? 1 : 0;
+  }
+  void ident(std::uint32_t span, bool raw, const std::string& text) {
+    const std::size_t n = text.size();
+    std::uint8_t* p = room(10 + n);
+    p[0] = static_cast<std::uint8_t>(Tag::Ident);
+    store_u32(p + 1, span);
+    p[5] = raw ? 1 : 0;
+    store_u32(p + 6, static_cast<std::uint32_t>(n));
+    if (n != 0) std::memcpy(p + 10, text.data(), n);
+  }
+  void literal(std::uint32_t span, const std::string& text) {
+    const std::size_t n = text.size();
+    std::uint8_t* p = room(9 + n);
+    p[0] = static_cast<std::uint8_t>(Tag::Literal);
+    store_u32(p + 1, span);
+    store_u32(p + 5, static_cast<std::uint32_t>(n));
+    if (n != 0) std::memcpy(p + 9, text.data(), n);
+  }
+  // Writes `id` when the driver can make it; false when it cannot.
+  bool ident(std::uint32_t span, const Ident& id) {
+    if (!is_valid_ident(id)) return false;
+    ident(span, id.raw, id.text);
+    return true;
+  }
+  // Writes `lit` when the driver can make it; false when it cannot.
+  bool literal(std::uint32_t span, const Literal& lit) {
+    if (!is_valid_literal(lit)) return false;
+    literal(span, lit.text());
+    return true;
+  }
+  std::vector<std::uint8_t> take() {
+    out_.resize(len_);
+    len_ = 0;
+    return std::move(out_);
+  }
+
+ private:
+  // Space for the next `n` bytes.
+  std::uint8_t* room(std::size_t n) {
+    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 + n + 256);
+    std::uint8_t* p = out_.data() + len_;
+    len_ += n;
+    return p;
+  }
+
+  std::vector<std::uint8_t> out_;
+  std::size_t len_ = 0;
+};
+
+// The first word of a compact record: the tag in the low byte, `payload` above it.
+std::uint32_t head_word(CompactTag tag, std::uint32_t payload = 0) {
+  return static_cast<std::uint32_t>(tag) | payload << 8;
+}
+
+// Numbers the texts of an answer's leaves by first appearance: an
+// open-addressing table, most answers needing fewer than a hundred entries.
+class TextIndex {
+ public:
+  static constexpr std::uint32_t kMissing = UINT32_MAX;
+
+  // FNV-1a over the bytes of `text`.
+  static std::uint32_t hash(std::string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+  // The number given to `text` (whose hash is `h`), or `kMissing`.
+  std::uint32_t find(std::string_view text, std::uint32_t h) const {
+    if (slots_.empty()) return kMissing;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.number == kMissing) return kMissing;
+      if (s.hash == h && s.text == text) return s.number;
+    }
+  }
+  // Gives `number` to `text`, which `find` did not know. The texts must
+  // outlive the table.
+  void add(std::string_view text, std::uint32_t h, std::uint32_t number) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i].number != kMissing) i = (i + 1) & mask;
+    slots_[i] = Slot{text, h, number};
+    ++used_;
+  }
+
+ private:
+  struct Slot {
+    std::string_view text;
+    std::uint32_t hash = 0;
+    std::uint32_t number = kMissing;
+  };
+
+  // Doubles the table (64 slots at first) and places every entry again.
+  void grow() {
+    std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.number == kMissing) continue;
+      std::size_t i = s.hash & mask;
+      while (slots_[i].number != kMissing) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+// Writes the loader's compact answer (see `encode_compact`): records of
+// 32-bit words, the texts after them. An identifier, punctuation character
+// or literal that the answer already made is written as a repeat of it.
+class CompactWriter {
+ public:
+  CompactWriter() {
+    words_.reserve(1024);
+    texts_.reserve(2048);
+    for (auto& row : puncts_) row[0] = row[1] = kNone;
+  }
+  void close() { words_.push_back(head_word(CompactTag::Close)); }
+  void group_ref(std::uint32_t index) { push(head_word(CompactTag::GroupRef), index); }
+  void run(std::uint32_t first, std::uint32_t count) {
+    push(head_word(CompactTag::TokenRun), first);
+    words_.push_back(count);
+  }
+  void open(std::uint32_t span, Delimiter delimiter) {
+    push(head_word(CompactTag::Open, static_cast<std::uint32_t>(delimiter)), span);
+  }
+  void punct(std::uint32_t span, char ch, bool joint) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    std::uint32_t& made = puncts_[c][joint ? 1 : 0];
+    if (made != kNone) {
+      push(head_word(CompactTag::PunctAgain, made), span);
+      return;
+    }
+    made = punct_count_++;
+    push(head_word(CompactTag::Punct, c | (joint ? 1u : 0u) << 8), span);
+  }
+  // Writes `id` when the driver can make it; false when it cannot.
+  bool ident(std::uint32_t span, const Ident& id) {
+    // `$crate` is never repeated: the driver answers each with the input's own.
+    const bool repeatable = id.text.empty() || id.text[0] != '$';
+    TextIndex& made = id.raw ? raw_idents_ : idents_;
+    const std::uint32_t h = repeatable ? TextIndex::hash(id.text) : 0;
+    if (repeatable) {
+      const std::uint32_t k = made.find(id.text, h);
+      if (k != TextIndex::kMissing) {
+        push(head_word(CompactTag::IdentAgain, k), span);
+        return true;
+      }
+    }
+    if (!is_valid_ident(id)) return false;
+    if (repeatable && ident_count_ < kNone) made.add(id.text, h, ident_count_);
+    ++ident_count_;
+    push(head_word(CompactTag::Ident, id.raw ? 1 : 0), span);
+    text(id.text);
+    return true;
+  }
+  // Writes `lit` when the driver can make it; false when it cannot.
+  bool literal(std::uint32_t span, const Literal& lit) {
+    const std::uint32_t h = TextIndex::hash(lit.text());
+    const std::uint32_t k = literals_.find(lit.text(), h);
+    if (k != TextIndex::kMissing) {
+      push(head_word(CompactTag::LiteralAgain, k), span);
+      return true;
+    }
+    if (!is_valid_literal(lit)) return false;
+    if (literal_count_ < kNone) literals_.add(lit.text(), h, literal_count_);
+    ++literal_count_;
+    push(head_word(CompactTag::Literal), span);
+    text(lit.text());
+    return true;
+  }
+  // The header (record words, text bytes), the records, then the texts.
+  std::vector<std::uint8_t> take() {
+    if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) {
+      throw std::length_error("the answer is too large");
+    }
+    const std::uint32_t head[2] = {static_cast<std::uint32_t>(words_.size()),
+                                   static_cast<std::uint32_t>(texts_.size())};
+    const std::size_t word_bytes = words_.size() * sizeof(std::uint32_t);
+    std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
+    std::memcpy(out.data(), head, sizeof head);
+    if (word_bytes != 0) std::memcpy(out.data() + sizeof head, words_.data(), word_bytes);
+    if (!texts_.empty()) {
+      std::memcpy(out.data() + sizeof head + word_bytes, texts_.data(), texts_.size());
+    }
+    return out;
+  }
+
+ private:
+  // Repeats name entries below this; it also marks a character not yet made.
+  static constexpr std::uint32_t kNone = 1u << 24;
+
+  void push(std::uint32_t head, std::uint32_t second) {
+    words_.push_back(head);
+    words_.push_back(second);
+  }
+  // `offset:u32 len:u32` of `t`, appended to the texts.
+  void text(const std::string& t) {
+    if (texts_.size() + t.size() > UINT32_MAX) throw std::length_error("the answer is too large");
+    words_.push_back(static_cast<std::uint32_t>(texts_.size()));
+    words_.push_back(static_cast<std::uint32_t>(t.size()));
+    texts_.append(t);
+  }
+
+  std::vector<std::uint32_t> words_;
+  std::string texts_;
+  // By text: the identifiers, raw ones and literals made so far. The texts
+  // belong to the answer's tokens, which outlive the writer.
+  TextIndex idents_;
+  TextIndex raw_idents_;
+  TextIndex literals_;
+  std::uint32_t ident_count_ = 0;
+  std::uint32_t literal_count_ = 0;
+  // By character and spacing (1 = joint): the punctuation made so far.
+  std::uint32_t puncts_[256][2];
+  std::uint32_t punct_count_ = 0;
+};
 
 }  // namespace
 
@@ -406,17 +592,20 @@ bool same_leaf(const TokenTree& tt, const std::uint8_t* rec) {
 
 }  // namespace
 
-// Walks the answer in pre-order with an explicit stack of positions. Leaves
-// that are still the input's own gather into runs, written out when the
-// next token does not continue them.
-Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
-                                         const std::vector<InputGroup>& groups,
-                                         std::uint32_t span_count, const InputLeaves* leaves) {
+namespace {
+
+// Walks the answer in pre-order with an explicit stack of positions and
+// hands each record to `w`. Leaves that are still the input's own gather
+// into runs, written out when the next token does not continue them.
+template <class W>
+Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
+                                               const std::vector<InputGroup>& groups,
+                                               std::uint32_t span_count,
+                                               const InputLeaves* leaves, W& w) {
   struct Position {
     const TokenStream* stream;
     std::size_t next;
   };
-  Writer w;
   std::vector<Position> stack{{&tokens, 0}};
   auto span_of = [span_count](Span s) { return s < span_count ? s : kCallSite; };
   Span run_first = 0;
@@ -464,8 +653,9 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
       // `top` may dangle once the stack grows, so nothing reads it after this.
       stack.push_back(Position{&g->stream(), 0});
     } else if (const Ident* id = tt.ident()) {
-      if (!is_valid_ident(*id)) return bad_answer("an invalid identifier `" + id->written() + "`");
-      w.ident(span_of(id->span), id->raw, id->text);
+      if (!w.ident(span_of(id->span), *id)) {
+        return bad_answer("an invalid identifier `" + id->written() + "`");
+      }
     } else if (const Punct* p = tt.punct()) {
       if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) {
         return bad_answer("an invalid punctuation character (byte value " +
@@ -473,10 +663,129 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
       }
       w.punct(span_of(p->span), p->ch, p->joint());
     } else if (const Literal* lit = tt.literal()) {
-      if (!is_valid_literal(*lit)) return bad_answer("an invalid literal `" + lit->text() + "`");
-      w.literal(span_of(lit->span), lit->text());
+      if (!w.literal(span_of(lit->span), *lit)) {
+        return bad_answer("an invalid literal `" + lit->text() + "`");
+      }
     }
   }
+  return w.take();
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
+                                         const std::vector<InputGroup>& groups,
+                                         std::uint32_t span_count, const InputLeaves* leaves) {
+  Writer w;
+  return write_answer(tokens, groups, span_count, leaves, w);
+}
+
+Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
+                                                 const std::vector<InputGroup>& groups,
+                                                 std::uint32_t span_count,
+                                                 const InputLeaves* leaves) {
+  CompactWriter w;
+  return write_answer(tokens, groups, span_count, leaves, w);
+}
+
+// Reads the compact answer word by word, checking every record and index,
+// and writes each token as the record it stands for.
+Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size) {
+  Writer w;
+  if (size == 0) return w.take();
+  if (size < 8) return malformed("a truncated header", 0);
+  auto word_at = [data](std::size_t i) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, data + 4 * i, sizeof v);
+    return v;
+  };
+  const std::size_t n = word_at(0);
+  const std::size_t text_len = word_at(1);
+  if ((size - 8) / 4 < n || size - 8 - 4 * n != text_len) {
+    return malformed("a header that does not match the size", 0);
+  }
+  const std::string_view texts(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len);
+  struct Made {
+    bool raw;
+    std::string_view text;
+  };
+  std::vector<Made> idents;
+  std::vector<std::uint32_t> puncts;
+  std::vector<std::string_view> literals;
+  std::size_t depth = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t at = 8 + 4 * i;
+    const std::uint32_t head = word_at(2 + i);
+    const auto tag = static_cast<CompactTag>(head & 0xFF);
+    const std::uint32_t payload = head >> 8;
+    std::size_t len = 2;
+    if (tag == CompactTag::Close) len = 1;
+    if (tag == CompactTag::TokenRun) len = 3;
+    if (tag == CompactTag::Ident || tag == CompactTag::Literal) len = 4;
+    if (n - i < len) return malformed("a truncated record", at);
+    const std::uint32_t second = len > 1 ? word_at(3 + i) : 0;
+    std::string_view text;
+    if (len == 4) {
+      const std::size_t offset = word_at(4 + i);
+      const std::size_t count = word_at(5 + i);
+      if (offset > texts.size() || count > texts.size() - offset) {
+        return malformed("a text outside the answer's texts", at);
+      }
+      text = texts.substr(offset, count);
+    }
+    i += len;
+    switch (tag) {
+      case CompactTag::Ident:
+        if (payload > 1) return malformed("a raw flag that is neither 0 nor 1", at);
+        idents.push_back(Made{payload == 1, text});
+        w.ident(second, payload == 1, std::string(text));
+        break;
+      case CompactTag::Punct:
+        if (payload >> 8 > 1) return malformed("a spacing that is neither 0 nor 1", at);
+        puncts.push_back(payload);
+        w.punct(second, static_cast<char>(payload & 0xFF), payload >> 8 == 1);
+        break;
+      case CompactTag::Literal:
+        if (payload != 0) return malformed("a literal with a payload", at);
+        literals.push_back(text);
+        w.literal(second, std::string(text));
+        break;
+      case CompactTag::Open:
+        if (payload > 3) return malformed("an unknown delimiter " + std::to_string(payload), at);
+        if (++depth > kMaxWireDepth) return malformed("groups nested too deep", at);
+        w.open(second, static_cast<Delimiter>(payload));
+        break;
+      case CompactTag::Close:
+        if (payload != 0 || depth == 0) return malformed("a close without an open", at);
+        --depth;
+        w.close();
+        break;
+      case CompactTag::GroupRef:
+        if (payload != 0) return malformed("a reference with a payload", at);
+        w.group_ref(second);
+        break;
+      case CompactTag::TokenRun:
+        if (payload != 0) return malformed("a run with a payload", at);
+        w.run(second, word_at(1 + i));
+        break;
+      case CompactTag::IdentAgain:
+        if (payload >= idents.size()) return malformed("a repeat of an identifier not made", at);
+        w.ident(second, idents[payload].raw, std::string(idents[payload].text));
+        break;
+      case CompactTag::PunctAgain:
+        if (payload >= puncts.size()) return malformed("a repeat of punctuation not made", at);
+        w.punct(second, static_cast<char>(puncts[payload] & 0xFF), puncts[payload] >> 8 == 1);
+        break;
+      case CompactTag::LiteralAgain:
+        if (payload >= literals.size()) return malformed("a repeat of a literal not made", at);
+        w.literal(second, std::string(literals[payload]));
+        break;
+      default:
+        return malformed("unknown record tag " + std::to_string(head & 0xFF), at);
+    }
+  }
+  if (depth != 0) return malformed(std::to_string(depth) + " group(s) left open", size);
   return w.take();
 }
 
