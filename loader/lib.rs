@@ -242,6 +242,7 @@ mod wire {
     pub const IDENT_AGAIN: u32 = 8;
     pub const PUNCT_AGAIN: u32 = 9;
     pub const LITERAL_AGAIN: u32 = 10;
+    pub const GROUP_AGAIN: u32 = 11;
 
     /// The one identifier text that is no identifier in source: a
     /// `macro_rules!` expansion's `$crate`.
@@ -487,6 +488,7 @@ mod wire {
                 idents: Vec::with_capacity(64),
                 puncts: Vec::with_capacity(16),
                 literals: Vec::new(),
+                groups: Vec::with_capacity(32),
             };
             read(words, texts, self.handles.len(), self.groups.len(), &mut b)?;
             Ok(TokenStream::from_iter(b.trees))
@@ -542,9 +544,13 @@ mod wire {
         fn punct_again(&mut self, span: u32, k: u32);
         /// Literal record `k` again, with `span`.
         fn literal_again(&mut self, span: u32, k: u32);
-        fn open(&mut self, span: u32, delimiter: Delimiter);
+        /// A group starts; `keep` when a later repeat copies it.
+        fn open(&mut self, span: u32, delimiter: Delimiter, keep: bool);
         /// Closes the innermost open group; `read` checked that there is one.
         fn close(&mut self);
+        /// The group of open record `k` of this answer again; `read` checked
+        /// that the record was read, not that the group was kept and closed.
+        fn group_again(&mut self, k: u32) -> Result<(), String>;
         /// Input group `k`, 1-based and within the count.
         fn group_ref(&mut self, k: u32);
         /// Input handles `first` .. `first + count - 1`, within the table.
@@ -558,12 +564,15 @@ mod wire {
         handles: &'i [Handle],
         call_site: Span,
         trees: Vec<TokenTree>,
-        /// Per open group: where its tokens start, its delimiter and span.
-        open: Vec<(usize, Delimiter, Span)>,
+        /// Per open group: where its tokens start, its delimiter and span,
+        /// and its number when a repeat copies it.
+        open: Vec<(usize, Delimiter, Span, Option<usize>)>,
         /// The leaves made anew so far, which repeats copy.
         idents: Vec<Ident>,
         puncts: Vec<Punct>,
         literals: Vec<Literal>,
+        /// By open record: the group once made, when a repeat copies it.
+        groups: Vec<Option<Group>>,
     }
 
     impl<'i> Builder<'i> {
@@ -655,20 +664,40 @@ mod wire {
         }
 
         #[inline(always)]
-        fn open(&mut self, span: u32, delimiter: Delimiter) {
+        fn open(&mut self, span: u32, delimiter: Delimiter, keep: bool) {
             let span = self.span(span);
-            self.open.push((self.trees.len(), delimiter, span));
+            let number = self.groups.len();
+            self.groups.push(None);
+            let kept = if keep { Some(number) } else { None };
+            self.open.push((self.trees.len(), delimiter, span, kept));
         }
 
         fn close(&mut self) {
-            let (start, delimiter, span) = match self.open.pop() {
+            let (start, delimiter, span, kept) = match self.open.pop() {
                 Some(level) => level,
                 None => return,
             };
             let stream = TokenStream::from_iter(self.trees.split_off(start));
             let mut g = Group::new(delimiter, stream);
             g.set_span(span);
+            if let Some(number) = kept {
+                self.groups[number] = Some(g.clone());
+            }
             self.trees.push(TokenTree::Group(g));
+        }
+
+        fn group_again(&mut self, k: u32) -> Result<(), String> {
+            match &self.groups[k as usize] {
+                Some(g) => {
+                    let g = g.clone();
+                    self.trees.push(TokenTree::Group(g));
+                    Ok(())
+                }
+                None => Err(format!(
+                    "the engine's answer repeats group {}, which it did not keep or has not closed",
+                    k
+                )),
+            }
         }
 
         #[inline(always)]
@@ -773,6 +802,7 @@ mod wire {
         let mut idents = 0u32;
         let mut puncts = 0u32;
         let mut literals = 0u32;
+        let mut groups = 0u32;
         while p < n {
             let at = p;
             let head = words[p];
@@ -788,6 +818,14 @@ mod wire {
                 }
                 depth -= 1;
                 sink.close();
+                continue;
+            }
+            if tag == GROUP_AGAIN {
+                p += 1;
+                if payload >= groups {
+                    return Err(bad("a repeat of a group not yet made", at));
+                }
+                sink.group_again(payload)?;
                 continue;
             }
             // Every record but a close has a second word.
@@ -884,7 +922,11 @@ mod wire {
                 }
                 OPEN => {
                     p += 2;
-                    let delimiter = match payload {
+                    let keep = payload >> 8;
+                    if keep > 1 {
+                        return Err(bad("a keep flag that is neither 0 nor 1", at));
+                    }
+                    let delimiter = match payload & 0xFF {
                         0 => Delimiter::Parenthesis,
                         1 => Delimiter::Brace,
                         2 => Delimiter::Bracket,
@@ -898,7 +940,8 @@ mod wire {
                             at,
                         ));
                     }
-                    sink.open(span, delimiter);
+                    groups += 1;
+                    sink.open(span, delimiter, keep == 1);
                 }
                 GROUP_REF => {
                     p += 2;
@@ -1172,8 +1215,9 @@ mod tests {
         IdentAgain { span: u32, k: u32 },
         PunctAgain { span: u32, k: u32 },
         LiteralAgain { span: u32, k: u32 },
-        Open { span: u32, delimiter: Delimiter },
+        Open { span: u32, delimiter: Delimiter, keep: bool },
         Close,
+        GroupAgain(u32),
         GroupRef(u32),
         TokenRun { first: u32, count: u32 },
     }
@@ -1206,11 +1250,19 @@ mod tests {
         fn literal_again(&mut self, span: u32, k: u32) {
             self.0.push(Record::LiteralAgain { span, k });
         }
-        fn open(&mut self, span: u32, delimiter: Delimiter) {
-            self.0.push(Record::Open { span, delimiter });
+        fn open(&mut self, span: u32, delimiter: Delimiter, keep: bool) {
+            self.0.push(Record::Open {
+                span,
+                delimiter,
+                keep,
+            });
         }
         fn close(&mut self) {
             self.0.push(Record::Close);
+        }
+        fn group_again(&mut self, k: u32) -> Result<(), String> {
+            self.0.push(Record::GroupAgain(k));
+            Ok(())
         }
         fn group_ref(&mut self, k: u32) {
             self.0.push(Record::GroupRef(k));
@@ -1300,9 +1352,10 @@ mod tests {
             .ident(3, 1, "type")
             .punct(4, b':', 1)
             .literal(9, b"\"a\"")
-            .open(2, 3)
+            .open(2, 3 | 1 << 8)
             .group_ref(2)
             .close()
+            .word(wire::GROUP_AGAIN)
             .ident(0, 0, "\u{fc}ber")
             .ident(1, 0, "$crate")
             .run(1, 4)
@@ -1329,9 +1382,11 @@ mod tests {
             Record::Open {
                 span: 2,
                 delimiter: Delimiter::None,
+                keep: true,
             },
             Record::GroupRef(2),
             Record::Close,
+            Record::GroupAgain(0),
             Record::Ident {
                 span: 0,
                 raw: false,
@@ -1363,9 +1418,9 @@ mod tests {
             ("truncated reference", a().group_ref(1).cut(1), "truncated"),
             ("unknown tag", a().word(0).word(1), "unknown record tag 0 at word 0"),
             (
-                "tag 11",
-                a().ident(1, 0, "a").word(11).word(1),
-                "unknown record tag 11 at word 4",
+                "tag 12",
+                a().ident(1, 0, "a").word(12).word(1),
+                "unknown record tag 12 at word 4",
             ),
             (
                 "text past the end",
@@ -1419,6 +1474,13 @@ mod tests {
             ("reference 0", a().group_ref(0), "group 0 of 2"),
             ("reference past the end", a().group_ref(3), "group 3 of 2"),
             ("bad delimiter", a().open(1, 4).close(), "unknown delimiter 4"),
+            ("keep flag 2", a().open(1, 2 << 8).close(), "keep flag"),
+            ("group repeated first", a().word(wire::GROUP_AGAIN), "group not yet made"),
+            (
+                "group repeat past the made",
+                a().open(1, 1 << 8).close().word(wire::GROUP_AGAIN | 1 << 8),
+                "group not yet made",
+            ),
             ("letter as punct", a().punct(1, b'A', 0), "punctuation"),
             ("bad spacing", a().punct(1, b':', 2), "spacing"),
             ("raw flag 2", a().ident(1, 2, "a"), "raw flag"),

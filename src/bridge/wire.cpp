@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -239,6 +240,8 @@ class Writer {
     store_u32(p + 5, static_cast<std::uint32_t>(n));
     if (n != 0) std::memcpy(p + 9, text.data(), n);
   }
+  // Records have no repeats of groups.
+  bool group_again(const Group&) { return false; }
   // Writes `id` when the driver can make it; false when it cannot.
   bool ident(std::uint32_t span, const Ident& id) {
     if (!is_valid_ident(id)) return false;
@@ -332,6 +335,70 @@ class TextIndex {
   std::size_t used_ = 0;
 };
 
+// True when the trees are exactly alike, spans and group numbers included,
+// looking at most `depth` groups deep (deeper groups count as different).
+bool same_tree(const TokenTree& a, const TokenTree& b, int depth);
+
+bool same_group(const Group& a, const Group& b, int depth) {
+  if (a.delimiter != b.delimiter || a.span != b.span || a.origin != b.origin) return false;
+  const TokenStream& x = a.stream();
+  const TokenStream& y = b.stream();
+  if (&x == &y) return true;
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!same_tree(x[i], y[i], depth)) return false;
+  }
+  return true;
+}
+
+bool same_tree(const TokenTree& a, const TokenTree& b, int depth) {
+  if (a.index() != b.index()) return false;
+  if (const Ident* i = a.ident()) {
+    const Ident* j = b.ident();
+    return i->span == j->span && i->raw == j->raw && i->text == j->text;
+  }
+  if (const Punct* p = a.punct()) {
+    const Punct* q = b.punct();
+    return p->span == q->span && p->ch == q->ch && p->spacing == q->spacing;
+  }
+  if (const Literal* l = a.literal()) {
+    const Literal* m = b.literal();
+    return l->span == m->span && l->text() == m->text();
+  }
+  return depth > 0 && same_group(*a.group(), *b.group(), depth - 1);
+}
+
+// A hash of the group and of the tree directly inside it, for `same_group`.
+std::uint32_t group_hash(const Group& g) {
+  std::uint32_t h = 2166136261u;
+  auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 16777619u; };
+  mix(static_cast<std::uint32_t>(g.delimiter));
+  mix(g.span);
+  mix(g.origin);
+  mix(static_cast<std::uint32_t>(g.stream().size()));
+  // The kind, span and outline of each tree: `same_group` compares the rest.
+  auto outline = [](const std::string& t) {
+    return static_cast<std::uint32_t>(t.size()) << 8 | (t.empty() ? 0u : static_cast<std::uint8_t>(t[0]));
+  };
+  for (const TokenTree& t : g.stream()) {
+    if (const Ident* i = t.ident()) {
+      mix(i->span);
+      mix(outline(i->text) ^ 0x1000000u);
+    } else if (const Punct* p = t.punct()) {
+      mix(p->span);
+      mix(static_cast<std::uint8_t>(p->ch) | (p->joint() ? 256u : 0u) | 0x2000000u);
+    } else if (const Literal* l = t.literal()) {
+      mix(l->span);
+      mix(outline(l->text()) ^ 0x3000000u);
+    } else {
+      const Group* inner = t.group();
+      mix(inner->span);
+      mix(static_cast<std::uint32_t>(inner->stream().size()) ^ 0x4000000u);
+    }
+  }
+  return h;
+}
+
 // Writes the loader's compact answer (see `encode_compact`): records of
 // 32-bit words, the texts after them. An identifier, punctuation character
 // or literal that the answer already made is written as a repeat of it.
@@ -340,6 +407,7 @@ class CompactWriter {
   CompactWriter() {
     words_.reserve(1024);
     texts_.reserve(2048);
+    groups_.reserve(32);
     for (auto& row : puncts_) row[0] = row[1] = kNone;
   }
   void close() { words_.push_back(head_word(CompactTag::Close)); }
@@ -349,7 +417,25 @@ class CompactWriter {
     words_.push_back(count);
   }
   void open(std::uint32_t span, Delimiter delimiter) {
+    ++opens_;
     push(head_word(CompactTag::Open, static_cast<std::uint32_t>(delimiter)), span);
+  }
+  // Writes `g` as a repeat when the answer already holds a group exactly like
+  // it (whose open record then asks the driver to keep it); otherwise notes
+  // `g` as the group the next open record starts, and gives false.
+  bool group_again(const Group& g) {
+    const std::size_t size = g.stream().size();
+    if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
+    const std::uint32_t h = group_hash(g);
+    for (const MadeGroup& m : groups_) {
+      if (m.hash == h && same_group(*m.group, g, kRepeatDepth)) {
+        words_[m.open_at] |= 1u << 16;
+        words_.push_back(head_word(CompactTag::GroupAgain, m.number));
+        return true;
+      }
+    }
+    if (groups_.size() < kMaxKnownGroups) groups_.push_back(MadeGroup{h, &g, opens_, words_.size()});
+    return false;
   }
   void punct(std::uint32_t span, char ch, bool joint) {
     const auto c = static_cast<std::uint8_t>(ch);
@@ -429,8 +515,25 @@ class CompactWriter {
     texts_.append(t);
   }
 
+  // Groups are repeated when they hold at most this many trees, and compared
+  // this many groups deep; at most this many groups are candidates.
+  static constexpr std::size_t kMaxRepeatedGroup = 64;
+  static constexpr int kRepeatDepth = 4;
+  static constexpr std::size_t kMaxKnownGroups = 256;
+
+  // A group written in full: its hash, the group, its number among the
+  // answer's open records and where its open record is.
+  struct MadeGroup {
+    std::uint32_t hash;
+    const Group* group;
+    std::uint32_t number;
+    std::size_t open_at;
+  };
+
   std::vector<std::uint32_t> words_;
   std::string texts_;
+  std::vector<MadeGroup> groups_;
+  std::uint32_t opens_ = 0;
   // By text: the identifiers, raw ones and literals made so far. The texts
   // belong to the answer's tokens, which outlive the writer.
   TextIndex idents_;
@@ -649,6 +752,7 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
       if (stack.size() > kMaxWireDepth) {
         return bad_answer("groups nested more than " + std::to_string(kMaxWireDepth) + " deep");
       }
+      if (w.group_again(*g)) continue;
       w.open(span_of(g->span), g->delimiter);
       // `top` may dangle once the stack grows, so nothing reads it after this.
       stack.push_back(Position{&g->stream(), 0});
@@ -688,105 +792,176 @@ Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
   return write_answer(tokens, groups, span_count, leaves, w);
 }
 
-// Reads the compact answer word by word, checking every record and index,
-// and writes each token as the record it stands for.
-Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size) {
-  Writer w;
-  if (size == 0) return w.take();
-  if (size < 8) return malformed("a truncated header", 0);
-  auto word_at = [data](std::size_t i) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, data + 4 * i, sizeof v);
-    return v;
-  };
-  const std::size_t n = word_at(0);
-  const std::size_t text_len = word_at(1);
-  if ((size - 8) / 4 < n || size - 8 - 4 * n != text_len) {
-    return malformed("a header that does not match the size", 0);
+namespace {
+
+// Writes the records a compact answer stands for (`compact_to_records`).
+class Unpacker {
+ public:
+  Unpacker(const std::uint8_t* data, std::size_t n, std::string_view texts)
+      : data_(data), n_(n), texts_(texts) {}
+
+  // Every record from `i` on; on a fault, the error.
+  std::optional<Error> run() {
+    std::size_t i = 0;
+    while (i < n_) {
+      if (std::optional<Error> e = step(i, false)) return e;
+    }
+    if (depth_ != 0) return malformed(std::to_string(depth_) + " group(s) left open", end());
+    return std::nullopt;
   }
-  const std::string_view texts(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len);
+
+  std::vector<std::uint8_t> take() { return w_.take(); }
+
+ private:
   struct Made {
     bool raw;
     std::string_view text;
   };
-  std::vector<Made> idents;
-  std::vector<std::uint32_t> puncts;
-  std::vector<std::string_view> literals;
-  std::size_t depth = 0;
-  std::size_t i = 0;
-  while (i < n) {
+  // Where each group's records are, by its number, and whether it is kept.
+  struct GroupRange {
+    std::size_t first;
+    std::size_t end = 0;
+    bool keep;
+  };
+
+  std::size_t end() const { return 8 + 4 * n_; }
+  std::uint32_t word(std::size_t i) const {
+    std::uint32_t v = 0;
+    std::memcpy(&v, data_ + 8 + 4 * i, sizeof v);
+    return v;
+  }
+
+  // The record at word `i`, which then moves past it. A replay writes the
+  // records of a group again: the leaves it makes anew are already known.
+  std::optional<Error> step(std::size_t& i, bool replay) {
     const std::size_t at = 8 + 4 * i;
-    const std::uint32_t head = word_at(2 + i);
+    const std::uint32_t head = word(i);
     const auto tag = static_cast<CompactTag>(head & 0xFF);
     const std::uint32_t payload = head >> 8;
     std::size_t len = 2;
-    if (tag == CompactTag::Close) len = 1;
+    if (tag == CompactTag::Close || tag == CompactTag::GroupAgain) len = 1;
     if (tag == CompactTag::TokenRun) len = 3;
     if (tag == CompactTag::Ident || tag == CompactTag::Literal) len = 4;
-    if (n - i < len) return malformed("a truncated record", at);
-    const std::uint32_t second = len > 1 ? word_at(3 + i) : 0;
+    if (n_ - i < len) return malformed("a truncated record", at);
+    const std::uint32_t second = len > 1 ? word(i + 1) : 0;
     std::string_view text;
     if (len == 4) {
-      const std::size_t offset = word_at(4 + i);
-      const std::size_t count = word_at(5 + i);
-      if (offset > texts.size() || count > texts.size() - offset) {
+      const std::size_t offset = word(i + 2);
+      const std::size_t count = word(i + 3);
+      if (offset > texts_.size() || count > texts_.size() - offset) {
         return malformed("a text outside the answer's texts", at);
       }
-      text = texts.substr(offset, count);
+      text = texts_.substr(offset, count);
     }
+    const std::size_t here = i;
     i += len;
     switch (tag) {
       case CompactTag::Ident:
         if (payload > 1) return malformed("a raw flag that is neither 0 nor 1", at);
-        idents.push_back(Made{payload == 1, text});
-        w.ident(second, payload == 1, std::string(text));
+        if (!replay) idents_.push_back(Made{payload == 1, text});
+        w_.ident(second, payload == 1, std::string(text));
         break;
       case CompactTag::Punct:
         if (payload >> 8 > 1) return malformed("a spacing that is neither 0 nor 1", at);
-        puncts.push_back(payload);
-        w.punct(second, static_cast<char>(payload & 0xFF), payload >> 8 == 1);
+        if (!replay) puncts_.push_back(payload);
+        w_.punct(second, static_cast<char>(payload & 0xFF), payload >> 8 == 1);
         break;
       case CompactTag::Literal:
         if (payload != 0) return malformed("a literal with a payload", at);
-        literals.push_back(text);
-        w.literal(second, std::string(text));
+        if (!replay) literals_.push_back(text);
+        w_.literal(second, std::string(text));
         break;
-      case CompactTag::Open:
-        if (payload > 3) return malformed("an unknown delimiter " + std::to_string(payload), at);
-        if (++depth > kMaxWireDepth) return malformed("groups nested too deep", at);
-        w.open(second, static_cast<Delimiter>(payload));
+      case CompactTag::Open: {
+        const std::uint32_t delimiter = payload & 0xFF;
+        if (delimiter > 3) return malformed("an unknown delimiter " + std::to_string(delimiter), at);
+        if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
+        if (++depth_ > kMaxWireDepth) return malformed("groups nested too deep", at);
+        if (!replay) {
+          open_.push_back(groups_.size());
+          groups_.push_back(GroupRange{here, 0, payload >> 8 == 1});
+        }
+        w_.open(second, static_cast<Delimiter>(delimiter));
         break;
+      }
       case CompactTag::Close:
-        if (payload != 0 || depth == 0) return malformed("a close without an open", at);
-        --depth;
-        w.close();
+        if (payload != 0 || depth_ == 0) return malformed("a close without an open", at);
+        --depth_;
+        if (!replay) {
+          groups_[open_.back()].end = i;
+          open_.pop_back();
+        }
+        w_.close();
         break;
       case CompactTag::GroupRef:
         if (payload != 0) return malformed("a reference with a payload", at);
-        w.group_ref(second);
+        w_.group_ref(second);
         break;
       case CompactTag::TokenRun:
         if (payload != 0) return malformed("a run with a payload", at);
-        w.run(second, word_at(1 + i));
+        w_.run(second, word(i - 1));
         break;
       case CompactTag::IdentAgain:
-        if (payload >= idents.size()) return malformed("a repeat of an identifier not made", at);
-        w.ident(second, idents[payload].raw, std::string(idents[payload].text));
+        if (payload >= idents_.size()) return malformed("a repeat of an identifier not made", at);
+        w_.ident(second, idents_[payload].raw, std::string(idents_[payload].text));
         break;
       case CompactTag::PunctAgain:
-        if (payload >= puncts.size()) return malformed("a repeat of punctuation not made", at);
-        w.punct(second, static_cast<char>(puncts[payload] & 0xFF), puncts[payload] >> 8 == 1);
+        if (payload >= puncts_.size()) return malformed("a repeat of punctuation not made", at);
+        w_.punct(second, static_cast<char>(puncts_[payload] & 0xFF), puncts_[payload] >> 8 == 1);
         break;
       case CompactTag::LiteralAgain:
-        if (payload >= literals.size()) return malformed("a repeat of a literal not made", at);
-        w.literal(second, std::string(literals[payload]));
+        if (payload >= literals_.size()) return malformed("a repeat of a literal not made", at);
+        w_.literal(second, std::string(literals_[payload]));
         break;
+      case CompactTag::GroupAgain: {
+        if (payload >= groups_.size() || groups_[payload].end == 0) {
+          return malformed("a repeat of a group not made", at);
+        }
+        const GroupRange g = groups_[payload];
+        if (!g.keep) return malformed("a repeat of a group not kept", at);
+        // Each replay repeats a group that ended before it: a smaller one.
+        if (++replays_ > kMaxWireDepth) return malformed("repeats nested too deep", at);
+        for (std::size_t j = g.first; j < g.end;) {
+          if (std::optional<Error> e = step(j, true)) return e;
+        }
+        --replays_;
+        break;
+      }
       default:
         return malformed("unknown record tag " + std::to_string(head & 0xFF), at);
     }
+    return std::nullopt;
   }
-  if (depth != 0) return malformed(std::to_string(depth) + " group(s) left open", size);
-  return w.take();
+
+  const std::uint8_t* data_;
+  std::size_t n_;
+  std::string_view texts_;
+  Writer w_;
+  std::vector<Made> idents_;
+  std::vector<std::uint32_t> puncts_;
+  std::vector<std::string_view> literals_;
+  std::vector<GroupRange> groups_;
+  // The numbers of the groups open.
+  std::vector<std::size_t> open_;
+  std::size_t depth_ = 0;
+  std::size_t replays_ = 0;
+};
+
+}  // namespace
+
+// Checks the header, then unpacks record by record.
+Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return std::vector<std::uint8_t>{};
+  if (size < 8) return malformed("a truncated header", 0);
+  std::uint32_t head[2];
+  std::memcpy(head, data, sizeof head);
+  const std::size_t n = head[0];
+  const std::size_t text_len = head[1];
+  if ((size - 8) / 4 < n || size - 8 - 4 * n != text_len) {
+    return malformed("a header that does not match the size", 0);
+  }
+  Unpacker u(data, n, std::string_view(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len));
+  if (std::optional<Error> e = u.run()) return *e;
+  return u.take();
 }
 
 }  // namespace tarvex::bridge

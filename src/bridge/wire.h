@@ -42,7 +42,8 @@ enum class CompactTag : std::uint8_t {
   Punct = 2,
   /// `span offset len`: a literal, made anew.
   Literal = 3,
-  /// payload delimiter; `span`: a group starts.
+  /// payload `delimiter | keep << 8`; `span`: a group starts. With keep, a
+  /// later `GroupAgain` repeats it.
   Open = 4,
   /// The innermost open group ends.
   Close = 5,
@@ -56,6 +57,9 @@ enum class CompactTag : std::uint8_t {
   PunctAgain = 9,
   /// payload k; `span`: literal record k of this answer, with this span.
   LiteralAgain = 10,
+  /// payload k, no more words: the group of open record k of this answer
+  /// (from 0), which was marked keep, again.
+  GroupAgain = 11,
 };
 
 /// Groups may nest this deep in a buffer, as deep as the lexer lets source
@@ -123,7 +127,9 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
 /// each named by its offset and length. An identifier (same text and raw
 /// flag), punctuation character (same character and spacing) or literal
 /// (same text) that the answer already made is written as a repeat of that
-/// record with its own span; `$crate` is never repeated. Tags: `CompactTag`.
+/// record with its own span; `$crate` is never repeated. A group of at most
+/// 64 trees exactly like one already written (spans and input group numbers
+/// included) is written as a repeat of it. Tags: `CompactTag`.
 Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const std::vector<InputGroup>& groups,
                                                  std::uint32_t span_count,

@@ -52,6 +52,25 @@ Parts parts(const Bytes& b) {
   return p;
 }
 
+// How many records of a compact answer have the tag `tag`.
+int count_tag(const Words& records, CompactTag tag) {
+  int count = 0;
+  for (std::size_t i = 0; i < records.size();) {
+    const auto t = static_cast<CompactTag>(records[i] & 0xFF);
+    if (t == tag) ++count;
+    if (t == CompactTag::Close || t == CompactTag::GroupAgain) {
+      i += 1;
+    } else if (t == CompactTag::TokenRun) {
+      i += 3;
+    } else if (t == CompactTag::Ident || t == CompactTag::Literal) {
+      i += 4;
+    } else {
+      i += 2;
+    }
+  }
+  return count;
+}
+
 // Calls one of the C entries and gives its answer.
 using Entry = int (*)(std::uint32_t, std::uint32_t, const std::uint8_t*, std::size_t,
                       const std::uint8_t*, std::size_t, std::uint8_t**, std::size_t*);
@@ -111,26 +130,74 @@ TEST(CompactTest, RepeatedLeavesAreWrittenOnce) {
   EXPECT_EQ(*records, encode(answer, {}, 13).value());
 }
 
+TEST(CompactTest, RepeatedGroupsAreWrittenOnce) {
+  // `(a +) (a +) (a +)@9 () () [(a +)] [(a +)]`: spans 1 and 2 for the
+  // leaves, 3 for the groups unless given.
+  auto inner = [](Span span) {
+    return Group(Delimiter::Parenthesis, TokenStream{Ident("a", 1), Punct('+', Spacing::Alone, 2)},
+                 span);
+  };
+  const TokenStream answer{
+      inner(3),
+      inner(3),
+      inner(9),
+      Group(Delimiter::Parenthesis, {}, 3),
+      Group(Delimiter::Parenthesis, {}, 3),
+      Group(Delimiter::Bracket, TokenStream{inner(3)}, 3),
+      Group(Delimiter::Bracket, TokenStream{inner(3)}, 3),
+  };
+  Result<Bytes> b = encode_compact(answer, {}, 10);
+  ASSERT_TRUE(b.ok());
+  const std::uint32_t open = head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Parenthesis));
+  const std::uint32_t kept = open | 1u << 16;
+  const std::uint32_t bracket = head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Bracket));
+  const std::uint32_t close = head(CompactTag::Close);
+  const Words expected{
+      // Group 0, kept: the second `(a +)` and the two inside the brackets
+      // repeat it.
+      kept, 3, head(CompactTag::Ident), 1, 0, 1, head(CompactTag::Punct, '+'), 2, close,
+      head(CompactTag::GroupAgain, 0),
+      // Another span is another group.
+      open, 9, head(CompactTag::IdentAgain, 0), 1, head(CompactTag::PunctAgain, 0), 2, close,
+      // Empty groups are not repeated.
+      open, 3, close,
+      open, 3, close,
+      // Group 4 holds a repeat of group 0, and is repeated itself.
+      bracket | 1u << 16, 3, head(CompactTag::GroupAgain, 0), close,
+      head(CompactTag::GroupAgain, 4),
+  };
+  EXPECT_EQ(parts(*b).records, expected);
+  Result<Bytes> records = compact_to_records(b->data(), b->size());
+  ASSERT_TRUE(records.ok()) << records.error().first().text;
+  EXPECT_EQ(*records, encode(answer, {}, 10).value());
+}
+
 TEST(CompactTest, EveryMacroAnswersAsWithRuns) {
   struct Case {
     const char* name;
     MacroId id;
     const char* args;
     const char* item;
+    // How many groups the compact answer repeats.
+    int repeats;
   };
   const Case cases[] = {
+      // The attribute added to `a` and `d` is one group repeated.
       {"skip_serializing_none", MacroId::SkipSerializingNone, "",
-       "#[derive(Serialize)]\nstruct S { a: Option<u8>, #[serialize_always] b: Option<u8>, c: u8 }"},
+       "#[derive(Serialize)]\nstruct S { a: Option<u8>, #[serialize_always] b: Option<u8>, c: u8,"
+       " d: Option<u8> }",
+       1},
       {"serde_as", MacroId::SerdeAs, "",
        "#[derive(Serialize)]\nstruct S { #[serde_as(as = \"Vec<DisplayFromStr>\")] a: Vec<u8>,"
-       " #[serde_as(as = \"Option<_>\", no_default)] b: Option<u8> }"},
+       " #[serde_as(as = \"Option<_>\", no_default)] b: Option<u8> }",
+       0},
       {"DeserializeFromStr", MacroId::DeserializeFromStr, "",
-       "struct S<'a, T: Clone = u8, const N: usize = 1> where T: Copy { a: &'a T }"},
-      {"SerializeDisplay", MacroId::SerializeDisplay, "", "enum E<T> { A(T), B }"},
+       "struct S<'a, T: Clone = u8, const N: usize = 1> where T: Copy { a: &'a T }", -1},
+      {"SerializeDisplay", MacroId::SerializeDisplay, "", "enum E<T> { A(T), B }", -1},
       {"apply", MacroId::Apply, "Option => #[serde(default)], Vec<_> => #[serde(skip)]",
-       "struct S { a: Option<u8>, #[tarvex(skip_apply)] b: Vec<u8>, c: Vec<u8> }"},
-      {"an error", MacroId::SerdeAs, "nonsense = 1", "struct S;"},
-      {"an unparsable item", MacroId::DeserializeFromStr, "", "fn f() {}"},
+       "struct S { a: Option<u8>, #[tarvex(skip_apply)] b: Vec<u8>, c: Vec<u8> }", -1},
+      {"an error", MacroId::SerdeAs, "nonsense = 1", "struct S;", 0},
+      {"an unparsable item", MacroId::DeserializeFromStr, "", "fn f() {}", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,6 +216,10 @@ TEST(CompactTest, EveryMacroAnswersAsWithRuns) {
     EXPECT_EQ(*unpacked, runs);
     // The repeats make the compact answer's texts smaller than the records'.
     EXPECT_LT(parts(packed).texts.size(), runs.size());
+    // -1: whatever the template repeats.
+    if (c.repeats >= 0) {
+      EXPECT_EQ(count_tag(parts(packed).records, CompactTag::GroupAgain), c.repeats);
+    }
   }
 }
 
@@ -192,7 +263,16 @@ TEST(CompactTest, MalformedCompactAnswersAreRefused) {
       {"size off", size_off, "header"},
       {"truncated", compact({ident, 1, 0}, "a"), "truncated"},
       {"text outside", compact({ident, 1, 0, 2}, "a"), "outside"},
-      {"unknown tag", compact({11, 1}, ""), "unknown record tag 11"},
+      {"unknown tag", compact({12, 1}, ""), "unknown record tag 12"},
+      {"keep flag", compact({head(CompactTag::Open, 2u << 8), 1, head(CompactTag::Close)}, ""),
+       "keep flag"},
+      {"group repeat first", compact({head(CompactTag::GroupAgain)}, ""), "group not made"},
+      {"group repeat inside it",
+       compact({head(CompactTag::Open, 1u << 8), 1, head(CompactTag::GroupAgain), head(CompactTag::Close)}, ""),
+       "group not made"},
+      {"group repeat not kept",
+       compact({head(CompactTag::Open), 1, head(CompactTag::Close), head(CompactTag::GroupAgain)}, ""),
+       "not kept"},
       {"repeat first", compact({head(CompactTag::IdentAgain), 1}, ""), "not made"},
       {"punct repeat", compact({head(CompactTag::Punct, '+'), 1, head(CompactTag::PunctAgain, 1), 1}, ""),
        "not made"},
