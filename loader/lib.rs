@@ -218,8 +218,11 @@ fn compile_error(why: &str) -> TokenStream {
 }
 
 /// The token buffers exchanged with the engine (docs/ARCHITECTURE.md gives
-/// the layout): a pre-order walk, one record per token, groups as an open and
-/// a close record, span handles as indices into the loader's span table.
+/// the layouts): a pre-order walk, one record per token, groups as an open and
+/// a close record, span handles as indices into the loader's span table. The
+/// input goes in byte records; the answer comes back in the compact layout
+/// of 32-bit words, where leaves and groups the answer already made come as
+/// repeats.
 ///
 /// This crate is usually built without optimisation, where every library
 /// helper (`Vec::extend_from_slice`, range indexing, iterator adapters) is a
