@@ -3,7 +3,8 @@
 // picks the loader's entry (answers with token runs) over the plain one, a
 // u16 span count, a u16 arguments length, the arguments buffer and then the
 // item buffer. Every call must answer (return 0) with a buffer the loader
-// accepts. With TARVEX_FUZZ_SHOW set, an answer that holds no references to
+// accepts; with the loader's entry, the compact answer must also stand for
+// exactly the records of the answer with runs. With TARVEX_FUZZ_SHOW set, an answer that holds no references to
 // the input is printed to standard error (tests/hostile/measure.py reads it).
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Result<TokenStream> answer = bridge::decode(out, out_len, UINT32_MAX, none);
     std::fprintf(stderr, "answer: %s\n",
                  answer.ok() ? print(*answer).c_str() : "(refers to the input)");
+  }
+  if (runs) {
+    std::uint8_t* packed = nullptr;
+    std::size_t packed_len = 0;
+    if (tarvex_expand_compact(macro_id, span_count, args, args_len, item, item_len, &packed,
+                              &packed_len) != bridge::kAnswered) {
+      fuzz::fail("tarvex_expand_compact gave no answer");
+    }
+    Result<std::vector<std::uint8_t>> unpacked = bridge::compact_to_records(packed, packed_len);
+    tarvex_free(packed);
+    if (!unpacked.ok()) fuzz::fail("a malformed compact answer: " + unpacked.error().first().text);
+    if (*unpacked != std::vector<std::uint8_t>(out, out + out_len)) {
+      fuzz::fail("the compact answer differs from the answer with runs");
+    }
   }
   tarvex_free(out);
   if (!problem.empty()) fuzz::fail("the answer holds " + problem);

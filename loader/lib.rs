@@ -131,7 +131,7 @@ enum MacroId {
 }
 
 extern "C" {
-    fn tarvex_expand_runs(
+    fn tarvex_expand_compact(
         macro_id: u32,
         span_count: u32,
         args: *const u8,
@@ -158,7 +158,7 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
     // SAFETY: both input buffers outlive the call; the engine writes `out` and
     // `out_len` and never keeps the input pointers.
     let rc = unsafe {
-        tarvex_expand_runs(
+        tarvex_expand_compact(
             id as u32,
             span_count,
             args.as_ptr(),
@@ -177,14 +177,17 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
         // SAFETY: on success the engine hands over `out_len` readable bytes at
         // `out`, valid until `tarvex_free`.
         let bytes = unsafe { std::slice::from_raw_parts(out, out_len) };
-        // `#[skip_serializing_none]` adds the attribute users write by hand,
-        // and gets it checked as cheaply. Its error answers keep the call
-        // site as it is; `serde_as` keeps the macro's own hygiene, whose
-        // edition its `::tarvex` paths need in a 2015-edition crate.
-        if matches!(id, MacroId::SkipSerializingNone) && !wire::starts_with_colon(bytes) {
-            input.take_item_hygiene();
-        }
-        input.build(bytes)
+        wire::split(bytes).and_then(|(words, texts)| {
+            // `#[skip_serializing_none]` adds the attribute users write by
+            // hand, and gets it checked as cheaply. Its error answers keep
+            // the call site as it is; `serde_as` keeps the macro's own
+            // hygiene, whose edition its `::tarvex` paths need in a
+            // 2015-edition crate.
+            if matches!(id, MacroId::SkipSerializingNone) && !wire::starts_with_colon(words) {
+                input.take_item_hygiene();
+            }
+            input.build(words, texts)
+        })
     };
     // SAFETY: `out` is null or came from the engine, and is released once.
     unsafe { tarvex_free(out) };
@@ -215,8 +218,11 @@ fn compile_error(why: &str) -> TokenStream {
 }
 
 /// The token buffers exchanged with the engine (docs/ARCHITECTURE.md gives
-/// the layout): a pre-order walk, one record per token, groups as an open and
-/// a close record, span handles as indices into the loader's span table.
+/// the layouts): a pre-order walk, one record per token, groups as an open and
+/// a close record, span handles as indices into the loader's span table. The
+/// input goes in byte records; the answer comes back in the compact layout
+/// of 32-bit words, where leaves and groups the answer already made come as
+/// repeats.
 ///
 /// This crate is usually built without optimisation, where every library
 /// helper (`Vec::extend_from_slice`, range indexing, iterator adapters) is a
@@ -226,13 +232,20 @@ mod wire {
     use super::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
     use std::fmt;
 
-    pub const IDENT: u8 = 1;
-    pub const PUNCT: u8 = 2;
-    pub const LITERAL: u8 = 3;
-    pub const OPEN: u8 = 4;
-    pub const CLOSE: u8 = 5;
-    pub const GROUP_REF: u8 = 6;
-    pub const TOKEN_RUN: u8 = 7;
+    // The input's record tags, and the answer's record tags (the low byte
+    // of a record's first word).
+    pub const IDENT: u32 = 1;
+    pub const PUNCT: u32 = 2;
+    pub const LITERAL: u32 = 3;
+    pub const OPEN: u32 = 4;
+    pub const CLOSE: u32 = 5;
+    pub const GROUP_REF: u32 = 6;
+    pub const TOKEN_RUN: u32 = 7;
+    // Answers only.
+    pub const IDENT_AGAIN: u32 = 8;
+    pub const PUNCT_AGAIN: u32 = 9;
+    pub const LITERAL_AGAIN: u32 = 10;
+    pub const GROUP_AGAIN: u32 = 11;
 
     /// The one identifier text that is no identifier in source: a
     /// `macro_rules!` expansion's `$crate`.
@@ -270,12 +283,6 @@ mod wire {
         /// The `$crate` identifiers of the input with their handles: no
         /// such identifier can be made anew, so answers get these back.
         dollar_crates: Vec<(u32, Ident)>,
-    }
-
-    /// True when the answer's first record is a `:`: the start of
-    /// `::core::compile_error!`, which no item begins with.
-    pub fn starts_with_colon(bytes: &[u8]) -> bool {
-        bytes.len() > 5 && bytes[0] == PUNCT && bytes[5] == b':'
     }
 
     /// Makes room for `need` bytes from `pos` on; the buffer at least doubles.
@@ -368,7 +375,7 @@ mod wire {
                                 grow(&mut out, pos, 1);
                             }
                             let b: &mut [u8] = &mut out;
-                            b[pos] = CLOSE;
+                            b[pos] = CLOSE as u8;
                             pos += 1;
                         }
                         continue;
@@ -391,7 +398,7 @@ mod wire {
                             Delimiter::None => 3,
                         };
                         let b: &mut [u8] = &mut out;
-                        b[pos] = OPEN;
+                        b[pos] = OPEN as u8;
                         put_u32!(b, pos + 1, h);
                         b[pos + 5] = delimiter;
                         pos += 6;
@@ -414,7 +421,7 @@ mod wire {
                             end -= 2;
                         }
                         let n = end - start;
-                        b[pos] = IDENT;
+                        b[pos] = IDENT as u8;
                         put_u32!(b, pos + 1, h);
                         b[pos + 5] = raw as u8;
                         put_u32!(b, pos + 6, n as u32);
@@ -428,7 +435,7 @@ mod wire {
                     TokenTree::Punct(p) => {
                         // Punctuation characters are all ASCII.
                         let b: &mut [u8] = &mut out;
-                        b[pos] = PUNCT;
+                        b[pos] = PUNCT as u8;
                         put_u32!(b, pos + 1, h);
                         b[pos + 5] = p.as_char() as u8;
                         b[pos + 6] = match p.spacing() {
@@ -442,7 +449,7 @@ mod wire {
                         let start = pos + 9;
                         let end = write_text(&mut out, start, &lit);
                         let b: &mut [u8] = &mut out;
-                        b[pos] = LITERAL;
+                        b[pos] = LITERAL as u8;
                         put_u32!(b, pos + 1, h);
                         put_u32!(b, pos + 5, (end - start) as u32);
                         pos = end;
@@ -474,17 +481,55 @@ mod wire {
 
         /// Rebuilds the engine's answer, reading and checking it in one pass
         /// (`read`); on a fault the tokens made so far are dropped.
-        pub fn build(&self, buf: &[u8]) -> Result<TokenStream, String> {
+        pub fn build(&self, words: &[u32], texts: &[u8]) -> Result<TokenStream, String> {
             let mut b = Builder {
                 input: self,
                 handles: &self.handles,
                 call_site: self.handles[0].span(),
-                trees: Vec::with_capacity(buf.len() / 4 + 16),
+                trees: Vec::with_capacity(words.len() / 2 + 16),
                 open: Vec::with_capacity(16),
+                idents: Vec::with_capacity(64),
+                puncts: Vec::with_capacity(16),
+                literals: Vec::new(),
+                groups: Vec::with_capacity(32),
             };
-            read(buf, self.handles.len(), self.groups.len(), &mut b)?;
+            read(words, texts, self.handles.len(), self.groups.len(), &mut b)?;
             Ok(TokenStream::from_iter(b.trees))
         }
+    }
+
+    /// Splits a compact answer into its record words and its texts, checking
+    /// that the header's two counts match the buffer's size.
+    pub fn split(bytes: &[u8]) -> Result<(&[u32], &[u8]), String> {
+        let n = bytes.len();
+        if n < 8 {
+            return Err(format!("the engine's answer is {} bytes, too short for its header", n));
+        }
+        if bytes.as_ptr() as usize % std::mem::align_of::<u32>() != 0 {
+            return Err("the engine's answer is not aligned for its words".to_string());
+        }
+        // SAFETY: the first 8 bytes are in the slice and aligned for u32,
+        // and every bit pattern is a u32.
+        let head = unsafe { std::slice::from_raw_parts(bytes.as_ptr() as *const u32, 2) };
+        let words = head[0] as usize;
+        let texts = head[1] as usize;
+        if (n - 8) / 4 < words || n - 8 - 4 * words != texts {
+            return Err(format!(
+                "the engine's answer of {} bytes has a header for {} words and {} text bytes",
+                n, words, texts
+            ));
+        }
+        // SAFETY: `words` words follow the header within the slice, aligned
+        // as it is; they live as long as `bytes`.
+        let records =
+            unsafe { std::slice::from_raw_parts(bytes.as_ptr().add(8) as *const u32, words) };
+        Ok((records, &bytes[8 + 4 * words..]))
+    }
+
+    /// True when the answer's first record is a `:`: the start of
+    /// `::core::compile_error!`, which no item begins with.
+    pub fn starts_with_colon(words: &[u32]) -> bool {
+        !words.is_empty() && words[0] & 0xFF == PUNCT && (words[0] >> 8) & 0xFF == b':' as u32
     }
 
     /// Receives the records of an answer from `read`, each already checked.
@@ -495,9 +540,20 @@ mod wire {
             -> Result<(), String>;
         fn punct(&mut self, span: u32, ch: u8, joint: bool);
         fn literal(&mut self, span: u32, text: &'a str) -> Result<(), String>;
-        fn open(&mut self, span: u32, delimiter: Delimiter);
+        /// Identifier record `k` of this answer again, with `span`; `read`
+        /// checked that it was made.
+        fn ident_again(&mut self, span: u32, k: u32);
+        /// Punctuation record `k` again, with `span`.
+        fn punct_again(&mut self, span: u32, k: u32);
+        /// Literal record `k` again, with `span`.
+        fn literal_again(&mut self, span: u32, k: u32);
+        /// A group starts; `keep` when a later repeat copies it.
+        fn open(&mut self, span: u32, delimiter: Delimiter, keep: bool);
         /// Closes the innermost open group; `read` checked that there is one.
         fn close(&mut self);
+        /// The group of open record `k` of this answer again; `read` checked
+        /// that the record was read, not that the group was kept and closed.
+        fn group_again(&mut self, k: u32) -> Result<(), String>;
         /// Input group `k`, 1-based and within the count.
         fn group_ref(&mut self, k: u32);
         /// Input handles `first` .. `first + count - 1`, within the table.
@@ -511,8 +567,15 @@ mod wire {
         handles: &'i [Handle],
         call_site: Span,
         trees: Vec<TokenTree>,
-        /// Per open group: where its tokens start, its delimiter and span.
-        open: Vec<(usize, Delimiter, Span)>,
+        /// Per open group: where its tokens start, its delimiter and span,
+        /// and its number when a repeat copies it.
+        open: Vec<(usize, Delimiter, Span, Option<usize>)>,
+        /// The leaves made anew so far, which repeats copy.
+        idents: Vec<Ident>,
+        puncts: Vec<Punct>,
+        literals: Vec<Literal>,
+        /// By open record: the group once made, when a repeat copies it.
+        groups: Vec<Option<Group>>,
     }
 
     impl<'i> Builder<'i> {
@@ -548,10 +611,12 @@ mod wire {
             } else {
                 make_ident(text, raw, self.span(span))?
             };
+            self.idents.push(id.clone());
             self.trees.push(TokenTree::Ident(id));
             Ok(())
         }
 
+        #[inline(always)]
         fn punct(&mut self, span: u32, ch: u8, joint: bool) {
             let spacing = if joint {
                 Spacing::Joint
@@ -560,6 +625,7 @@ mod wire {
             };
             let mut p = Punct::new(ch as char, spacing);
             p.set_span(self.span(span));
+            self.puncts.push(p.clone());
             self.trees.push(TokenTree::Punct(p));
         }
 
@@ -574,26 +640,70 @@ mod wire {
                 }
             };
             lit.set_span(self.span(span));
+            self.literals.push(lit.clone());
             self.trees.push(TokenTree::Literal(lit));
             Ok(())
         }
 
-        fn open(&mut self, span: u32, delimiter: Delimiter) {
+        #[inline(always)]
+        fn ident_again(&mut self, span: u32, k: u32) {
+            let mut id = self.idents[k as usize].clone();
+            id.set_span(self.span(span));
+            self.trees.push(TokenTree::Ident(id));
+        }
+
+        #[inline(always)]
+        fn punct_again(&mut self, span: u32, k: u32) {
+            let mut p = self.puncts[k as usize].clone();
+            p.set_span(self.span(span));
+            self.trees.push(TokenTree::Punct(p));
+        }
+
+        #[inline(always)]
+        fn literal_again(&mut self, span: u32, k: u32) {
+            let mut lit = self.literals[k as usize].clone();
+            lit.set_span(self.span(span));
+            self.trees.push(TokenTree::Literal(lit));
+        }
+
+        #[inline(always)]
+        fn open(&mut self, span: u32, delimiter: Delimiter, keep: bool) {
             let span = self.span(span);
-            self.open.push((self.trees.len(), delimiter, span));
+            let number = self.groups.len();
+            self.groups.push(None);
+            let kept = if keep { Some(number) } else { None };
+            self.open.push((self.trees.len(), delimiter, span, kept));
         }
 
         fn close(&mut self) {
-            let (start, delimiter, span) = match self.open.pop() {
+            let (start, delimiter, span, kept) = match self.open.pop() {
                 Some(level) => level,
                 None => return,
             };
             let stream = TokenStream::from_iter(self.trees.split_off(start));
             let mut g = Group::new(delimiter, stream);
             g.set_span(span);
+            if let Some(number) = kept {
+                self.groups[number] = Some(g.clone());
+            }
             self.trees.push(TokenTree::Group(g));
         }
 
+        fn group_again(&mut self, k: u32) -> Result<(), String> {
+            match &self.groups[k as usize] {
+                Some(g) => {
+                    let g = g.clone();
+                    self.trees.push(TokenTree::Group(g));
+                    Ok(())
+                }
+                None => Err(format!(
+                    "the engine's answer repeats group {}, which it did not keep or has not closed",
+                    k
+                )),
+            }
+        }
+
+        #[inline(always)]
         fn group_ref(&mut self, k: u32) {
             let g = self.input.groups[k as usize - 1].clone();
             self.trees.push(TokenTree::Group(g));
@@ -628,21 +738,9 @@ mod wire {
     /// input limit of 1024, so only a corrupt answer reaches it.
     const MAX_DEPTH: usize = 4096;
 
-    /// The error for a fault in the record at byte `at`.
+    /// The error for a fault in the record at word `at`.
     fn bad(what: &str, at: usize) -> String {
-        format!("the engine's answer holds {} at byte {}", what, at)
-    }
-
-    /// The little-endian u32 at `b[p..p + 4]`; the caller checked the
-    /// length. A macro, so that it costs no call.
-    macro_rules! le32 {
-        ($b:expr, $p:expr) => {{
-            let p = $p;
-            $b[p] as u32
-                | ($b[p + 1] as u32) << 8
-                | ($b[p + 2] as u32) << 16
-                | ($b[p + 3] as u32) << 24
-        }};
+        format!("the engine's answer holds {} at word {}", what, at)
     }
 
     /// Bit 1 for the bytes that may start an ASCII identifier, bit 2 for
@@ -663,123 +761,103 @@ mod wire {
         t
     };
 
-    /// Reads an answer record by record into `sink`, checking everything the
-    /// rebuilding relies on: complete records, known tags, UTF-8 texts,
-    /// identifiers and literals the compiler accepts, balanced groups,
-    /// references to input groups that exist, runs within the table. A span
-    /// handle outside the table stands for the call site (handle 0).
+    /// The text `len` bytes long at `offset` of the answer's texts.
+    fn text_at(texts: &str, offset: u32, len: u32, at: usize) -> Result<&str, String> {
+        let (offset, len) = (offset as usize, len as usize);
+        if offset > texts.len() || len > texts.len() - offset {
+            return Err(bad("a text outside the answer's texts", at));
+        }
+        match texts.get(offset..offset + len) {
+            Some(t) => Ok(t),
+            None => Err(bad("a text that splits a character", at)),
+        }
+    }
+
+    /// Reads a compact answer (`split` gives its parts) record by record into
+    /// `sink`, checking everything the rebuilding relies on: complete
+    /// records, known tags, UTF-8 texts within the answer's texts,
+    /// identifiers and literals the compiler accepts, repeats of records
+    /// already made, balanced groups, references to input groups that exist,
+    /// runs within the table. A span handle outside the table stands for the
+    /// call site (handle 0).
     pub fn read<'a, S: Sink<'a>>(
-        buf: &'a [u8],
+        words: &[u32],
+        texts: &'a [u8],
         span_count: usize,
         group_count: usize,
         sink: &mut S,
     ) -> Result<(), String> {
-        let n = buf.len();
+        // One check for all texts: each one is then a slice of valid UTF-8.
+        let texts = match std::str::from_utf8(texts) {
+            Ok(t) => t,
+            Err(e) => {
+                return Err(format!(
+                    "the engine's answer holds texts that are not UTF-8 (from text byte {})",
+                    e.valid_up_to()
+                ))
+            }
+        };
+        let n = words.len();
         let mut p = 0usize;
         let mut depth = 0usize;
+        // How many identifiers, punctuation characters and literals were
+        // made anew: a repeat names one of them.
+        let mut idents = 0u32;
+        let mut puncts = 0u32;
+        let mut literals = 0u32;
+        let mut groups = 0u32;
         while p < n {
             let at = p;
-            let tag = buf[p];
-            p += 1;
-            // Every record but a close has a u32 after its tag.
-            if tag != CLOSE && tag >= IDENT && tag <= TOKEN_RUN && n - p < 4 {
+            let head = words[p];
+            let tag = head & 0xFF;
+            let payload = head >> 8;
+            if tag == CLOSE {
+                p += 1;
+                if payload != 0 {
+                    return Err(bad("a close with a payload", at));
+                }
+                if depth == 0 {
+                    return Err(bad("a group closed that was never opened", at));
+                }
+                depth -= 1;
+                sink.close();
+                continue;
+            }
+            if tag == GROUP_AGAIN {
+                p += 1;
+                if payload >= groups {
+                    return Err(bad("a repeat of a group not yet made", at));
+                }
+                sink.group_again(payload)?;
+                continue;
+            }
+            // Every record but a close has a second word.
+            if n - p < 2 {
                 return Err(bad("a truncated record", at));
             }
+            let mut span = words[p + 1];
+            if span as usize >= span_count {
+                span = 0;
+            }
             match tag {
-                CLOSE => {
-                    if depth == 0 {
-                        return Err(bad("a group closed that was never opened", at));
+                PUNCT_AGAIN => {
+                    p += 2;
+                    if payload >= puncts {
+                        return Err(bad("a repeat of punctuation not yet made", at));
                     }
-                    depth -= 1;
-                    sink.close();
+                    sink.punct_again(span, payload);
                 }
-                GROUP_REF => {
-                    let k = le32!(buf, p);
-                    p += 4;
-                    if k == 0 || k as usize > group_count {
-                        return Err(bad(
-                            &format!("a reference to group {} of {}", k, group_count),
-                            at,
-                        ));
+                IDENT_AGAIN => {
+                    p += 2;
+                    if payload >= idents {
+                        return Err(bad("a repeat of an identifier not yet made", at));
                     }
-                    sink.group_ref(k);
-                }
-                TOKEN_RUN => {
-                    if n - p < 8 {
-                        return Err(bad("a truncated record", at));
-                    }
-                    let first = le32!(buf, p);
-                    let count = le32!(buf, p + 4);
-                    p += 8;
-                    if first == 0 || count == 0 || first as u64 + count as u64 > span_count as u64 {
-                        return Err(bad(
-                            &format!(
-                                "a run of {} input tokens from handle {} of {}",
-                                count, first, span_count
-                            ),
-                            at,
-                        ));
-                    }
-                    sink.run(first, count)?;
-                }
-                IDENT => {
-                    if n - p < 9 {
-                        return Err(bad("a truncated record", at));
-                    }
-                    let mut span = le32!(buf, p);
-                    if span as usize >= span_count {
-                        span = 0;
-                    }
-                    let raw = buf[p + 4];
-                    let len = le32!(buf, p + 5) as usize;
-                    p += 9;
-                    if n - p < len {
-                        return Err(bad("a truncated record", at));
-                    }
-                    // One pass over the bytes: whether they are an ASCII
-                    // identifier (then they are ASCII, and so UTF-8).
-                    let end = p + len;
-                    let mut ascii_ident = len > 0 && IDENT_BYTE[buf[p] as usize] & 1 != 0;
-                    let mut i = p;
-                    while i < end && ascii_ident {
-                        ascii_ident = IDENT_BYTE[buf[i] as usize] != 0;
-                        i += 1;
-                    }
-                    let bytes = &buf[p..end];
-                    p = end;
-                    let text = if ascii_ident {
-                        // SAFETY: every byte was checked to be ASCII.
-                        unsafe { std::str::from_utf8_unchecked(bytes) }
-                    } else {
-                        match std::str::from_utf8(bytes) {
-                            Ok(t) => t,
-                            Err(_) => return Err(bad("an identifier that is not UTF-8", at)),
-                        }
-                    };
-                    if raw > 1 {
-                        return Err(bad("a raw flag that is neither 0 nor 1", at));
-                    }
-                    let ok = if ascii_ident {
-                        raw == 0 || !is_path_keyword(text)
-                    } else {
-                        ident_text_ok(text, raw == 1)
-                    };
-                    if !ok {
-                        return Err(bad(&format!("an invalid identifier `{}`", text), at));
-                    }
-                    sink.ident(span, raw == 1, ascii_ident, text)?;
+                    sink.ident_again(span, payload);
                 }
                 PUNCT => {
-                    if n - p < 6 {
-                        return Err(bad("a truncated record", at));
-                    }
-                    let mut span = le32!(buf, p);
-                    if span as usize >= span_count {
-                        span = 0;
-                    }
-                    let ch = buf[p + 4];
-                    let spacing = buf[p + 5];
-                    p += 6;
+                    p += 2;
+                    let ch = (payload & 0xFF) as u8;
+                    let spacing = payload >> 8;
                     if !is_punct_char(ch) {
                         return Err(bad(
                             &format!("an invalid punctuation character (byte value {})", ch),
@@ -789,47 +867,75 @@ mod wire {
                     if spacing > 1 {
                         return Err(bad("a spacing that is neither 0 nor 1", at));
                     }
+                    puncts += 1;
                     sink.punct(span, ch, spacing == 1);
                 }
-                LITERAL => {
-                    if n - p < 8 {
+                IDENT => {
+                    if n - p < 4 {
                         return Err(bad("a truncated record", at));
                     }
-                    let mut span = le32!(buf, p);
-                    if span as usize >= span_count {
-                        span = 0;
+                    let text = text_at(texts, words[p + 2], words[p + 3], at)?;
+                    p += 4;
+                    if payload > 1 {
+                        return Err(bad("a raw flag that is neither 0 nor 1", at));
                     }
-                    let len = le32!(buf, p + 4) as usize;
-                    p += 8;
-                    if n - p < len {
-                        return Err(bad("a truncated record", at));
+                    let raw = payload == 1;
+                    // One pass over the bytes: whether they are an ASCII
+                    // identifier.
+                    let b = text.as_bytes();
+                    let len = b.len();
+                    let mut ascii_ident = len > 0 && IDENT_BYTE[b[0] as usize] & 1 != 0;
+                    let mut i = 0;
+                    while i < len && ascii_ident {
+                        ascii_ident = IDENT_BYTE[b[i] as usize] != 0;
+                        i += 1;
                     }
-                    let text = match std::str::from_utf8(&buf[p..p + len]) {
-                        Ok(t) => t,
-                        Err(_) => return Err(bad("a literal that is not UTF-8", at)),
+                    let ok = if ascii_ident {
+                        !raw || !is_path_keyword(text)
+                    } else {
+                        ident_text_ok(text, raw)
                     };
-                    p += len;
+                    if !ok {
+                        return Err(bad(&format!("an invalid identifier `{}`", text), at));
+                    }
+                    idents += 1;
+                    sink.ident(span, raw, ascii_ident, text)?;
+                }
+                LITERAL => {
+                    if n - p < 4 {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let text = text_at(texts, words[p + 2], words[p + 3], at)?;
+                    p += 4;
+                    if payload != 0 {
+                        return Err(bad("a literal with a payload", at));
+                    }
                     if !literal_shape_ok(text) {
                         return Err(bad(&format!("an invalid literal `{}`", text), at));
                     }
+                    literals += 1;
                     sink.literal(span, text)?;
                 }
+                LITERAL_AGAIN => {
+                    p += 2;
+                    if payload >= literals {
+                        return Err(bad("a repeat of a literal not yet made", at));
+                    }
+                    sink.literal_again(span, payload);
+                }
                 OPEN => {
-                    if n - p < 5 {
-                        return Err(bad("a truncated record", at));
+                    p += 2;
+                    let keep = payload >> 8;
+                    if keep > 1 {
+                        return Err(bad("a keep flag that is neither 0 nor 1", at));
                     }
-                    let mut span = le32!(buf, p);
-                    if span as usize >= span_count {
-                        span = 0;
-                    }
-                    let delimiter = match buf[p + 4] {
+                    let delimiter = match payload & 0xFF {
                         0 => Delimiter::Parenthesis,
                         1 => Delimiter::Brace,
                         2 => Delimiter::Bracket,
                         3 => Delimiter::None,
                         d => return Err(bad(&format!("an unknown delimiter {}", d), at)),
                     };
-                    p += 5;
                     depth += 1;
                     if depth > MAX_DEPTH {
                         return Err(bad(
@@ -837,7 +943,41 @@ mod wire {
                             at,
                         ));
                     }
-                    sink.open(span, delimiter);
+                    groups += 1;
+                    sink.open(span, delimiter, keep == 1);
+                }
+                GROUP_REF => {
+                    p += 2;
+                    let k = words[at + 1];
+                    if payload != 0 || k == 0 || k as usize > group_count {
+                        return Err(bad(
+                            &format!("a reference to group {} of {}", k, group_count),
+                            at,
+                        ));
+                    }
+                    sink.group_ref(k);
+                }
+                TOKEN_RUN => {
+                    if n - p < 3 {
+                        return Err(bad("a truncated record", at));
+                    }
+                    let first = words[p + 1];
+                    let count = words[p + 2];
+                    p += 3;
+                    if payload != 0
+                        || first == 0
+                        || count == 0
+                        || first as u64 + count as u64 > span_count as u64
+                    {
+                        return Err(bad(
+                            &format!(
+                                "a run of {} input tokens from handle {} of {}",
+                                count, first, span_count
+                            ),
+                            at,
+                        ));
+                    }
+                    sink.run(first, count)?;
                 }
                 other => return Err(bad(&format!("an unknown record tag {}", other), at)),
             }
@@ -1075,8 +1215,12 @@ mod tests {
         Ident { span: u32, raw: bool, text: &'a str },
         Punct { span: u32, ch: char, joint: bool },
         Literal { span: u32, text: &'a str },
-        Open { span: u32, delimiter: Delimiter },
+        IdentAgain { span: u32, k: u32 },
+        PunctAgain { span: u32, k: u32 },
+        LiteralAgain { span: u32, k: u32 },
+        Open { span: u32, delimiter: Delimiter, keep: bool },
         Close,
+        GroupAgain(u32),
         GroupRef(u32),
         TokenRun { first: u32, count: u32 },
     }
@@ -1100,11 +1244,28 @@ mod tests {
             self.0.push(Record::Literal { span, text });
             Ok(())
         }
-        fn open(&mut self, span: u32, delimiter: Delimiter) {
-            self.0.push(Record::Open { span, delimiter });
+        fn ident_again(&mut self, span: u32, k: u32) {
+            self.0.push(Record::IdentAgain { span, k });
+        }
+        fn punct_again(&mut self, span: u32, k: u32) {
+            self.0.push(Record::PunctAgain { span, k });
+        }
+        fn literal_again(&mut self, span: u32, k: u32) {
+            self.0.push(Record::LiteralAgain { span, k });
+        }
+        fn open(&mut self, span: u32, delimiter: Delimiter, keep: bool) {
+            self.0.push(Record::Open {
+                span,
+                delimiter,
+                keep,
+            });
         }
         fn close(&mut self) {
             self.0.push(Record::Close);
+        }
+        fn group_again(&mut self, k: u32) -> Result<(), String> {
+            self.0.push(Record::GroupAgain(k));
+            Ok(())
         }
         fn group_ref(&mut self, k: u32) {
             self.0.push(Record::GroupRef(k));
@@ -1115,186 +1276,268 @@ mod tests {
         }
     }
 
-    /// The records of `buf`, read against a table of `spans` handles and
+    /// A compact answer written by hand; the tags come from the loader itself.
+    #[derive(Clone, Default)]
+    struct Answer {
+        words: Vec<u32>,
+        texts: Vec<u8>,
+    }
+
+    impl Answer {
+        fn new() -> Answer {
+            Answer::default()
+        }
+        fn word(mut self, w: u32) -> Answer {
+            self.words.push(w);
+            self
+        }
+        fn text(mut self, t: &[u8]) -> Answer {
+            let offset = self.texts.len() as u32;
+            self.texts.extend_from_slice(t);
+            self.word(offset).word(t.len() as u32)
+        }
+        fn ident(self, span: u32, raw: u32, text: &str) -> Answer {
+            self.word(wire::IDENT | raw << 8).word(span).text(text.as_bytes())
+        }
+        fn punct(self, span: u32, ch: u8, spacing: u32) -> Answer {
+            self.word(wire::PUNCT | (ch as u32) << 8 | spacing << 16).word(span)
+        }
+        fn literal(self, span: u32, text: &[u8]) -> Answer {
+            self.word(wire::LITERAL).word(span).text(text)
+        }
+        fn again(self, tag: u32, k: u32, span: u32) -> Answer {
+            self.word(tag | k << 8).word(span)
+        }
+        fn open(self, span: u32, delimiter: u32) -> Answer {
+            self.word(wire::OPEN | delimiter << 8).word(span)
+        }
+        fn close(self) -> Answer {
+            self.word(wire::CLOSE)
+        }
+        fn group_ref(self, k: u32) -> Answer {
+            self.word(wire::GROUP_REF).word(k)
+        }
+        fn run(self, first: u32, count: u32) -> Answer {
+            self.word(wire::TOKEN_RUN).word(first).word(count)
+        }
+        /// The answer with its last `n` words cut off.
+        fn cut(mut self, n: usize) -> Answer {
+            self.words.truncate(self.words.len() - n);
+            self
+        }
+        /// The buffer the engine hands over: header, words, texts.
+        fn bytes(&self) -> Vec<u32> {
+            let mut all = vec![self.words.len() as u32, self.texts.len() as u32];
+            all.extend_from_slice(&self.words);
+            let mut tail = self.texts.clone();
+            while tail.len() % 4 != 0 {
+                tail.push(0);
+            }
+            for c in tail.chunks(4) {
+                all.push(u32::from_ne_bytes([c[0], c[1], c[2], c[3]]));
+            }
+            all
+        }
+    }
+
+    /// The records of `a`, read against a table of `spans` handles and
     /// `groups` input groups.
-    fn read(buf: &[u8], spans: usize, groups: usize) -> Result<Vec<Record<'_>>, String> {
+    fn read(a: &Answer, spans: usize, groups: usize) -> Result<Vec<Record<'_>>, String> {
         let mut records = Records(Vec::new());
-        wire::read(buf, spans, groups, &mut records)?;
+        wire::read(&a.words, &a.texts, spans, groups, &mut records)?;
         Ok(records.0)
-    }
-
-    // Records written by hand; the tag constants come from the loader itself.
-    fn ident(span: u32, raw: u8, text: &str) -> Vec<u8> {
-        let mut b = vec![wire::IDENT];
-        b.extend_from_slice(&span.to_le_bytes());
-        b.push(raw);
-        b.extend_from_slice(&(text.len() as u32).to_le_bytes());
-        b.extend_from_slice(text.as_bytes());
-        b
-    }
-
-    fn literal(span: u32, text: &[u8]) -> Vec<u8> {
-        let mut b = vec![wire::LITERAL];
-        b.extend_from_slice(&span.to_le_bytes());
-        b.extend_from_slice(&(text.len() as u32).to_le_bytes());
-        b.extend_from_slice(text);
-        b
-    }
-
-    fn open(span: u32, delim: u8) -> Vec<u8> {
-        let mut b = vec![wire::OPEN];
-        b.extend_from_slice(&span.to_le_bytes());
-        b.push(delim);
-        b
-    }
-
-    fn group_ref(k: u32) -> Vec<u8> {
-        let mut b = vec![wire::GROUP_REF];
-        b.extend_from_slice(&k.to_le_bytes());
-        b
-    }
-
-    fn run(first: u32, count: u32) -> Vec<u8> {
-        let mut b = vec![wire::TOKEN_RUN];
-        b.extend_from_slice(&first.to_le_bytes());
-        b.extend_from_slice(&count.to_le_bytes());
-        b
-    }
-
-    fn punct(span: u32, ch: u8, spacing: u8) -> Vec<u8> {
-        let mut b = vec![wire::PUNCT];
-        b.extend_from_slice(&span.to_le_bytes());
-        b.push(ch);
-        b.push(spacing);
-        b
     }
 
     #[test]
     fn good_answers_read_back_as_records() {
-        let buf = [
-            ident(3, 1, "type"),
-            punct(4, b':', 1),
-            literal(9, b"\"a\""),
-            open(2, 3),
-            group_ref(2),
-            vec![wire::CLOSE],
-            ident(0, 0, "\u{fc}ber"),
-            ident(1, 0, "$crate"),
-            run(1, 4),
-        ]
-        .concat();
-        let records = read(&buf, 5, 2).expect("a good answer");
-        assert_eq!(records.len(), 9);
-        // Handles 1 to 4: the whole table but the call site.
-        assert_eq!(records[8], Record::TokenRun { first: 1, count: 4 });
-        assert_eq!(
-            records[7],
-            Record::Ident {
-                span: 1,
-                raw: false,
-                text: "$crate"
-            }
-        );
-        assert_eq!(
-            records[0],
+        use super::wire::{IDENT_AGAIN, LITERAL_AGAIN, PUNCT_AGAIN};
+        let a = Answer::new()
+            .ident(3, 1, "type")
+            .punct(4, b':', 1)
+            .literal(9, b"\"a\"")
+            .open(2, 3 | 1 << 8)
+            .group_ref(2)
+            .close()
+            .word(wire::GROUP_AGAIN)
+            .ident(0, 0, "\u{fc}ber")
+            .ident(1, 0, "$crate")
+            .run(1, 4)
+            .again(IDENT_AGAIN, 1, 2)
+            .again(PUNCT_AGAIN, 0, 7)
+            .again(LITERAL_AGAIN, 0, 3);
+        let records = read(&a, 5, 2).expect("a good answer");
+        let expected = vec![
             Record::Ident {
                 span: 3,
                 raw: true,
-                text: "type"
-            }
-        );
-        assert_eq!(
-            records[1],
+                text: "type",
+            },
             Record::Punct {
                 span: 4,
                 ch: ':',
-                joint: true
-            }
-        );
-        // Handle 9 is beyond the five spans: it stands for the call site.
-        assert_eq!(
-            records[2],
+                joint: true,
+            },
+            // Handle 9 is beyond the five spans: it stands for the call site.
             Record::Literal {
                 span: 0,
-                text: "\"a\""
-            }
-        );
-        assert_eq!(records[4], Record::GroupRef(2));
-        assert_eq!(records[5], Record::Close);
+                text: "\"a\"",
+            },
+            Record::Open {
+                span: 2,
+                delimiter: Delimiter::None,
+                keep: true,
+            },
+            Record::GroupRef(2),
+            Record::Close,
+            Record::GroupAgain(0),
+            Record::Ident {
+                span: 0,
+                raw: false,
+                text: "\u{fc}ber",
+            },
+            Record::Ident {
+                span: 1,
+                raw: false,
+                text: "$crate",
+            },
+            // Handles 1 to 4: the whole table but the call site.
+            Record::TokenRun { first: 1, count: 4 },
+            Record::IdentAgain { span: 2, k: 1 },
+            Record::PunctAgain { span: 0, k: 0 },
+            Record::LiteralAgain { span: 3, k: 0 },
+        ];
+        assert_eq!(records, expected);
     }
 
     #[test]
     fn bad_answers_are_refused() {
-        let cases: Vec<(&str, Vec<u8>, &str)> = vec![
-            ("truncated span", vec![wire::IDENT, 1, 0], "truncated"),
+        use super::wire::{IDENT_AGAIN, LITERAL_AGAIN, PUNCT_AGAIN};
+        let a = Answer::new;
+        let cases: Vec<(&str, Answer, &str)> = vec![
+            ("truncated span", a().word(wire::PUNCT | (b':' as u32) << 8), "truncated"),
+            ("truncated ident", a().ident(1, 0, "abc").cut(1), "truncated"),
+            ("truncated literal", a().literal(1, b"1").cut(2), "truncated"),
+            ("truncated run", a().run(1, 1).cut(1), "truncated"),
+            ("truncated reference", a().group_ref(1).cut(1), "truncated"),
+            ("unknown tag", a().word(0).word(1), "unknown record tag 0 at word 0"),
             (
-                "truncated text",
-                [&ident(1, 0, "abc")[..8]].concat(),
-                "truncated",
+                "tag 12",
+                a().ident(1, 0, "a").word(12).word(1),
+                "unknown record tag 12 at word 4",
             ),
-            ("unknown tag", vec![0], "unknown record tag 0"),
             (
-                "tag 8",
-                [ident(1, 0, "a"), vec![8]].concat(),
-                "unknown record tag 8 at byte 11",
+                "text past the end",
+                a().word(wire::IDENT).word(1).word(0).word(1),
+                "outside the answer's texts",
             ),
-            ("truncated run", run(1, 1)[..6].to_vec(), "truncated"),
             (
-                "run of the call site",
-                run(0, 2),
-                "run of 2 input tokens from handle 0 of 5",
+                "offset past the end",
+                a().ident(1, 0, "a").word(wire::IDENT).word(1).word(2).word(0),
+                "outside the answer's texts",
             ),
-            ("empty run", run(2, 0), "run of 0 input tokens"),
             (
-                "run past the table",
-                run(3, 3),
-                "run of 3 input tokens from handle 3 of 5",
-            ),
-            ("run overflowing u32", run(2, u32::MAX), "run of"),
-            (
-                "cut inside a character",
-                ident(1, 0, "a\u{e9}")[..12].to_vec(),
-                "truncated",
+                "text inside a character",
+                a().ident(1, 0, "\u{e9}").word(wire::IDENT).word(1).word(1).word(1),
+                "splits a character",
             ),
             (
                 "bad UTF-8 ident",
-                [ident(1, 0, "ab")[..10].to_vec(), vec![0xC3, 0x28]].concat(),
+                a().ident(1, 0, "ab").word(wire::LITERAL).word(1).text(b"\xC3\x28"),
                 "not UTF-8",
             ),
-            ("bad UTF-8 literal", literal(1, b"\"\xff\""), "not UTF-8"),
-            ("close first", vec![wire::CLOSE], "never opened"),
+            ("bad UTF-8 literal", a().literal(1, b"\"\xff\""), "not UTF-8"),
+            ("ident repeated first", a().again(IDENT_AGAIN, 0, 1), "identifier not yet made"),
+            (
+                "ident repeat past the made",
+                a().ident(1, 0, "x").again(IDENT_AGAIN, 1, 1),
+                "identifier not yet made",
+            ),
+            (
+                "punct repeat past the made",
+                a().punct(1, b'+', 0).again(PUNCT_AGAIN, 1, 1),
+                "punctuation not yet made",
+            ),
+            (
+                "literal repeat of an ident",
+                a().ident(1, 0, "x").again(LITERAL_AGAIN, 0, 1),
+                "literal not yet made",
+            ),
+            ("run of the call site", a().run(0, 2), "run of 2 input tokens from handle 0 of 5"),
+            ("empty run", a().run(2, 0), "run of 0 input tokens"),
+            ("run past the table", a().run(3, 3), "run of 3 input tokens from handle 3 of 5"),
+            ("run overflowing u32", a().run(2, u32::MAX), "run of"),
+            ("run with a payload", a().word(wire::TOKEN_RUN | 1 << 8).word(1).word(1), "run of"),
+            ("close first", a().close(), "never opened"),
+            ("close with a payload", a().open(1, 0).word(wire::CLOSE | 1 << 8), "payload"),
             (
                 "left open",
-                [open(1, 0), open(2, 1), vec![wire::CLOSE]].concat(),
+                a().open(1, 0).open(2, 1).close(),
                 "leaves 1 group(s) open",
             ),
-            ("reference 0", group_ref(0), "group 0 of 2"),
-            ("reference past the end", group_ref(3), "group 3 of 2"),
+            ("reference 0", a().group_ref(0), "group 0 of 2"),
+            ("reference past the end", a().group_ref(3), "group 3 of 2"),
+            ("bad delimiter", a().open(1, 4).close(), "unknown delimiter 4"),
+            ("keep flag 2", a().open(1, 2 << 8).close(), "keep flag"),
+            ("group repeated first", a().word(wire::GROUP_AGAIN), "group not yet made"),
             (
-                "bad delimiter",
-                [open(1, 4), vec![wire::CLOSE]].concat(),
-                "unknown delimiter 4",
+                "group repeat past the made",
+                a().open(1, 1 << 8).close().word(wire::GROUP_AGAIN | 1 << 8),
+                "group not yet made",
             ),
-            ("letter as punct", punct(1, b'A', 0), "punctuation"),
-            ("bad spacing", punct(1, b':', 2), "spacing"),
-            ("raw flag 2", ident(1, 2, "a"), "raw flag"),
-            (
-                "leading digit",
-                ident(1, 0, "1a"),
-                "invalid identifier `1a`",
-            ),
-            ("space", ident(1, 0, "a b"), "invalid identifier"),
-            ("empty", ident(1, 0, ""), "invalid identifier"),
-            ("raw self", ident(1, 1, "self"), "invalid identifier"),
-            ("raw $crate", ident(1, 1, "$crate"), "invalid identifier"),
-            ("dollar", ident(1, 0, "$x"), "invalid identifier"),
-            ("unterminated", literal(1, b"\"abc"), "invalid literal"),
-            ("two strings", literal(1, b"\"a\" \"b\""), "invalid literal"),
+            ("letter as punct", a().punct(1, b'A', 0), "punctuation"),
+            ("bad spacing", a().punct(1, b':', 2), "spacing"),
+            ("raw flag 2", a().ident(1, 2, "a"), "raw flag"),
+            ("leading digit", a().ident(1, 0, "1a"), "invalid identifier `1a`"),
+            ("space", a().ident(1, 0, "a b"), "invalid identifier"),
+            ("empty", a().ident(1, 0, ""), "invalid identifier"),
+            ("raw self", a().ident(1, 1, "self"), "invalid identifier"),
+            ("raw $crate", a().ident(1, 1, "$crate"), "invalid identifier"),
+            ("dollar", a().ident(1, 0, "$x"), "invalid identifier"),
+            ("literal with a payload", a().word(wire::LITERAL | 1 << 8).word(1).text(b"1"), "payload"),
+            ("unterminated", a().literal(1, b"\"abc"), "invalid literal"),
+            ("two strings", a().literal(1, b"\"a\" \"b\""), "invalid literal"),
         ];
-        for (name, buf, says) in cases {
-            let err = read(&buf, 5, 2).expect_err(name);
+        for (name, answer, says) in cases {
+            let err = read(&answer, 5, 2).expect_err(name);
             assert!(err.contains(says), "{}: {}", name, err);
         }
+    }
+
+    #[test]
+    fn the_header_must_match_the_buffer() {
+        let a = Answer::new().ident(1, 0, "abc").punct(2, b',', 0);
+        let good = a.bytes();
+        let whole = 8 + 4 * a.words.len() + a.texts.len();
+        let (w, t) = (a.words.len() as u32, a.texts.len() as u32);
+        // `split` of the first `len` bytes with the header's counts set to
+        // `words` and `texts`. The buffer is a u32 vector, aligned for words
+        // as the engine's is.
+        let check = |len: usize, words: u32, texts: u32| -> Result<(Vec<u32>, Vec<u8>), String> {
+            let mut buf = good.clone();
+            buf[0] = words;
+            buf[1] = texts;
+            // SAFETY: `len` is at most the vector's size in bytes.
+            let b = unsafe { std::slice::from_raw_parts(buf.as_ptr() as *const u8, len) };
+            wire::split(b).map(|(r, t)| (r.to_vec(), t.to_vec()))
+        };
+        assert_eq!(check(whole, w, t), Ok((a.words.clone(), b"abc".to_vec())));
+        let cases: [(&str, usize, u32, u32); 5] = [
+            ("too short for the header", 7, 0, 0),
+            ("one byte less", whole - 1, w, t),
+            ("one word more than there is", whole, w + 1, t),
+            ("fewer text bytes than there are", whole, w, t - 1),
+            ("a word count that overflows", whole, u32::MAX, t),
+        ];
+        for (name, len, words, texts) in cases {
+            let err = check(len, words, texts).expect_err(name);
+            assert!(err.contains("header"), "{}: {}", name, err);
+        }
+        // The same bytes one byte off the words' alignment.
+        let mut buf = good.clone();
+        buf.push(0);
+        // SAFETY: the view stays within the vector.
+        let b = unsafe { std::slice::from_raw_parts((buf.as_ptr() as *const u8).add(1), whole) };
+        assert!(wire::split(b).unwrap_err().contains("aligned"));
     }
 
     #[test]
@@ -1320,8 +1563,8 @@ mod tests {
             ("\u{e9}-", false, false),
         ];
         for (text, raw, ok) in cases {
-            let buf = ident(1, raw as u8, text);
-            assert_eq!(read(&buf, 5, 2).is_ok(), ok, "{:?} raw {}", text, raw);
+            let a = Answer::new().ident(1, raw as u32, text);
+            assert_eq!(read(&a, 5, 2).is_ok(), ok, "{:?} raw {}", text, raw);
             assert_eq!(wire::ident_text_ok(text, raw), ok, "{:?} raw {}", text, raw);
         }
     }
@@ -1329,17 +1572,14 @@ mod tests {
     #[test]
     fn nesting_is_limited() {
         for depth in [4096usize, 4097] {
-            let mut buf = Vec::new();
+            let mut a = Answer::new();
             for _ in 0..depth {
-                buf.extend(open(1, 0));
+                a = a.open(1, 0);
             }
-            buf.extend(std::iter::repeat(wire::CLOSE).take(depth));
-            assert_eq!(
-                read(&buf, 2, 0).is_ok(),
-                depth == 4096,
-                "depth {}",
-                depth
-            );
+            for _ in 0..depth {
+                a = a.close();
+            }
+            assert_eq!(read(&a, 2, 0).is_ok(), depth == 4096, "depth {}", depth);
         }
     }
 

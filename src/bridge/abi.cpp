@@ -26,6 +26,7 @@ struct Call {
   std::size_t item_len;
   // Whether the answer may hold token runs.
   bool runs;
+  Layout layout;
 };
 
 // Copies `bytes` into a buffer the caller frees with `tarvex_free`; false
@@ -58,10 +59,10 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   const Call& c = *static_cast<const Call*>(context);
   if (c.macro_id < static_cast<std::uint32_t>(MacroId::SkipSerializingNone) ||
       c.macro_id > static_cast<std::uint32_t>(MacroId::Apply)) {
-    return internal_error("unknown macro id " + std::to_string(c.macro_id));
+    return internal_error("unknown macro id " + std::to_string(c.macro_id), c.layout);
   }
   if ((c.args == nullptr && c.args_len != 0) || (c.item == nullptr && c.item_len != 0)) {
-    return internal_error("a token buffer is missing");
+    return internal_error("a token buffer is missing", c.layout);
   }
   std::vector<InputGroup> groups;
   // Every leaf record takes at least six bytes, so the driver's own handles
@@ -69,27 +70,31 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   InputLeaves leaves(c.runs ? std::min<std::size_t>(c.span_count, c.args_len + c.item_len) : 0);
   InputLeaves* noted = c.runs ? &leaves : nullptr;
   Result<TokenStream> args = decode(c.args, c.args_len, c.span_count, groups, noted);
-  if (!args.ok()) return internal_error(args.error().first().text);
+  if (!args.ok()) return internal_error(args.error().first().text, c.layout);
   Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups, noted);
-  if (!item.ok()) return internal_error(item.error().first().text);
+  if (!item.ok()) return internal_error(item.error().first().text, c.layout);
   TokenStream answer = expand(static_cast<MacroId>(c.macro_id), *args, *item);
-  Result<std::vector<std::uint8_t>> bytes = encode(answer, groups, c.span_count, noted);
-  if (!bytes.ok()) return internal_error(bytes.error().first().text);
+  Result<std::vector<std::uint8_t>> bytes =
+      c.layout == Layout::Compact ? encode_compact(answer, groups, c.span_count, noted)
+                                  : encode(answer, groups, c.span_count, noted);
+  if (!bytes.ok()) return internal_error(bytes.error().first().text, c.layout);
   return std::move(bytes).value();
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> internal_error(const std::string& what) {
+std::vector<std::uint8_t> internal_error(const std::string& what, Layout layout) {
   TokenStream tokens =
       to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
-  Result<std::vector<std::uint8_t>> bytes = encode(tokens, {}, 1);
+  Result<std::vector<std::uint8_t>> bytes =
+      layout == Layout::Compact ? encode_compact(tokens, {}, 1) : encode(tokens, {}, 1);
   // Only a broken literal writer fails here; `value()` then throws, and the
   // firewall answers with its own text instead.
   return std::move(bytes).value();
 }
 
-int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len) noexcept {
+int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len,
+                Layout layout) noexcept {
   if (out == nullptr || out_len == nullptr) return kBadCall;
   *out = nullptr;
   *out_len = 0;
@@ -107,7 +112,7 @@ int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t*
     copy_reason(reason, sizeof reason, "unknown exception");
   }
   try {
-    if (hand_over(internal_error(reason), out, out_len)) return kAnswered;
+    if (hand_over(internal_error(reason, layout), out, out_len)) return kAnswered;
   } catch (...) {
     // Memory is gone even for the error; the loader writes its own.
   }
@@ -122,7 +127,8 @@ extern "C" int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count,
                              const std::uint8_t* args, std::size_t args_len,
                              const std::uint8_t* item, std::size_t item_len, std::uint8_t** out,
                              std::size_t* out_len) {
-  const tarvex::bridge::Call call{macro_id, span_count, args, args_len, item, item_len, false};
+  const tarvex::bridge::Call call{macro_id, span_count, args,  args_len,
+                                  item,     item_len,   false, tarvex::bridge::Layout::Records};
   return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
 }
 
@@ -130,8 +136,20 @@ extern "C" int tarvex_expand_runs(std::uint32_t macro_id, std::uint32_t span_cou
                                   const std::uint8_t* args, std::size_t args_len,
                                   const std::uint8_t* item, std::size_t item_len,
                                   std::uint8_t** out, std::size_t* out_len) {
-  const tarvex::bridge::Call call{macro_id, span_count, args, args_len, item, item_len, true};
+  const tarvex::bridge::Call call{macro_id, span_count, args, args_len,
+                                  item,     item_len,   true, tarvex::bridge::Layout::Records};
   return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
+}
+
+extern "C" int tarvex_expand_compact(std::uint32_t macro_id, std::uint32_t span_count,
+                                     const std::uint8_t* args, std::size_t args_len,
+                                     const std::uint8_t* item, std::size_t item_len,
+                                     std::uint8_t** out, std::size_t* out_len) {
+  using tarvex::bridge::Layout;
+  const tarvex::bridge::Call call{macro_id, span_count, args, args_len,
+                                  item,     item_len,   true, Layout::Compact};
+  return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len,
+                                     Layout::Compact);
 }
 
 extern "C" void tarvex_free(std::uint8_t* buf) { std::free(buf); }

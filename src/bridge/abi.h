@@ -23,11 +23,18 @@ int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count, const std::u
 
 /// As `tarvex_expand`, except that the answer may also hold token runs
 /// (`Tag::TokenRun`): input leaves handed back unchanged, which the driver
-/// answers with its own tokens instead of making them anew. The loader calls
-/// this one.
+/// answers with its own tokens instead of making them anew.
 int tarvex_expand_runs(std::uint32_t macro_id, std::uint32_t span_count, const std::uint8_t* args,
                        std::size_t args_len, const std::uint8_t* item, std::size_t item_len,
                        std::uint8_t** out, std::size_t* out_len);
+
+/// As `tarvex_expand_runs`, with the answer in the compact layout
+/// (`bridge::encode_compact`): 32-bit records, texts apart, leaves the
+/// answer holds more than once written as repeats. The loader calls this one.
+int tarvex_expand_compact(std::uint32_t macro_id, std::uint32_t span_count,
+                          const std::uint8_t* args, std::size_t args_len,
+                          const std::uint8_t* item, std::size_t item_len, std::uint8_t** out,
+                          std::size_t* out_len);
 
 /// Releases a buffer that `tarvex_expand` returned; null is allowed.
 void tarvex_free(std::uint8_t* buf);
@@ -42,14 +49,20 @@ constexpr int kBadCall = 2;
 /// The work behind one call: produces the answer buffer. It may throw.
 using Work = std::vector<std::uint8_t> (*)(const void* context);
 
+/// The layout of an answer: records (`encode`) or compact (`encode_compact`).
+enum class Layout { Records, Compact };
+
 /// Runs `work(context)` so that no exception escapes: its buffer is handed
 /// over in `*out`/`*out_len`, and any exception (`std::bad_alloc` included)
 /// becomes the answer `::core::compile_error! { "internal error in
-/// tarvex_macros: ..." }` at the call site. Gives one of the codes above.
-int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len) noexcept;
+/// tarvex_macros: ..." }` at the call site, in `layout`. Gives one of the
+/// codes above.
+int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len,
+                Layout layout = Layout::Records) noexcept;
 
 /// The answer buffer holding one compile error at the call site, the text
 /// being `internal error in tarvex_macros: ` then `what`.
-std::vector<std::uint8_t> internal_error(const std::string& what);
+std::vector<std::uint8_t> internal_error(const std::string& what,
+                                         Layout layout = Layout::Records);
 
 }  // namespace tarvex::bridge

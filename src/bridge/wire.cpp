@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,73 +131,6 @@ void store_u32(std::uint8_t* p, std::uint32_t v) {
   p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-// Appends records in the buffer's little-endian layout, each with one check
-// for room. The buffer grows by doubling and is cut to size at the end.
-class Writer {
- public:
-  // Most answers fit in the first buffer.
-  Writer() : out_(4096) {}
-  void close() { *room(1) = static_cast<std::uint8_t>(Tag::Close); }
-  void group_ref(std::uint32_t index) {
-    std::uint8_t* p = room(5);
-    p[0] = static_cast<std::uint8_t>(Tag::GroupRef);
-    store_u32(p + 1, index);
-  }
-  void run(std::uint32_t first, std::uint32_t count) {
-    std::uint8_t* p = room(9);
-    p[0] = static_cast<std::uint8_t>(Tag::TokenRun);
-    store_u32(p + 1, first);
-    store_u32(p + 5, count);
-  }
-  void open(std::uint32_t span, Delimiter delimiter) {
-    std::uint8_t* p = room(6);
-    p[0] = static_cast<std::uint8_t>(Tag::Open);
-    store_u32(p + 1, span);
-    p[5] = static_cast<std::uint8_t>(delimiter);
-  }
-  void punct(std::uint32_t span, char ch, bool joint) {
-    std::uint8_t* p = room(7);
-    p[0] = static_cast<std::uint8_t>(Tag::Punct);
-    store_u32(p + 1, span);
-    p[5] = static_cast<std::uint8_t>(ch);
-    p[6] = joint ? 1 : 0;
-  }
-  void ident(std::uint32_t span, bool raw, const std::string& text) {
-    const std::size_t n = text.size();
-    std::uint8_t* p = room(10 + n);
-    p[0] = static_cast<std::uint8_t>(Tag::Ident);
-    store_u32(p + 1, span);
-    p[5] = raw ? 1 : 0;
-    store_u32(p + 6, static_cast<std::uint32_t>(n));
-    if (n != 0) std::memcpy(p + 10, text.data(), n);
-  }
-  void literal(std::uint32_t span, const std::string& text) {
-    const std::size_t n = text.size();
-    std::uint8_t* p = room(9 + n);
-    p[0] = static_cast<std::uint8_t>(Tag::Literal);
-    store_u32(p + 1, span);
-    store_u32(p + 5, static_cast<std::uint32_t>(n));
-    if (n != 0) std::memcpy(p + 9, text.data(), n);
-  }
-  std::vector<std::uint8_t> take() {
-    out_.resize(len_);
-    len_ = 0;
-    return std::move(out_);
-  }
-
- private:
-  // Space for the next `n` bytes.
-  std::uint8_t* room(std::size_t n) {
-    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 + n + 256);
-    std::uint8_t* p = out_.data() + len_;
-    len_ += n;
-    return p;
-  }
-
-  std::vector<std::uint8_t> out_;
-  std::size_t len_ = 0;
-};
-
 // By byte value: bit 1 for the bytes that may start an ASCII identifier
 // (letters and `_`), bit 2 for those that may continue one (also digits).
 struct IdentBytes {
@@ -256,6 +191,360 @@ bool is_valid_literal(const Literal& lit) {
 Error bad_answer(const std::string& what) {
   return Error("the engine produced " + what, kCallSite);
 }
+
+// Appends records in the buffer's little-endian layout, each with one check
+// for room. The buffer grows by doubling and is cut to size at the end.
+class Writer {
+ public:
+  // Most answers fit in the first buffer.
+  Writer() : out_(4096) {}
+  void close() { *room(1) = static_cast<std::uint8_t>(Tag::Close); }
+  void group_ref(std::uint32_t index) {
+    std::uint8_t* p = room(5);
+    p[0] = static_cast<std::uint8_t>(Tag::GroupRef);
+    store_u32(p + 1, index);
+  }
+  void run(std::uint32_t first, std::uint32_t count) {
+    std::uint8_t* p = room(9);
+    p[0] = static_cast<std::uint8_t>(Tag::TokenRun);
+    store_u32(p + 1, first);
+    store_u32(p + 5, count);
+  }
+  void open(std::uint32_t span, Delimiter delimiter) {
+    std::uint8_t* p = room(6);
+    p[0] = static_cast<std::uint8_t>(Tag::Open);
+    store_u32(p + 1, span);
+    p[5] = static_cast<std::uint8_t>(delimiter);
+  }
+  void punct(std::uint32_t span, char ch, bool joint) {
+    std::uint8_t* p = room(7);
+    p[0] = static_cast<std::uint8_t>(Tag::Punct);
+    store_u32(p + 1, span);
+    p[5] = static_cast<std::uint8_t>(ch);
+    p[6] = joint ? 1 : 0;
+  }
+  void ident(std::uint32_t span, bool raw, const std::string& text) {
+    const std::size_t n = text.size();
+    std::uint8_t* p = room(10 + n);
+    p[0] = static_cast<std::uint8_t>(Tag::Ident);
+    store_u32(p + 1, span);
+    p[5] = raw ? 1 : 0;
+    store_u32(p + 6, static_cast<std::uint32_t>(n));
+    if (n != 0) std::memcpy(p + 10, text.data(), n);
+  }
+  void literal(std::uint32_t span, const std::string& text) {
+    const std::size_t n = text.size();
+    std::uint8_t* p = room(9 + n);
+    p[0] = static_cast<std::uint8_t>(Tag::Literal);
+    store_u32(p + 1, span);
+    store_u32(p + 5, static_cast<std::uint32_t>(n));
+    if (n != 0) std::memcpy(p + 9, text.data(), n);
+  }
+  // Records have no repeats of groups.
+  bool group_again(const Group&) { return false; }
+  // Writes `id` when the driver can make it; false when it cannot.
+  bool ident(std::uint32_t span, const Ident& id) {
+    if (!is_valid_ident(id)) return false;
+    ident(span, id.raw, id.text);
+    return true;
+  }
+  // Writes `lit` when the driver can make it; false when it cannot.
+  bool literal(std::uint32_t span, const Literal& lit) {
+    if (!is_valid_literal(lit)) return false;
+    literal(span, lit.text());
+    return true;
+  }
+  std::vector<std::uint8_t> take() {
+    out_.resize(len_);
+    len_ = 0;
+    return std::move(out_);
+  }
+
+ private:
+  // Space for the next `n` bytes.
+  std::uint8_t* room(std::size_t n) {
+    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 + n + 256);
+    std::uint8_t* p = out_.data() + len_;
+    len_ += n;
+    return p;
+  }
+
+  std::vector<std::uint8_t> out_;
+  std::size_t len_ = 0;
+};
+
+// The first word of a compact record: the tag in the low byte, `payload` above it.
+std::uint32_t head_word(CompactTag tag, std::uint32_t payload = 0) {
+  return static_cast<std::uint32_t>(tag) | payload << 8;
+}
+
+// Numbers the texts of an answer's leaves by first appearance: an
+// open-addressing table, most answers needing fewer than a hundred entries.
+class TextIndex {
+ public:
+  static constexpr std::uint32_t kMissing = UINT32_MAX;
+
+  // FNV-1a over the bytes of `text`.
+  static std::uint32_t hash(std::string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+  // The number given to `text` (whose hash is `h`), or `kMissing`.
+  std::uint32_t find(std::string_view text, std::uint32_t h) const {
+    if (slots_.empty()) return kMissing;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.number == kMissing) return kMissing;
+      if (s.hash == h && s.text == text) return s.number;
+    }
+  }
+  // Gives `number` to `text`, which `find` did not know. The texts must
+  // outlive the table.
+  void add(std::string_view text, std::uint32_t h, std::uint32_t number) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i].number != kMissing) i = (i + 1) & mask;
+    slots_[i] = Slot{text, h, number};
+    ++used_;
+  }
+
+ private:
+  struct Slot {
+    std::string_view text;
+    std::uint32_t hash = 0;
+    std::uint32_t number = kMissing;
+  };
+
+  // Doubles the table (64 slots at first) and places every entry again.
+  void grow() {
+    std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.number == kMissing) continue;
+      std::size_t i = s.hash & mask;
+      while (slots_[i].number != kMissing) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+// True when the trees are exactly alike, spans and group numbers included,
+// looking at most `depth` groups deep (deeper groups count as different).
+bool same_tree(const TokenTree& a, const TokenTree& b, int depth);
+
+bool same_group(const Group& a, const Group& b, int depth) {
+  if (a.delimiter != b.delimiter || a.span != b.span || a.origin != b.origin) return false;
+  const TokenStream& x = a.stream();
+  const TokenStream& y = b.stream();
+  if (&x == &y) return true;
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!same_tree(x[i], y[i], depth)) return false;
+  }
+  return true;
+}
+
+bool same_tree(const TokenTree& a, const TokenTree& b, int depth) {
+  if (a.index() != b.index()) return false;
+  if (const Ident* i = a.ident()) {
+    const Ident* j = b.ident();
+    return i->span == j->span && i->raw == j->raw && i->text == j->text;
+  }
+  if (const Punct* p = a.punct()) {
+    const Punct* q = b.punct();
+    return p->span == q->span && p->ch == q->ch && p->spacing == q->spacing;
+  }
+  if (const Literal* l = a.literal()) {
+    const Literal* m = b.literal();
+    return l->span == m->span && l->text() == m->text();
+  }
+  return depth > 0 && same_group(*a.group(), *b.group(), depth - 1);
+}
+
+// A hash of the group and of the tree directly inside it, for `same_group`.
+std::uint32_t group_hash(const Group& g) {
+  std::uint32_t h = 2166136261u;
+  auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 16777619u; };
+  mix(static_cast<std::uint32_t>(g.delimiter));
+  mix(g.span);
+  mix(g.origin);
+  mix(static_cast<std::uint32_t>(g.stream().size()));
+  // The kind, span and outline of each tree: `same_group` compares the rest.
+  auto outline = [](const std::string& t) {
+    return static_cast<std::uint32_t>(t.size()) << 8 | (t.empty() ? 0u : static_cast<std::uint8_t>(t[0]));
+  };
+  for (const TokenTree& t : g.stream()) {
+    if (const Ident* i = t.ident()) {
+      mix(i->span);
+      mix(outline(i->text) ^ 0x1000000u);
+    } else if (const Punct* p = t.punct()) {
+      mix(p->span);
+      mix(static_cast<std::uint8_t>(p->ch) | (p->joint() ? 256u : 0u) | 0x2000000u);
+    } else if (const Literal* l = t.literal()) {
+      mix(l->span);
+      mix(outline(l->text()) ^ 0x3000000u);
+    } else {
+      const Group* inner = t.group();
+      mix(inner->span);
+      mix(static_cast<std::uint32_t>(inner->stream().size()) ^ 0x4000000u);
+    }
+  }
+  return h;
+}
+
+// Writes the loader's compact answer (see `encode_compact`): records of
+// 32-bit words, the texts after them. An identifier, punctuation character
+// or literal that the answer already made is written as a repeat of it.
+class CompactWriter {
+ public:
+  CompactWriter() {
+    words_.reserve(1024);
+    texts_.reserve(2048);
+    groups_.reserve(32);
+    for (auto& row : puncts_) row[0] = row[1] = kNone;
+  }
+  void close() { words_.push_back(head_word(CompactTag::Close)); }
+  void group_ref(std::uint32_t index) { push(head_word(CompactTag::GroupRef), index); }
+  void run(std::uint32_t first, std::uint32_t count) {
+    push(head_word(CompactTag::TokenRun), first);
+    words_.push_back(count);
+  }
+  void open(std::uint32_t span, Delimiter delimiter) {
+    ++opens_;
+    push(head_word(CompactTag::Open, static_cast<std::uint32_t>(delimiter)), span);
+  }
+  // Writes `g` as a repeat when the answer already holds a group exactly like
+  // it (whose open record then asks the driver to keep it); otherwise notes
+  // `g` as the group the next open record starts, and gives false.
+  bool group_again(const Group& g) {
+    const std::size_t size = g.stream().size();
+    if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
+    const std::uint32_t h = group_hash(g);
+    for (const MadeGroup& m : groups_) {
+      if (m.hash == h && same_group(*m.group, g, kRepeatDepth)) {
+        words_[m.open_at] |= 1u << 16;
+        words_.push_back(head_word(CompactTag::GroupAgain, m.number));
+        return true;
+      }
+    }
+    if (groups_.size() < kMaxKnownGroups) groups_.push_back(MadeGroup{h, &g, opens_, words_.size()});
+    return false;
+  }
+  void punct(std::uint32_t span, char ch, bool joint) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    std::uint32_t& made = puncts_[c][joint ? 1 : 0];
+    if (made != kNone) {
+      push(head_word(CompactTag::PunctAgain, made), span);
+      return;
+    }
+    made = punct_count_++;
+    push(head_word(CompactTag::Punct, c | (joint ? 1u : 0u) << 8), span);
+  }
+  // Writes `id` when the driver can make it; false when it cannot.
+  bool ident(std::uint32_t span, const Ident& id) {
+    // `$crate` is never repeated: the driver answers each with the input's own.
+    const bool repeatable = id.text.empty() || id.text[0] != '$';
+    TextIndex& made = id.raw ? raw_idents_ : idents_;
+    const std::uint32_t h = repeatable ? TextIndex::hash(id.text) : 0;
+    if (repeatable) {
+      const std::uint32_t k = made.find(id.text, h);
+      if (k != TextIndex::kMissing) {
+        push(head_word(CompactTag::IdentAgain, k), span);
+        return true;
+      }
+    }
+    if (!is_valid_ident(id)) return false;
+    if (repeatable && ident_count_ < kNone) made.add(id.text, h, ident_count_);
+    ++ident_count_;
+    push(head_word(CompactTag::Ident, id.raw ? 1 : 0), span);
+    text(id.text);
+    return true;
+  }
+  // Writes `lit` when the driver can make it; false when it cannot.
+  bool literal(std::uint32_t span, const Literal& lit) {
+    const std::uint32_t h = TextIndex::hash(lit.text());
+    const std::uint32_t k = literals_.find(lit.text(), h);
+    if (k != TextIndex::kMissing) {
+      push(head_word(CompactTag::LiteralAgain, k), span);
+      return true;
+    }
+    if (!is_valid_literal(lit)) return false;
+    if (literal_count_ < kNone) literals_.add(lit.text(), h, literal_count_);
+    ++literal_count_;
+    push(head_word(CompactTag::Literal), span);
+    text(lit.text());
+    return true;
+  }
+  // The header (record words, text bytes), the records, then the texts.
+  std::vector<std::uint8_t> take() {
+    if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) {
+      throw std::length_error("the answer is too large");
+    }
+    const std::uint32_t head[2] = {static_cast<std::uint32_t>(words_.size()),
+                                   static_cast<std::uint32_t>(texts_.size())};
+    const std::size_t word_bytes = words_.size() * sizeof(std::uint32_t);
+    std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
+    std::memcpy(out.data(), head, sizeof head);
+    if (word_bytes != 0) std::memcpy(out.data() + sizeof head, words_.data(), word_bytes);
+    if (!texts_.empty()) {
+      std::memcpy(out.data() + sizeof head + word_bytes, texts_.data(), texts_.size());
+    }
+    return out;
+  }
+
+ private:
+  // Repeats name entries below this; it also marks a character not yet made.
+  static constexpr std::uint32_t kNone = 1u << 24;
+
+  void push(std::uint32_t head, std::uint32_t second) {
+    words_.push_back(head);
+    words_.push_back(second);
+  }
+  // `offset:u32 len:u32` of `t`, appended to the texts.
+  void text(const std::string& t) {
+    if (texts_.size() + t.size() > UINT32_MAX) throw std::length_error("the answer is too large");
+    words_.push_back(static_cast<std::uint32_t>(texts_.size()));
+    words_.push_back(static_cast<std::uint32_t>(t.size()));
+    texts_.append(t);
+  }
+
+  // Groups are repeated when they hold at most this many trees, and compared
+  // this many groups deep; at most this many groups are candidates.
+  static constexpr std::size_t kMaxRepeatedGroup = 64;
+  static constexpr int kRepeatDepth = 4;
+  static constexpr std::size_t kMaxKnownGroups = 256;
+
+  // A group written in full: its hash, the group, its number among the
+  // answer's open records and where its open record is.
+  struct MadeGroup {
+    std::uint32_t hash;
+    const Group* group;
+    std::uint32_t number;
+    std::size_t open_at;
+  };
+
+  std::vector<std::uint32_t> words_;
+  std::string texts_;
+  std::vector<MadeGroup> groups_;
+  std::uint32_t opens_ = 0;
+  // By text: the identifiers, raw ones and literals made so far. The texts
+  // belong to the answer's tokens, which outlive the writer.
+  TextIndex idents_;
+  TextIndex raw_idents_;
+  TextIndex literals_;
+  std::uint32_t ident_count_ = 0;
+  std::uint32_t literal_count_ = 0;
+  // By character and spacing (1 = joint): the punctuation made so far.
+  std::uint32_t puncts_[256][2];
+  std::uint32_t punct_count_ = 0;
+};
 
 }  // namespace
 
@@ -406,17 +695,20 @@ bool same_leaf(const TokenTree& tt, const std::uint8_t* rec) {
 
 }  // namespace
 
-// Walks the answer in pre-order with an explicit stack of positions. Leaves
-// that are still the input's own gather into runs, written out when the
-// next token does not continue them.
-Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
-                                         const std::vector<InputGroup>& groups,
-                                         std::uint32_t span_count, const InputLeaves* leaves) {
+namespace {
+
+// Walks the answer in pre-order with an explicit stack of positions and
+// hands each record to `w`. Leaves that are still the input's own gather
+// into runs, written out when the next token does not continue them.
+template <class W>
+Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
+                                               const std::vector<InputGroup>& groups,
+                                               std::uint32_t span_count,
+                                               const InputLeaves* leaves, W& w) {
   struct Position {
     const TokenStream* stream;
     std::size_t next;
   };
-  Writer w;
   std::vector<Position> stack{{&tokens, 0}};
   auto span_of = [span_count](Span s) { return s < span_count ? s : kCallSite; };
   Span run_first = 0;
@@ -460,12 +752,14 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
       if (stack.size() > kMaxWireDepth) {
         return bad_answer("groups nested more than " + std::to_string(kMaxWireDepth) + " deep");
       }
+      if (w.group_again(*g)) continue;
       w.open(span_of(g->span), g->delimiter);
       // `top` may dangle once the stack grows, so nothing reads it after this.
       stack.push_back(Position{&g->stream(), 0});
     } else if (const Ident* id = tt.ident()) {
-      if (!is_valid_ident(*id)) return bad_answer("an invalid identifier `" + id->written() + "`");
-      w.ident(span_of(id->span), id->raw, id->text);
+      if (!w.ident(span_of(id->span), *id)) {
+        return bad_answer("an invalid identifier `" + id->written() + "`");
+      }
     } else if (const Punct* p = tt.punct()) {
       if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) {
         return bad_answer("an invalid punctuation character (byte value " +
@@ -473,11 +767,201 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
       }
       w.punct(span_of(p->span), p->ch, p->joint());
     } else if (const Literal* lit = tt.literal()) {
-      if (!is_valid_literal(*lit)) return bad_answer("an invalid literal `" + lit->text() + "`");
-      w.literal(span_of(lit->span), lit->text());
+      if (!w.literal(span_of(lit->span), *lit)) {
+        return bad_answer("an invalid literal `" + lit->text() + "`");
+      }
     }
   }
   return w.take();
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
+                                         const std::vector<InputGroup>& groups,
+                                         std::uint32_t span_count, const InputLeaves* leaves) {
+  Writer w;
+  return write_answer(tokens, groups, span_count, leaves, w);
+}
+
+Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
+                                                 const std::vector<InputGroup>& groups,
+                                                 std::uint32_t span_count,
+                                                 const InputLeaves* leaves) {
+  CompactWriter w;
+  return write_answer(tokens, groups, span_count, leaves, w);
+}
+
+namespace {
+
+// Writes the records a compact answer stands for (`compact_to_records`).
+class Unpacker {
+ public:
+  Unpacker(const std::uint8_t* data, std::size_t n, std::string_view texts)
+      : data_(data), n_(n), texts_(texts) {}
+
+  // Every record from `i` on; on a fault, the error.
+  std::optional<Error> run() {
+    std::size_t i = 0;
+    while (i < n_) {
+      if (std::optional<Error> e = step(i, false)) return e;
+    }
+    if (depth_ != 0) return malformed(std::to_string(depth_) + " group(s) left open", end());
+    return std::nullopt;
+  }
+
+  std::vector<std::uint8_t> take() { return w_.take(); }
+
+ private:
+  struct Made {
+    bool raw;
+    std::string_view text;
+  };
+  // Where each group's records are, by its number, and whether it is kept.
+  struct GroupRange {
+    std::size_t first;
+    std::size_t end = 0;
+    bool keep;
+  };
+
+  std::size_t end() const { return 8 + 4 * n_; }
+  std::uint32_t word(std::size_t i) const {
+    std::uint32_t v = 0;
+    std::memcpy(&v, data_ + 8 + 4 * i, sizeof v);
+    return v;
+  }
+
+  // The record at word `i`, which then moves past it. A replay writes the
+  // records of a group again: the leaves it makes anew are already known.
+  std::optional<Error> step(std::size_t& i, bool replay) {
+    const std::size_t at = 8 + 4 * i;
+    const std::uint32_t head = word(i);
+    const auto tag = static_cast<CompactTag>(head & 0xFF);
+    const std::uint32_t payload = head >> 8;
+    std::size_t len = 2;
+    if (tag == CompactTag::Close || tag == CompactTag::GroupAgain) len = 1;
+    if (tag == CompactTag::TokenRun) len = 3;
+    if (tag == CompactTag::Ident || tag == CompactTag::Literal) len = 4;
+    if (n_ - i < len) return malformed("a truncated record", at);
+    const std::uint32_t second = len > 1 ? word(i + 1) : 0;
+    std::string_view text;
+    if (len == 4) {
+      const std::size_t offset = word(i + 2);
+      const std::size_t count = word(i + 3);
+      if (offset > texts_.size() || count > texts_.size() - offset) {
+        return malformed("a text outside the answer's texts", at);
+      }
+      text = texts_.substr(offset, count);
+    }
+    const std::size_t here = i;
+    i += len;
+    switch (tag) {
+      case CompactTag::Ident:
+        if (payload > 1) return malformed("a raw flag that is neither 0 nor 1", at);
+        if (!replay) idents_.push_back(Made{payload == 1, text});
+        w_.ident(second, payload == 1, std::string(text));
+        break;
+      case CompactTag::Punct:
+        if (payload >> 8 > 1) return malformed("a spacing that is neither 0 nor 1", at);
+        if (!replay) puncts_.push_back(payload);
+        w_.punct(second, static_cast<char>(payload & 0xFF), payload >> 8 == 1);
+        break;
+      case CompactTag::Literal:
+        if (payload != 0) return malformed("a literal with a payload", at);
+        if (!replay) literals_.push_back(text);
+        w_.literal(second, std::string(text));
+        break;
+      case CompactTag::Open: {
+        const std::uint32_t delimiter = payload & 0xFF;
+        if (delimiter > 3) return malformed("an unknown delimiter " + std::to_string(delimiter), at);
+        if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
+        if (++depth_ > kMaxWireDepth) return malformed("groups nested too deep", at);
+        if (!replay) {
+          open_.push_back(groups_.size());
+          groups_.push_back(GroupRange{here, 0, payload >> 8 == 1});
+        }
+        w_.open(second, static_cast<Delimiter>(delimiter));
+        break;
+      }
+      case CompactTag::Close:
+        if (payload != 0 || depth_ == 0) return malformed("a close without an open", at);
+        --depth_;
+        if (!replay) {
+          groups_[open_.back()].end = i;
+          open_.pop_back();
+        }
+        w_.close();
+        break;
+      case CompactTag::GroupRef:
+        if (payload != 0) return malformed("a reference with a payload", at);
+        w_.group_ref(second);
+        break;
+      case CompactTag::TokenRun:
+        if (payload != 0) return malformed("a run with a payload", at);
+        w_.run(second, word(i - 1));
+        break;
+      case CompactTag::IdentAgain:
+        if (payload >= idents_.size()) return malformed("a repeat of an identifier not made", at);
+        w_.ident(second, idents_[payload].raw, std::string(idents_[payload].text));
+        break;
+      case CompactTag::PunctAgain:
+        if (payload >= puncts_.size()) return malformed("a repeat of punctuation not made", at);
+        w_.punct(second, static_cast<char>(puncts_[payload] & 0xFF), puncts_[payload] >> 8 == 1);
+        break;
+      case CompactTag::LiteralAgain:
+        if (payload >= literals_.size()) return malformed("a repeat of a literal not made", at);
+        w_.literal(second, std::string(literals_[payload]));
+        break;
+      case CompactTag::GroupAgain: {
+        if (payload >= groups_.size() || groups_[payload].end == 0) {
+          return malformed("a repeat of a group not made", at);
+        }
+        const GroupRange g = groups_[payload];
+        if (!g.keep) return malformed("a repeat of a group not kept", at);
+        // Each replay repeats a group that ended before it: a smaller one.
+        if (++replays_ > kMaxWireDepth) return malformed("repeats nested too deep", at);
+        for (std::size_t j = g.first; j < g.end;) {
+          if (std::optional<Error> e = step(j, true)) return e;
+        }
+        --replays_;
+        break;
+      }
+      default:
+        return malformed("unknown record tag " + std::to_string(head & 0xFF), at);
+    }
+    return std::nullopt;
+  }
+
+  const std::uint8_t* data_;
+  std::size_t n_;
+  std::string_view texts_;
+  Writer w_;
+  std::vector<Made> idents_;
+  std::vector<std::uint32_t> puncts_;
+  std::vector<std::string_view> literals_;
+  std::vector<GroupRange> groups_;
+  // The numbers of the groups open.
+  std::vector<std::size_t> open_;
+  std::size_t depth_ = 0;
+  std::size_t replays_ = 0;
+};
+
+}  // namespace
+
+// Checks the header, then unpacks record by record.
+Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return std::vector<std::uint8_t>{};
+  if (size < 8) return malformed("a truncated header", 0);
+  std::uint32_t head[2];
+  std::memcpy(head, data, sizeof head);
+  const std::size_t n = head[0];
+  const std::size_t text_len = head[1];
+  if ((size - 8) / 4 < n || size - 8 - 4 * n != text_len) {
+    return malformed("a header that does not match the size", 0);
+  }
+  Unpacker u(data, n, std::string_view(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len));
+  if (std::optional<Error> e = u.run()) return *e;
+  return u.take();
 }
 
 }  // namespace tarvex::bridge

@@ -33,6 +33,35 @@ enum class Tag : std::uint8_t {
   TokenRun = 7,
 };
 
+/// The low byte of the first word of each record of a compact answer
+/// (`encode_compact`); the rest of that word is the record's payload.
+enum class CompactTag : std::uint8_t {
+  /// payload raw; `span offset len`: an identifier, made anew.
+  Ident = 1,
+  /// payload `ch | joint << 8`; `span`: a punctuation character, made anew.
+  Punct = 2,
+  /// `span offset len`: a literal, made anew.
+  Literal = 3,
+  /// payload `delimiter | keep << 8`; `span`: a group starts. With keep, a
+  /// later `GroupAgain` repeats it.
+  Open = 4,
+  /// The innermost open group ends.
+  Close = 5,
+  /// `index`: input group `index`, unchanged.
+  GroupRef = 6,
+  /// `first count`: the input leaves with handles `first` .. `first + count - 1`.
+  TokenRun = 7,
+  /// payload k; `span`: identifier record k of this answer (from 0), with this span.
+  IdentAgain = 8,
+  /// payload k; `span`: punctuation record k of this answer, with this span.
+  PunctAgain = 9,
+  /// payload k; `span`: literal record k of this answer, with this span.
+  LiteralAgain = 10,
+  /// payload k, no more words: the group of open record k of this answer
+  /// (from 0), which was marked keep, again.
+  GroupAgain = 11,
+};
+
 /// Groups may nest this deep in a buffer, as deep as the lexer lets source
 /// text nest; deeper nesting is refused, so that neither side needs more stack
 /// than that to take the tokens apart (freeing a nest of groups recurses once
@@ -90,5 +119,27 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
                                          const std::vector<InputGroup>& groups,
                                          std::uint32_t span_count,
                                          const InputLeaves* leaves = nullptr);
+
+/// As `encode`, in the layout the loader reads with the least work: a header
+/// of two 32-bit words (the number of record words, the number of text
+/// bytes), the records as 32-bit words in the machine's byte order (both
+/// sides run in one process), then the texts of identifiers and literals,
+/// each named by its offset and length. An identifier (same text and raw
+/// flag), punctuation character (same character and spacing) or literal
+/// (same text) that the answer already made is written as a repeat of that
+/// record with its own span; `$crate` is never repeated. A group of at most
+/// 64 trees exactly like one already written (spans and input group numbers
+/// included) is written as a repeat of it. Tags: `CompactTag`.
+Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
+                                                 const std::vector<InputGroup>& groups,
+                                                 std::uint32_t span_count,
+                                                 const InputLeaves* leaves = nullptr);
+
+/// The records (tags 1 to 7) that a compact answer stands for, each repeat
+/// written out in full; an error when the compact answer is malformed (a
+/// header that does not match its size, a truncated record, an unknown tag,
+/// a text outside the texts, a repeat of a record not yet made, unbalanced
+/// groups). For tests and fuzzing.
+Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tarvex::bridge

@@ -1,0 +1,295 @@
+// The compact answer the loader reads: 32-bit records, texts apart, leaves
+// the answer holds more than once written as repeats of the first.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bridge/abi.h"
+#include "bridge/wire.h"
+#include "entry/entry.h"
+#include "platform/lexer.h"
+
+namespace tarvex::bridge {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Words = std::vector<std::uint32_t>;
+
+// The first word of a compact record.
+std::uint32_t head(CompactTag tag, std::uint32_t payload = 0) {
+  return static_cast<std::uint32_t>(tag) | payload << 8;
+}
+
+// A compact answer: its header, `records`, then `texts`.
+Bytes compact(const Words& records, const std::string& texts) {
+  Words all{static_cast<std::uint32_t>(records.size()), static_cast<std::uint32_t>(texts.size())};
+  all.insert(all.end(), records.begin(), records.end());
+  Bytes out(4 * all.size() + texts.size());
+  std::memcpy(out.data(), all.data(), 4 * all.size());
+  if (!texts.empty()) std::memcpy(out.data() + 4 * all.size(), texts.data(), texts.size());
+  return out;
+}
+
+// The record words of a compact answer, and its texts.
+struct Parts {
+  Words records;
+  std::string texts;
+};
+
+Parts parts(const Bytes& b) {
+  Parts p;
+  if (b.size() < 8) {
+    ADD_FAILURE() << "no header";
+    return p;
+  }
+  std::uint32_t n = 0;
+  std::memcpy(&n, b.data(), 4);
+  p.records.resize(n);
+  if (n != 0) std::memcpy(p.records.data(), b.data() + 8, 4 * n);
+  p.texts.assign(reinterpret_cast<const char*>(b.data()) + 8 + 4 * n, b.size() - 8 - 4 * n);
+  return p;
+}
+
+// How many records of a compact answer have the tag `tag`.
+int count_tag(const Words& records, CompactTag tag) {
+  int count = 0;
+  for (std::size_t i = 0; i < records.size();) {
+    const auto t = static_cast<CompactTag>(records[i] & 0xFF);
+    if (t == tag) ++count;
+    if (t == CompactTag::Close || t == CompactTag::GroupAgain) {
+      i += 1;
+    } else if (t == CompactTag::TokenRun) {
+      i += 3;
+    } else if (t == CompactTag::Ident || t == CompactTag::Literal) {
+      i += 4;
+    } else {
+      i += 2;
+    }
+  }
+  return count;
+}
+
+// Calls one of the C entries and gives its answer.
+using Entry = int (*)(std::uint32_t, std::uint32_t, const std::uint8_t*, std::size_t,
+                      const std::uint8_t*, std::size_t, std::uint8_t**, std::size_t*);
+
+Bytes call(Entry entry, MacroId id, std::uint32_t spans, const Bytes& args, const Bytes& item) {
+  std::uint8_t* out = nullptr;
+  std::size_t len = 0;
+  const int rc = entry(static_cast<std::uint32_t>(id), spans, args.empty() ? nullptr : args.data(),
+                       args.size(), item.empty() ? nullptr : item.data(), item.size(), &out, &len);
+  EXPECT_EQ(rc, kAnswered);
+  Bytes b(out, out + len);
+  tarvex_free(out);
+  return b;
+}
+
+TEST(CompactTest, RepeatedLeavesAreWrittenOnce) {
+  // `a a r#a $crate $crate + + += "s" "s" 1` with spans 1 to 12.
+  const TokenStream answer{
+      Ident("a", 1),
+      Ident("a", 2),
+      Ident("a", 3, true),
+      Ident("$crate", 4),
+      Ident("$crate", 5),
+      Punct('+', Spacing::Alone, 6),
+      Punct('+', Spacing::Alone, 7),
+      Punct('+', Spacing::Joint, 8),
+      Punct('=', Spacing::Alone, 9),
+      Literal("\"s\"", 10),
+      Literal("\"s\"", 11),
+      Literal("1", 12),
+  };
+  Result<Bytes> b = encode_compact(answer, {}, 13);
+  ASSERT_TRUE(b.ok());
+  const Parts p = parts(*b);
+  EXPECT_EQ(p.texts, "aa$crate$crate\"s\"1");
+  const Words expected{
+      head(CompactTag::Ident), 1, 0, 1,
+      head(CompactTag::IdentAgain, 0), 2,
+      // Raw is another identifier.
+      head(CompactTag::Ident, 1), 3, 1, 1,
+      // `$crate` is never repeated.
+      head(CompactTag::Ident), 4, 2, 6,
+      head(CompactTag::Ident), 5, 8, 6,
+      head(CompactTag::Punct, '+'), 6,
+      head(CompactTag::PunctAgain, 0), 7,
+      // Joint is another character.
+      head(CompactTag::Punct, '+' | 1u << 8), 8,
+      head(CompactTag::Punct, '='), 9,
+      head(CompactTag::Literal), 10, 14, 3,
+      head(CompactTag::LiteralAgain, 0), 11,
+      head(CompactTag::Literal), 12, 17, 1,
+  };
+  EXPECT_EQ(p.records, expected);
+  // Written out, the repeats are the records `encode` gives.
+  Result<Bytes> records = compact_to_records(b->data(), b->size());
+  ASSERT_TRUE(records.ok()) << records.error().first().text;
+  EXPECT_EQ(*records, encode(answer, {}, 13).value());
+}
+
+TEST(CompactTest, RepeatedGroupsAreWrittenOnce) {
+  // `(a +) (a +) (a +)@9 () () [(a +)] [(a +)]`: spans 1 and 2 for the
+  // leaves, 3 for the groups unless given.
+  auto inner = [](Span span) {
+    return Group(Delimiter::Parenthesis, TokenStream{Ident("a", 1), Punct('+', Spacing::Alone, 2)},
+                 span);
+  };
+  const TokenStream answer{
+      inner(3),
+      inner(3),
+      inner(9),
+      Group(Delimiter::Parenthesis, {}, 3),
+      Group(Delimiter::Parenthesis, {}, 3),
+      Group(Delimiter::Bracket, TokenStream{inner(3)}, 3),
+      Group(Delimiter::Bracket, TokenStream{inner(3)}, 3),
+  };
+  Result<Bytes> b = encode_compact(answer, {}, 10);
+  ASSERT_TRUE(b.ok());
+  const std::uint32_t open = head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Parenthesis));
+  const std::uint32_t kept = open | 1u << 16;
+  const std::uint32_t bracket = head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Bracket));
+  const std::uint32_t close = head(CompactTag::Close);
+  const Words expected{
+      // Group 0, kept: the second `(a +)` and the two inside the brackets
+      // repeat it.
+      kept, 3, head(CompactTag::Ident), 1, 0, 1, head(CompactTag::Punct, '+'), 2, close,
+      head(CompactTag::GroupAgain, 0),
+      // Another span is another group.
+      open, 9, head(CompactTag::IdentAgain, 0), 1, head(CompactTag::PunctAgain, 0), 2, close,
+      // Empty groups are not repeated.
+      open, 3, close,
+      open, 3, close,
+      // Group 4 holds a repeat of group 0, and is repeated itself.
+      bracket | 1u << 16, 3, head(CompactTag::GroupAgain, 0), close,
+      head(CompactTag::GroupAgain, 4),
+  };
+  EXPECT_EQ(parts(*b).records, expected);
+  Result<Bytes> records = compact_to_records(b->data(), b->size());
+  ASSERT_TRUE(records.ok()) << records.error().first().text;
+  EXPECT_EQ(*records, encode(answer, {}, 10).value());
+}
+
+TEST(CompactTest, EveryMacroAnswersAsWithRuns) {
+  struct Case {
+    const char* name;
+    MacroId id;
+    const char* args;
+    const char* item;
+    // How many groups the compact answer repeats.
+    int repeats;
+  };
+  const Case cases[] = {
+      // The attribute added to `a` and `d` is one group repeated.
+      {"skip_serializing_none", MacroId::SkipSerializingNone, "",
+       "#[derive(Serialize)]\nstruct S { a: Option<u8>, #[serialize_always] b: Option<u8>, c: u8,"
+       " d: Option<u8> }",
+       1},
+      {"serde_as", MacroId::SerdeAs, "",
+       "#[derive(Serialize)]\nstruct S { #[serde_as(as = \"Vec<DisplayFromStr>\")] a: Vec<u8>,"
+       " #[serde_as(as = \"Option<_>\", no_default)] b: Option<u8> }",
+       0},
+      {"DeserializeFromStr", MacroId::DeserializeFromStr, "",
+       "struct S<'a, T: Clone = u8, const N: usize = 1> where T: Copy { a: &'a T }", -1},
+      {"SerializeDisplay", MacroId::SerializeDisplay, "", "enum E<T> { A(T), B }", -1},
+      {"apply", MacroId::Apply, "Option => #[serde(default)], Vec<_> => #[serde(skip)]",
+       "struct S { a: Option<u8>, #[tarvex(skip_apply)] b: Vec<u8>, c: Vec<u8> }", -1},
+      {"an error", MacroId::SerdeAs, "nonsense = 1", "struct S;", 0},
+      {"an unparsable item", MacroId::DeserializeFromStr, "", "fn f() {}", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SourceMap map;
+    Result<TokenStream> args = lex(c.args, map, map.add_file("args.rs"));
+    Result<TokenStream> item = lex(c.item, map, map.add_file("item.rs"));
+    ASSERT_TRUE(args.ok() && item.ok());
+    const auto spans = static_cast<std::uint32_t>(map.size());
+    const Bytes a = encode(*args, {}, spans).value();
+    const Bytes i = encode(*item, {}, spans).value();
+    const Bytes runs = call(&tarvex_expand_runs, c.id, spans, a, i);
+    const Bytes packed = call(&tarvex_expand_compact, c.id, spans, a, i);
+    ASSERT_FALSE(runs.empty());
+    Result<Bytes> unpacked = compact_to_records(packed.data(), packed.size());
+    ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
+    EXPECT_EQ(*unpacked, runs);
+    // The repeats make the compact answer's texts smaller than the records'.
+    EXPECT_LT(parts(packed).texts.size(), runs.size());
+    // -1: whatever the template repeats.
+    if (c.repeats >= 0) {
+      EXPECT_EQ(count_tag(parts(packed).records, CompactTag::GroupAgain), c.repeats);
+    }
+  }
+}
+
+TEST(CompactTest, ErrorsComeInTheCompactLayout) {
+  // A bad call, a malformed buffer and the firewall's own error.
+  const Bytes bad_tag{9};
+  const Bytes unknown = call(&tarvex_expand_compact, static_cast<MacroId>(0), 1, {}, {});
+  const Bytes malformed = call(&tarvex_expand_compact, MacroId::SerdeAs, 1, {}, bad_tag);
+  const std::pair<Bytes, Bytes> answers[] = {
+      {unknown, call(&tarvex_expand_runs, static_cast<MacroId>(0), 1, {}, {})},
+      {malformed, call(&tarvex_expand_runs, MacroId::SerdeAs, 1, {}, bad_tag)},
+      {internal_error("x", Layout::Compact), internal_error("x")},
+  };
+  for (const auto& [packed, records] : answers) {
+    Result<Bytes> unpacked = compact_to_records(packed.data(), packed.size());
+    ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
+    EXPECT_EQ(*unpacked, records);
+  }
+  // The firewall answers a throwing call in the layout it was given.
+  Work throws = [](const void*) -> Bytes { throw std::runtime_error("boom"); };
+  std::uint8_t* out = nullptr;
+  std::size_t len = 0;
+  ASSERT_EQ(run_guarded(throws, nullptr, &out, &len, Layout::Compact), kAnswered);
+  const Bytes got(out, out + len);
+  tarvex_free(out);
+  EXPECT_EQ(got, internal_error("boom", Layout::Compact));
+}
+
+TEST(CompactTest, MalformedCompactAnswersAreRefused) {
+  const std::uint32_t ident = head(CompactTag::Ident);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* says;
+  };
+  Bytes short_header(7, 0);
+  Bytes size_off = compact({ident, 1, 0, 1}, "a");
+  size_off.push_back(0);
+  const Case cases[] = {
+      {"short header", short_header, "header"},
+      {"size off", size_off, "header"},
+      {"truncated", compact({ident, 1, 0}, "a"), "truncated"},
+      {"text outside", compact({ident, 1, 0, 2}, "a"), "outside"},
+      {"unknown tag", compact({12, 1}, ""), "unknown record tag 12"},
+      {"keep flag", compact({head(CompactTag::Open, 2u << 8), 1, head(CompactTag::Close)}, ""),
+       "keep flag"},
+      {"group repeat first", compact({head(CompactTag::GroupAgain)}, ""), "group not made"},
+      {"group repeat inside it",
+       compact({head(CompactTag::Open, 1u << 8), 1, head(CompactTag::GroupAgain), head(CompactTag::Close)}, ""),
+       "group not made"},
+      {"group repeat not kept",
+       compact({head(CompactTag::Open), 1, head(CompactTag::Close), head(CompactTag::GroupAgain)}, ""),
+       "not kept"},
+      {"repeat first", compact({head(CompactTag::IdentAgain), 1}, ""), "not made"},
+      {"punct repeat", compact({head(CompactTag::Punct, '+'), 1, head(CompactTag::PunctAgain, 1), 1}, ""),
+       "not made"},
+      {"literal repeat", compact({head(CompactTag::LiteralAgain), 1}, ""), "not made"},
+      {"raw flag", compact({head(CompactTag::Ident, 2), 1, 0, 1}, "a"), "raw flag"},
+      {"spacing", compact({head(CompactTag::Punct, '+' | 2u << 8), 1}, ""), "spacing"},
+      {"delimiter", compact({head(CompactTag::Open, 4), 1, head(CompactTag::Close)}, ""), "delimiter"},
+      {"close first", compact({head(CompactTag::Close)}, ""), "close without an open"},
+      {"left open", compact({head(CompactTag::Open), 1}, ""), "left open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Bytes> r = compact_to_records(c.bytes.data(), c.bytes.size());
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().first().text.find(c.says), std::string::npos) << r.error().first().text;
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::bridge
