@@ -7,7 +7,8 @@ BUILD_DIR is a CMake build with -DTARVEX_BENCH=ON (a release build, for
 figures that mean something). Each count runs tarvex_engine_count under
 `valgrind --tool=callgrind --instr-atstart=no`, which instruments only the
 measured calls (lexing and one warm-up call stay outside). `--bridge` counts
-the whole C entry (decoding, expanding, encoding) instead of `expand` alone.
+the whole C entry the loader calls (decoding, expanding, encoding the compact
+answer) instead of `expand` alone.
 Counts do not depend on the machine's load, so several run at once.
 """
 

@@ -112,8 +112,9 @@ int main(int argc, char** argv) {
     if (!through_bridge) return expand(which->id, c.args, c.item).size();
     std::uint8_t* out = nullptr;
     std::size_t out_len = 0;
-    tarvex_expand(static_cast<std::uint32_t>(which->id), c.span_count, c.args_wire.data(),
-                  c.args_wire.size(), c.item_wire.data(), c.item_wire.size(), &out, &out_len);
+    tarvex_expand_compact(static_cast<std::uint32_t>(which->id), c.span_count,
+                          c.args_wire.data(), c.args_wire.size(), c.item_wire.data(),
+                          c.item_wire.size(), &out, &out_len);
     tarvex_free(out);
     return out_len;
   };
