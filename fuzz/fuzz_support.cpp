@@ -594,6 +594,14 @@ std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32
   return std::string();
 }
 
+std::string check_compact_answer(const std::uint8_t* data, std::size_t size,
+                                 std::uint32_t span_count, std::size_t group_count,
+                                 const std::vector<std::uint32_t>& leaf_uses) {
+  Result<std::vector<std::uint8_t>> records = bridge::compact_to_records(data, size);
+  if (!records.ok()) return "a malformed compact answer: " + records.error().first().text;
+  return check_answer(records->data(), records->size(), span_count, group_count, &leaf_uses);
+}
+
 void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& uses) {
   std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
   while (!stack.empty()) {

@@ -84,6 +84,13 @@ std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32
                          std::size_t group_count,
                          const std::vector<std::uint32_t>* leaf_uses = nullptr);
 
+/// Checks a compact answer (what `tarvex_expand` gives) as the loader reads
+/// it: it must write out as records (`bridge::compact_to_records`), which
+/// `check_answer` then checks. Gives what is wrong, or empty.
+std::string check_compact_answer(const std::uint8_t* data, std::size_t size,
+                                 std::uint32_t span_count, std::size_t group_count,
+                                 const std::vector<std::uint32_t>& leaf_uses);
+
 /// How many leaves (identifiers, punctuation, literals) of `tokens` carry
 /// each span handle, added to `uses` (which grows as needed).
 void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& uses);

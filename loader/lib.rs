@@ -131,7 +131,7 @@ enum MacroId {
 }
 
 extern "C" {
-    fn tarvex_expand_compact(
+    fn tarvex_expand(
         macro_id: u32,
         span_count: u32,
         args: *const u8,
@@ -158,7 +158,7 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
     // SAFETY: both input buffers outlive the call; the engine writes `out` and
     // `out_len` and never keeps the input pointers.
     let rc = unsafe {
-        tarvex_expand_compact(
+        tarvex_expand(
             id as u32,
             span_count,
             args.as_ptr(),

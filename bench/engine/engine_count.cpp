@@ -100,21 +100,23 @@ int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[3], "--census") == 0) {
     std::uint8_t* out = nullptr;
     std::size_t out_len = 0;
-    tarvex_expand_runs(static_cast<std::uint32_t>(which->id), c.span_count, c.args_wire.data(),
-                       c.args_wire.size(), c.item_wire.data(), c.item_wire.size(), &out, &out_len);
+    tarvex_expand(static_cast<std::uint32_t>(which->id), c.span_count, c.args_wire.data(),
+                  c.args_wire.size(), c.item_wire.data(), c.item_wire.size(), &out, &out_len);
     census("args", c.args_wire.data(), c.args_wire.size());
     census("item", c.item_wire.data(), c.item_wire.size());
-    census("answer", out, out_len);
+    // The compact answer, its repeats written out.
+    Result<std::vector<std::uint8_t>> records = bridge::compact_to_records(out, out_len);
+    std::printf("compact %8zu bytes\n", out_len);
+    if (records.ok()) census("answer", records->data(), records->size());
     tarvex_free(out);
-    return 0;
+    return records.ok() ? 0 : 1;
   }
   auto once = [&]() -> std::size_t {
     if (!through_bridge) return expand(which->id, c.args, c.item).size();
     std::uint8_t* out = nullptr;
     std::size_t out_len = 0;
-    tarvex_expand_compact(static_cast<std::uint32_t>(which->id), c.span_count,
-                          c.args_wire.data(), c.args_wire.size(), c.item_wire.data(),
-                          c.item_wire.size(), &out, &out_len);
+    tarvex_expand(static_cast<std::uint32_t>(which->id), c.span_count, c.args_wire.data(),
+                  c.args_wire.size(), c.item_wire.data(), c.item_wire.size(), &out, &out_len);
     tarvex_free(out);
     return out_len;
   };

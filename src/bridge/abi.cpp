@@ -24,9 +24,6 @@ struct Call {
   std::size_t args_len;
   const std::uint8_t* item;
   std::size_t item_len;
-  // Whether the answer may hold token runs.
-  bool runs;
-  Layout layout;
 };
 
 // Copies `bytes` into a buffer the caller frees with `tarvex_free`; false
@@ -59,42 +56,38 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   const Call& c = *static_cast<const Call*>(context);
   if (c.macro_id < static_cast<std::uint32_t>(MacroId::SkipSerializingNone) ||
       c.macro_id > static_cast<std::uint32_t>(MacroId::Apply)) {
-    return internal_error("unknown macro id " + std::to_string(c.macro_id), c.layout);
+    return internal_error("unknown macro id " + std::to_string(c.macro_id));
   }
   if ((c.args == nullptr && c.args_len != 0) || (c.item == nullptr && c.item_len != 0)) {
-    return internal_error("a token buffer is missing", c.layout);
+    return internal_error("a token buffer is missing");
   }
   std::vector<InputGroup> groups;
   // Every leaf record takes at least six bytes, so the driver's own handles
   // stay below the buffers' size; larger handles are simply never found.
-  InputLeaves leaves(c.runs ? std::min<std::size_t>(c.span_count, c.args_len + c.item_len) : 0);
-  InputLeaves* noted = c.runs ? &leaves : nullptr;
-  Result<TokenStream> args = decode(c.args, c.args_len, c.span_count, groups, noted);
-  if (!args.ok()) return internal_error(args.error().first().text, c.layout);
-  Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups, noted);
-  if (!item.ok()) return internal_error(item.error().first().text, c.layout);
+  InputLeaves leaves(std::min<std::size_t>(c.span_count, c.args_len + c.item_len));
+  Result<TokenStream> args = decode(c.args, c.args_len, c.span_count, groups, &leaves);
+  if (!args.ok()) return internal_error(args.error().first().text);
+  Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups, &leaves);
+  if (!item.ok()) return internal_error(item.error().first().text);
   TokenStream answer = expand(static_cast<MacroId>(c.macro_id), *args, *item);
-  Result<std::vector<std::uint8_t>> bytes =
-      c.layout == Layout::Compact ? encode_compact(answer, groups, c.span_count, noted)
-                                  : encode(answer, groups, c.span_count, noted);
-  if (!bytes.ok()) return internal_error(bytes.error().first().text, c.layout);
+  Result<std::vector<std::uint8_t>> bytes = encode_compact(answer, groups, c.span_count, &leaves);
+  if (!bytes.ok()) return internal_error(bytes.error().first().text);
   return std::move(bytes).value();
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> internal_error(const std::string& what, Layout layout) {
+std::vector<std::uint8_t> internal_error(const std::string& what) {
   TokenStream tokens =
       to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
-  Result<std::vector<std::uint8_t>> bytes =
-      layout == Layout::Compact ? encode_compact(tokens, {}, 1) : encode(tokens, {}, 1);
+  Result<std::vector<std::uint8_t>> bytes = encode_compact(tokens, {}, 1);
   // Only a broken literal writer fails here; `value()` then throws, and the
   // firewall answers with its own text instead.
   return std::move(bytes).value();
 }
 
-int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len,
-                Layout layout) noexcept {
+int run_guarded(Work work, const void* context, std::uint8_t** out,
+                std::size_t* out_len) noexcept {
   if (out == nullptr || out_len == nullptr) return kBadCall;
   *out = nullptr;
   *out_len = 0;
@@ -112,7 +105,7 @@ int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t*
     copy_reason(reason, sizeof reason, "unknown exception");
   }
   try {
-    if (hand_over(internal_error(reason, layout), out, out_len)) return kAnswered;
+    if (hand_over(internal_error(reason), out, out_len)) return kAnswered;
   } catch (...) {
     // Memory is gone even for the error; the loader writes its own.
   }
@@ -127,29 +120,8 @@ extern "C" int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count,
                              const std::uint8_t* args, std::size_t args_len,
                              const std::uint8_t* item, std::size_t item_len, std::uint8_t** out,
                              std::size_t* out_len) {
-  const tarvex::bridge::Call call{macro_id, span_count, args,  args_len,
-                                  item,     item_len,   false, tarvex::bridge::Layout::Records};
+  const tarvex::bridge::Call call{macro_id, span_count, args, args_len, item, item_len};
   return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
-}
-
-extern "C" int tarvex_expand_runs(std::uint32_t macro_id, std::uint32_t span_count,
-                                  const std::uint8_t* args, std::size_t args_len,
-                                  const std::uint8_t* item, std::size_t item_len,
-                                  std::uint8_t** out, std::size_t* out_len) {
-  const tarvex::bridge::Call call{macro_id, span_count, args, args_len,
-                                  item,     item_len,   true, tarvex::bridge::Layout::Records};
-  return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
-}
-
-extern "C" int tarvex_expand_compact(std::uint32_t macro_id, std::uint32_t span_count,
-                                     const std::uint8_t* args, std::size_t args_len,
-                                     const std::uint8_t* item, std::size_t item_len,
-                                     std::uint8_t** out, std::size_t* out_len) {
-  using tarvex::bridge::Layout;
-  const tarvex::bridge::Call call{macro_id, span_count, args, args_len,
-                                  item,     item_len,   true, Layout::Compact};
-  return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len,
-                                     Layout::Compact);
 }
 
 extern "C" void tarvex_free(std::uint8_t* buf) { std::free(buf); }

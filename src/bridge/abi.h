@@ -1,5 +1,5 @@
 // The C functions the Rust loader calls, and the exception firewall around
-// them. Buffers use the wire format of bridge/wire.h.
+// them. Input buffers are records of bridge/wire.h, answers its compact layout.
 #pragma once
 
 #include <cstddef>
@@ -12,29 +12,14 @@ extern "C" {
 /// Expands one macro use. `macro_id` is a `tarvex::MacroId`; `args` and
 /// `item` are token buffers whose span handles are below `span_count`
 /// (handle 0 is the call site). On return 0, `*out` holds the answer's
-/// buffer, `*out_len` bytes (null when empty), to be released with
-/// `tarvex_free`; every failure, including a malformed buffer or an internal
-/// fault, is answered with compile errors in that buffer. Return 1 means no
-/// answer could be made at all (memory ran out even for an error); 2 means
-/// `out` or `out_len` is null.
+/// buffer in the compact layout (`bridge::encode_compact`, never empty),
+/// `*out_len` bytes, to be released with `tarvex_free`; every failure,
+/// including a malformed buffer or an internal fault, is answered with
+/// compile errors in that buffer. Return 1 means no answer could be made at
+/// all (memory ran out even for an error); 2 means `out` or `out_len` is null.
 int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count, const std::uint8_t* args,
                   std::size_t args_len, const std::uint8_t* item, std::size_t item_len,
                   std::uint8_t** out, std::size_t* out_len);
-
-/// As `tarvex_expand`, except that the answer may also hold token runs
-/// (`Tag::TokenRun`): input leaves handed back unchanged, which the driver
-/// answers with its own tokens instead of making them anew.
-int tarvex_expand_runs(std::uint32_t macro_id, std::uint32_t span_count, const std::uint8_t* args,
-                       std::size_t args_len, const std::uint8_t* item, std::size_t item_len,
-                       std::uint8_t** out, std::size_t* out_len);
-
-/// As `tarvex_expand_runs`, with the answer in the compact layout
-/// (`bridge::encode_compact`): 32-bit records, texts apart, leaves the
-/// answer holds more than once written as repeats. The loader calls this one.
-int tarvex_expand_compact(std::uint32_t macro_id, std::uint32_t span_count,
-                          const std::uint8_t* args, std::size_t args_len,
-                          const std::uint8_t* item, std::size_t item_len, std::uint8_t** out,
-                          std::size_t* out_len);
 
 /// Releases a buffer that `tarvex_expand` returned; null is allowed.
 void tarvex_free(std::uint8_t* buf);
@@ -49,20 +34,15 @@ constexpr int kBadCall = 2;
 /// The work behind one call: produces the answer buffer. It may throw.
 using Work = std::vector<std::uint8_t> (*)(const void* context);
 
-/// The layout of an answer: records (`encode`) or compact (`encode_compact`).
-enum class Layout { Records, Compact };
-
 /// Runs `work(context)` so that no exception escapes: its buffer is handed
 /// over in `*out`/`*out_len`, and any exception (`std::bad_alloc` included)
 /// becomes the answer `::core::compile_error! { "internal error in
-/// tarvex_macros: ..." }` at the call site, in `layout`. Gives one of the
-/// codes above.
-int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len,
-                Layout layout = Layout::Records) noexcept;
+/// tarvex_macros: ..." }` at the call site. Gives one of the codes above.
+int run_guarded(Work work, const void* context, std::uint8_t** out,
+                std::size_t* out_len) noexcept;
 
-/// The answer buffer holding one compile error at the call site, the text
+/// The compact answer holding one compile error at the call site, the text
 /// being `internal error in tarvex_macros: ` then `what`.
-std::vector<std::uint8_t> internal_error(const std::string& what,
-                                         Layout layout = Layout::Records);
+std::vector<std::uint8_t> internal_error(const std::string& what);
 
 }  // namespace tarvex::bridge

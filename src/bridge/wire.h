@@ -107,9 +107,11 @@ class InputLeaves {
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves = nullptr);
 
-/// Turns an answer into a buffer for the driver. A group whose `origin` names
-/// an entry of `groups` with the same delimiter and span is written as a
-/// reference to it; every other group is written in full. With `leaves`, a
+/// Turns tokens into records: the layout of the driver's input buffers, and,
+/// with `groups` and `leaves`, the records a compact answer stands for
+/// (`compact_to_records`), which tests and fuzzing check answers against. A
+/// group whose `origin` names an entry of `groups` with the same delimiter
+/// and span is written as a reference to it; every other group is written in full. With `leaves`, a
 /// run of tokens that are each exactly the input leaf of their span handle,
 /// with consecutive handles, is written as one token run. A span handle not
 /// below `span_count` is written as the call site. A token that the driver
@@ -120,9 +122,9 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
                                          std::uint32_t span_count,
                                          const InputLeaves* leaves = nullptr);
 
-/// As `encode`, in the layout the loader reads with the least work: a header
-/// of two 32-bit words (the number of record words, the number of text
-/// bytes), the records as 32-bit words in the machine's byte order (both
+/// The answer for the driver, as `encode` writes it but in the layout the
+/// loader reads with the least work: a header of two 32-bit words (the
+/// number of record words, the number of text bytes), the records as 32-bit words in the machine's byte order (both
 /// sides run in one process), then the texts of identifiers and literals,
 /// each named by its offset and length. An identifier (same text and raw
 /// flag), punctuation character (same character and spacing) or literal

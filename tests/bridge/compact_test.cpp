@@ -2,13 +2,16 @@
 // the answer holds more than once written as repeats of the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bridge/abi.h"
 #include "bridge/wire.h"
 #include "entry/entry.h"
+#include "options/compile_error.h"
 #include "platform/lexer.h"
 
 namespace tarvex::bridge {
@@ -71,19 +74,40 @@ int count_tag(const Words& records, CompactTag tag) {
   return count;
 }
 
-// Calls one of the C entries and gives its answer.
-using Entry = int (*)(std::uint32_t, std::uint32_t, const std::uint8_t*, std::size_t,
-                      const std::uint8_t*, std::size_t, std::uint8_t**, std::size_t*);
-
-Bytes call(Entry entry, MacroId id, std::uint32_t spans, const Bytes& args, const Bytes& item) {
+// Calls the C entry and gives its answer.
+Bytes call(MacroId id, std::uint32_t spans, const Bytes& args, const Bytes& item) {
   std::uint8_t* out = nullptr;
   std::size_t len = 0;
-  const int rc = entry(static_cast<std::uint32_t>(id), spans, args.empty() ? nullptr : args.data(),
-                       args.size(), item.empty() ? nullptr : item.data(), item.size(), &out, &len);
+  const int rc =
+      tarvex_expand(static_cast<std::uint32_t>(id), spans, args.empty() ? nullptr : args.data(),
+                    args.size(), item.empty() ? nullptr : item.data(), item.size(), &out, &len);
   EXPECT_EQ(rc, kAnswered);
   Bytes b(out, out + len);
   tarvex_free(out);
   return b;
+}
+
+// The records, token runs and input group references included, that the
+// expansion of the buffers `args` and `item` is written as: what the compact
+// answer of the C entry must stand for.
+Bytes expected_records(MacroId id, std::uint32_t spans, const Bytes& args, const Bytes& item) {
+  std::vector<InputGroup> groups;
+  InputLeaves leaves(std::min<std::size_t>(spans, args.size() + item.size()));
+  Result<TokenStream> a = decode(args.data(), args.size(), spans, groups, &leaves);
+  Result<TokenStream> i = decode(item.data(), item.size(), spans, groups, &leaves);
+  if (!a.ok() || !i.ok()) {
+    ADD_FAILURE() << "the input does not decode";
+    return {};
+  }
+  return encode(expand(id, *a, *i), groups, spans, &leaves).value();
+}
+
+// The records of one compile error at the call site saying
+// `internal error in tarvex_macros: ` then `what`.
+Bytes error_records(const std::string& what) {
+  return encode(to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite)),
+                {}, 1)
+      .value();
 }
 
 TEST(CompactTest, RepeatedLeavesAreWrittenOnce) {
@@ -172,7 +196,7 @@ TEST(CompactTest, RepeatedGroupsAreWrittenOnce) {
   EXPECT_EQ(*records, encode(answer, {}, 10).value());
 }
 
-TEST(CompactTest, EveryMacroAnswersAsWithRuns) {
+TEST(CompactTest, EveryMacroAnswersWithTheRecordsOfItsExpansion) {
   struct Case {
     const char* name;
     MacroId id;
@@ -208,8 +232,8 @@ TEST(CompactTest, EveryMacroAnswersAsWithRuns) {
     const auto spans = static_cast<std::uint32_t>(map.size());
     const Bytes a = encode(*args, {}, spans).value();
     const Bytes i = encode(*item, {}, spans).value();
-    const Bytes runs = call(&tarvex_expand_runs, c.id, spans, a, i);
-    const Bytes packed = call(&tarvex_expand_compact, c.id, spans, a, i);
+    const Bytes runs = expected_records(c.id, spans, a, i);
+    const Bytes packed = call(c.id, spans, a, i);
     ASSERT_FALSE(runs.empty());
     Result<Bytes> unpacked = compact_to_records(packed.data(), packed.size());
     ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
@@ -226,26 +250,29 @@ TEST(CompactTest, EveryMacroAnswersAsWithRuns) {
 TEST(CompactTest, ErrorsComeInTheCompactLayout) {
   // A bad call, a malformed buffer and the firewall's own error.
   const Bytes bad_tag{9};
-  const Bytes unknown = call(&tarvex_expand_compact, static_cast<MacroId>(0), 1, {}, {});
-  const Bytes malformed = call(&tarvex_expand_compact, MacroId::SerdeAs, 1, {}, bad_tag);
+  const Bytes unknown = call(static_cast<MacroId>(0), 1, {}, {});
+  const Bytes malformed = call(MacroId::SerdeAs, 1, {}, bad_tag);
   const std::pair<Bytes, Bytes> answers[] = {
-      {unknown, call(&tarvex_expand_runs, static_cast<MacroId>(0), 1, {}, {})},
-      {malformed, call(&tarvex_expand_runs, MacroId::SerdeAs, 1, {}, bad_tag)},
-      {internal_error("x", Layout::Compact), internal_error("x")},
+      {unknown, error_records("unknown macro id 0")},
+      {malformed, error_records("malformed token buffer: unknown record tag 9 at byte 0")},
+      {internal_error("x"), error_records("x")},
   };
   for (const auto& [packed, records] : answers) {
     Result<Bytes> unpacked = compact_to_records(packed.data(), packed.size());
     ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
     EXPECT_EQ(*unpacked, records);
   }
-  // The firewall answers a throwing call in the layout it was given.
+  // The firewall answers a throwing call in the compact layout too.
   Work throws = [](const void*) -> Bytes { throw std::runtime_error("boom"); };
   std::uint8_t* out = nullptr;
   std::size_t len = 0;
-  ASSERT_EQ(run_guarded(throws, nullptr, &out, &len, Layout::Compact), kAnswered);
+  ASSERT_EQ(run_guarded(throws, nullptr, &out, &len), kAnswered);
   const Bytes got(out, out + len);
   tarvex_free(out);
-  EXPECT_EQ(got, internal_error("boom", Layout::Compact));
+  EXPECT_EQ(got, internal_error("boom"));
+  Result<Bytes> unpacked = compact_to_records(got.data(), got.size());
+  ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
+  EXPECT_EQ(*unpacked, error_records("boom"));
 }
 
 TEST(CompactTest, MalformedCompactAnswersAreRefused) {

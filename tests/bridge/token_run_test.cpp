@@ -211,16 +211,23 @@ TEST(TokenRunTest, AnAttributeMacroSendsBackOnlyWhatItAdds) {
   Result<Bytes> wire = encode(*item, {}, spans);
   ASSERT_TRUE(wire.ok());
   const auto id = static_cast<std::uint32_t>(MacroId::SkipSerializingNone);
+  std::uint8_t* out = nullptr;
+  std::size_t len = 0;
+  ASSERT_EQ(tarvex_expand(id, spans, nullptr, 0, wire->data(), wire->size(), &out, &len),
+            kAnswered);
+  Result<Bytes> records = compact_to_records(out, len);
+  tarvex_free(out);
+  ASSERT_TRUE(records.ok()) << records.error().first().text;
+  // The same expansion written without the table of input leaves.
+  std::vector<InputGroup> groups;
+  Result<TokenStream> decoded = decode(wire->data(), wire->size(), spans, groups);
+  ASSERT_TRUE(decoded.ok());
+  Result<Bytes> full =
+      encode(expand(MacroId::SkipSerializingNone, TokenStream(), *decoded), groups, spans);
+  ASSERT_TRUE(full.ok());
   for (bool runs : {true, false}) {
-    SCOPED_TRACE(runs ? "tarvex_expand_runs" : "tarvex_expand");
-    std::uint8_t* out = nullptr;
-    std::size_t len = 0;
-    const int rc =
-        runs ? tarvex_expand_runs(id, spans, nullptr, 0, wire->data(), wire->size(), &out, &len)
-             : tarvex_expand(id, spans, nullptr, 0, wire->data(), wire->size(), &out, &len);
-    ASSERT_EQ(rc, kAnswered);
-    Census c = census(out, len);
-    tarvex_free(out);
+    SCOPED_TRACE(runs ? "the C entry" : "without input leaves");
+    Census c = runs ? census(records->data(), records->size()) : census(full->data(), full->size());
     const bool has_run = std::find(c.tags.begin(), c.tags.end(), 7) != c.tags.end();
     EXPECT_EQ(has_run, runs);
     if (runs) {

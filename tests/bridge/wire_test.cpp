@@ -90,12 +90,17 @@ Result<TokenStream> decode_all(const Bytes& b, std::uint32_t span_count = 1000) 
   return decode(b.data(), b.size(), span_count, groups);
 }
 
-// The texts of an answer that must consist of compile errors at the call site
-// and nothing else; a failure is recorded for any other token.
+// The texts of a compact answer that must consist of compile errors at the
+// call site and nothing else; a failure is recorded for any other token.
 std::vector<std::string> call_site_errors(const std::uint8_t* data, std::size_t size) {
-  std::vector<InputGroup> groups;
-  Result<TokenStream> r = decode(data, size, 1, groups);
   std::vector<std::string> texts;
+  Result<Bytes> records = compact_to_records(data, size);
+  if (!records.ok()) {
+    ADD_FAILURE() << "malformed compact answer: " << records.error().first().text;
+    return texts;
+  }
+  std::vector<InputGroup> groups;
+  Result<TokenStream> r = decode(records->data(), records->size(), 1, groups);
   if (!r.ok()) {
     ADD_FAILURE() << "answer does not decode: " << r.error().first().text;
     return texts;
@@ -411,8 +416,11 @@ TEST(AbiTest, ConsumeDeriveAnswersNothing) {
   std::uint8_t* out = reinterpret_cast<std::uint8_t*>(&item);
   std::size_t len = 99;
   ASSERT_EQ(tarvex_expand(5, 10, nullptr, 0, item.data(), item.size(), &out, &len), kAnswered);
-  EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(len, 0u);
+  // Only the header: no record words, no texts.
+  ASSERT_NE(out, nullptr);
+  const Bytes got(out, out + len);
+  tarvex_free(out);
+  EXPECT_EQ(got, Bytes(8, 0));
 }
 
 TEST(AbiTest, BadCallsAreAnsweredWithAnError) {

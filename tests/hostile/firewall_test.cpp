@@ -100,8 +100,8 @@ RawAnswer raw_call(MacroId id, const Bytes& args, const Bytes& item) {
   std::uint8_t* out = nullptr;
   std::size_t len = 0;
   const long long before = g_allocations;
-  int rc = tarvex_expand_runs(static_cast<std::uint32_t>(id), kSpanCount, args.data(), args.size(),
-                              item.data(), item.size(), &out, &len);
+  int rc = tarvex_expand(static_cast<std::uint32_t>(id), kSpanCount, args.data(), args.size(),
+                         item.data(), item.size(), &out, &len);
   const long long made = g_allocations - before;
   // The copy is made after the entry returned, with allocation working.
   g_countdown = -1;
@@ -118,10 +118,13 @@ RawAnswer warm_call(MacroId id, const Bytes& args, const Bytes& item) {
   return raw_call(id, args, item);
 }
 
-// The compile-error texts of an answer buffer (the answer decoded by hand).
+// The compile-error texts of a compact answer (written out as records and
+// decoded).
 std::vector<std::string> errors_of(const Bytes& answer) {
+  Result<Bytes> records = bridge::compact_to_records(answer.data(), answer.size());
+  if (!records.ok()) return {"a malformed compact answer: " + records.error().first().text};
   std::vector<bridge::InputGroup> groups;
-  Result<TokenStream> tokens = bridge::decode(answer.data(), answer.size(), kSpanCount, groups);
+  Result<TokenStream> tokens = bridge::decode(records->data(), records->size(), kSpanCount, groups);
   if (!tokens.ok()) return {"does not decode: " + tokens.error().first().text};
   return compile_errors(*tokens);
 }
@@ -196,8 +199,8 @@ TEST(FirewallTest, MemoryGoneForGoodGivesNoAnswer) {
     int rc;
     {
       FailAllocation fail(n, true);
-      rc = tarvex_expand_runs(static_cast<std::uint32_t>(MacroId::SkipSerializingNone), kSpanCount,
-                              nullptr, 0, item.data(), item.size(), &out, &len);
+      rc = tarvex_expand(static_cast<std::uint32_t>(MacroId::SkipSerializingNone), kSpanCount,
+                         nullptr, 0, item.data(), item.size(), &out, &len);
     }
     EXPECT_EQ(rc, bridge::kNoAnswer);
     EXPECT_EQ(out, nullptr);

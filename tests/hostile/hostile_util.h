@@ -219,20 +219,34 @@ inline void renumber(Bytes& buf, std::uint32_t& next) {
   }
 }
 
-/// Calls `tarvex_expand_runs` (the loader's entry) with the buffers as given,
-/// on a thread with `kEngineStack` of stack, and reads the answer back, references and runs replaced by the input's
-/// groups and tokens. The answer must be well-formed: complete records, span
+/// Calls `tarvex_expand` (the loader's entry) with the buffers as given, on a
+/// thread with `kEngineStack` of stack, and reads the answer back, written out
+/// as records (`compact_to_records`), references and runs replaced by the
+/// input's groups and tokens. The answer must be well-formed: a compact
+/// answer that writes out, complete records, span
 /// handles below `span_count` (or the call site), references to input groups
 /// and runs of input leaves only; else `problem` says what is wrong.
 inline Answer call_raw(MacroId id, const Bytes& args, const Bytes& item, std::uint32_t span_count) {
   Answer a;
-  std::uint8_t* out = nullptr;
-  std::size_t len = 0;
+  std::uint8_t* packed = nullptr;
+  std::size_t packed_len = 0;
   // The engine runs with no more stack than a compiler thread leaves it.
   run_on_engine_stack([&] {
-    a.rc = tarvex_expand_runs(static_cast<std::uint32_t>(id), span_count, args.data(), args.size(),
-                              item.data(), item.size(), &out, &len);
+    a.rc = tarvex_expand(static_cast<std::uint32_t>(id), span_count, args.data(), args.size(),
+                         item.data(), item.size(), &packed, &packed_len);
   });
+  Bytes records;
+  if (a.rc == bridge::kAnswered) {
+    Result<Bytes> unpacked = bridge::compact_to_records(packed, packed_len);
+    if (unpacked.ok()) {
+      records = std::move(unpacked).value();
+    } else {
+      a.problem = "a malformed compact answer: " + unpacked.error().first().text;
+    }
+  }
+  tarvex_free(packed);
+  const std::uint8_t* out = records.data();
+  const std::size_t len = records.size();
   // The input's groups in the pre-order numbering references use, and its
   // leaves by handle; worked out at the first reference or run.
   std::vector<Group> inputs;
@@ -348,7 +362,6 @@ inline Answer call_raw(MacroId id, const Bytes& args, const Bytes& item, std::ui
     }
   }
   if (a.problem.empty() && frames.size() != 1) a.problem = "groups left open";
-  tarvex_free(out);
   a.tokens = std::move(frames.front().tokens);
   a.errors = compile_errors(a.tokens);
   return a;
