@@ -63,14 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string problem = fuzz::check_compact_answer(
       out, out_len, span_count == 0 ? 1 : span_count, group_count, leaf_uses);
   tarvex_free(out);
-  if (!problem.empty()) fuzz::fail("the answer holds " + problem);
   static const bool show = std::getenv("TARVEX_FUZZ_SHOW") != nullptr;
-  if (show) {
+  if (show && records.ok()) {
     std::vector<bridge::InputGroup> none;
     Result<TokenStream> answer = bridge::decode(records->data(), records->size(), UINT32_MAX, none);
     std::fprintf(stderr, "answer: %s\n",
                  answer.ok() ? print(*answer).c_str() : "(refers to the input)");
   }
+  if (!problem.empty()) fuzz::fail("the answer holds " + problem);
   // For a macro and buffers the engine takes, the answer is the expansion
   // written as records, or the error the encoder or the firewall gave.
   const bool known = macro_id >= static_cast<std::uint32_t>(MacroId::SkipSerializingNone) &&
