@@ -328,10 +328,8 @@ def main():
                 if subprocess.call([opts.seed_tool, "tokens", src, dst]) == 0:
                     out = open(dst, "rb").read()
                     write(os.path.join(CORPUS, name + "_tokens_fuzzer"), seed_name(out), out)
-                # The bridge gets a few seeds of every macro, half of them for
-                # the loader's entry (bit 3 of the first byte).
-                entry = mid | 8 if (k // 4) % 2 else mid
-                if k % 4 == 0 and subprocess.call([opts.seed_tool, "wire", str(entry), src, dst]) == 0:
+                # The bridge gets a few seeds of every macro.
+                if k % 4 == 0 and subprocess.call([opts.seed_tool, "wire", str(mid), src, dst]) == 0:
                     out = open(dst, "rb").read()
                     write(os.path.join(CORPUS, "bridge_fuzzer"), seed_name(out), out)
 
