@@ -70,6 +70,14 @@ TEST(LexerTest, IdentifiersAndLifetimes) {
       {"'a'", "Char:'a'"},
       {"'a: 'b", "J:' a P:: J:' b"},
       {"x\xE2\x80\x8Ey\xE2\x80\xA8z\xC2\x85w", "x y z w"},
+      // Letters of Unicode 15.0 to 17.0, and the joiners that continue an identifier since 15.1.
+      {"\xF0\x91\xBC\x84 \xE1\xB2\x89 \xEA\x9F\x8E a\xE2\x80\x8D"
+       "b a\xE2\x80\x8C"
+       "b a\xE3\x83\xBB",
+       "\xF0\x91\xBC\x84 \xE1\xB2\x89 \xEA\x9F\x8E a\xE2\x80\x8D"
+       "b a\xE2\x80\x8C"
+       "b a\xE3\x83\xBB"},
+      {"'\xEA\x9F\x8E", "J:' \xEA\x9F\x8E"},
   };
   run_cases(std::begin(cases), std::end(cases), false);
 }
