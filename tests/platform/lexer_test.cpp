@@ -43,6 +43,9 @@ TEST(LexerTest, Literals) {
       {"\"a\" \"a\"suffix \"\\\"\\\\\" \"\"",
        "Str:\"a\" Str:\"a\"suffix Str:\"\\\"\\\\\" Str:\"\""},
       {"\"a\nb\" \"\\\n  c\"", "Str:\"a\nb\" Str:\"\\\n  c\""},
+      // Reading the text turns each `\r\n` into `\n` once: of the returns an escaped line end
+      // skips, the last before a line end goes, and the rest stay.
+      {"\"\\\n\r\r\r\n\" \"\\\r\n\r\n\"", "Str:\"\\\n\r\r\n\" Str:\"\\\n\n\""},
       {"r\"a\" r#\"a\"b\"# r##\"a\"#b\"## r\"x\"s",
        "RawStr:r\"a\" RawStr:r#\"a\"b\"# RawStr:r##\"a\"#b\"## RawStr:r\"x\"s"},
       {"b\"a\\xff\" br\"a\" br#\"a\"#",
