@@ -48,8 +48,9 @@ def is_rust(src, name, work):
         text = f.read()
     with open(path, "w", encoding="utf-8") as f:
         f.write("macro_rules! m { ($($t:tt)*) => {}; }\nm! {\n" + text + "\n}\n")
-    r = subprocess.run(["rustc", "--edition", "2021", "--crate-type", "lib", "--emit=metadata",
-                        "-o", path + ".rmeta", path], capture_output=True)
+    # The file name is no crate name (it holds dots and dashes), so the crate gets one.
+    r = subprocess.run(["rustc", "--edition", "2021", "--crate-type", "lib", "--crate-name", "lex_check",
+                        "--emit=metadata", "-o", path + ".rmeta", path], capture_output=True)
     for p in (path, path + ".rmeta"):
         if os.path.exists(p):
             os.remove(p)

@@ -43,6 +43,9 @@ TEST(LexerTest, Literals) {
       {"\"a\" \"a\"suffix \"\\\"\\\\\" \"\"",
        "Str:\"a\" Str:\"a\"suffix Str:\"\\\"\\\\\" Str:\"\""},
       {"\"a\nb\" \"\\\n  c\"", "Str:\"a\nb\" Str:\"\\\n  c\""},
+      // Reading the text turns each `\r\n` into `\n` once: of the returns an escaped line end
+      // skips, the last before a line end goes, and the rest stay.
+      {"\"\\\n\r\r\r\n\" \"\\\r\n\r\n\"", "Str:\"\\\n\r\r\n\" Str:\"\\\n\n\""},
       {"r\"a\" r#\"a\"b\"# r##\"a\"#b\"## r\"x\"s",
        "RawStr:r\"a\" RawStr:r#\"a\"b\"# RawStr:r##\"a\"#b\"## RawStr:r\"x\"s"},
       {"b\"a\\xff\" br\"a\" br#\"a\"#",
@@ -70,6 +73,14 @@ TEST(LexerTest, IdentifiersAndLifetimes) {
       {"'a'", "Char:'a'"},
       {"'a: 'b", "J:' a P:: J:' b"},
       {"x\xE2\x80\x8Ey\xE2\x80\xA8z\xC2\x85w", "x y z w"},
+      // Letters of Unicode 15.0 to 17.0, and the joiners that continue an identifier since 15.1.
+      {"\xF0\x91\xBC\x84 \xE1\xB2\x89 \xEA\x9F\x8E a\xE2\x80\x8D"
+       "b a\xE2\x80\x8C"
+       "b a\xE3\x83\xBB",
+       "\xF0\x91\xBC\x84 \xE1\xB2\x89 \xEA\x9F\x8E a\xE2\x80\x8D"
+       "b a\xE2\x80\x8C"
+       "b a\xE3\x83\xBB"},
+      {"'\xEA\x9F\x8E", "J:' \xEA\x9F\x8E"},
   };
   run_cases(std::begin(cases), std::end(cases), false);
 }

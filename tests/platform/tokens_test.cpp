@@ -141,6 +141,9 @@ TEST(LiteralTest, StringEscapesAsTheCompilerWritesIt) {
       {"\xEF\xBB\xBF", "\"\\u{feff}\""},
       {"\xE0\xA6\x95\xE0\xA6\xBE", "\"\xE0\xA6\x95\\u{9be}\""},
       {"\xEE\x80\x80", "\"\\u{e000}\""},
+      // A letter of Unicode 17.0 is printable; a mark that extends graphemes since 16.0 is not.
+      {"\xEA\x9F\x8E", "\"\xEA\x9F\x8E\""},
+      {"\xE0\xB2\x95\xE0\xB3\x80", "\"\xE0\xB2\x95\\u{cc0}\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
