@@ -224,19 +224,23 @@ class OneOf {
   const T* ptr() const {
     return std::launder(reinterpret_cast<const T*>(storage_));
   }
+  template <class T>
+  static void move_one(void* to, void* from) noexcept {
+    static_assert(std::is_nothrow_move_constructible<T>::value,
+                  "a `OneOf`'s alternatives move without throwing");
+    new (to) T(std::move(*std::launder(static_cast<T*>(from))));
+  }
   void move_from(OneOf& o) noexcept {
-    variant_detail::dispatch<kCount>(index_, [&](auto i) {
-      using T = Alt<decltype(i)::value>;
-      static_assert(std::is_nothrow_move_constructible<T>::value,
-                    "a `OneOf`'s alternatives move without throwing");
-      new (storage_) T(std::move(*o.template ptr<T>()));
-    });
+    static void (*const table[])(void*, void*) noexcept = {&move_one<Ts>...};
+    table[index_](storage_, o.storage_);
+  }
+  template <class T>
+  static void destroy_one(void* p) noexcept {
+    std::launder(static_cast<T*>(p))->~T();
   }
   void destroy() noexcept {
-    variant_detail::dispatch<kCount>(index_, [&](auto i) {
-      using T = Alt<decltype(i)::value>;
-      ptr<T>()->~T();
-    });
+    static void (*const table[])(void*) noexcept = {&destroy_one<Ts>...};
+    table[index_](storage_);
   }
 
   alignas(Ts...) unsigned char storage_[variant_detail::max_of({sizeof(Ts)...})];
