@@ -94,8 +94,9 @@ inline decltype(auto) dispatch(std::size_t i, F&& f) {
 }  // namespace variant_detail
 
 /// One value of one of the types `Ts`, never empty. Moving an alternative
-/// must not throw; when making a new alternative throws (only bad_alloc can),
-/// the variant holds a default-made alternative instead.
+/// must not throw. A copy assigned across alternatives is made before the old
+/// value goes; when `emplace` fails to make its value (only bad_alloc can),
+/// the first alternative made without throwing is held instead.
 template <class... Ts>
 class OneOf {
   static constexpr std::size_t kCount = sizeof...(Ts);
@@ -118,10 +119,8 @@ class OneOf {
     new (storage_) T(std::forward<U>(value));
   }
   OneOf(const OneOf& o) : index_(o.index_) {
-    variant_detail::dispatch<kCount>(index_, [&](auto i) {
-      using T = Alt<decltype(i)::value>;
-      new (storage_) T(*o.template ptr<T>());
-    });
+    static void (*const table[])(void*, const void*) = {&copy_one<Ts>...};
+    table[index_](storage_, o.storage_);
   }
   OneOf(OneOf&& o) noexcept : index_(o.index_) { move_from(o); }
   OneOf& operator=(const OneOf& o) {
@@ -144,6 +143,8 @@ class OneOf {
     if (index_ == o.index_) {
       variant_detail::dispatch<kCount>(index_, [&](auto i) {
         using T = Alt<decltype(i)::value>;
+        static_assert(std::is_nothrow_move_assignable<T>::value,
+                      "a `OneOf`'s alternatives move without throwing");
         *ptr<T>() = std::move(*o.template ptr<T>());
       });
     } else {
@@ -223,6 +224,10 @@ class OneOf {
   template <class T>
   const T* ptr() const {
     return std::launder(reinterpret_cast<const T*>(storage_));
+  }
+  template <class T>
+  static void copy_one(void* to, const void* from) {
+    new (to) T(*std::launder(static_cast<const T*>(from)));
   }
   template <class T>
   static void move_one(void* to, void* from) noexcept {
