@@ -40,16 +40,16 @@ bool argument_agrees(const GenericArgument& pattern, const GenericArgument& arg)
 
 bool segment_agrees(const PathSegment& pattern, const PathSegment& seg) {
   if (pattern.ident.text != seg.ident.text || pattern.ident.raw != seg.ident.raw) return false;
-  if (const auto* p = std::get_if<AngleBracketedArgs>(&pattern.args)) {
-    const auto* a = std::get_if<AngleBracketedArgs>(&seg.args);
+  if (const auto* p = get_if<AngleBracketedArgs>(&pattern.args)) {
+    const auto* a = get_if<AngleBracketedArgs>(&seg.args);
     if (!a || a->args.size() != p->args.size()) return false;
     for (std::size_t i = 0; i < p->args.size(); ++i) {
       if (!argument_agrees(p->args.items[i], a->args.items[i])) return false;
     }
     return true;
   }
-  if (const auto* p = std::get_if<ParenthesizedArgs>(&pattern.args)) {
-    const auto* a = std::get_if<ParenthesizedArgs>(&seg.args);
+  if (const auto* p = get_if<ParenthesizedArgs>(&pattern.args)) {
+    const auto* a = get_if<ParenthesizedArgs>(&seg.args);
     return a && equal(*p, *a);
   }
   return true;
@@ -76,50 +76,50 @@ bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
   const Type* pattern = &pattern_in;
   const Type* ty = &ty_in;
   for (;;) {
-    if (const auto* g = std::get_if<TypeGroup>(pattern)) {
+    if (const auto* g = get_if<TypeGroup>(pattern)) {
       pattern = &*g->elem;
-    } else if (const auto* g = std::get_if<TypeGroup>(ty)) {
+    } else if (const auto* g = get_if<TypeGroup>(ty)) {
       ty = &*g->elem;
     } else {
       break;
     }
   }
 
-  if (const auto* p = std::get_if<TypeArray>(pattern)) {
-    if (const auto* t = std::get_if<TypeArray>(ty)) {
+  if (const auto* p = get_if<TypeArray>(pattern)) {
+    if (const auto* t = get_if<TypeArray>(ty)) {
       return ty_pattern_matches_ty(*p->elem, *t->elem) &&
              (is_underscore(*p->len) || equal(*p->len, *t->len));
     }
     return false;
   }
-  if (std::holds_alternative<Box<TypeBareFn>>(*pattern)) {
-    return std::holds_alternative<Box<TypeBareFn>>(*ty) && equal(*pattern, *ty);
+  if (holds_alternative<Box<TypeBareFn>>(*pattern)) {
+    return holds_alternative<Box<TypeBareFn>>(*ty) && equal(*pattern, *ty);
   }
-  if (std::holds_alternative<TypeImplTrait>(*pattern)) {
-    return std::holds_alternative<TypeImplTrait>(*ty) && equal(*pattern, *ty);
+  if (holds_alternative<TypeImplTrait>(*pattern)) {
+    return holds_alternative<TypeImplTrait>(*ty) && equal(*pattern, *ty);
   }
-  if (std::holds_alternative<TypeInfer>(*pattern)) return true;
-  if (const auto* p = std::get_if<TypeMacro>(pattern)) {
-    const auto* t = std::get_if<TypeMacro>(ty);
+  if (holds_alternative<TypeInfer>(*pattern)) return true;
+  if (const auto* p = get_if<TypeMacro>(pattern)) {
+    const auto* t = get_if<TypeMacro>(ty);
     return t && macro_equal(*p, *t);
   }
-  if (std::holds_alternative<TypeNever>(*pattern)) return std::holds_alternative<TypeNever>(*ty);
-  if (const auto* p = std::get_if<TypeParen>(pattern)) {
-    const auto* t = std::get_if<TypeParen>(ty);
+  if (holds_alternative<TypeNever>(*pattern)) return holds_alternative<TypeNever>(*ty);
+  if (const auto* p = get_if<TypeParen>(pattern)) {
+    const auto* t = get_if<TypeParen>(ty);
     return t && ty_pattern_matches_ty(*p->elem, *t->elem);
   }
-  if (const auto* p = std::get_if<TypePath>(pattern)) {
-    const auto* t = std::get_if<TypePath>(ty);
+  if (const auto* p = get_if<TypePath>(pattern)) {
+    const auto* t = get_if<TypePath>(ty);
     return t && qself_equal(p->qself, t->qself) && path_pattern_matches_path(p->path, t->path);
   }
-  if (const auto* p = std::get_if<TypePtr>(pattern)) {
-    const auto* t = std::get_if<TypePtr>(ty);
+  if (const auto* p = get_if<TypePtr>(pattern)) {
+    const auto* t = get_if<TypePtr>(ty);
     return t && p->const_tok.has_value() == t->const_tok.has_value() &&
            p->mut_tok.has_value() == t->mut_tok.has_value() &&
            ty_pattern_matches_ty(*p->elem, *t->elem);
   }
-  if (const auto* p = std::get_if<TypeReference>(pattern)) {
-    const auto* t = std::get_if<TypeReference>(ty);
+  if (const auto* p = get_if<TypeReference>(pattern)) {
+    const auto* t = get_if<TypeReference>(ty);
     if (!t) return false;
     if (p->lifetime && (!t->lifetime || t->lifetime->ident.text != p->lifetime->ident.text ||
                         t->lifetime->ident.raw != p->lifetime->ident.raw)) {
@@ -127,15 +127,15 @@ bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
     }
     return ty_pattern_matches_ty(*p->elem, *t->elem);
   }
-  if (const auto* p = std::get_if<TypeSlice>(pattern)) {
-    const auto* t = std::get_if<TypeSlice>(ty);
+  if (const auto* p = get_if<TypeSlice>(pattern)) {
+    const auto* t = get_if<TypeSlice>(ty);
     return t && ty_pattern_matches_ty(*p->elem, *t->elem);
   }
-  if (std::holds_alternative<TypeTraitObject>(*pattern)) {
-    return std::holds_alternative<TypeTraitObject>(*ty) && equal(*pattern, *ty);
+  if (holds_alternative<TypeTraitObject>(*pattern)) {
+    return holds_alternative<TypeTraitObject>(*ty) && equal(*pattern, *ty);
   }
-  if (const auto* p = std::get_if<TypeTuple>(pattern)) {
-    const auto* t = std::get_if<TypeTuple>(ty);
+  if (const auto* p = get_if<TypeTuple>(pattern)) {
+    const auto* t = get_if<TypeTuple>(ty);
     if (!t || t->elems.size() != p->elems.size()) return false;
     for (std::size_t i = 0; i < p->elems.size(); ++i) {
       if (!ty_pattern_matches_ty(p->elems.items[i], t->elems.items[i])) return false;

@@ -1,7 +1,7 @@
 // The field queries: whether a type is written as `Option`, and whether a
 // field carries `#[namespace(name ...)]`.
 #include <algorithm>
-#include <variant>
+#include "platform/variant.h"
 
 #include "lib/walkers.h"
 
@@ -32,11 +32,11 @@ bool is_std_option(const Type& ty) {
   // one level at a time; the type tree is finite, so the loop ends.
   const Type* t = &ty;
   for (;;) {
-    if (const TypeGroup* g = std::get_if<TypeGroup>(t)) {
+    if (const TypeGroup* g = get_if<TypeGroup>(t)) {
       t = &*g->elem;
-    } else if (const TypeParen* p = std::get_if<TypeParen>(t)) {
+    } else if (const TypeParen* p = get_if<TypeParen>(t)) {
       t = &*p->elem;
-    } else if (const TypePath* tp = std::get_if<TypePath>(t)) {
+    } else if (const TypePath* tp = get_if<TypePath>(t)) {
       if (!tp->qself) return is_option_path(tp->path);
       t = &*tp->qself->ty;
     } else {
@@ -50,7 +50,7 @@ bool is_std_option(const Type& ty) {
 bool field_has_attribute(const Field& field, std::string_view ns, std::string_view name) {
   for (const Attribute& attr : field.attrs) {
     if (!attr.path_is(ns)) continue;
-    const MetaList* list = std::get_if<MetaList>(&attr.meta);
+    const MetaList* list = get_if<MetaList>(&attr.meta);
     if (!list) continue;
     Result<Punctuated<Meta>> metas =
         parse_all<Punctuated<Meta>>(list->group.stream(), parse_meta_list, list->group.span);
@@ -61,7 +61,7 @@ bool field_has_attribute(const Field& field, std::string_view ns, std::string_vi
       continue;
     }
     for (const Meta& meta : metas->items) {
-      if (std::holds_alternative<MetaList>(meta)) continue;
+      if (holds_alternative<MetaList>(meta)) continue;
       if (meta.path().is_ident(name)) return true;
     }
   }

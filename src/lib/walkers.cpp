@@ -3,7 +3,7 @@
 #include "lib/walkers.h"
 
 #include <utility>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "platform/quote.h"
@@ -13,7 +13,7 @@ namespace tarvex {
 namespace {
 
 // The item a walker edits: `struct S { .. }` or `enum E { .. }`.
-using StructOrEnum = std::variant<ItemStruct, ItemEnum>;
+using StructOrEnum = OneOf<ItemStruct, ItemEnum>;
 
 // A struct if the whole stream is one, else an enum if it is one, else nothing.
 std::optional<StructOrEnum> parse_struct_or_enum(const TokenStream& item) {
@@ -80,11 +80,11 @@ Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& 
                                                              const FieldFunction& function) {
   std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
   if (!parsed) return Error(std::string(kNotStructOrEnum), kCallSite);
-  if (ItemStruct* s = std::get_if<ItemStruct>(&*parsed)) {
+  if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
     RETURN_IF_ERROR(apply_on_fields(s->fields, function));
     return tokens_of(*s);
   }
-  ItemEnum& e = std::get<ItemEnum>(*parsed);
+  ItemEnum& e = get<ItemEnum>(*parsed);
   std::vector<Status> results;
   results.reserve(e.variants.size());
   for (Variant& variant : e.variants.items) {
@@ -103,13 +103,13 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
   Attribute consume = consume_derive(crate_path);
   std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
   if (!parsed) return OptionError::custom(std::string(kNotStructOrEnum)).with_span(kCallSite);
-  if (ItemStruct* s = std::get_if<ItemStruct>(&*parsed)) {
+  if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
     Result<Unit, OptionError> walked = apply_on_fields(s->fields, function);
     if (!walked.ok()) return std::move(walked).error();
     if (add_consume_derive) s->attrs.push_back(std::move(consume));
     return tokens_of(*s);
   }
-  ItemEnum& e = std::get<ItemEnum>(*parsed);
+  ItemEnum& e = get<ItemEnum>(*parsed);
   // Attributes on variants are reported before any field error.
   std::vector<OptionError> errors;
   for (const Variant& variant : e.variants.items) {

@@ -106,10 +106,10 @@ OptionError name_value_error(const Path& path) {
 
 Result<std::vector<OptionItem>, OptionError> attribute_option_list(const Attribute& attr) {
   const Meta& meta = attr.meta;
-  if (const MetaNameValue* nv = std::get_if<MetaNameValue>(&meta)) {
+  if (const MetaNameValue* nv = get_if<MetaNameValue>(&meta)) {
     return name_value_error(nv->path);
   }
-  const MetaList* list = std::get_if<MetaList>(&meta);
+  const MetaList* list = get_if<MetaList>(&meta);
   if (list == nullptr) return std::vector<OptionItem>{};
   Result<std::vector<OptionItem>> items =
       parse_option_list(list->group.stream(), list->group.span);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "options/option_error.h"
@@ -23,11 +23,11 @@ struct OptionLit {
 
 /// One item of an option list: a literal, or a meta item (`key`, `key(...)`,
 /// `key = value`).
-struct OptionItem : std::variant<OptionLit, Meta> {
-  using variant::variant;
+struct OptionItem : OneOf<OptionLit, Meta> {
+  using OneOf::OneOf;
 
-  const OptionLit* literal() const { return std::get_if<OptionLit>(this); }
-  const Meta* meta() const { return std::get_if<Meta>(this); }
+  const OptionLit* literal() const { return get_if<OptionLit>(this); }
+  const Meta* meta() const { return get_if<Meta>(this); }
   /// The span of the first token: the literal, or the key's first token.
   Span span() const;
 };

@@ -127,7 +127,7 @@ class OptionRecord {
         : decl{std::move(key), detail::MemberKind<M>::kind},
           set([member](R& record, OptionValue&& value) {
             using Value = typename detail::MemberKind<M>::Value;
-            if (Value* v = std::get_if<Value>(&value)) record.*member = std::move(*v);
+            if (Value* v = get_if<Value>(&value)) record.*member = std::move(*v);
           }) {}
 
     OptionDecl decl;

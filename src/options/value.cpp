@@ -123,7 +123,7 @@ static Result<OptionValue, OptionError> read_expr(const Expr& expr, ValueKind ki
 }
 
 Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
-  if (const Path* path = std::get_if<Path>(&meta)) {
+  if (const Path* path = get_if<Path>(&meta)) {
     switch (kind) {
       case ValueKind::Boolean:
         return OptionValue(std::in_place_type<bool>, true);
@@ -138,13 +138,13 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
     }
     return OptionError::unsupported_format(std::string(text::kFormatWord));
   }
-  if (const MetaList* list = std::get_if<MetaList>(&meta)) {
+  if (const MetaList* list = get_if<MetaList>(&meta)) {
     Result<std::vector<OptionItem>> items =
         parse_option_list(list->group.stream(), list->group.span);
     if (!items.ok()) return OptionError::from_syntax(items.error());
     return OptionError::unsupported_format(std::string(text::kFormatList));
   }
-  return read_expr(std::get_if<MetaNameValue>(&meta)->value, kind);
+  return read_expr(get_if<MetaNameValue>(&meta)->value, kind);
 }
 
 }  // namespace tarvex

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include "platform/variant.h"
 
 #include "options/option_error.h"
 #include "platform/syntax/syntax.h"
@@ -44,7 +44,7 @@ struct WordOrString {
 
 /// A value read by kind: Type, Path, String (std::string), Boolean (bool),
 /// Flag, WordOrString, in the order of `ValueKind`.
-using OptionValue = std::variant<Type, Path, std::string, bool, Flag, WordOrString>;
+using OptionValue = OneOf<Type, Path, std::string, bool, Flag, WordOrString>;
 
 /// The name that unexpected-type errors give a literal: `string`,
 /// `byte string`, `unknown` (C string), `byte`, `char`, `int`, `float`,

@@ -2,6 +2,7 @@
 #include "platform/tokens.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 #include "platform/literal.h"
@@ -23,6 +24,8 @@ inline bool rest_is(std::string_view text, std::string_view rest) {
 
 }  // namespace
 
+void variant_bad_access() { throw std::logic_error("a OneOf was read as what it does not hold"); }
+
 Group::Group() : stream_(empty_stream()) {}
 
 Group::Group(Delimiter delim, TokenStream stream, Span span)
@@ -32,11 +35,11 @@ Group::Group(Delimiter delim, TokenStream stream, Span span)
                              : std::make_shared<const TokenStream>(std::move(stream))) {}
 
 Span TokenTree::span() const {
-  return std::visit([](const auto& t) { return t.span; }, static_cast<const variant&>(*this));
+  return visit([](const auto& t) { return t.span; }, *this);
 }
 
 void TokenTree::set_span(Span s) {
-  std::visit([s](auto& t) { t.span = s; }, static_cast<variant&>(*this));
+  visit([s](auto& t) { t.span = s; }, *this);
 }
 
 Literal::Literal(std::string text, Span span) : span(span), text_(std::move(text)) {

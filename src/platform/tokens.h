@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "platform/node_members.h"
@@ -119,15 +119,15 @@ class Group {
 };
 
 /// One token tree: a group, an identifier, a punctuation character or a literal.
-struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
-  using variant::variant;
+struct TokenTree : OneOf<Group, Ident, Punct, Literal> {
+  using OneOf::OneOf;
   TokenTree();
   TARVEX_NODE_MEMBERS(TokenTree);
 
-  const Group* group() const { return std::get_if<Group>(this); }
-  const Ident* ident() const { return std::get_if<Ident>(this); }
-  const Punct* punct() const { return std::get_if<Punct>(this); }
-  const Literal* literal() const { return std::get_if<Literal>(this); }
+  const Group* group() const { return get_if<Group>(this); }
+  const Ident* ident() const { return get_if<Ident>(this); }
+  const Punct* punct() const { return get_if<Punct>(this); }
+  const Literal* literal() const { return get_if<Literal>(this); }
   Span span() const;
   void set_span(Span s);
 };

@@ -31,7 +31,7 @@ void lifetime_param_whole(const LifetimeParam& p, TokenStream& out) {
 
 // `#[a] T: Clone` (default left off) or `#[a] const N: usize` (default left off).
 void type_or_const_param_for_impl(const GenericParam& param, TokenStream& out) {
-  if (const TypeParam* t = std::get_if<TypeParam>(&param)) {
+  if (const TypeParam* t = get_if<TypeParam>(&param)) {
     to_tokens(t->attrs, out);
     out.push_back(t->ident);
     if (!t->bounds.empty()) {
@@ -40,7 +40,7 @@ void type_or_const_param_for_impl(const GenericParam& param, TokenStream& out) {
     }
     return;
   }
-  if (const ConstParam* c = std::get_if<ConstParam>(&param)) {
+  if (const ConstParam* c = get_if<ConstParam>(&param)) {
     to_tokens(c->attrs, out);
     out.push_back(c->const_tok);
     out.push_back(c->ident);
@@ -51,9 +51,9 @@ void type_or_const_param_for_impl(const GenericParam& param, TokenStream& out) {
 
 // `T` or `N`: a type or const parameter's name alone.
 void type_or_const_param_name(const GenericParam& param, TokenStream& out) {
-  if (const TypeParam* t = std::get_if<TypeParam>(&param)) {
+  if (const TypeParam* t = get_if<TypeParam>(&param)) {
     out.push_back(t->ident);
-  } else if (const ConstParam* c = std::get_if<ConstParam>(&param)) {
+  } else if (const ConstParam* c = get_if<ConstParam>(&param)) {
     out.push_back(c->ident);
   }
 }
@@ -69,14 +69,14 @@ void params_to_tokens(const Generics& g, LifetimeFn lifetime, OtherFn other, Tok
   out.push_back(open_angle(g));
   bool trailing_or_empty = true;
   for (std::size_t i = 0; i < params.items.size(); ++i) {
-    const LifetimeParam* lt = std::get_if<LifetimeParam>(&params.items[i]);
+    const LifetimeParam* lt = get_if<LifetimeParam>(&params.items[i]);
     if (lt == nullptr) continue;
     lifetime(*lt, out);
     trailing_or_empty = i < params.seps.size();
     if (trailing_or_empty) out.push_back(params.seps[i]);
   }
   for (std::size_t i = 0; i < params.items.size(); ++i) {
-    if (std::holds_alternative<LifetimeParam>(params.items[i])) continue;
+    if (holds_alternative<LifetimeParam>(params.items[i])) continue;
     if (!trailing_or_empty) {
       out.push_back(Punct(','));
       trailing_or_empty = true;
@@ -143,14 +143,14 @@ void to_tokens(const DeImplGenerics& node, TokenStream& out) {
   bool trailing_or_empty = n > 0;
   if (trailing_or_empty) out.push_back(Punct(','));
   for (std::size_t k = 0; k < n; ++k) {
-    const LifetimeParam* lt = std::get_if<LifetimeParam>(&params[k]);
+    const LifetimeParam* lt = get_if<LifetimeParam>(&params[k]);
     if (lt == nullptr) continue;
     lifetime_param_whole(*lt, out);
     trailing_or_empty = k + 1 < n;
     if (trailing_or_empty) out.push_back(Punct(','));
   }
   for (std::size_t k = 0; k < n; ++k) {
-    if (std::holds_alternative<LifetimeParam>(params[k])) continue;
+    if (holds_alternative<LifetimeParam>(params[k])) continue;
     if (!trailing_or_empty) {
       out.push_back(Punct(','));
       trailing_or_empty = true;

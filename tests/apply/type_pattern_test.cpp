@@ -104,7 +104,7 @@ TEST(TypePatternTest, LooksThroughInvisibleGroups) {
   test::Source inner("Option<u8>");
   TokenStream wrapped{Group(Delimiter::None, inner.tokens)};
   Type grouped = parse_all<Type>(wrapped, parse_type).value();
-  ASSERT_TRUE(std::holds_alternative<TypeGroup>(grouped));
+  ASSERT_TRUE(holds_alternative<TypeGroup>(grouped));
 
   test::Source option("Option");
   test::Source other("Vec");

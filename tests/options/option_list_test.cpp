@@ -20,8 +20,8 @@ std::string dump(const Source& src, const std::vector<OptionItem>& items) {
       out += "lit";
     } else {
       const Meta& m = *item.meta();
-      out += std::holds_alternative<Path>(m)       ? "word "
-             : std::holds_alternative<MetaList>(m) ? "list "
+      out += holds_alternative<Path>(m)       ? "word "
+             : holds_alternative<MetaList>(m) ? "list "
                                                    : "nv ";
       out += m.path().key();
     }

@@ -115,8 +115,8 @@ void find_in(const TokenStream& ts, std::vector<Declaration>& out) {
 struct Toucher {
   void path(Path& p) {
     for (PathSegment& seg : p.segments.items) {
-      if (AngleBracketedArgs* a = std::get_if<AngleBracketedArgs>(&seg.args)) angle(*a);
-      if (ParenthesizedArgs* a = std::get_if<ParenthesizedArgs>(&seg.args)) {
+      if (AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) angle(*a);
+      if (ParenthesizedArgs* a = get_if<ParenthesizedArgs>(&seg.args)) {
         a->paren.touch();
         for (Type& t : a->inputs.items) type(t);
         ret(a->output);
@@ -128,15 +128,15 @@ struct Toucher {
   }
   void angle(AngleBracketedArgs& a) {
     for (GenericArgument& arg : a.args.items) {
-      if (Type* t = std::get_if<Type>(&arg)) type(*t);
-      if (AssocType* t = std::get_if<AssocType>(&arg)) {
+      if (Type* t = get_if<Type>(&arg)) type(*t);
+      if (AssocType* t = get_if<AssocType>(&arg)) {
         if (t->generics) angle(*t->generics);
         type(*t->ty);
       }
-      if (AssocConst* c = std::get_if<AssocConst>(&arg)) {
+      if (AssocConst* c = get_if<AssocConst>(&arg)) {
         if (c->generics) angle(*c->generics);
       }
-      if (Box<Constraint>* boxed = std::get_if<Box<Constraint>>(&arg)) {
+      if (Box<Constraint>* boxed = get_if<Box<Constraint>>(&arg)) {
         Constraint* c = &**boxed;
         if (c->generics) angle(*c->generics);
         bounds(c->bounds);
@@ -148,7 +148,7 @@ struct Toucher {
   }
   void bounds(Punctuated<TypeParamBound>& list) {
     for (TypeParamBound& b : list.items) {
-      if (TraitBound* t = std::get_if<TraitBound>(&b)) {
+      if (TraitBound* t = get_if<TraitBound>(&b)) {
         if (t->paren) t->paren->touch();
         if (t->lifetimes) lifetimes(*t->lifetimes);
         path(t->path);
@@ -156,7 +156,7 @@ struct Toucher {
     }
   }
   void type(Type& ty) {
-    std::visit([this](auto& t) { one(t); }, static_cast<Type::variant&>(ty));
+    visit([this](auto& t) { one(t); }, ty);
   }
   void one(TypeArray& t) {
     t.bracket.touch();
@@ -205,27 +205,27 @@ struct Toucher {
   void attrs(std::vector<Attribute>& list) {
     for (Attribute& a : list) {
       a.bracket.touch();
-      if (Path* p = std::get_if<Path>(&a.meta)) path(*p);
-      if (MetaList* l = std::get_if<MetaList>(&a.meta)) path(l->path);
-      if (MetaNameValue* nv = std::get_if<MetaNameValue>(&a.meta)) path(nv->path);
+      if (Path* p = get_if<Path>(&a.meta)) path(*p);
+      if (MetaList* l = get_if<MetaList>(&a.meta)) path(l->path);
+      if (MetaNameValue* nv = get_if<MetaNameValue>(&a.meta)) path(nv->path);
     }
   }
   void generics(Generics& g) {
     for (GenericParam& p : g.params.items) {
-      if (LifetimeParam* l = std::get_if<LifetimeParam>(&p)) attrs(l->attrs);
-      if (TypeParam* t = std::get_if<TypeParam>(&p)) {
+      if (LifetimeParam* l = get_if<LifetimeParam>(&p)) attrs(l->attrs);
+      if (TypeParam* t = get_if<TypeParam>(&p)) {
         attrs(t->attrs);
         bounds(t->bounds);
         if (t->default_type) type(*t->default_type);
       }
-      if (ConstParam* c = std::get_if<ConstParam>(&p)) {
+      if (ConstParam* c = get_if<ConstParam>(&p)) {
         attrs(c->attrs);
         type(c->ty);
       }
     }
     if (g.where_clause) {
       for (WherePredicate& w : g.where_clause->predicates.items) {
-        if (PredicateType* t = std::get_if<PredicateType>(&w)) {
+        if (PredicateType* t = get_if<PredicateType>(&w)) {
           if (t->lifetimes) lifetimes(*t->lifetimes);
           type(t->bounded_ty);
           bounds(t->bounds);
@@ -245,18 +245,18 @@ struct Toucher {
   void input(DeriveInput& d) {
     attrs(d.attrs);
     generics(d.generics);
-    if (DataStruct* s = std::get_if<DataStruct>(&d.data)) fields(s->fields);
-    if (DataEnum* e = std::get_if<DataEnum>(&d.data)) {
+    if (DataStruct* s = get_if<DataStruct>(&d.data)) fields(s->fields);
+    if (DataEnum* e = get_if<DataEnum>(&d.data)) {
       e->brace.touch();
       for (Variant& v : e->variants.items) {
         attrs(v.attrs);
         fields(v.fields);
       }
     }
-    if (DataUnion* u = std::get_if<DataUnion>(&d.data)) {
+    if (DataUnion* u = get_if<DataUnion>(&d.data)) {
       Fields f(u->fields);
       fields(f);
-      u->fields = std::get<FieldsNamed>(std::move(f));
+      u->fields = get<FieldsNamed>(std::move(f));
     }
   }
 };

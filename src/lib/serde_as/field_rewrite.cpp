@@ -35,7 +35,7 @@ Attribute serde_string_attribute(std::string_view key, const std::string& text) 
 // `(as = "A", x(as))` gives `(r#as = "A", x(as))`: only top-level `as`
 // identifiers are renamed, each keeping its span. False when there was none.
 bool rename_as_keys(Attribute& attr) {
-  const MetaList* list = std::get_if<MetaList>(&attr.meta);
+  const MetaList* list = get_if<MetaList>(&attr.meta);
   if (!list) return false;
   TokenStream renamed = list->group.stream();
   bool changed = false;

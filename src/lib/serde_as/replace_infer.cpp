@@ -2,7 +2,7 @@
 #include "lib/serde_as/replace_infer.h"
 
 #include <utility>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 namespace tarvex {
@@ -35,15 +35,15 @@ bool replace_in_last_segment(Path& path, const Type& replacement, int depth) {
   if (path.segments.items.empty()) return false;
   PathSegment& last = path.segments.items.back();
   bool changed = false;
-  if (AngleBracketedArgs* angle = std::get_if<AngleBracketedArgs>(&last.args)) {
+  if (AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
     for (GenericArgument& arg : angle->args.items) {
       // Lifetimes, consts, bindings (`Item = _`) and constraints stay.
-      if (Type* t = std::get_if<Type>(&arg)) {
+      if (Type* t = get_if<Type>(&arg)) {
         changed = replace_in(*t, replacement, depth) || changed;
       }
     }
     changed = rewrite_commas(angle->args) || changed;
-  } else if (ParenthesizedArgs* paren = std::get_if<ParenthesizedArgs>(&last.args)) {
+  } else if (ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
     bool inside = false;
     for (Type& input : paren->inputs.items) {
       inside = replace_in(input, replacement, depth) || inside;
@@ -63,43 +63,43 @@ bool replace_in_last_segment(Path& path, const Type& replacement, int depth) {
 bool replace_in(Type& ty, const Type& replacement, int depth) {
   if (depth > kMaxTypeDepth) return false;
   ++depth;
-  if (std::holds_alternative<TypeInfer>(ty)) {
+  if (holds_alternative<TypeInfer>(ty)) {
     ty = replacement;
     return true;
   }
-  if (TypeArray* t = std::get_if<TypeArray>(&ty)) {
+  if (TypeArray* t = get_if<TypeArray>(&ty)) {
     // The length is an expression, kept as written even when it is `_`.
     bool changed = replace_in(*t->elem, replacement, depth);
     if (changed) t->bracket.touch();
     return changed;
   }
-  if (TypeSlice* t = std::get_if<TypeSlice>(&ty)) {
+  if (TypeSlice* t = get_if<TypeSlice>(&ty)) {
     bool changed = replace_in(*t->elem, replacement, depth);
     if (changed) t->bracket.touch();
     return changed;
   }
-  if (TypePtr* t = std::get_if<TypePtr>(&ty)) return replace_in(*t->elem, replacement, depth);
-  if (TypeReference* t = std::get_if<TypeReference>(&ty)) {
+  if (TypePtr* t = get_if<TypePtr>(&ty)) return replace_in(*t->elem, replacement, depth);
+  if (TypeReference* t = get_if<TypeReference>(&ty)) {
     return replace_in(*t->elem, replacement, depth);
   }
-  if (TypeParen* t = std::get_if<TypeParen>(&ty)) {
+  if (TypeParen* t = get_if<TypeParen>(&ty)) {
     bool changed = replace_in(*t->elem, replacement, depth);
     if (changed) t->paren.touch();
     return changed;
   }
-  if (TypeGroup* t = std::get_if<TypeGroup>(&ty)) {
+  if (TypeGroup* t = get_if<TypeGroup>(&ty)) {
     bool changed = replace_in(*t->elem, replacement, depth);
     if (changed) t->group.touch();
     return changed;
   }
-  if (TypeTuple* t = std::get_if<TypeTuple>(&ty)) {
+  if (TypeTuple* t = get_if<TypeTuple>(&ty)) {
     // A tuple keeps its own commas, so `(_,)` stays a one-element tuple.
     bool changed = false;
     for (Type& elem : t->elems.items) changed = replace_in(elem, replacement, depth) || changed;
     if (changed) t->paren.touch();
     return changed;
   }
-  if (TypePath* t = std::get_if<TypePath>(&ty)) {
+  if (TypePath* t = get_if<TypePath>(&ty)) {
     // The qualified self (`<_ as Tr>::`) and earlier segments stay.
     return replace_in_last_segment(t->path, replacement, depth);
   }
@@ -115,14 +115,14 @@ bool search_path(const Path& path, const Ident& name, int depth) {
   if (path.segments.items.empty()) return false;
   const PathSegment& last = path.segments.items.back();
   if (last.ident.text == name.text && last.ident.raw == name.raw) return true;
-  if (const AngleBracketedArgs* angle = std::get_if<AngleBracketedArgs>(&last.args)) {
+  if (const AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
     for (const GenericArgument& arg : angle->args.items) {
       const Type* t = arg.type();
       if (t && search(*t, name, depth)) return true;
     }
     return false;
   }
-  if (const ParenthesizedArgs* paren = std::get_if<ParenthesizedArgs>(&last.args)) {
+  if (const ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
     for (const Type& input : paren->inputs.items) {
       if (search(input, name, depth)) return true;
     }
@@ -135,21 +135,21 @@ bool search_path(const Path& path, const Ident& name, int depth) {
 bool search(const Type& ty, const Ident& name, int depth) {
   if (depth > kMaxTypeDepth) return false;
   ++depth;
-  if (const TypeArray* t = std::get_if<TypeArray>(&ty)) return search(*t->elem, name, depth);
-  if (const TypeSlice* t = std::get_if<TypeSlice>(&ty)) return search(*t->elem, name, depth);
-  if (const TypePtr* t = std::get_if<TypePtr>(&ty)) return search(*t->elem, name, depth);
-  if (const TypeReference* t = std::get_if<TypeReference>(&ty)) {
+  if (const TypeArray* t = get_if<TypeArray>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeSlice* t = get_if<TypeSlice>(&ty)) return search(*t->elem, name, depth);
+  if (const TypePtr* t = get_if<TypePtr>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeReference* t = get_if<TypeReference>(&ty)) {
     return search(*t->elem, name, depth);
   }
-  if (const TypeParen* t = std::get_if<TypeParen>(&ty)) return search(*t->elem, name, depth);
-  if (const TypeGroup* t = std::get_if<TypeGroup>(&ty)) return search(*t->elem, name, depth);
-  if (const TypeTuple* t = std::get_if<TypeTuple>(&ty)) {
+  if (const TypeParen* t = get_if<TypeParen>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeGroup* t = get_if<TypeGroup>(&ty)) return search(*t->elem, name, depth);
+  if (const TypeTuple* t = get_if<TypeTuple>(&ty)) {
     for (const Type& elem : t->elems.items) {
       if (search(elem, name, depth)) return true;
     }
     return false;
   }
-  if (const TypePath* t = std::get_if<TypePath>(&ty)) return search_path(t->path, name, depth);
+  if (const TypePath* t = get_if<TypePath>(&ty)) return search_path(t->path, name, depth);
   return false;
 }
 

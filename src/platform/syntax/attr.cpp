@@ -18,9 +18,9 @@ bool peek_eq(const ParseStream& in) {
 }  // namespace
 
 const Path& Meta::path() const {
-  if (const MetaList* list = std::get_if<MetaList>(this)) return list->path;
-  if (const MetaNameValue* nv = std::get_if<MetaNameValue>(this)) return nv->path;
-  return std::get<Path>(*this);
+  if (const MetaList* list = get_if<MetaList>(this)) return list->path;
+  if (const MetaNameValue* nv = get_if<MetaNameValue>(this)) return nv->path;
+  return get<Path>(*this);
 }
 
 Result<Meta> parse_meta(ParseStream& in) {
@@ -99,12 +99,12 @@ Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
 }
 
 void to_tokens(const Meta& node, TokenStream& out) {
-  if (const Path* path = std::get_if<Path>(&node)) {
+  if (const Path* path = get_if<Path>(&node)) {
     to_tokens(*path, out);
-  } else if (const MetaList* list = std::get_if<MetaList>(&node)) {
+  } else if (const MetaList* list = get_if<MetaList>(&node)) {
     to_tokens(list->path, out);
     out.emplace_back(list->group);
-  } else if (const MetaNameValue* nv = std::get_if<MetaNameValue>(&node)) {
+  } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
     to_tokens(nv->path, out);
     out.emplace_back(nv->eq);
     to_tokens(nv->value, out);

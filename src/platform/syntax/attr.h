@@ -3,7 +3,7 @@
 
 #include <optional>
 #include <string_view>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "platform/syntax/expr.h"
@@ -25,8 +25,8 @@ struct MetaNameValue {
 };
 
 /// A meta item: a path alone, a path with a delimited list, or `path = value`.
-struct Meta : std::variant<Path, MetaList, MetaNameValue> {
-  using variant::variant;
+struct Meta : OneOf<Path, MetaList, MetaNameValue> {
+  using OneOf::OneOf;
   Meta();
   TARVEX_NODE_MEMBERS(Meta);
   const Path& path() const;

@@ -228,7 +228,7 @@ void to_tokens(const Generics& node, TokenStream& out) {
 }
 
 void to_tokens(const GenericParam& node, TokenStream& out) {
-  std::visit(ParamPrinter{out}, static_cast<const GenericParam::variant&>(node));
+  visit(ParamPrinter{out}, node);
 }
 
 void to_tokens(const WhereClause& node, TokenStream& out) {
@@ -237,13 +237,13 @@ void to_tokens(const WhereClause& node, TokenStream& out) {
 }
 
 void to_tokens(const WherePredicate& node, TokenStream& out) {
-  if (const PredicateLifetime* p = std::get_if<PredicateLifetime>(&node)) {
+  if (const PredicateLifetime* p = get_if<PredicateLifetime>(&node)) {
     to_tokens(p->lifetime, out);
     push(out, p->colon);
     print_punctuated(p->bounds, out);
     return;
   }
-  const PredicateType& p = std::get<PredicateType>(node);
+  const PredicateType& p = get<PredicateType>(node);
   if (p.lifetimes) to_tokens(*p.lifetimes, out);
   to_tokens(p.bounded_ty, out);
   push(out, p.colon);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "platform/syntax/attr.h"
@@ -44,8 +44,8 @@ struct ConstParam {
   std::optional<Expr> default_value;
 };
 
-struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
-  using variant::variant;
+struct GenericParam : OneOf<LifetimeParam, TypeParam, ConstParam> {
+  using OneOf::OneOf;
   GenericParam();
   TARVEX_NODE_MEMBERS(GenericParam);
 };
@@ -65,8 +65,8 @@ struct PredicateType {
   Punctuated<TypeParamBound> bounds;
 };
 
-struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
-  using variant::variant;
+struct WherePredicate : OneOf<PredicateLifetime, PredicateType> {
+  using OneOf::OneOf;
   WherePredicate();
   TARVEX_NODE_MEMBERS(WherePredicate);
 };

@@ -144,7 +144,7 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields,
     return ok_status();
   }
   if (std::optional<Punct> p = in.consume_punct(';')) {
-    fields = std::monostate{};
+    fields = Monostate{};
     semi = p;
     return ok_status();
   }
@@ -175,7 +175,7 @@ void print_where(const Generics& generics, TokenStream& out) {
 // brace, after a parenthesis group, before the `;` of a unit struct.
 void print_struct_body(const Generics& generics, const Fields& fields,
                        const std::optional<Punct>& semi, TokenStream& out) {
-  if (std::holds_alternative<FieldsUnnamed>(fields)) {
+  if (holds_alternative<FieldsUnnamed>(fields)) {
     to_tokens(fields, out);
     print_where(generics, out);
   } else {
@@ -191,8 +191,8 @@ bool any_variant_touched(const Punctuated<Variant>& variants) {
   for (const Variant& v : variants.items) {
     if (any_attr_touched(v.attrs)) return true;
     const GroupToken* g = nullptr;
-    if (const FieldsNamed* n = std::get_if<FieldsNamed>(&v.fields)) g = &n->brace;
-    if (const FieldsUnnamed* u = std::get_if<FieldsUnnamed>(&v.fields)) g = &u->paren;
+    if (const FieldsNamed* n = get_if<FieldsNamed>(&v.fields)) g = &n->brace;
+    if (const FieldsUnnamed* u = get_if<FieldsUnnamed>(&v.fields)) g = &u->paren;
     if (g && (!g->source || any_field_touched(*v.fields.list()))) return true;
   }
   return false;
@@ -224,20 +224,20 @@ Span Field::span() const {
 }
 
 Punctuated<Field>* Fields::list() {
-  if (FieldsNamed* n = std::get_if<FieldsNamed>(this)) return &n->named;
-  if (FieldsUnnamed* u = std::get_if<FieldsUnnamed>(this)) return &u->unnamed;
+  if (FieldsNamed* n = get_if<FieldsNamed>(this)) return &n->named;
+  if (FieldsUnnamed* u = get_if<FieldsUnnamed>(this)) return &u->unnamed;
   return nullptr;
 }
 
 const Punctuated<Field>* Fields::list() const {
-  if (const FieldsNamed* n = std::get_if<FieldsNamed>(this)) return &n->named;
-  if (const FieldsUnnamed* u = std::get_if<FieldsUnnamed>(this)) return &u->unnamed;
+  if (const FieldsNamed* n = get_if<FieldsNamed>(this)) return &n->named;
+  if (const FieldsUnnamed* u = get_if<FieldsUnnamed>(this)) return &u->unnamed;
   return nullptr;
 }
 
 void Fields::touch() {
-  if (FieldsNamed* n = std::get_if<FieldsNamed>(this)) n->brace.touch();
-  if (FieldsUnnamed* u = std::get_if<FieldsUnnamed>(this)) u->paren.touch();
+  if (FieldsNamed* n = get_if<FieldsNamed>(this)) n->brace.touch();
+  if (FieldsUnnamed* u = get_if<FieldsUnnamed>(this)) u->paren.touch();
 }
 
 Result<Visibility> parse_visibility(ParseStream& in) {
@@ -374,9 +374,9 @@ void to_tokens(const Field& node, TokenStream& out) {
 }
 
 void to_tokens(const Fields& node, TokenStream& out) {
-  if (const FieldsNamed* n = std::get_if<FieldsNamed>(&node)) {
+  if (const FieldsNamed* n = get_if<FieldsNamed>(&node)) {
     push_group(n->brace, Delimiter::Brace, out, n->named);
-  } else if (const FieldsUnnamed* u = std::get_if<FieldsUnnamed>(&node)) {
+  } else if (const FieldsUnnamed* u = get_if<FieldsUnnamed>(&node)) {
     push_group(u->paren, Delimiter::Parenthesis, out, u->unnamed);
   }
 }
@@ -411,18 +411,18 @@ void to_tokens(const ItemEnum& node, TokenStream& out) {
 void to_tokens(const DeriveInput& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
-  if (const DataStruct* s = std::get_if<DataStruct>(&node.data)) {
+  if (const DataStruct* s = get_if<DataStruct>(&node.data)) {
     out.emplace_back(s->struct_tok);
     out.emplace_back(node.ident);
     to_tokens(node.generics, out);
     print_struct_body(node.generics, s->fields, s->semi, out);
-  } else if (const DataEnum* e = std::get_if<DataEnum>(&node.data)) {
+  } else if (const DataEnum* e = get_if<DataEnum>(&node.data)) {
     out.emplace_back(e->enum_tok);
     out.emplace_back(node.ident);
     to_tokens(node.generics, out);
     print_where(node.generics, out);
     print_enum_body(e->brace, e->variants, out);
-  } else if (const DataUnion* u = std::get_if<DataUnion>(&node.data)) {
+  } else if (const DataUnion* u = get_if<DataUnion>(&node.data)) {
     out.emplace_back(u->union_tok);
     out.emplace_back(node.ident);
     to_tokens(node.generics, out);

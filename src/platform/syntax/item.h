@@ -3,7 +3,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "platform/syntax/attr.h"
@@ -47,9 +47,9 @@ struct FieldsUnnamed {
   Punctuated<Field> unnamed;
 };
 
-/// Named, unnamed, or unit (`std::monostate`) fields.
-struct Fields : std::variant<std::monostate, FieldsNamed, FieldsUnnamed> {
-  using variant::variant;
+/// Named, unnamed, or unit (`Monostate`) fields.
+struct Fields : OneOf<Monostate, FieldsNamed, FieldsUnnamed> {
+  using OneOf::OneOf;
   Fields();
   TARVEX_NODE_MEMBERS(Fields);
   bool is_unit() const { return index() == 0; }
@@ -126,7 +126,7 @@ struct DeriveInput {
   Visibility vis;
   Ident ident;
   Generics generics;
-  std::variant<DataStruct, DataEnum, DataUnion> data;
+  OneOf<DataStruct, DataEnum, DataUnion> data;
 };
 
 Result<Visibility> parse_visibility(ParseStream& in);

@@ -75,9 +75,9 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
 
 void print_path_segment(const PathSegment& seg, TokenStream& out) {
   push(out, seg.ident);
-  if (const AngleBracketedArgs* a = std::get_if<AngleBracketedArgs>(&seg.args)) {
+  if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
     to_tokens(*a, out);
-  } else if (const ParenthesizedArgs* p = std::get_if<ParenthesizedArgs>(&seg.args)) {
+  } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
     to_tokens(*p, out);
   }
 }
@@ -160,11 +160,11 @@ Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
 // The generic argument list of `Item<'a>` when a parsed type is the name part
 // of a binding or constraint (`Item<'a> = T`, `Item: Tr`), else false.
 bool binding_name(const Type& ty, Ident& ident, std::optional<AngleBracketedArgs>& generics) {
-  const TypePath* tp = std::get_if<TypePath>(&ty);
+  const TypePath* tp = get_if<TypePath>(&ty);
   if (!tp || tp->qself || tp->path.leading_colon || tp->path.segments.size() != 1) return false;
   const PathSegment& seg = tp->path.segments.items[0];
-  if (std::holds_alternative<ParenthesizedArgs>(seg.args)) return false;
-  if (const AngleBracketedArgs* args = std::get_if<AngleBracketedArgs>(&seg.args)) {
+  if (holds_alternative<ParenthesizedArgs>(seg.args)) return false;
+  if (const AngleBracketedArgs* args = get_if<AngleBracketedArgs>(&seg.args)) {
     if (args->colon2) return false;
     generics = *args;
   }
@@ -177,7 +177,7 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
                                                       std::optional<AngleBracketedArgs> generics) {
   if (in.peek_punct(':')) {
     GenericArgument arg(std::in_place_type<Box<Constraint>>);
-    Constraint& c = *std::get<Box<Constraint>>(arg);
+    Constraint& c = *get<Box<Constraint>>(arg);
     c.ident = std::move(ident);
     c.generics = std::move(generics);
     c.colon = *in.next().punct();
@@ -321,7 +321,7 @@ std::string Path::key() const {
 }
 
 const Type* GenericArgument::type() const {
-  return std::get_if<Type>(this);
+  return get_if<Type>(this);
 }
 
 Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
@@ -453,23 +453,23 @@ void to_tokens(const ParenthesizedArgs& node, TokenStream& out) {
 }
 
 void to_tokens(const GenericArgument& node, TokenStream& out) {
-  if (const Lifetime* lt = std::get_if<Lifetime>(&node)) {
+  if (const Lifetime* lt = get_if<Lifetime>(&node)) {
     to_tokens(*lt, out);
-  } else if (const Type* ty = std::get_if<Type>(&node)) {
+  } else if (const Type* ty = get_if<Type>(&node)) {
     to_tokens(*ty, out);
-  } else if (const ConstArg* c = std::get_if<ConstArg>(&node)) {
+  } else if (const ConstArg* c = get_if<ConstArg>(&node)) {
     to_tokens(*c->value, out);
-  } else if (const AssocType* a = std::get_if<AssocType>(&node)) {
+  } else if (const AssocType* a = get_if<AssocType>(&node)) {
     push(out, a->ident);
     if (a->generics) to_tokens(*a->generics, out);
     push(out, a->eq);
     to_tokens(*a->ty, out);
-  } else if (const AssocConst* ac = std::get_if<AssocConst>(&node)) {
+  } else if (const AssocConst* ac = get_if<AssocConst>(&node)) {
     push(out, ac->ident);
     if (ac->generics) to_tokens(*ac->generics, out);
     push(out, ac->eq);
     to_tokens(*ac->value, out);
-  } else if (const Box<Constraint>* boxed = std::get_if<Box<Constraint>>(&node)) {
+  } else if (const Box<Constraint>* boxed = get_if<Box<Constraint>>(&node)) {
     const Constraint* cn = &**boxed;
     push(out, cn->ident);
     if (cn->generics) to_tokens(*cn->generics, out);
@@ -479,16 +479,16 @@ void to_tokens(const GenericArgument& node, TokenStream& out) {
 }
 
 void to_tokens(const TypeParamBound& node, TokenStream& out) {
-  if (const TraitBound* b = std::get_if<TraitBound>(&node)) {
+  if (const TraitBound* b = get_if<TraitBound>(&node)) {
     if (b->paren) {
       print_group(*b->paren, Delimiter::Parenthesis, out,
                   [&](TokenStream& inner) { print_trait_bound_inner(*b, inner); });
     } else {
       print_trait_bound_inner(*b, out);
     }
-  } else if (const Lifetime* lt = std::get_if<Lifetime>(&node)) {
+  } else if (const Lifetime* lt = get_if<Lifetime>(&node)) {
     to_tokens(*lt, out);
-  } else if (const BoundVerbatim* v = std::get_if<BoundVerbatim>(&node)) {
+  } else if (const BoundVerbatim* v = get_if<BoundVerbatim>(&node)) {
     out.insert(out.end(), v->tokens.begin(), v->tokens.end());
   }
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "platform/result.h"
@@ -51,7 +51,7 @@ struct ParenthesizedArgs {
 /// One segment: `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`.
 struct PathSegment {
   Ident ident;
-  std::variant<std::monostate, AngleBracketedArgs, ParenthesizedArgs> args;
+  OneOf<Monostate, AngleBracketedArgs, ParenthesizedArgs> args;
 
   bool has_args() const { return args.index() != 0; }
 };
@@ -103,8 +103,8 @@ struct BoundVerbatim {
 };
 
 /// One bound of a type parameter, trait object or `impl` type.
-struct TypeParamBound : std::variant<TraitBound, Lifetime, BoundVerbatim> {
-  using variant::variant;
+struct TypeParamBound : OneOf<TraitBound, Lifetime, BoundVerbatim> {
+  using OneOf::OneOf;
   TypeParamBound();
   TARVEX_NODE_MEMBERS(TypeParamBound);
 };

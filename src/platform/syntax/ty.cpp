@@ -85,14 +85,14 @@ TARVEX_NOINLINE Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_pl
     if (allow_plus && in.peek_punct('+')) {
       TraitBound bound;
       bool is_bound = false;
-      if (TypePath* tp = std::get_if<TypePath>(&first)) {
+      if (TypePath* tp = get_if<TypePath>(&first)) {
         if (!tp->qself) {
           bound.path = std::move(tp->path);
           is_bound = true;
         }
-      } else if (TypeTraitObject* obj = std::get_if<TypeTraitObject>(&first)) {
+      } else if (TypeTraitObject* obj = get_if<TypeTraitObject>(&first)) {
         if (!obj->dyn_tok && obj->bounds.size() == 1 && obj->bounds.seps.empty()) {
-          TraitBound* tb = std::get_if<TraitBound>(&obj->bounds.items[0]);
+          TraitBound* tb = get_if<TraitBound>(&obj->bounds.items[0]);
           if (tb && !tb->paren) {
             bound = std::move(*tb);
             is_bound = true;
@@ -225,7 +225,7 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
 TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in, std::optional<BoundLifetimes> lifetimes) {
   Type ty(std::in_place_type<Box<TypeBareFn>>);
-  TypeBareFn& fn = *std::get<Box<TypeBareFn>>(ty);
+  TypeBareFn& fn = *get<Box<TypeBareFn>>(ty);
   fn.lifetimes = std::move(lifetimes);
   fn.unsafety = in.consume_keyword("unsafe");
   if (std::optional<Ident> ext = in.consume_keyword("extern")) {
@@ -351,7 +351,7 @@ Status parse_path_type_into(ParseStream& in, bool allow_plus, Type& out) {
 TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
   // Made in place, so the common case moves the type once, into the result.
   Type out(std::in_place_type<TypePath>);
-  TypePath& ty = std::get<TypePath>(out);
+  TypePath& ty = get<TypePath>(out);
   RETURN_IF_ERROR(parse_path_into(in, ty.path));
   if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
     return parse_type_macro(in, ty.path);
@@ -473,7 +473,7 @@ namespace {
 
 // The first token of a bound: `(`, `?`, `for` or the path.
 Span bound_span(const TypeParamBound& bound) {
-  if (const TraitBound* b = std::get_if<TraitBound>(&bound)) {
+  if (const TraitBound* b = get_if<TraitBound>(&bound)) {
     if (b->paren) return b->paren->span;
     if (b->lifetimes && (b->lifetimes_first || b->modifiers.empty())) {
       return b->lifetimes->for_tok.span;
@@ -481,8 +481,8 @@ Span bound_span(const TypeParamBound& bound) {
     if (!b->modifiers.empty()) return b->modifiers.front().span();
     return b->path.span();
   }
-  if (const Lifetime* lt = std::get_if<Lifetime>(&bound)) return lt->span();
-  const BoundVerbatim& v = std::get<BoundVerbatim>(bound);
+  if (const Lifetime* lt = get_if<Lifetime>(&bound)) return lt->span();
+  const BoundVerbatim& v = get<BoundVerbatim>(bound);
   return v.tokens.empty() ? kCallSite : v.tokens.front().span();
 }
 
@@ -599,10 +599,10 @@ struct TypePrinter {
 
 }  // namespace
 
-Span Type::span() const { return std::visit(SpanOf{}, static_cast<const variant&>(*this)); }
+Span Type::span() const { return visit(SpanOf{}, *this); }
 
 void to_tokens(const Type& node, TokenStream& out) {
-  std::visit(TypePrinter{out}, static_cast<const Type::variant&>(node));
+  visit(TypePrinter{out}, node);
 }
 
 }  // namespace tarvex

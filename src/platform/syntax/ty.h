@@ -3,7 +3,7 @@
 
 #include <optional>
 #include <utility>
-#include <variant>
+#include "platform/variant.h"
 #include <vector>
 
 #include "platform/syntax/path.h"
@@ -144,11 +144,11 @@ struct TypeVerbatim {
 };
 
 /// A function pointer, the largest form, is boxed so that every type stays small.
-struct Type : std::variant<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeInfer,
+struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeInfer,
                            TypeMacro, TypeNever, TypeParen, TypePath, TypePtr,
                            TypeReference, TypeSlice, TypeTraitObject, TypeTuple,
                            TypeVerbatim> {
-  using variant::variant;
+  using OneOf::OneOf;
   /// An empty verbatim type: the first alternative, an array, would hold a
   /// boxed element type and so build types without end.
   Type();
@@ -159,8 +159,8 @@ struct Type : std::variant<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait,
 /// One generic argument. A type argument is held in place; a constraint, the
 /// largest and rarest form, is boxed.
 struct GenericArgument
-    : std::variant<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
-  using variant::variant;
+    : OneOf<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
+  using OneOf::OneOf;
   GenericArgument();
   TARVEX_NODE_MEMBERS(GenericArgument);
   const Type* type() const;

@@ -4,7 +4,7 @@
 
 namespace tarvex {
 
-Type::Type() : variant(std::in_place_type<TypeVerbatim>) {}
+Type::Type() : OneOf(std::in_place_type<TypeVerbatim>) {}
 TARVEX_DEFINE_NODE_MEMBERS(Type);
 
 }  // namespace tarvex

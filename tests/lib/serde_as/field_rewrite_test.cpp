@@ -226,7 +226,7 @@ TEST(FieldRewriteTest, AnnotationTokens) {
   EXPECT_EQ(got, want);
   // The kept attribute has its `as` renamed to a raw identifier with the
   // span of the `as` the user wrote.
-  const MetaList* list = std::get_if<MetaList>(&field.attrs[0].meta);
+  const MetaList* list = get_if<MetaList>(&field.attrs[0].meta);
   ASSERT_NE(list, nullptr);
   const Ident* renamed = list->group.stream()[0].ident();
   ASSERT_NE(renamed, nullptr);

@@ -94,7 +94,7 @@ TEST(ReplaceInferTest, OneElementTupleStaysTuple) {
   Source same("S");
   Type result =
       replace_infer_type_with_type(parse_type_text(src), same.must_parse<Type>(parse_type));
-  const TypeTuple* tuple = std::get_if<TypeTuple>(&result);
+  const TypeTuple* tuple = get_if<TypeTuple>(&result);
   ASSERT_NE(tuple, nullptr);
   EXPECT_EQ(tuple->elems.size(), 1u);
   EXPECT_TRUE(tuple->elems.trailing());
@@ -102,7 +102,7 @@ TEST(ReplaceInferTest, OneElementTupleStaysTuple) {
   TokenStream printed = tokens_of(result);
   Result<Type> again = parse_all<Type>(printed, parse_type);
   ASSERT_TRUE(again.ok());
-  EXPECT_TRUE(std::holds_alternative<TypeTuple>(again.value()));
+  EXPECT_TRUE(holds_alternative<TypeTuple>(again.value()));
 }
 
 // Spans: kept for tokens of the input, the replacement's own for each

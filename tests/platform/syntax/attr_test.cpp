@@ -15,11 +15,11 @@ namespace {
 
 // The meta's form and what it holds: `path(a)`, `list(a::b)`, `nv(a = lit)`.
 std::string form(const Meta& m) {
-  if (std::holds_alternative<Path>(m)) return "path(" + m.path().key() + ")";
-  if (const MetaList* l = std::get_if<MetaList>(&m)) {
+  if (holds_alternative<Path>(m)) return "path(" + m.path().key() + ")";
+  if (const MetaList* l = get_if<MetaList>(&m)) {
     return "list(" + l->path.key() + ", " + print(l->group.stream()) + ")";
   }
-  const MetaNameValue& nv = std::get<MetaNameValue>(m);
+  const MetaNameValue& nv = get<MetaNameValue>(m);
   return "nv(" + nv.path.key() + " = " + expr_kind_name(nv.value.kind) + ")";
 }
 

@@ -28,18 +28,18 @@ void touch_fields(Fields& fields) {
 
 void touch_input(DeriveInput& input) {
   for (Attribute& a : input.attrs) a.bracket.touch();
-  if (DataStruct* s = std::get_if<DataStruct>(&input.data)) touch_fields(s->fields);
-  if (DataEnum* e = std::get_if<DataEnum>(&input.data)) {
+  if (DataStruct* s = get_if<DataStruct>(&input.data)) touch_fields(s->fields);
+  if (DataEnum* e = get_if<DataEnum>(&input.data)) {
     e->brace.touch();
     for (Variant& v : e->variants.items) {
       for (Attribute& a : v.attrs) a.bracket.touch();
       touch_fields(v.fields);
     }
   }
-  if (DataUnion* u = std::get_if<DataUnion>(&input.data)) {
+  if (DataUnion* u = get_if<DataUnion>(&input.data)) {
     Fields f(u->fields);
     touch_fields(f);
-    u->fields = std::get<FieldsNamed>(f);
+    u->fields = get<FieldsNamed>(f);
   }
 }
 
@@ -47,7 +47,7 @@ void touch_input(DeriveInput& input) {
 std::string shape(const DeriveInput& d) {
   auto fields = [](const Fields& f) -> std::string {
     if (f.is_unit()) return "unit";
-    std::string out = std::holds_alternative<FieldsNamed>(f) ? "named(" : "unnamed(";
+    std::string out = holds_alternative<FieldsNamed>(f) ? "named(" : "unnamed(";
     const Punctuated<Field>& list = *f.list();
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (i > 0) out += ", ";
@@ -58,10 +58,10 @@ std::string shape(const DeriveInput& d) {
     return out + ")";
   };
   std::string out;
-  if (const DataStruct* s = std::get_if<DataStruct>(&d.data)) {
+  if (const DataStruct* s = get_if<DataStruct>(&d.data)) {
     out = "struct " + d.ident.written() + " " + fields(s->fields);
     if (s->semi) out += ";";
-  } else if (const DataEnum* e = std::get_if<DataEnum>(&d.data)) {
+  } else if (const DataEnum* e = get_if<DataEnum>(&d.data)) {
     out = "enum " + d.ident.written() + " {";
     for (std::size_t i = 0; i < e->variants.size(); ++i) {
       const Variant& v = e->variants.items[i];
@@ -70,7 +70,7 @@ std::string shape(const DeriveInput& d) {
     }
     out += " }";
   } else {
-    out = "union " + d.ident.written() + " " + fields(Fields(std::get<DataUnion>(d.data).fields));
+    out = "union " + d.ident.written() + " " + fields(Fields(get<DataUnion>(d.data).fields));
   }
   if (d.generics.lt) out += " <" + std::to_string(d.generics.params.size()) + ">";
   if (d.generics.where_clause) out += " where";

@@ -153,7 +153,7 @@ TEST(BoundTest, PreciseCapturingIsKeptAsWritten) {
   Source src("Tr + use<'a, T>");
   auto bounds = src.must_parse<Punctuated<TypeParamBound>>(parse_bounds);
   ASSERT_EQ(bounds.size(), 2u);
-  const BoundVerbatim* v = std::get_if<BoundVerbatim>(&bounds.items[1]);
+  const BoundVerbatim* v = get_if<BoundVerbatim>(&bounds.items[1]);
   ASSERT_NE(v, nullptr);
   TokenStream expected(src.tokens.begin() + 2, src.tokens.end());
   EXPECT_TRUE(same_tokens(expected, v->tokens));

@@ -72,9 +72,9 @@ inline std::string return_type(const ReturnType& r) {
 
 inline std::string segment(const PathSegment& seg) {
   std::string out = seg.ident.written();
-  if (const AngleBracketedArgs* a = std::get_if<AngleBracketedArgs>(&seg.args)) {
+  if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
     out += angle(*a);
-  } else if (const ParenthesizedArgs* p = std::get_if<ParenthesizedArgs>(&seg.args)) {
+  } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
     out += "(" + list(p->inputs, ", ", [](const Type& t) { return dump(t); }) + ")" +
            return_type(p->output);
   }
@@ -176,7 +176,7 @@ struct ParamDump {
 }  // namespace dump_detail
 
 inline std::string dump(const Type& ty) {
-  return std::visit(dump_detail::TypeDump{}, static_cast<const Type::variant&>(ty));
+  return visit(dump_detail::TypeDump{}, ty);
 }
 
 inline std::string dump(const Path& path) {
@@ -186,11 +186,11 @@ inline std::string dump(const Path& path) {
 
 inline std::string dump(const TypeParamBound& bound) {
   using namespace dump_detail;
-  if (const Lifetime* lt = std::get_if<Lifetime>(&bound)) return lifetime(*lt);
-  if (const BoundVerbatim* v = std::get_if<BoundVerbatim>(&bound)) {
+  if (const Lifetime* lt = get_if<Lifetime>(&bound)) return lifetime(*lt);
+  if (const BoundVerbatim* v = get_if<BoundVerbatim>(&bound)) {
     return "verbatim(" + token_text(v->tokens) + ")";
   }
-  const TraitBound& b = std::get<TraitBound>(bound);
+  const TraitBound& b = get<TraitBound>(bound);
   std::string lifetimes = b.lifetimes ? bound_lifetimes(*b.lifetimes) + " " : "";
   // `?`, `~const`, `const`, `[const]`: glued to what follows unless a word.
   std::string modifiers;
@@ -209,22 +209,22 @@ inline std::string dump(const Punctuated<TypeParamBound>& bounds) {
 
 inline std::string dump(const GenericArgument& arg) {
   using namespace dump_detail;
-  if (const Lifetime* lt = std::get_if<Lifetime>(&arg)) return lifetime(*lt);
+  if (const Lifetime* lt = get_if<Lifetime>(&arg)) return lifetime(*lt);
   if (const Type* ty = arg.type()) return dump(*ty);
-  if (const ConstArg* c = std::get_if<ConstArg>(&arg)) return expr(*c->value);
-  if (const AssocType* a = std::get_if<AssocType>(&arg)) {
+  if (const ConstArg* c = get_if<ConstArg>(&arg)) return expr(*c->value);
+  if (const AssocType* a = get_if<AssocType>(&arg)) {
     return a->ident.written() + (a->generics ? angle(*a->generics) : "") + " = " + dump(*a->ty);
   }
-  if (const AssocConst* a = std::get_if<AssocConst>(&arg)) {
+  if (const AssocConst* a = get_if<AssocConst>(&arg)) {
     return a->ident.written() + (a->generics ? angle(*a->generics) : "") + " = " +
            expr(*a->value);
   }
-  const Constraint& c = *std::get<Box<Constraint>>(arg);
+  const Constraint& c = *get<Box<Constraint>>(arg);
   return c.ident.written() + (c.generics ? angle(*c.generics) : "") + ": " + dump(c.bounds);
 }
 
 inline std::string dump(const GenericParam& param) {
-  return std::visit(dump_detail::ParamDump{}, static_cast<const GenericParam::variant&>(param));
+  return visit(dump_detail::ParamDump{}, param);
 }
 
 inline std::string dump(const Generics& g) {
@@ -234,11 +234,11 @@ inline std::string dump(const Generics& g) {
 
 inline std::string dump(const WherePredicate& pred) {
   using namespace dump_detail;
-  if (const PredicateLifetime* p = std::get_if<PredicateLifetime>(&pred)) {
+  if (const PredicateLifetime* p = get_if<PredicateLifetime>(&pred)) {
     return lifetime(p->lifetime) + ":" + (p->bounds.empty() ? "" : " ") +
            list(p->bounds, " + ", lifetime);
   }
-  const PredicateType& p = std::get<PredicateType>(pred);
+  const PredicateType& p = get<PredicateType>(pred);
   return (p.lifetimes ? bound_lifetimes(*p.lifetimes) + " " : "") + dump(p.bounded_ty) + ":" +
          (p.bounds.empty() ? "" : " ") + dump(p.bounds);
 }
@@ -317,14 +317,14 @@ struct Toucher {
 }  // namespace dump_detail
 
 inline void touch_all(Type& ty) {
-  std::visit(dump_detail::Toucher{}, static_cast<Type::variant&>(ty));
+  visit(dump_detail::Toucher{}, ty);
 }
 
 inline void touch_all(Path& path) {
   for (PathSegment& seg : path.segments.items) {
-    if (AngleBracketedArgs* a = std::get_if<AngleBracketedArgs>(&seg.args)) {
+    if (AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
       dump_detail::touch_angle(*a);
-    } else if (ParenthesizedArgs* p = std::get_if<ParenthesizedArgs>(&seg.args)) {
+    } else if (ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
       p->paren.touch();
       for (Type& t : p->inputs.items) touch_all(t);
       dump_detail::touch_return(p->output);
@@ -333,19 +333,19 @@ inline void touch_all(Path& path) {
 }
 
 inline void touch_all(TypeParamBound& bound) {
-  if (TraitBound* b = std::get_if<TraitBound>(&bound)) {
+  if (TraitBound* b = get_if<TraitBound>(&bound)) {
     if (b->paren) b->paren->touch();
     touch_all(b->path);
   }
 }
 
 inline void touch_all(GenericArgument& arg) {
-  if (Type* ty = std::get_if<Type>(&arg)) touch_all(*ty);
-  if (AssocType* at = std::get_if<AssocType>(&arg)) {
+  if (Type* ty = get_if<Type>(&arg)) touch_all(*ty);
+  if (AssocType* at = get_if<AssocType>(&arg)) {
     if (at->generics) dump_detail::touch_angle(*at->generics);
     touch_all(*at->ty);
   }
-  if (Box<Constraint>* boxed = std::get_if<Box<Constraint>>(&arg)) {
+  if (Box<Constraint>* boxed = get_if<Box<Constraint>>(&arg)) {
     Constraint* c = &**boxed;
     if (c->generics) dump_detail::touch_angle(*c->generics);
     touch_all(c->bounds);
@@ -353,11 +353,11 @@ inline void touch_all(GenericArgument& arg) {
 }
 
 inline void touch_all(GenericParam& param) {
-  if (TypeParam* p = std::get_if<TypeParam>(&param)) {
+  if (TypeParam* p = get_if<TypeParam>(&param)) {
     touch_all(p->bounds);
     if (p->default_type) touch_all(*p->default_type);
   }
-  if (ConstParam* p = std::get_if<ConstParam>(&param)) touch_all(p->ty);
+  if (ConstParam* p = get_if<ConstParam>(&param)) touch_all(p->ty);
 }
 
 inline void touch_all(Generics& g) {
@@ -365,7 +365,7 @@ inline void touch_all(Generics& g) {
 }
 
 inline void touch_all(WherePredicate& pred) {
-  if (PredicateType* p = std::get_if<PredicateType>(&pred)) {
+  if (PredicateType* p = get_if<PredicateType>(&pred)) {
     touch_all(p->bounded_ty);
     touch_all(p->bounds);
   }

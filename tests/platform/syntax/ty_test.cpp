@@ -158,10 +158,10 @@ TEST(TypeTest, InvisibleGroupLiteralIsAConstArgument) {
                      TokenTree(Punct('>', Spacing::Alone, 22))};
   Result<Type> r = parse_all<Type>(tokens, parse_type);
   ASSERT_TRUE(r.ok()) << r.error().first().text;
-  const auto& seg = std::get<TypePath>(*r).path.segments.items[0];
-  const auto& args = std::get<AngleBracketedArgs>(seg.args);
+  const auto& seg = get<TypePath>(*r).path.segments.items[0];
+  const auto& args = get<AngleBracketedArgs>(seg.args);
   ASSERT_EQ(args.args.size(), 1u);
-  EXPECT_TRUE(std::holds_alternative<ConstArg>(args.args.items[0]));
+  EXPECT_TRUE(holds_alternative<ConstArg>(args.args.items[0]));
   EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
 }
 
@@ -265,7 +265,7 @@ TEST(TypeTest, EditedChildrenPrintInRebuiltGroups) {
   // new element, with the tuple's own span.
   Source src("(u8, _)");
   Type ty = src.must_parse<Type>(parse_type);
-  TypeTuple& tuple = std::get<TypeTuple>(ty);
+  TypeTuple& tuple = get<TypeTuple>(ty);
   Source repl("Same");
   tuple.elems.items[1] = repl.must_parse<Type>(parse_type);
   EXPECT_EQ(token_text(tokens_of(ty)), "(u8, _)") << "source kept until touched";
