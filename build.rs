@@ -228,6 +228,7 @@ const COSTS: &[(&str, u64)] = &[
     ("entry/skip_serializing_none.cpp", 40),
     ("utils/collect_error.cpp", 40),
     ("platform/result.cpp", 0),
+    ("platform/variant.cpp", 0),
     ("entry/serde_as.cpp", 0),
 ];
 

@@ -2,7 +2,6 @@
 #include "platform/tokens.h"
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 
 #include "platform/literal.h"
@@ -23,8 +22,6 @@ inline bool rest_is(std::string_view text, std::string_view rest) {
 }
 
 }  // namespace
-
-void variant_bad_access() { throw std::logic_error("a OneOf was read as what it does not hold"); }
 
 Group::Group() : stream_(empty_stream()) {}
 
