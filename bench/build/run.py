@@ -7,7 +7,9 @@ macro needs.
 Each round builds, in a fresh target directory and in an order that moves by
 one each round: tarvex_macros (`cargo build`, dev and release) and a
 proc-macro crate that depends on syn (features "full"), quote and proc-macro2
-and uses them (dev and release). Reports wall time and CPU time (user + sys of
+and uses them (dev and release), and the floor: a proc-macro crate whose
+build script compiles one C++ function with `cc`, as ours does with the
+engine, and whose macro calls it (dev and release). Reports wall time and CPU time (user + sys of
 cargo and everything it ran), min, median and max over the rounds. `--jobs`
 passes `-j` to cargo, to see what a machine with fewer cores would take.
 """
@@ -38,14 +40,37 @@ SYN_CRATE = {
 }
 
 
-def write_syn_crate(work):
-    d = os.path.join(work, "syn_stack")
-    for name, text in SYN_CRATE.items():
+# What any proc macro with a C++ engine built by `cc` pays before its first
+# line of engine code: `cc` itself, the build script, one compiler run, the
+# archive and the macro crate.
+FLOOR_CRATE = {
+    "Cargo.toml": '[package]\nname = "bench_cc_floor"\nversion = "0.1.0"\nedition = "2021"\n'
+                  'build = "build.rs"\n\n[lib]\nproc-macro = true\n\n'
+                  '[build-dependencies]\ncc = "1.0.73"\n',
+    "build.rs": "fn main() {\n    cc::Build::new().cpp(true).opt_level(1).flag(\"-std=c++17\")\n"
+                "        .file(\"engine.cpp\").compile(\"floor_engine\");\n}\n",
+    "engine.cpp": "#include <cstddef>\n\nextern \"C\" std::size_t floor_engine(std::size_t n) "
+                  "{ return n; }\n",
+    "src/lib.rs": "extern crate proc_macro;\nuse proc_macro::TokenStream;\n\n"
+                  "extern \"C\" {\n    fn floor_engine(n: usize) -> usize;\n}\n\n"
+                  "#[proc_macro_attribute]\npub fn floor(_args: TokenStream, item: TokenStream) "
+                  "-> TokenStream {\n    // SAFETY: the C++ function only returns its argument.\n"
+                  "    let _ = unsafe { floor_engine(0) };\n    item\n}\n",
+}
+
+
+def write_crate(work, crate, files):
+    d = os.path.join(work, crate)
+    for name, text in files.items():
         path = os.path.join(d, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(text)
     return d
+
+
+def write_syn_crate(work):
+    return write_crate(work, "syn_stack", SYN_CRATE)
 
 
 def clean_build(crate_dir, release, jobs, target):
@@ -74,11 +99,13 @@ def main():
     ensure_packages()
     os.makedirs(a.work, exist_ok=True)
     syn_dir = write_syn_crate(a.work)
+    floor_dir = write_crate(a.work, "cc_floor", FLOOR_CRATE)
     # The offline registry setting lives at the repository root; the syn
     # crate sits below it, so cargo finds it too.
     cases = [("tarvex_macros dev", ROOT, False), ("tarvex_macros release", ROOT, True),
              ("syn+quote+proc-macro2 dev", syn_dir, False),
-             ("syn+quote+proc-macro2 release", syn_dir, True)]
+             ("syn+quote+proc-macro2 release", syn_dir, True),
+             ("cc floor dev", floor_dir, False), ("cc floor release", floor_dir, True)]
     results = {name: [] for name, _, _ in cases}
     target = tempfile.mkdtemp(prefix="tarvex-bench-build-")
     try:
@@ -103,6 +130,10 @@ def main():
         syn = [w for w, _ in results["syn+quote+proc-macro2 " + profile]]
         ratios = sorted(o / s for o, s in zip(ours, syn))
         lines.append("  ratio ours / syn stack, %-7s wall min %.2f median %.2f max %.2f" % (
+            profile, ratios[0], statistics.median(ratios), ratios[-1]))
+        floor = [w for w, _ in results["cc floor " + profile]]
+        ratios = sorted(f / s for f, s in zip(floor, syn))
+        lines.append("  ratio cc floor / syn stack, %-3s wall min %.2f median %.2f max %.2f" % (
             profile, ratios[0], statistics.median(ratios), ratios[-1]))
     text = "\n".join(lines)
     print(text)

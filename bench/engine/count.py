@@ -8,7 +8,9 @@ figures that mean something). Each count runs tarvex_engine_count under
 `valgrind --tool=callgrind --instr-atstart=no`, which instruments only the
 measured calls (lexing and one warm-up call stay outside). `--bridge` counts
 the whole C entry the loader calls (decoding, expanding, encoding the compact
-answer) instead of `expand` alone.
+answer) instead of `expand` alone. `--free-alloc` counts the build whose
+allocation functions are a bump allocator that never frees
+(free_allocation.cpp): what is left with allocation free of charge.
 Counts do not depend on the machine's load, so several run at once.
 """
 
@@ -44,14 +46,17 @@ def main():
     p.add_argument("build")
     p.add_argument("--sizes", default="1,10,100,1000,10000")
     p.add_argument("--bridge", action="store_true")
+    p.add_argument("--free-alloc", action="store_true")
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     a = p.parse_args()
-    binary = os.path.join(a.build, "bench", "engine", "tarvex_engine_count")
+    binary = os.path.join(a.build, "bench", "engine",
+                          "tarvex_engine_count" + ("_free_alloc" if a.free_alloc else ""))
     sizes = [int(s) for s in a.sizes.split(",")]
     jobs = [(m, n) for m in MACROS for n in sizes]
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
         results = dict(zip(jobs, pool.map(lambda j: count(binary, j[0], j[1], a.bridge), jobs)))
-    print("%s, instructions per call (callgrind)" % ("C entry" if a.bridge else "expand"))
+    print("%s, instructions per call (callgrind)%s" % ("C entry" if a.bridge else "expand",
+                                                       ", allocation free" if a.free_alloc else ""))
     print("%-30s %7s %14s %12s %8s" % ("macro", "n", "per call", "per field", "x prev"))
     linear = True
     for m in MACROS:
