@@ -86,8 +86,7 @@ std::vector<std::uint8_t> internal_error(const std::string& what) {
   return std::move(bytes).value();
 }
 
-int run_guarded(Work work, const void* context, std::uint8_t** out,
-                std::size_t* out_len) noexcept {
+int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len) noexcept {
   if (out == nullptr || out_len == nullptr) return kBadCall;
   *out = nullptr;
   *out_len = 0;

@@ -38,8 +38,7 @@ using Work = std::vector<std::uint8_t> (*)(const void* context);
 /// over in `*out`/`*out_len`, and any exception (`std::bad_alloc` included)
 /// becomes the answer `::core::compile_error! { "internal error in
 /// tarvex_macros: ..." }` at the call site. Gives one of the codes above.
-int run_guarded(Work work, const void* context, std::uint8_t** out,
-                std::size_t* out_len) noexcept;
+int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t* out_len) noexcept;
 
 /// The compact answer holding one compile error at the call site, the text
 /// being `internal error in tarvex_macros: ` then `what`.

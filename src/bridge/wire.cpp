@@ -378,7 +378,8 @@ std::uint32_t group_hash(const Group& g) {
   mix(static_cast<std::uint32_t>(g.stream().size()));
   // The kind, span and outline of each tree: `same_group` compares the rest.
   auto outline = [](const std::string& t) {
-    return static_cast<std::uint32_t>(t.size()) << 8 | (t.empty() ? 0u : static_cast<std::uint8_t>(t[0]));
+    return static_cast<std::uint32_t>(t.size()) << 8 |
+           (t.empty() ? 0u : static_cast<std::uint8_t>(t[0]));
   };
   for (const TokenTree& t : g.stream()) {
     if (const Ident* i = t.ident()) {
@@ -434,7 +435,8 @@ class CompactWriter {
         return true;
       }
     }
-    if (groups_.size() < kMaxKnownGroups) groups_.push_back(MadeGroup{h, &g, opens_, words_.size()});
+    if (groups_.size() < kMaxKnownGroups)
+      groups_.push_back(MadeGroup{h, &g, opens_, words_.size()});
     return false;
   }
   void punct(std::uint32_t span, char ch, bool joint) {
@@ -703,8 +705,8 @@ namespace {
 template <class W>
 Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
                                                const std::vector<InputGroup>& groups,
-                                               std::uint32_t span_count,
-                                               const InputLeaves* leaves, W& w) {
+                                               std::uint32_t span_count, const InputLeaves* leaves,
+                                               W& w) {
   struct Position {
     const TokenStream* stream;
     std::size_t next;
@@ -873,7 +875,8 @@ class Unpacker {
         break;
       case CompactTag::Open: {
         const std::uint32_t delimiter = payload & 0xFF;
-        if (delimiter > 3) return malformed("an unknown delimiter " + std::to_string(delimiter), at);
+        if (delimiter > 3)
+          return malformed("an unknown delimiter " + std::to_string(delimiter), at);
         if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
         if (++depth_ > kMaxWireDepth) return malformed("groups nested too deep", at);
         if (!replay) {

@@ -124,14 +124,13 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
 
 /// The answer for the driver, as `encode` writes it but in the layout the
 /// loader reads with the least work: a header of two 32-bit words (the
-/// number of record words, the number of text bytes), the records as 32-bit words in the machine's byte order (both
-/// sides run in one process), then the texts of identifiers and literals,
-/// each named by its offset and length. An identifier (same text and raw
-/// flag), punctuation character (same character and spacing) or literal
-/// (same text) that the answer already made is written as a repeat of that
-/// record with its own span; `$crate` is never repeated. A group of at most
-/// 64 trees exactly like one already written (spans and input group numbers
-/// included) is written as a repeat of it. Tags: `CompactTag`.
+/// number of record words, the number of text bytes), the records as 32-bit words in the machine's
+/// byte order (both sides run in one process), then the texts of identifiers and literals, each
+/// named by its offset and length. An identifier (same text and raw flag), punctuation character
+/// (same character and spacing) or literal (same text) that the answer already made is written as a
+/// repeat of that record with its own span; `$crate` is never repeated. A group of at most 64 trees
+/// exactly like one already written (spans and input group numbers included) is written as a repeat
+/// of it. Tags: `CompactTag`.
 Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const std::vector<InputGroup>& groups,
                                                  std::uint32_t span_count,

@@ -1,5 +1,6 @@
 // The entry point of `#[apply(...)]`.
 #include "apply/apply.h"
+
 #include "entry/entry.h"
 
 namespace tarvex {

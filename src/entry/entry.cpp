@@ -31,9 +31,9 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
     case MacroId::Apply:
       return apply(args, item);
   }
-  return to_compile_errors(Error("tarvex_macros has no macro number " +
-                                     std::to_string(static_cast<std::uint32_t>(id)),
-                                 kCallSite));
+  return to_compile_errors(
+      Error("tarvex_macros has no macro number " + std::to_string(static_cast<std::uint32_t>(id)),
+            kCallSite));
 }
 
 }  // namespace tarvex

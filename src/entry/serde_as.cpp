@@ -1,6 +1,7 @@
 // The entry point of `#[serde_as]`.
-#include "entry/entry.h"
 #include "lib/serde_as/serde_as.h"
+
+#include "entry/entry.h"
 
 namespace tarvex {
 

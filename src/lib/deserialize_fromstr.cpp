@@ -60,7 +60,7 @@ TokenStream deserialize_fromstr(DeriveInput input, Path crate_path) {
         }
     }
   )",
-                                 {{"krate", default_krate}});
+                              {{"krate", default_krate}});
 
   TokenStream krate = tokens_of(crate_path);
   const std::vector<Hole> krate_hole{{"krate", &krate}};

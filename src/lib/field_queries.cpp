@@ -1,9 +1,9 @@
 // The field queries: whether a type is written as `Option`, and whether a
 // field carries `#[namespace(name ...)]`.
 #include <algorithm>
-#include "platform/variant.h"
 
 #include "lib/walkers.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 namespace {

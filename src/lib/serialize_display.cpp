@@ -28,7 +28,7 @@ TokenStream serialize_display(DeriveInput input, Path crate_path) {
         }
     }
   )",
-                                 {{"krate", default_krate}});
+                              {{"krate", default_krate}});
 
   TokenStream krate = tokens_of(crate_path);
   // Built from fixed text and a path that already parsed, so this holds for

@@ -3,10 +3,10 @@
 #include "lib/walkers.h"
 
 #include <utility>
-#include "platform/variant.h"
 #include <vector>
 
 #include "platform/quote.h"
+#include "platform/variant.h"
 #include "utils/collect_error.h"
 
 namespace tarvex {

@@ -111,8 +111,7 @@ Result<std::vector<OptionItem>, OptionError> attribute_option_list(const Attribu
   }
   const MetaList* list = get_if<MetaList>(&meta);
   if (list == nullptr) return std::vector<OptionItem>{};
-  Result<std::vector<OptionItem>> items =
-      parse_option_list(list->group.stream(), list->group.span);
+  Result<std::vector<OptionItem>> items = parse_option_list(list->group.stream(), list->group.span);
   if (!items.ok()) return OptionError::from_syntax(items.error());
   return std::move(items).value();
 }

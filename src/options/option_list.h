@@ -3,11 +3,11 @@
 #pragma once
 
 #include <optional>
-#include "platform/variant.h"
 #include <vector>
 
 #include "options/option_error.h"
 #include "platform/syntax/syntax.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 

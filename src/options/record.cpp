@@ -39,8 +39,7 @@ void RecordReader::read_item(const OptionItem& item) {
   if (unknown_ == UnknownKeys::Skip) return;
   std::vector<std::string_view> alternatives;
   for (const OptionDecl& decl : *options_) alternatives.push_back(decl.key);
-  errors_.push_back(
-      OptionError::unknown_field_among(key, alternatives).with_span(item.span()));
+  errors_.push_back(OptionError::unknown_field_among(key, alternatives).with_span(item.span()));
 }
 
 void RecordReader::read_items(const std::vector<OptionItem>& items) {

@@ -15,8 +15,11 @@ std::vector<std::uint32_t> scalars(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3
-                                 : (c >> 3) == 0x1E ? 4 : 0;
+    std::size_t len = c < 0x80           ? 1
+                      : (c >> 5) == 0x6  ? 2
+                      : (c >> 4) == 0xE  ? 3
+                      : (c >> 3) == 0x1E ? 4
+                                         : 0;
     std::uint32_t value = c;
     bool valid = len > 0 && i + len <= s.size();
     if (valid && len > 1) {
@@ -126,8 +129,9 @@ std::optional<Fraction> similarity(const std::vector<std::uint32_t>& a,
   std::uint64_t prefix = 0;
   while (prefix < 4 && prefix < la && prefix < lb && a[prefix] == b[prefix]) ++prefix;
 
-  double jaro = (static_cast<double>(m) / la + static_cast<double>(m) / lb +
-                 static_cast<double>(m - t) / m) / 3.0;
+  double jaro =
+      (static_cast<double>(m) / la + static_cast<double>(m) / lb + static_cast<double>(m - t) / m) /
+      3.0;
   approx = jaro > 0.7 ? jaro + 0.1 * prefix * (1.0 - jaro) : jaro;
   if (la > kExactLimit || lb > kExactLimit) return std::nullopt;
 

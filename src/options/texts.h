@@ -28,8 +28,7 @@ inline constexpr std::string_view kNameValueNotSupported =
     "Name-value arguments are not supported. Use #[{}(...)]";
 /// What an option item must start with (`expected identifier or literal`).
 inline constexpr std::string_view kIdentifierOrLiteral = "identifier or literal";
-inline constexpr std::string_view kExpectedIdentifierOrLiteral =
-    "expected identifier or literal";
+inline constexpr std::string_view kExpectedIdentifierOrLiteral = "expected identifier or literal";
 
 // Format names of unsupported-format errors.
 inline constexpr std::string_view kFormatLiteral = "literal";

@@ -46,8 +46,8 @@ static std::optional<TokenStream> lex_content(const Literal& lit, const std::str
 std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string& content) {
   std::optional<TokenStream> tokens = lex_content(lit, content);
   if (!tokens) return std::nullopt;
-  Result<Type> ty =
-      parse_all<Type>(*tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
+  Result<Type> ty = parse_all<Type>(
+      *tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
   if (!ty.ok()) return std::nullopt;
   return std::move(ty).value();
 }
@@ -55,8 +55,8 @@ std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string&
 std::optional<Path> parse_path_in_literal(const Literal& lit, const std::string& content) {
   std::optional<TokenStream> tokens = lex_content(lit, content);
   if (!tokens) return std::nullopt;
-  Result<Path> path =
-      parse_all<Path>(*tokens, [](ParseStream& in) { return parse_path(in); }, lit.span);
+  Result<Path> path = parse_all<Path>(
+      *tokens, [](ParseStream& in) { return parse_path(in); }, lit.span);
   if (!path.ok()) return std::nullopt;
   return std::move(path).value();
 }

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include "platform/variant.h"
 
 #include "options/option_error.h"
 #include "platform/syntax/syntax.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 

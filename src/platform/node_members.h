@@ -12,9 +12,9 @@
   T& operator=(T&&) noexcept;  \
   ~T()
 
-#define TARVEX_DEFINE_NODE_MEMBERS(T)        \
-  T::T(const T&) = default;                  \
-  T::T(T&&) noexcept = default;              \
-  T& T::operator=(const T&) = default;       \
-  T& T::operator=(T&&) noexcept = default;   \
+#define TARVEX_DEFINE_NODE_MEMBERS(T)      \
+  T::T(const T&) = default;                \
+  T::T(T&&) noexcept = default;            \
+  T& T::operator=(const T&) = default;     \
+  T& T::operator=(T&&) noexcept = default; \
   T::~T() = default

@@ -84,8 +84,7 @@ std::vector<Item> flatten(const TokenStream& tokens) {
     }
     const TokenTree& tree = (*top.stream)[top.next++];
     if (const Group* g = tree.group()) {
-      if (g->delimiter != Delimiter::None)
-        items.push_back(Item{ItemKind::Open, g->delimiter});
+      if (g->delimiter != Delimiter::None) items.push_back(Item{ItemKind::Open, g->delimiter});
       stack.push_back(Level{&g->stream(), 0, g->delimiter});
       continue;
     }
@@ -98,9 +97,7 @@ std::vector<Item> flatten(const TokenStream& tokens) {
 }
 
 // `self`, `Self`, `super`, `crate`: keywords that stand where a name does.
-bool is_path_keyword(const Ident& id) {
-  return !id.raw && is_segment_keyword(id.text);
-}
+bool is_path_keyword(const Ident& id) { return !id.raw && is_segment_keyword(id.text); }
 
 // A name that may be called or indexed: any identifier but a keyword.
 bool is_name(const Ident& id) { return id.raw || !is_keyword(id.text) || is_path_keyword(id); }
@@ -123,12 +120,8 @@ class Printer {
   }
 
  private:
-  const Punct* punct(std::size_t i) const {
-    return i < items_.size() ? items_[i].punct : nullptr;
-  }
-  const Ident* ident(std::size_t i) const {
-    return i < items_.size() ? items_[i].ident : nullptr;
-  }
+  const Punct* punct(std::size_t i) const { return i < items_.size() ? items_[i].punct : nullptr; }
+  const Ident* ident(std::size_t i) const { return i < items_.size() ? items_[i].ident : nullptr; }
   const Literal* literal(std::size_t i) const {
     return i < items_.size() ? items_[i].literal : nullptr;
   }

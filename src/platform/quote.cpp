@@ -67,8 +67,7 @@ Template::Template(std::string_view text) {
   parts_ = split(tokens_, fixed_);
 }
 
-Template::Template(std::string_view text,
-                   std::vector<std::pair<std::string, TokenStream>> presets)
+Template::Template(std::string_view text, std::vector<std::pair<std::string, TokenStream>> presets)
     : Template(text) {
   presets_ = std::move(presets);
   std::vector<Hole> holes;

@@ -1,10 +1,10 @@
 // Errors as values: a list of messages with spans, and Result<T>.
 #pragma once
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
-#include <new>
 #include <vector>
 
 #include "platform/tokens.h"
@@ -23,8 +23,7 @@ struct Message {
 class Error {
  public:
   Error(std::string text, Span span) : messages_{Message{std::move(text), span, span}} {}
-  Error(std::string text, Span start, Span end)
-      : messages_{Message{std::move(text), start, end}} {}
+  Error(std::string text, Span start, Span end) : messages_{Message{std::move(text), start, end}} {}
 
   const std::vector<Message>& messages() const { return messages_; }
   const Message& first() const { return messages_.front(); }
@@ -128,15 +127,15 @@ inline Status ok_status() { return Status(Unit{}); }
 /// or returns its error from the enclosing function.
 #define ASSIGN_OR_RETURN(decl, expr) \
   ASSIGN_OR_RETURN_IMPL(TARVEX_CONCAT(result_, __LINE__), decl, expr)
-#define ASSIGN_OR_RETURN_IMPL(tmp, decl, expr) \
-  auto tmp = (expr);                           \
+#define ASSIGN_OR_RETURN_IMPL(tmp, decl, expr)  \
+  auto tmp = (expr);                            \
   if (!tmp.ok()) return std::move(tmp).error(); \
   decl = std::move(tmp).value()
 
 /// `RETURN_IF_ERROR(expect(in, ','));` returns the error of a failed Result.
-#define RETURN_IF_ERROR(expr)                                        \
-  do {                                                               \
-    auto TARVEX_CONCAT(status_, __LINE__) = (expr);                  \
-    if (!TARVEX_CONCAT(status_, __LINE__).ok())                      \
-      return std::move(TARVEX_CONCAT(status_, __LINE__)).error();    \
+#define RETURN_IF_ERROR(expr)                                     \
+  do {                                                            \
+    auto TARVEX_CONCAT(status_, __LINE__) = (expr);               \
+    if (!TARVEX_CONCAT(status_, __LINE__).ok())                   \
+      return std::move(TARVEX_CONCAT(status_, __LINE__)).error(); \
   } while (0)

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include "platform/variant.h"
 #include <vector>
 
 #include "platform/node_members.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 
@@ -28,8 +28,7 @@ struct Ident {
   Span span = kCallSite;
 
   Ident() = default;
-  Ident(std::string t, Span s = kCallSite, bool r = false)
-      : text(std::move(t)), raw(r), span(s) {}
+  Ident(std::string t, Span s = kCallSite, bool r = false) : text(std::move(t)), raw(r), span(s) {}
   /// True for a plain (not raw) identifier spelled `word`.
   bool is(std::string_view word) const { return !raw && text == word; }
   /// The identifier as written: `r#as` for a raw one.
@@ -44,8 +43,7 @@ struct Punct {
   Span span = kCallSite;
 
   Punct() = default;
-  Punct(char c, Spacing sp = Spacing::Alone, Span s = kCallSite)
-      : ch(c), spacing(sp), span(s) {}
+  Punct(char c, Spacing sp = Spacing::Alone, Span s = kCallSite) : ch(c), spacing(sp), span(s) {}
   bool is(char c) const { return ch == c; }
   bool joint() const { return spacing == Spacing::Joint; }
 };
@@ -75,9 +73,7 @@ class Literal {
   const std::string& text() const { return text_; }
   LitKind kind() const { return kind_; }
   /// The suffix after the literal proper (`u8` in `1u8`), or empty.
-  std::string_view suffix() const {
-    return std::string_view(text_).substr(suffix_start_);
-  }
+  std::string_view suffix() const { return std::string_view(text_).substr(suffix_start_); }
   bool is_string() const { return kind_ == LitKind::Str || kind_ == LitKind::RawStr; }
   /// The value of a string literal with its escapes processed (raw strings
   /// included); false when the literal is no string or its escapes are bad.

@@ -22,8 +22,7 @@ struct SerdeContainerOptions {
 
   /// Reads the macro's argument list; every problem is collected, in the
   /// order of the items.
-  static Result<SerdeContainerOptions, OptionError> from_list(
-      const std::vector<OptionItem>& items);
+  static Result<SerdeContainerOptions, OptionError> from_list(const std::vector<OptionItem>& items);
 };
 
 }  // namespace serde_as_container

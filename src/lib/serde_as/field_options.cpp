@@ -7,12 +7,13 @@ namespace tarvex {
 
 // `#[serde_as(r#as = "Vec<_>")] #[serde_as(no_default)]` read as one record.
 Result<SerdeAsOptions, OptionError> SerdeAsOptions::from_field(const Field& field) {
-  static const OptionRecord<SerdeAsOptions> kRecord("serde_as", {
-      {"r#as", &SerdeAsOptions::as_type},
-      {"deserialize_as", &SerdeAsOptions::deserialize_as},
-      {"serialize_as", &SerdeAsOptions::serialize_as},
-      {"no_default", &SerdeAsOptions::no_default},
-  });
+  static const OptionRecord<SerdeAsOptions> kRecord(
+      "serde_as", {
+                      {"r#as", &SerdeAsOptions::as_type},
+                      {"deserialize_as", &SerdeAsOptions::deserialize_as},
+                      {"serialize_as", &SerdeAsOptions::serialize_as},
+                      {"no_default", &SerdeAsOptions::no_default},
+                  });
   return kRecord.from_field(field);
 }
 

@@ -2,8 +2,9 @@
 #include "lib/serde_as/replace_infer.h"
 
 #include <utility>
-#include "platform/variant.h"
 #include <vector>
+
+#include "platform/variant.h"
 
 namespace tarvex {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <optional>
 #include <string_view>
-#include "platform/variant.h"
 #include <vector>
 
 #include "platform/syntax/expr.h"
 #include "platform/syntax/path.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 

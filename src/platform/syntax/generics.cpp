@@ -33,7 +33,8 @@ Punctuated<Lifetime> parse_lifetime_bounds(ParseStream& in) {
 }
 
 // `'a: 'b + 'c`, after the parameter's attributes.
-TARVEX_NOINLINE Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in, std::vector<Attribute> attrs) {
+TARVEX_NOINLINE Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in,
+                                                                std::vector<Attribute> attrs) {
   LifetimeParam param;
   param.attrs = std::move(attrs);
   ASSIGN_OR_RETURN(param.lifetime, in.expect_lifetime());
@@ -56,7 +57,8 @@ TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
 }
 
 // `const N: usize = 3`, after the parameter's attributes.
-TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in, std::vector<Attribute> attrs) {
+TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in,
+                                                     std::vector<Attribute> attrs) {
   ConstParam param;
   param.attrs = std::move(attrs);
   param.const_tok = *in.next().ident();
@@ -227,9 +229,7 @@ void to_tokens(const Generics& node, TokenStream& out) {
   push(out, node.gt ? *node.gt : Punct('>'));
 }
 
-void to_tokens(const GenericParam& node, TokenStream& out) {
-  visit(ParamPrinter{out}, node);
-}
+void to_tokens(const GenericParam& node, TokenStream& out) { visit(ParamPrinter{out}, node); }
 
 void to_tokens(const WhereClause& node, TokenStream& out) {
   push(out, node.where_tok);

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <optional>
-#include "platform/variant.h"
 #include <vector>
 
 #include "platform/syntax/attr.h"
 #include "platform/syntax/generics.h"
 #include "platform/syntax/ty.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 

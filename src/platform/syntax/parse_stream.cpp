@@ -34,7 +34,6 @@ bool ParseStream::peek_ident(std::size_t n) const {
   return !is_keyword(id.text);
 }
 
-
 std::optional<Punct> ParseStream::consume_punct(char c) {
   if (!peek_punct(c)) return std::nullopt;
   return *next().punct();

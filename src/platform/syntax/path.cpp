@@ -118,8 +118,7 @@ TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, Path
   seg.ident = *in.next().ident();
   bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
   // `<=` is an operator, never the start of an argument list.
-  bool angle = style == PathStyle::Type && in.peek_punct('<') &&
-               !in.peek_punct2('<', '=');
+  bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
   if (turbofish || angle) {
     RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
   } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
@@ -320,9 +319,7 @@ std::string Path::key() const {
   return key;
 }
 
-const Type* GenericArgument::type() const {
-  return get_if<Type>(this);
-}
+const Type* GenericArgument::type() const { return get_if<Type>(this); }
 
 Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
 

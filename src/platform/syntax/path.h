@@ -3,12 +3,12 @@
 #pragma once
 
 #include <optional>
-#include "platform/variant.h"
 #include <vector>
 
 #include "platform/result.h"
 #include "platform/syntax/common.h"
 #include "platform/syntax/parse_stream.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 

@@ -223,7 +223,8 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
 }
 
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
-TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in, std::optional<BoundLifetimes> lifetimes) {
+TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in,
+                                           std::optional<BoundLifetimes> lifetimes) {
   Type ty(std::in_place_type<Box<TypeBareFn>>);
   TypeBareFn& fn = *get<Box<TypeBareFn>>(ty);
   fn.lifetimes = std::move(lifetimes);
@@ -502,9 +503,7 @@ struct SpanOf {
   Span operator()(const TypeMacro& t) const { return t.path.span(); }
   Span operator()(const TypeNever& t) const { return t.bang.span; }
   Span operator()(const TypeParen& t) const { return t.paren.span; }
-  Span operator()(const TypePath& t) const {
-    return t.qself ? t.qself->lt.span : t.path.span();
-  }
+  Span operator()(const TypePath& t) const { return t.qself ? t.qself->lt.span : t.path.span(); }
   Span operator()(const TypePtr& t) const { return t.star.span; }
   Span operator()(const TypeReference& t) const { return t.and_tok.span; }
   Span operator()(const TypeSlice& t) const { return t.bracket.span; }
@@ -601,8 +600,6 @@ struct TypePrinter {
 
 Span Type::span() const { return visit(SpanOf{}, *this); }
 
-void to_tokens(const Type& node, TokenStream& out) {
-  visit(TypePrinter{out}, node);
-}
+void to_tokens(const Type& node, TokenStream& out) { visit(TypePrinter{out}, node); }
 
 }  // namespace tarvex

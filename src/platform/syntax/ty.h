@@ -3,10 +3,10 @@
 
 #include <optional>
 #include <utility>
-#include "platform/variant.h"
 #include <vector>
 
 #include "platform/syntax/path.h"
+#include "platform/variant.h"
 
 namespace tarvex {
 
@@ -144,10 +144,9 @@ struct TypeVerbatim {
 };
 
 /// A function pointer, the largest form, is boxed so that every type stays small.
-struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeInfer,
-                           TypeMacro, TypeNever, TypeParen, TypePath, TypePtr,
-                           TypeReference, TypeSlice, TypeTraitObject, TypeTuple,
-                           TypeVerbatim> {
+struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeInfer, TypeMacro,
+                    TypeNever, TypeParen, TypePath, TypePtr, TypeReference, TypeSlice,
+                    TypeTraitObject, TypeTuple, TypeVerbatim> {
   using OneOf::OneOf;
   /// An empty verbatim type: the first alternative, an array, would hold a
   /// boxed element type and so build types without end.
@@ -158,8 +157,7 @@ struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeIn
 
 /// One generic argument. A type argument is held in place; a constraint, the
 /// largest and rarest form, is boxed.
-struct GenericArgument
-    : OneOf<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
+struct GenericArgument : OneOf<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
   using OneOf::OneOf;
   GenericArgument();
   TARVEX_NODE_MEMBERS(GenericArgument);
