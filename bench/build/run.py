@@ -9,8 +9,9 @@ one each round: tarvex_macros (`cargo build`, dev and release) and a
 proc-macro crate that depends on syn (features "full"), quote and proc-macro2
 and uses them (dev and release), and the floor: a proc-macro crate whose
 build script compiles one C++ function with `cc`, as ours does with the
-engine, and whose macro calls it (dev and release). Reports wall time and CPU time (user + sys of
-cargo and everything it ran), min, median and max over the rounds. `--jobs`
+engine, and whose macro calls it (dev and release). Reports wall time and CPU
+time (user + sys of cargo and everything it ran), min, median and max over
+the rounds. `--jobs`
 passes `-j` to cargo, to see what a machine with fewer cores would take.
 """
 
@@ -69,10 +70,6 @@ def write_crate(work, crate, files):
     return d
 
 
-def write_syn_crate(work):
-    return write_crate(work, "syn_stack", SYN_CRATE)
-
-
 def clean_build(crate_dir, release, jobs, target):
     shutil.rmtree(target, ignore_errors=True)
     cmd = ["cargo", "build", "-q", "--target-dir", target]
@@ -98,10 +95,10 @@ def main():
     a = p.parse_args()
     ensure_packages()
     os.makedirs(a.work, exist_ok=True)
-    syn_dir = write_syn_crate(a.work)
+    syn_dir = write_crate(a.work, "syn_stack", SYN_CRATE)
     floor_dir = write_crate(a.work, "cc_floor", FLOOR_CRATE)
-    # The offline registry setting lives at the repository root; the syn
-    # crate sits below it, so cargo finds it too.
+    # The offline registry setting lives at the repository root; the syn and
+    # floor crates sit below it, so cargo finds it for them too.
     cases = [("tarvex_macros dev", ROOT, False), ("tarvex_macros release", ROOT, True),
              ("syn+quote+proc-macro2 dev", syn_dir, False),
              ("syn+quote+proc-macro2 release", syn_dir, True),
@@ -126,15 +123,12 @@ def main():
             name, min(walls), statistics.median(walls), max(walls),
             min(cpus), statistics.median(cpus), max(cpus)))
     for profile in ("dev", "release"):
-        ours = [w for w, _ in results["tarvex_macros " + profile]]
         syn = [w for w, _ in results["syn+quote+proc-macro2 " + profile]]
-        ratios = sorted(o / s for o, s in zip(ours, syn))
-        lines.append("  ratio ours / syn stack, %-7s wall min %.2f median %.2f max %.2f" % (
-            profile, ratios[0], statistics.median(ratios), ratios[-1]))
-        floor = [w for w, _ in results["cc floor " + profile]]
-        ratios = sorted(f / s for f, s in zip(floor, syn))
-        lines.append("  ratio cc floor / syn stack, %-3s wall min %.2f median %.2f max %.2f" % (
-            profile, ratios[0], statistics.median(ratios), ratios[-1]))
+        for label, crate in (("ours", "tarvex_macros"), ("cc floor", "cc floor")):
+            walls = [w for w, _ in results[crate + " " + profile]]
+            ratios = sorted(w / s for w, s in zip(walls, syn))
+            lines.append("  ratio %-8s / syn stack, %-7s wall min %.2f median %.2f max %.2f" % (
+                label, profile, ratios[0], statistics.median(ratios), ratios[-1]))
     text = "\n".join(lines)
     print(text)
     if a.out:

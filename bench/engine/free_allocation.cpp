@@ -36,12 +36,8 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return bump(n);
-  } catch (...) {
-    return nullptr;
-  }
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
+  return operator new(n, tag);
 }
 void operator delete(void*) noexcept {}
 void operator delete(void*, std::size_t) noexcept {}
