@@ -2,8 +2,8 @@
 # The test command: prepares the machine, then runs the C++ tests (CTest, then
 # again under AddressSanitizer and UndefinedBehaviorSanitizer), the
 # round trip of tarvex-expand over the crates Debian installs, the loader's
-# own tests, the companion library's tests and doc examples, and every
-# end-to-end cargo test including the trybuild cases.
+# own tests and the macros' doc examples, the companion library's tests and
+# doc examples, and every end-to-end cargo test including the trybuild cases.
 # Every stage runs even when an earlier one failed; the exit status is 1 when
 # any failed.
 set -uo pipefail
@@ -69,7 +69,7 @@ e2e_tests() {
 stage "C++ engine: build and CTest" cpp_tests
 stage "C++ engine under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" sanitizer_tests
 stage "tarvex-expand round trip over Debian's crates" roundtrip
-stage "loader: cargo test of the proc-macro crate" cargo test
+stage "loader: cargo test of the proc-macro crate (its unit tests and doc examples)" cargo test
 stage "companion: cargo test of tarvex/ (conversions and doc examples)" companion_tests
 stage "end to end: cargo test in e2e/ (behaviour tests and trybuild cases)" e2e_tests
 
