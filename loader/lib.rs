@@ -104,5 +104,10 @@ fn compile_error(why: &str) -> TokenStream {
 
 mod wire;
 
+/// The README's example, run as a doc test.
+#[cfg(doctest)]
+#[doc = include_str!("../README.md")]
+struct ReadmeExample;
+
 #[cfg(test)]
 mod tests;

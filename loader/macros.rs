@@ -6,9 +6,9 @@
 /// left out of the serialized output instead of being written as `null`.
 ///
 /// **Write it above `#[derive(Serialize)]`.** rustc expands attributes from
-/// top to bottom: below the derive, the attribute still compiles but does
-/// nothing, because `Serialize` was already derived from the fields without
-/// the annotation.
+/// top to bottom: below the derive, the attribute still compiles but
+/// silently does nothing, because `Serialize` was already derived from the
+/// fields without the annotation.
 ///
 /// ```
 /// use serde::Serialize;
@@ -58,9 +58,9 @@ pub fn skip_serializing_none(args: TokenStream, item: TokenStream) -> TokenStrea
 /// **Write it above `#[derive(Serialize, Deserialize)]`, and below
 /// `#[apply(...)]` when `apply` adds `#[serde_as(...)]` attributes.** rustc
 /// expands attributes from top to bottom: below the derive, `#[serde_as]`
-/// still compiles but does nothing, because the derive already read the
-/// fields without the `with` annotations, and serde writes them in their own
-/// form.
+/// still compiles but silently does nothing, because the derive already read
+/// the fields without the `with` annotations, and serde writes them in their
+/// own form.
 ///
 /// ```
 /// use std::borrow::Cow;

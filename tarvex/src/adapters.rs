@@ -181,7 +181,10 @@ pub(crate) struct SerializeWith<'a, T: ?Sized, C: ?Sized> {
 
 impl<'a, T: ?Sized, C: ?Sized> SerializeWith<'a, T, C> {
     pub(crate) fn new(value: &'a T) -> Self {
-        SerializeWith { value, conversion: PhantomData }
+        SerializeWith {
+            value,
+            conversion: PhantomData,
+        }
     }
 }
 
@@ -199,6 +202,9 @@ pub(crate) struct DeserializeWith<T, C> {
 
 impl<'de, T, C: DeserializeAs<'de, T>> Deserialize<'de> for DeserializeWith<T, C> {
     fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
-        Ok(DeserializeWith { value: C::deserialize_as(deserializer)?, conversion: PhantomData })
+        Ok(DeserializeWith {
+            value: C::deserialize_as(deserializer)?,
+            conversion: PhantomData,
+        })
     }
 }

@@ -71,7 +71,11 @@ where
     D: Deserializer<'de>,
     C: DeserializeAs<'de, T>,
 {
-    deserializer.deserialize_seq(SeqVisitor::<M, T, C> { marker: PhantomData, make, insert })
+    deserializer.deserialize_seq(SeqVisitor::<M, T, C> {
+        marker: PhantomData,
+        make,
+        insert,
+    })
 }
 
 impl<T, C: SerializeAs<T>> SerializeAs<Vec<T>> for Vec<C> {
@@ -106,14 +110,21 @@ impl<T: Ord, C: SerializeAs<T>> SerializeAs<BTreeSet<T>> for BTreeSet<C> {
 
 impl<'de, T: Ord, C: DeserializeAs<'de, T>> DeserializeAs<'de, BTreeSet<T>> for BTreeSet<C> {
     fn deserialize_as<D: Deserializer<'de>>(deserializer: D) -> Result<BTreeSet<T>, D::Error> {
-        deserialize_seq::<D, _, T, C>(deserializer, |_| BTreeSet::new(), |set, item| {
-            set.insert(item);
-        })
+        deserialize_seq::<D, _, T, C>(
+            deserializer,
+            |_| BTreeSet::new(),
+            |set, item| {
+                set.insert(item);
+            },
+        )
     }
 }
 
 impl<T, H, C: SerializeAs<T>> SerializeAs<HashSet<T, H>> for HashSet<C, H> {
-    fn serialize_as<S: Serializer>(source: &HashSet<T, H>, serializer: S) -> Result<S::Ok, S::Error> {
+    fn serialize_as<S: Serializer>(
+        source: &HashSet<T, H>,
+        serializer: S,
+    ) -> Result<S::Ok, S::Error> {
         serialize_seq::<S, T, C, _>(source.iter(), source.len(), serializer)
     }
 }
@@ -235,7 +246,9 @@ impl<'de, T, C: DeserializeAs<'de, T>, const N: usize> Visitor<'de> for ArrayVis
             }
         }
         // Exactly `N` were read, so the conversion cannot fail.
-        items.try_into().map_err(|_| de::Error::invalid_length(N, &self))
+        items
+            .try_into()
+            .map_err(|_| de::Error::invalid_length(N, &self))
     }
 }
 
@@ -291,13 +304,21 @@ where
 {
     let mut map = serializer.serialize_map(Some(len))?;
     for (key, value) in entries {
-        map.serialize_entry(&SerializeWith::<K, KC>::new(key), &SerializeWith::<V, VC>::new(value))?;
+        map.serialize_entry(
+            &SerializeWith::<K, KC>::new(key),
+            &SerializeWith::<V, VC>::new(value),
+        )?;
     }
     map.end()
 }
 
-impl<K, V, KC: SerializeAs<K>, VC: SerializeAs<V>> SerializeAs<BTreeMap<K, V>> for BTreeMap<KC, VC> {
-    fn serialize_as<S: Serializer>(source: &BTreeMap<K, V>, serializer: S) -> Result<S::Ok, S::Error> {
+impl<K, V, KC: SerializeAs<K>, VC: SerializeAs<V>> SerializeAs<BTreeMap<K, V>>
+    for BTreeMap<KC, VC>
+{
+    fn serialize_as<S: Serializer>(
+        source: &BTreeMap<K, V>,
+        serializer: S,
+    ) -> Result<S::Ok, S::Error> {
         serialize_entries::<S, K, V, KC, VC, _>(source.iter(), source.len(), serializer)
     }
 }
@@ -321,7 +342,10 @@ where
 impl<K, V, H, KC: SerializeAs<K>, VC: SerializeAs<V>> SerializeAs<HashMap<K, V, H>>
     for HashMap<KC, VC, H>
 {
-    fn serialize_as<S: Serializer>(source: &HashMap<K, V, H>, serializer: S) -> Result<S::Ok, S::Error> {
+    fn serialize_as<S: Serializer>(
+        source: &HashMap<K, V, H>,
+        serializer: S,
+    ) -> Result<S::Ok, S::Error> {
         serialize_entries::<S, K, V, KC, VC, _>(source.iter(), source.len(), serializer)
     }
 }

@@ -108,7 +108,10 @@ where
 pub struct BorrowCow;
 
 impl<'a> SerializeAs<Cow<'a, str>> for BorrowCow {
-    fn serialize_as<S: Serializer>(source: &Cow<'a, str>, serializer: S) -> Result<S::Ok, S::Error> {
+    fn serialize_as<S: Serializer>(
+        source: &Cow<'a, str>,
+        serializer: S,
+    ) -> Result<S::Ok, S::Error> {
         serializer.serialize_str(source)
     }
 }

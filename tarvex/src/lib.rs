@@ -64,7 +64,9 @@
 
 #![deny(missing_docs)]
 
-pub use tarvex_macros::{apply, serde_as, skip_serializing_none, DeserializeFromStr, SerializeDisplay};
+pub use tarvex_macros::{
+    apply, serde_as, skip_serializing_none, DeserializeFromStr, SerializeDisplay,
+};
 
 /// Added by `#[serde_as]` and `#[apply]` to the items they return, so that the
 /// `#[serde_as(...)]` and `#[tarvex(...)]` attributes they leave behind are

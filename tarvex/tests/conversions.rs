@@ -112,17 +112,55 @@ fn input_that_does_not_fit_is_an_error() {
         }
     }
     let cases: [(&str, String, &str); 8] = [
-        ("array too short", error::<[DisplayFromStr; 3], [u8; 3]>(r#"["1","2"]"#), "invalid length 2, expected an array of length 3"),
-        ("array too long", error::<[DisplayFromStr; 1], [u8; 1]>(r#"["1","2"]"#), "trailing characters"),
-        ("tuple too short", error::<(Same, DisplayFromStr), (u8, u8)>("[1]"), "invalid length 1"),
-        ("no sequence", error::<Vec<DisplayFromStr>, Vec<u8>>(r#"{"a":1}"#), "expected a sequence"),
-        ("no map", error::<BTreeMap<Same, Same>, BTreeMap<u8, u8>>("[]"), "expected a map"),
-        ("element not a string", error::<Vec<DisplayFromStr>, Vec<u8>>("[1]"), "expected a string"),
-        ("parse failure", error::<Box<DisplayFromStr>, Box<u8>>(r#""300""#), "number too large to fit in target type"),
-        ("empty string parse failure", error::<NoneAsEmptyString, Option<u8>>(r#""x""#), "invalid digit found in string"),
+        (
+            "array too short",
+            error::<[DisplayFromStr; 3], [u8; 3]>(r#"["1","2"]"#),
+            "invalid length 2, expected an array of length 3",
+        ),
+        (
+            "array too long",
+            error::<[DisplayFromStr; 1], [u8; 1]>(r#"["1","2"]"#),
+            "trailing characters",
+        ),
+        (
+            "tuple too short",
+            error::<(Same, DisplayFromStr), (u8, u8)>("[1]"),
+            "invalid length 1",
+        ),
+        (
+            "no sequence",
+            error::<Vec<DisplayFromStr>, Vec<u8>>(r#"{"a":1}"#),
+            "expected a sequence",
+        ),
+        (
+            "no map",
+            error::<BTreeMap<Same, Same>, BTreeMap<u8, u8>>("[]"),
+            "expected a map",
+        ),
+        (
+            "element not a string",
+            error::<Vec<DisplayFromStr>, Vec<u8>>("[1]"),
+            "expected a string",
+        ),
+        (
+            "parse failure",
+            error::<Box<DisplayFromStr>, Box<u8>>(r#""300""#),
+            "number too large to fit in target type",
+        ),
+        (
+            "NoneAsEmptyString, a string that does not parse",
+            error::<NoneAsEmptyString, Option<u8>>(r#""x""#),
+            "invalid digit found in string",
+        ),
     ];
     for (what, got, expected) in cases {
-        assert!(got.contains(expected), "{}: got {:?}, expected {:?}", what, got, expected);
+        assert!(
+            got.contains(expected),
+            "{}: got {:?}, expected {:?}",
+            what,
+            got,
+            expected
+        );
     }
 }
 
@@ -137,7 +175,9 @@ impl<'de> SeqAccess<'de> for Boastful {
         seed: T,
     ) -> Result<Option<T::Value>, ValueError> {
         match self.0.take() {
-            Some(text) => seed.deserialize(serde::de::value::BorrowedStrDeserializer::new(text)).map(Some),
+            Some(text) => seed
+                .deserialize(serde::de::value::BorrowedStrDeserializer::new(text))
+                .map(Some),
             None => Ok(None),
         }
     }
@@ -153,8 +193,14 @@ fn a_size_hint_is_not_trusted() {
         As::<C>::deserialize(SeqAccessDeserializer::new(Boastful(Some("7")))).unwrap()
     }
     assert_eq!(read::<Vec<DisplayFromStr>, Vec<u64>>(), vec![7]);
-    assert_eq!(read::<VecDeque<DisplayFromStr>, VecDeque<u64>>(), VecDeque::from([7]));
-    assert_eq!(read::<HashSet<DisplayFromStr>, HashSet<u64>>(), HashSet::from([7]));
+    assert_eq!(
+        read::<VecDeque<DisplayFromStr>, VecDeque<u64>>(),
+        VecDeque::from([7])
+    );
+    assert_eq!(
+        read::<HashSet<DisplayFromStr>, HashSet<u64>>(),
+        HashSet::from([7])
+    );
 }
 
 #[test]
@@ -173,8 +219,18 @@ fn same_is_the_types_own_form() {
         b: Vec<(u8, String)>,
     }
     let pairs = vec![(1, "x".to_string())];
-    let value = Plain { a: pairs.clone(), b: pairs.clone() };
+    let value = Plain {
+        a: pairs.clone(),
+        b: pairs.clone(),
+    };
     let json: Value = serde_json::to_value(&value).unwrap();
-    assert_eq!(json, serde_json::to_value(Reference { a: pairs.clone(), b: pairs }).unwrap());
+    assert_eq!(
+        json,
+        serde_json::to_value(Reference {
+            a: pairs.clone(),
+            b: pairs
+        })
+        .unwrap()
+    );
     assert_eq!(serde_json::from_value::<Plain>(json).unwrap(), value);
 }
