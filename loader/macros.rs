@@ -287,6 +287,21 @@ pub fn __private_consume_serde_as_attributes(item: TokenStream) -> TokenStream {
 /// - Anything else must be equal: `Option<_>` does not match a bare
 ///   `Option`, `&'static str` does not match `&str` (while `&str` matches
 ///   both), `u8` does not match `(u8)`.
+///
+/// ```
+/// # use serde::Serialize;
+/// #[tarvex::apply(Option => #[serde(skip_serializing_if = "Option::is_none")])]
+/// #[derive(Serialize)]
+/// struct Written {
+///     a: Option<u8>,
+///     b: Option<Vec<String>>,
+///     // Another path: the rule does not apply.
+///     c: std::option::Option<u8>,
+/// }
+///
+/// let none = Written { a: None, b: None, c: None };
+/// assert_eq!(serde_json::to_string(&none).unwrap(), r#"{"c":null}"#);
+/// ```
 #[proc_macro_attribute]
 pub fn apply(args: TokenStream, item: TokenStream) -> TokenStream {
     expand(MacroId::Apply, args, item)
