@@ -1,8 +1,16 @@
 //! Procedural macros that make serde annotations shorter.
 //!
-//! These macros are meant to be used through the companion library `tarvex`,
-//! which re-exports them together with the adapter types the generated code
-//! names (`tarvex::As`, `tarvex::Same`, ...).
+//! These macros are meant to be used through the companion library `tarvex`
+//! (the `tarvex/` directory of this repository), which re-exports them
+//! together with the adapter types the generated code names (`tarvex::As`,
+//! `tarvex::Same`, ...): a crate depends on `tarvex` and `serde`, not on this
+//! crate.
+//!
+//! **Order matters.** rustc expands attributes from top to bottom, so
+//! `#[serde_as]`, `#[skip_serializing_none]` and `#[apply(...)]` go above
+//! `#[derive(Serialize, Deserialize)]`, and `#[apply(...)]` above
+//! `#[serde_as]`. In the other order the program compiles and the attribute
+//! silently does nothing.
 //!
 //! The expansion engine is written in C++ and compiled by this crate's build
 //! script; the functions here only carry token streams to it and back.
