@@ -62,7 +62,10 @@
 //! `#[serde_as(crate = "path")]`, `#[apply(crate = "path", ...)]` or
 //! `#[tarvex(crate = "path")]` beside the two derives.
 
-#![deny(missing_docs)]
+// A warning for users, who build this crate by path and so see its lints;
+// an error in its own test build.
+#![warn(missing_docs)]
+#![cfg_attr(test, deny(missing_docs))]
 
 pub use tarvex_macros::{
     apply, serde_as, skip_serializing_none, DeserializeFromStr, SerializeDisplay,
