@@ -2,7 +2,8 @@
 # The test command: prepares the machine, then runs the C++ tests (CTest, then
 # again under AddressSanitizer and UndefinedBehaviorSanitizer), the
 # round trip of tarvex-expand over the crates Debian installs, the loader's
-# own tests, and every end-to-end cargo test including the trybuild cases.
+# own tests and the macros' doc examples, the companion library's tests and
+# doc examples, and every end-to-end cargo test including the trybuild cases.
 # Every stage runs even when an earlier one failed; the exit status is 1 when
 # any failed.
 set -uo pipefail
@@ -55,6 +56,12 @@ roundtrip() {
   fi
 }
 
+# The companion library is a workspace of its own; it shares the root's
+# target directory, whose build of the macros it reuses.
+companion_tests() {
+  cargo test --manifest-path tarvex/Cargo.toml --target-dir target
+}
+
 e2e_tests() {
   (cd e2e && cargo test --workspace --no-fail-fast)
 }
@@ -62,7 +69,8 @@ e2e_tests() {
 stage "C++ engine: build and CTest" cpp_tests
 stage "C++ engine under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" sanitizer_tests
 stage "tarvex-expand round trip over Debian's crates" roundtrip
-stage "loader: cargo test of the proc-macro crate" cargo test
+stage "loader: cargo test of the proc-macro crate (its unit tests and doc examples)" cargo test
+stage "companion: cargo test of tarvex/ (conversions and doc examples)" companion_tests
 stage "end to end: cargo test in e2e/ (behaviour tests and trybuild cases)" e2e_tests
 
 if [ "${#failed[@]}" -gt 0 ]; then

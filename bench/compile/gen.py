@@ -202,7 +202,7 @@ def write_identity_crate(out):
 
 
 def generate(out, sizes, fields):
-    tarvex = os.path.join(ROOT, "e2e", "tarvex")
+    tarvex = os.path.join(ROOT, "tarvex")
     members = ["identity", "roundtrip"]
     write_identity_crate(out)
     write(os.path.join(out, "roundtrip", "Cargo.toml"),

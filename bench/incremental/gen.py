@@ -45,7 +45,7 @@ def crate_source(variant, n, fields):
 
 
 def generate(out, n, variants, fields=5):
-    tarvex = os.path.join(ROOT, "e2e", "tarvex")
+    tarvex = os.path.join(ROOT, "tarvex")
     members = ["identity"]
     _compile_gen.write_identity_crate(out)
     for v in variants:
