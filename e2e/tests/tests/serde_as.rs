@@ -1,5 +1,5 @@
 //! `#[serde_as]` with the real rustc and serde: the annotations it writes make
-//! serde route each field through the fixture's `As` adapter, with `_` as the
+//! serde route each field through the companion's `As` adapter, with `_` as the
 //! field's own serde behaviour, and `borrow` and `default` added where needed.
 
 use std::borrow::Cow;
