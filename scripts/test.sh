@@ -66,12 +66,19 @@ e2e_tests() {
   (cd e2e && cargo test --workspace --no-fail-fast)
 }
 
+# The identifier and escape tables of src/platform/unicode.cpp must be what
+# the installed compiler and its standard library do.
+unicode_tables() {
+  cargo run -q --release --manifest-path tools/unicode-tables/Cargo.toml --target-dir target
+}
+
 stage "C++ engine: build and CTest" cpp_tests
 stage "C++ engine under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" sanitizer_tests
 stage "tarvex-expand round trip over Debian's crates" roundtrip
 stage "loader: cargo test of the proc-macro crate (its unit tests and doc examples)" cargo test
 stage "companion: cargo test of tarvex/ (conversions and doc examples)" companion_tests
 stage "end to end: cargo test in e2e/ (behaviour tests and trybuild cases)" e2e_tests
+stage "Unicode tables: the engine's are the installed compiler's" unicode_tables
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "test.sh: failed stages: ${failed[*]}"

@@ -1,4 +1,6 @@
-// Unicode tables (derived from Unicode 17.0, the compiler's version) and UTF-8 helpers.
+// Unicode tables and UTF-8 helpers. The tables are written by
+// tools/unicode-tables from what the compiler and its standard library do
+// (Unicode 17.0 for rustc 1.95); the test command checks that they still are.
 #include "platform/unicode.h"
 
 #include <algorithm>
