@@ -147,3 +147,39 @@ TEST(GoldenCasesTest, EveryCaseHasAnExpectation) {
 
 }  // namespace
 }  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+struct LayoutCase {
+  const char* printed;
+  const char* reviewed;
+};
+
+// rustfmt's layout, the printer's tokens: what rustfmt adds, drops or moves
+// is put back, and spacing that makes punctuation joint or alone stays.
+TEST(GoldenLayoutTest, KeepsThePrintersTokens) {
+  const LayoutCase cases[] = {
+      // rustfmt ends a where clause with a comma.
+      {"fn f<T>(x: T) -> T where T: Clone { x }",
+       "fn f<T>(x: T) -> T\nwhere\n    T: Clone\n{\n    x\n}\n"},
+      // rustfmt sorts `use` items and drops doubled parentheses.
+      {"use b::c; use a::b; const X: u8 = ((1));", "use b::c;\nuse a::b;\nconst X: u8 = ((1));\n"},
+      // Two lone `>` stay apart, and the second apart from `;`, where rustfmt
+      // writes `>>;`; the comma it adds after the last field goes.
+      {"type V = Vec<Vec<u8> > ; struct S { a: u8 }",
+       "type V = Vec<Vec<u8> > ;\nstruct S {\n    a: u8\n}\n"},
+  };
+  if (test::formatted_for_review("struct S;") == "struct S;") {
+    GTEST_SKIP() << "rustfmt cannot be run";
+  }
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.printed);
+    std::string reviewed = test::formatted_for_review(c.printed);
+    EXPECT_EQ(reviewed, c.reviewed);
+    EXPECT_EQ(test::normalized_rust(reviewed), test::normalized_rust(c.printed));
+  }
+}
+
+}  // namespace
+}  // namespace tarvex
