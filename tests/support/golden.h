@@ -116,8 +116,8 @@ inline bool place(const std::string& text, std::vector<Placed>& out, std::string
   return at == text.size();
 }
 
-// The whitespace to write between `prev` and `cur`, tokens of the printer's
-// text `printer_space` apart, where the formatter chose `wanted`: the
+// The whitespace to write before `cur`, which follows `prev` in the
+// printer's text `cur.space` apart, where the formatter chose `wanted`: the
 // formatter's, unless it would join or split what the printer did not.
 inline std::string space_between(const Placed& prev, const Placed& cur, const std::string& wanted) {
   const std::string& printer_space = cur.space;
@@ -141,29 +141,37 @@ inline std::string relayout(const std::string& printed, const std::string& forma
   if (!place(printed, a, a_tail) || !place(formatted, b, b_tail)) return "";
   std::size_t n = a.size();
   std::size_t m = b.size();
-  // common[i][j]: length of the longest common subsequence of a[i..], b[j..].
-  std::vector<std::vector<unsigned>> common(n + 1, std::vector<unsigned>(m + 1, 0));
+  // The alignment costs a table of n * m counts; past about 16 million a
+  // case is too large to review anyway, and keeps the printer's layout.
+  if (n > 0 && m > (std::size_t{1} << 24) / n) return "";
+  // common[i * (m + 1) + j]: length of the longest common subsequence of
+  // a[i..] and b[j..].
+  std::vector<unsigned> common((n + 1) * (m + 1), 0);
+  auto at = [&](std::size_t i, std::size_t j) -> unsigned& { return common[i * (m + 1) + j]; };
+  auto same = [&](std::size_t i, std::size_t j) {
+    return a[i].kind == b[j].kind && a[i].text == b[j].text;
+  };
   for (std::size_t i = n; i-- > 0;) {
     for (std::size_t j = m; j-- > 0;) {
-      common[i][j] = a[i].text == b[j].text && a[i].kind == b[j].kind
-                         ? common[i + 1][j + 1] + 1
-                         : std::max(common[i + 1][j], common[i][j + 1]);
+      at(i, j) = same(i, j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
     }
   }
+  // Equal tokens are always aligned: some longest alignment pairs them.
   std::string out;
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < n) {
     std::string wanted;
-    if (j < m && a[i].text == b[j].text && a[i].kind == b[j].kind &&
-        common[i][j] == common[i + 1][j + 1] + 1) {
+    if (j < m && same(i, j)) {
       wanted = b[j].space;
       ++j;
-    } else if (j < m && common[i][j + 1] >= common[i + 1][j]) {
-      ++j;  // a token the formatter added
+    } else if (j < m && at(i, j + 1) >= at(i + 1, j)) {
+      // A token the formatter added.
+      ++j;
       continue;
     } else {
-      wanted = a[i].space;  // a token the formatter dropped
+      // A token the formatter dropped.
+      wanted = a[i].space;
     }
     out += i == 0 ? std::string() : space_between(a[i - 1], a[i], wanted);
     out += a[i].text;
