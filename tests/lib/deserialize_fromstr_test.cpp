@@ -7,6 +7,7 @@
 
 #include "entry/entry.h"
 #include "platform/quote.h"
+#include "support/golden.h"
 #include "support/token_compare.h"
 #include "utils/derive_test_support.h"
 
@@ -23,11 +24,13 @@ using test::Source;
 const char kGolden[] = "tests/utils/derive_golden/deserialize_fromstr_struct";
 
 // Token for token, spacing included: with call-site input, every output
-// token is the call site's.
+// token is the call site's. TARVEX_UPDATE_GOLDEN=1 rewrites the expectation.
 TEST(DeserializeFromStrTest, WholeOutputMatchesGolden) {
   TokenStream input = quote_text(read_source_file(std::string(kGolden) + ".rs"));
+  TokenStream output = derive_deserialize_fromstr(input);
+  test::update_golden(std::string(TARVEX_SOURCE_DIR) + "/" + kGolden + ".out", print(output));
   TokenStream expected = quote_text(read_source_file(std::string(kGolden) + ".out"));
-  test::expect_same_tokens(expected, derive_deserialize_fromstr(input));
+  test::expect_same_tokens(expected, output);
 }
 
 struct HeaderCase {

@@ -1,8 +1,11 @@
 // Golden expansion cases: every tests/golden/<macro>/<case>.rs runs through
 // `tarvex-expand --raw`; the output must match <case>.out, or, for a case
 // named fail_*, the errors must match <case>.err (one `line:col: message`
-// per line). With TARVEX_GOLDEN_UPDATE=1 the expectations are rewritten
-// instead, and the diff is reviewed like code.
+// per line). With TARVEX_UPDATE_GOLDEN=1 the expectations are rewritten
+// instead (expansions laid out for review, `support/golden.h`), and the diff
+// is reviewed like code.
+#include "support/golden.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,30 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/lexer.h"
-#include "platform/print.h"
-
 namespace tarvex {
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path golden_dir() { return fs::path(TARVEX_SOURCE_DIR) / "tests" / "golden"; }
-
-bool updating() {
-  const char* v = std::getenv("TARVEX_GOLDEN_UPDATE");
-  return v && std::string(v) == "1";
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
 
 // `macro/case`, relative to the golden directory, for every case file.
 std::vector<std::string> all_cases() {
@@ -76,8 +61,8 @@ ExpanderRun run_expander(const fs::path& input) {
 #endif
   ExpanderRun run;
   run.status = std::system(command.c_str());
-  run.out = read_file(out);
-  run.err = read_file(err);
+  run.out = test::read_whole_file(out);
+  run.err = test::read_whole_file(err);
   std::error_code ec;
   fs::remove(out, ec);
   fs::remove(err, ec);
@@ -101,15 +86,6 @@ std::string errors_of(const std::string& stderr_text, const std::string& file) {
   return result;
 }
 
-// The text as the raw printer writes it once lexed, so that spacing and
-// line breaks do not count; text that does not lex stays as it is.
-std::string normalized(const std::string& text) {
-  SourceMap map;
-  Result<TokenStream> tokens = lex(text, map, map.add_file("golden"));
-  if (!tokens.ok()) return "(does not lex: " + tokens.error().first().text + ")\n" + text;
-  return print(*tokens);
-}
-
 class GoldenTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTest, Expands) {
@@ -123,24 +99,26 @@ TEST_P(GoldenTest, Expands) {
   ExpanderRun run = run_expander(input);
   if (fail_case) {
     std::string errors = errors_of(run.err, input.string());
-    if (updating()) {
-      write_file(expected_path, errors);
+    if (test::updating_golden()) {
+      test::write_whole_file(expected_path, errors);
       return;
     }
     EXPECT_NE(run.status, 0) << "a failing case must make the expander exit with an error";
     EXPECT_FALSE(errors.empty());
-    EXPECT_EQ(errors, read_file(expected_path)) << "expander output:\n" << run.out;
+    EXPECT_EQ(errors, test::read_whole_file(expected_path)) << "expander output:\n" << run.out;
     return;
   }
-  if (updating()) {
-    write_file(expected_path, run.out);
+  if (test::updating_golden()) {
+    test::update_golden(expected_path, run.out);
     return;
   }
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   ASSERT_TRUE(fs::exists(expected_path)) << expected_path << " is missing";
-  EXPECT_EQ(normalized(run.out), normalized(read_file(expected_path))) << "expander output:\n"
-                                                                       << run.out;
+  EXPECT_EQ(test::normalized_rust(run.out),
+            test::normalized_rust(test::read_whole_file(expected_path)))
+      << "expander output:\n"
+      << run.out;
 }
 
 std::string case_name(const testing::TestParamInfo<std::string>& info) {
@@ -157,13 +135,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenTest, testing::ValuesIn(all_cases()), case
 TEST(GoldenCasesTest, EveryCaseHasAnExpectation) {
   std::vector<std::string> cases = all_cases();
   EXPECT_FALSE(cases.empty());
-  if (updating()) return;
+  if (test::updating_golden()) return;
   for (const std::string& c : cases) {
     fs::path base = golden_dir() / c;
     bool fail_case = base.filename().string().rfind("fail_", 0) == 0;
     fs::path expected = base;
     expected += fail_case ? ".err" : ".out";
     EXPECT_TRUE(fs::exists(expected)) << expected << " is missing";
+  }
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+struct LayoutCase {
+  const char* printed;
+  const char* reviewed;
+};
+
+// rustfmt's layout, the printer's tokens: what rustfmt adds, drops or moves
+// is put back, and spacing that makes punctuation joint or alone stays.
+TEST(GoldenLayoutTest, KeepsThePrintersTokens) {
+  const LayoutCase cases[] = {
+      // rustfmt ends a where clause with a comma.
+      {"fn f<T>(x: T) -> T where T: Clone { x }",
+       "fn f<T>(x: T) -> T\nwhere\n    T: Clone\n{\n    x\n}\n"},
+      // rustfmt sorts `use` items and drops doubled parentheses.
+      {"use b::c; use a::b; const X: u8 = ((1));", "use b::c;\nuse a::b;\nconst X: u8 = ((1));\n"},
+      // Two lone `>` stay apart, and the second apart from `;`, where rustfmt
+      // writes `>>;`; the comma it adds after the last field goes.
+      {"type V = Vec<Vec<u8> > ; struct S { a: u8 }",
+       "type V = Vec<Vec<u8> > ;\nstruct S {\n    a: u8\n}\n"},
+  };
+  if (test::formatted_for_review("struct S;") == "struct S;") {
+    GTEST_SKIP() << "rustfmt cannot be run";
+  }
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.printed);
+    std::string reviewed = test::formatted_for_review(c.printed);
+    EXPECT_EQ(reviewed, c.reviewed);
+    EXPECT_EQ(test::normalized_rust(reviewed), test::normalized_rust(c.printed));
   }
 }
 
