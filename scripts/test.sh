@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The test command: prepares the machine, then runs the C++ tests (CTest, then
-# again under AddressSanitizer and UndefinedBehaviorSanitizer), the
+# The test command: prepares the machine, then runs the C++ tests (CTest built
+# with g++, then again built with clang++ under AddressSanitizer and
+# UndefinedBehaviorSanitizer, both with -Wall -Wextra -Werror), the layout
+# check of every C++ file (clang-format), the
 # round trip of tarvex-expand over the crates Debian installs, the loader's
 # own tests, and every end-to-end cargo test including the trybuild cases.
 # Every stage runs even when an earlier one failed; the exit status is 1 when
@@ -22,17 +24,23 @@ stage() {
   fi
 }
 
+# The two compilers; each build treats warnings as errors.
+gcc_cxx="${TARVEX_GCC:-g++}"
+clang_cxx="${TARVEX_CLANG:-clang++}"
+
 cpp_tests() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$gcc_cxx" \
+    -DTARVEX_WERROR=ON &&
     cmake --build build -j"$jobs" &&
     (cd build && ctest -j"$jobs" --output-on-failure)
 }
 
-# The C++ tests again, with AddressSanitizer (its leak check included) and
-# UndefinedBehaviorSanitizer, and the fuzz targets' seed corpora replayed.
+# The C++ tests again, built by the other compiler with AddressSanitizer (its
+# leak check included) and UndefinedBehaviorSanitizer, and the fuzz targets'
+# seed corpora replayed; with clang the libFuzzer binaries are built too.
 sanitizer_tests() {
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_SANITIZE=ON \
-    -DTARVEX_FUZZ=ON &&
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang_cxx" \
+    -DTARVEX_WERROR=ON -DTARVEX_SANITIZE=ON -DTARVEX_FUZZ=ON &&
     cmake --build build-sanitize -j"$jobs" &&
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest -j"$jobs" --output-on-failure)
@@ -59,8 +67,10 @@ e2e_tests() {
   (cd e2e && cargo test --workspace --no-fail-fast)
 }
 
-stage "C++ engine: build and CTest" cpp_tests
-stage "C++ engine under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" sanitizer_tests
+stage "C++ engine: build with $gcc_cxx and CTest" cpp_tests
+stage "C++ engine with $clang_cxx under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" \
+  sanitizer_tests
+stage "C++ layout: clang-format over every C++ file" ./scripts/check_format.sh
 stage "tarvex-expand round trip over Debian's crates" roundtrip
 stage "loader: cargo test of the proc-macro crate" cargo test
 stage "end to end: cargo test in e2e/ (behaviour tests and trybuild cases)" e2e_tests

@@ -83,7 +83,9 @@ TEST(ApplyInputTest, ReportsTheFirstSyntaxError) {
     const Message& m = input.error().first();
     EXPECT_EQ(input.error().messages().size(), 1u);
     EXPECT_EQ(m.text.rfind(c.message_start, 0), 0u) << m.text;
-    if (c.where) EXPECT_EQ(src.where(m.start), c.where) << m.text;
+    if (c.where) {
+      EXPECT_EQ(src.where(m.start), c.where) << m.text;
+    }
   }
 }
 
