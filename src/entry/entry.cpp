@@ -1,5 +1,5 @@
-// The macro table's dispatch, and the consume derive, which needs nothing
-// below this layer.
+// The macro table's dispatch, the consume derive, which needs nothing
+// below this layer, and the answer for the engine's own failures.
 #include "entry/entry.h"
 
 #include <string>
@@ -34,6 +34,10 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
   return to_compile_errors(
       Error("tarvex_macros has no macro number " + std::to_string(static_cast<std::uint32_t>(id)),
             kCallSite));
+}
+
+TokenStream internal_error_tokens(const std::string& what) {
+  return to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
 }
 
 }  // namespace tarvex
