@@ -73,8 +73,8 @@ Result<TokenStream> expand_apply(const TokenStream& args, const TokenStream& ite
   Result<ApplyInput> input = parse_apply_input(args);
   if (!input.ok()) return std::move(input).error();
 
-  Result<SerdeContainerOptions, OptionError> options =
-      SerdeContainerOptions::from_list(input->metas);
+  Result<ApplyContainerOptions, OptionError> options =
+      ApplyContainerOptions::from_list(input->metas);
   if (!options.ok()) return options.error().to_message_list();
 
   Path crate_path = options->crate_path ? std::move(*options->crate_path) : default_crate_path();

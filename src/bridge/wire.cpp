@@ -110,8 +110,9 @@ class Reader {
 };
 
 // The error for a fault found in the record that starts at byte `at`.
-Error malformed(const std::string& what, std::size_t at) {
-  return Error("malformed token buffer: " + what + " at byte " + std::to_string(at), kCallSite);
+MessageListError malformed(const std::string& what, std::size_t at) {
+  return MessageListError("malformed token buffer: " + what + " at byte " + std::to_string(at),
+                          kCallSite);
 }
 
 // A group being filled while its records are read: its tokens are the tail
@@ -188,8 +189,8 @@ bool is_valid_literal(const Literal& lit) {
   return rest.kind() == LitKind::Int || rest.kind() == LitKind::Float;
 }
 
-Error bad_answer(const std::string& what) {
-  return Error("the engine produced " + what, kCallSite);
+MessageListError bad_answer(const std::string& what) {
+  return MessageListError("the engine produced " + what, kCallSite);
 }
 
 // Appends records in the buffer's little-endian layout, each with one check
@@ -803,10 +804,10 @@ class Unpacker {
       : data_(data), n_(n), texts_(texts) {}
 
   // Every record from `i` on; on a fault, the error.
-  std::optional<Error> run() {
+  std::optional<MessageListError> run() {
     std::size_t i = 0;
     while (i < n_) {
-      if (std::optional<Error> e = step(i, false)) return e;
+      if (std::optional<MessageListError> e = step(i, false)) return e;
     }
     if (depth_ != 0) return malformed(std::to_string(depth_) + " group(s) left open", end());
     return std::nullopt;
@@ -835,7 +836,7 @@ class Unpacker {
 
   // The record at word `i`, which then moves past it. A replay writes the
   // records of a group again: the leaves it makes anew are already known.
-  std::optional<Error> step(std::size_t& i, bool replay) {
+  std::optional<MessageListError> step(std::size_t& i, bool replay) {
     const std::size_t at = 8 + 4 * i;
     const std::uint32_t head = word(i);
     const auto tag = static_cast<CompactTag>(head & 0xFF);
@@ -924,7 +925,7 @@ class Unpacker {
         // Each replay repeats a group that ended before it: a smaller one.
         if (++replays_ > kMaxWireDepth) return malformed("repeats nested too deep", at);
         for (std::size_t j = g.first; j < g.end;) {
-          if (std::optional<Error> e = step(j, true)) return e;
+          if (std::optional<MessageListError> e = step(j, true)) return e;
         }
         --replays_;
         break;
@@ -963,7 +964,7 @@ Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, s
     return malformed("a header that does not match the size", 0);
   }
   Unpacker u(data, n, std::string_view(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len));
-  if (std::optional<Error> e = u.run()) return *e;
+  if (std::optional<MessageListError> e = u.run()) return *e;
   return u.take();
 }
 

@@ -31,13 +31,13 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
     case MacroId::Apply:
       return apply(args, item);
   }
-  return to_compile_errors(
-      Error("tarvex_macros has no macro number " + std::to_string(static_cast<std::uint32_t>(id)),
-            kCallSite));
+  return to_compile_errors(MessageListError(
+      "tarvex_macros has no macro number " + std::to_string(static_cast<std::uint32_t>(id)),
+      kCallSite));
 }
 
 TokenStream internal_error_tokens(const std::string& what) {
-  return to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
+  return to_compile_errors(MessageListError("internal error in tarvex_macros: " + what, kCallSite));
 }
 
 }  // namespace tarvex

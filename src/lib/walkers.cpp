@@ -48,7 +48,7 @@ Status apply_on_fields(Fields& fields, const FieldFunction& function) {
   for (Field& field : list->items) {
     std::optional<std::string> message = function(field);
     if (message) {
-      results.push_back(Error(std::move(*message), field.span()));
+      results.push_back(MessageListError(std::move(*message), field.span()));
     } else {
       results.push_back(ok_status());
     }
@@ -79,7 +79,7 @@ Result<Unit, OptionError> apply_on_fields(Fields& fields,
 Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& item,
                                                              const FieldFunction& function) {
   std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
-  if (!parsed) return Error(std::string(kNotStructOrEnum), kCallSite);
+  if (!parsed) return MessageListError(std::string(kNotStructOrEnum), kCallSite);
   if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
     RETURN_IF_ERROR(apply_on_fields(s->fields, function));
     return tokens_of(*s);

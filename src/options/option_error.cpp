@@ -49,7 +49,7 @@ OptionError OptionError::from_list(std::vector<OptionError> errors) {
   return e;
 }
 
-OptionError OptionError::from_syntax(const Error& error) {
+OptionError OptionError::from_syntax(const MessageListError& error) {
   return custom(error.first().text).with_span(error.first().start);
 }
 

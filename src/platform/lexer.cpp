@@ -110,12 +110,12 @@ class Lexer {
     // for them at once instead of growing one token at a time.
     frames_.back().tokens.reserve(src_.size() < 16 ? src_.size() : 16);
     while (pos_ < src_.size()) {
-      std::optional<Error> err = step();
+      std::optional<MessageListError> err = step();
       if (err) return std::move(*err);
     }
     if (frames_.size() > 1) {
       const Frame& open = frames_.back();
-      return Error(std::string("unclosed delimiter `") + open.open + "`", open.span);
+      return MessageListError(std::string("unclosed delimiter `") + open.open + "`", open.span);
     }
     return std::move(frames_.front().tokens);
   }
@@ -153,8 +153,8 @@ class Lexer {
   }
 
   // An error pointing at byte offset `pos`.
-  Error error(std::string message, std::size_t pos) {
-    return Error(std::move(message), span_at(pos));
+  MessageListError error(std::string message, std::size_t pos) {
+    return MessageListError(std::move(message), span_at(pos));
   }
 
   // Adds a token to the innermost open group.
@@ -189,7 +189,7 @@ class Lexer {
   }
 
   // Lexes one token, or skips whitespace or a comment.
-  std::optional<Error> step() {
+  std::optional<MessageListError> step() {
     char c = src_[pos_];
     switch (c) {
       case ' ':
@@ -237,7 +237,7 @@ class Lexer {
   }
 
   // A literal token: `1u8`, `"a"`, `r#"a"#`, `b'x'`, `'c'`.
-  std::optional<Error> literal(std::size_t start) {
+  std::optional<MessageListError> literal(std::size_t start) {
     LitScan scan;
     LitError err;
     if (!scan_literal(src_, start, true, scan, err)) return error(err.message, err.pos);
@@ -248,7 +248,7 @@ class Lexer {
   }
 
   // An identifier, keyword or raw identifier (`r#name`).
-  std::optional<Error> ident() {
+  std::optional<MessageListError> ident() {
     std::size_t start = pos_;
     if (src_[start] == 'r' && at(start + 1) == '#') {
       std::size_t end = ident_end(start + 2);
@@ -273,7 +273,7 @@ class Lexer {
 
   // `'a` (a lifetime: a joint `'` and an identifier), `'r#a`, or a character
   // literal, told apart as the compiler's lexer does.
-  std::optional<Error> quote() {
+  std::optional<MessageListError> quote() {
     std::size_t start = pos_;
     std::size_t len1;
     char32_t c1 = char_at(start + 1, &len1);
@@ -306,7 +306,7 @@ class Lexer {
   }
 
   // `// ...`, or the doc comments `/// ...` and `//! ...`.
-  std::optional<Error> line_comment() {
+  std::optional<MessageListError> line_comment() {
     std::size_t start = pos_;
     std::size_t eol = src_.find('\n', start);
     if (eol == std::string_view::npos) eol = src_.size();
@@ -319,7 +319,7 @@ class Lexer {
   }
 
   // `/* ... */` (nested), or the doc comments `/** ... */` and `/*! ... */`.
-  std::optional<Error> block_comment() {
+  std::optional<MessageListError> block_comment() {
     std::size_t start = pos_;
     char c2 = at(start + 2);
     bool inner = c2 == '!';
@@ -348,7 +348,7 @@ class Lexer {
   }
 
   // `#[doc = r"..."]` (or `#![doc = ...]`), every token with the comment's span.
-  std::optional<Error> doc(std::size_t start, std::string_view content, bool inner) {
+  std::optional<MessageListError> doc(std::size_t start, std::string_view content, bool inner) {
     std::size_t cr = content.find('\r');
     if (cr != std::string_view::npos) {
       return error("bare CR not allowed in doc-comment", start + 3 + cr);
@@ -365,7 +365,7 @@ class Lexer {
   }
 
   // `(`, `[` or `{`: a group starts.
-  std::optional<Error> open(Delimiter delim, char c) {
+  std::optional<MessageListError> open(Delimiter delim, char c) {
     if (frames_.size() > kMaxGroupDepth) {
       return error("delimiters nested more than " + std::to_string(kMaxGroupDepth) + " deep", pos_);
     }
@@ -379,7 +379,7 @@ class Lexer {
   }
 
   // `)`, `]` or `}`: the innermost group ends, if the delimiters match.
-  std::optional<Error> close(char c) {
+  std::optional<MessageListError> close(char c) {
     if (frames_.size() == 1) {
       return error(std::string("unexpected closing delimiter `") + c + "`", pos_);
     }

@@ -82,7 +82,7 @@ TEST(CollectErrorTest, KeepsEveryErrorInOrder) {
     std::vector<Status> results;
     for (const char* r : c.results) {
       if (r) {
-        results.push_back(Error(r, kCallSite));
+        results.push_back(MessageListError(r, kCallSite));
       } else {
         results.push_back(ok_status());
       }

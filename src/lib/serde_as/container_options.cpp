@@ -6,7 +6,6 @@
 #include "options/record.h"
 
 namespace tarvex {
-namespace serde_as_container {
 
 // `crate = "::a"` or `crate = ::a`, then `schemars`, `schemars = false`.
 Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
@@ -18,8 +17,6 @@ Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
   return kRecord.from_list(items);
 }
 
-}  // namespace serde_as_container
-
 // `::tarvex`.
 Path default_companion_path() {
   Path path;
@@ -29,7 +26,7 @@ Path default_companion_path() {
 }
 
 // `#[serde_as(crate = "::x")]` gives `::x`; `#[serde_as]` gives `::tarvex`.
-Path companion_path(const serde_as_container::SerdeContainerOptions& options) {
+Path companion_path(const SerdeContainerOptions& options) {
   if (options.crate_path) return *options.crate_path;
   return default_companion_path();
 }

@@ -18,10 +18,10 @@ Result<TokenStream> expand_serde_as(const TokenStream& args, const TokenStream& 
   if (!items.ok()) {
     // Only the first message of a syntax error is reported.
     const Message& first = items.error().first();
-    return Error(first.text, first.start, first.end);
+    return MessageListError(first.text, first.start, first.end);
   }
-  Result<serde_as_container::SerdeContainerOptions, OptionError> options =
-      serde_as_container::SerdeContainerOptions::from_list(items.value());
+  Result<SerdeContainerOptions, OptionError> options =
+      SerdeContainerOptions::from_list(items.value());
   if (!options.ok()) return options.error().to_message_list();
   const Path crate_path = companion_path(options.value());
   const SerdeAsFieldRewriter rewriter(crate_path);

@@ -207,8 +207,8 @@ TEST(SerdeAsTest, CompanionPathSpans) {
   Call call("#[serde_as(crate = \"::x\")] struct S;");
   Result<std::vector<OptionItem>> items = parse_option_list(call.args);
   ASSERT_TRUE(items.ok());
-  Result<serde_as_container::SerdeContainerOptions, OptionError> options =
-      serde_as_container::SerdeContainerOptions::from_list(items.value());
+  Result<SerdeContainerOptions, OptionError> options =
+      SerdeContainerOptions::from_list(items.value());
   ASSERT_TRUE(options.ok());
   TokenStream given = tokens_of(companion_path(options.value()));
   ASSERT_EQ(given.size(), 3u);
