@@ -116,10 +116,10 @@ class CheckLayersTest(unittest.TestCase):
         doc = os.path.join(root, "docs", "ARCHITECTURE.md")
         with open(doc, encoding="utf-8") as f:
             written = f.read()
-        self.assertIn("src/apply      ──► src/lib, src/options, src/platform\n", written)
+        self.assertIn("src/apply      ──► src/lib, src/utils, src/options, src/platform\n", written)
         self.assertTrue(written.endswith("<!-- layers: end -->\n\nMore text.\n"))
         with open(doc, "w", encoding="utf-8") as f:
-            f.write(written.replace("src/apply      ──► src/lib,", "src/apply      ──► src/utils, src/lib,"))
+            f.write(written.replace("src/apply      ──► src/lib, src/utils,", "src/apply      ──► src/lib,"))
         result = self.run_checker(root)
         self.assertEqual(result.returncode, 1)
         self.assertIn("docs/ARCHITECTURE.md:3: the layer picture differs from docs/layers.txt",

@@ -5,13 +5,13 @@
 
 #include "platform/quote.h"
 #include "platform/token_equal.h"
-#include "utils/derive_options.h"
+#include "utils/companion_path.h"
 #include "utils/generics.h"
 
 namespace tarvex {
 
 Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
-  const TokenStream& default_krate = DeriveOptions::default_path_tokens();
+  const TokenStream& default_krate = default_companion_path_tokens();
   static const Template kFromStrBound("Self: #krate::__private__::FromStr");
   static const Template kErrDisplayBound(
       "<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");

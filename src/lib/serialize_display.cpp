@@ -5,13 +5,13 @@
 
 #include "platform/quote.h"
 #include "platform/token_equal.h"
-#include "utils/derive_options.h"
+#include "utils/companion_path.h"
 #include "utils/generics.h"
 
 namespace tarvex {
 
 Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
-  const TokenStream& default_krate = DeriveOptions::default_path_tokens();
+  const TokenStream& default_krate = default_companion_path_tokens();
   static const Template kDisplayBound("Self: #krate::__private__::Display");
   // The bound with the default companion path, parsed once.
   static const Result<WherePredicate> kDefaultBound = parse_all<WherePredicate>(

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "options/record.h"
+#include "utils/companion_path.h"
 
 namespace tarvex {
 
@@ -15,14 +16,6 @@ Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
       {"schemars", &SerdeContainerOptions::schemars},
   });
   return kRecord.from_list(items);
-}
-
-// `::tarvex`.
-Path default_companion_path() {
-  Path path;
-  path.leading_colon = Punct2{Punct(':', Spacing::Joint), Punct(':', Spacing::Alone)};
-  path.segments.items.push_back(PathSegment{Ident("tarvex"), {}});
-  return path;
 }
 
 // `#[serde_as(crate = "::x")]` gives `::x`; `#[serde_as]` gives `::tarvex`.

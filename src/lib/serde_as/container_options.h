@@ -22,10 +22,6 @@ struct SerdeContainerOptions {
   static Result<SerdeContainerOptions, OptionError> from_list(const std::vector<OptionItem>& items);
 };
 
-/// `::tarvex`, both tokens at the call site: the companion path when no
-/// `crate` option is given.
-Path default_companion_path();
-
 /// The companion path of one expansion: `crate` if given, else `::tarvex`.
 Path companion_path(const SerdeContainerOptions& options);
 

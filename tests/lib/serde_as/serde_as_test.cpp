@@ -12,6 +12,7 @@
 #include "lib/serde_as/field_rewrite.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
+#include "utils/companion_path.h"
 
 namespace tarvex {
 namespace {
