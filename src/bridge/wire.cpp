@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/lexer.h"
+#include "platform/unicode.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -30,45 +31,8 @@ bool is_punct_char(std::uint8_t c) {
   return table.is[c];
 }
 
-// True when `text` is well-formed UTF-8: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no sequence cut short. `"é"` passes, `"\xC3"` fails.
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-      cp = b0 & 0x1Fu;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-      cp = b0 & 0x0Fu;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      cp = b0 & 0x07u;
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0u) != 0x80u) return false;
-      cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += len;
-  }
-  return true;
-}
+// True when `text` is well-formed UTF-8 (`"é"` passes, `"\xC3"` fails).
+bool is_utf8(std::string_view text) { return valid_utf8_prefix(text) == text.size(); }
 
 // Reads little-endian fields from a buffer, never past its end.
 class Reader {
@@ -145,11 +109,6 @@ struct IdentBytes {
 };
 constexpr IdentBytes kIdentBytes{};
 
-// The names that cannot be raw identifiers: `r#self` and the like do not exist.
-bool is_never_raw(std::string_view text) {
-  return text == "_" || text == "crate" || text == "self" || text == "super" || text == "Self";
-}
-
 // True when the driver can make an identifier from `id`: `foo`, `r#type`,
 // `über`, `$crate`; not `1a`, `a b` or `r#self`.
 bool is_valid_ident(const Ident& id) {
@@ -158,7 +117,7 @@ bool is_valid_ident(const Ident& id) {
   // `$crate` reaches a macro from a `macro_rules!` expansion as one
   // identifier; the driver hands back the one it sent.
   if (t[0] == '$') return t == "$crate" && !id.raw;
-  if (id.raw && is_never_raw(t)) return false;
+  if (id.raw && !can_be_raw(t)) return false;
   // Most identifiers are ASCII ones: one pass over the table settles them.
   const auto* b = reinterpret_cast<const unsigned char*>(t.data());
   const std::size_t n = t.size();
