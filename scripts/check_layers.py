@@ -159,6 +159,8 @@ def check_cmake(root, layers):
         text = f.read()
     by_name = {layer.name: layer for layer in layers}
     problems = []
+    # Header-only layers have no library to link.
+    libraries = {m.group(1) for m in CMAKE_LAYER.finditer(text)}
     for m in CMAKE_LAYER.finditer(text):
         name = m.group(1)
         line = text.count("\n", 0, m.start()) + 1
@@ -166,7 +168,7 @@ def check_cmake(root, layers):
         layer = by_name.get(name)
         if layer is None:
             problems.append(f"{CMAKE}:{line}: library tarvex_{name} is no layer of {TABLE}")
-        elif sorted(links) != sorted(layer.deps):
+        elif sorted(links) != sorted(d for d in layer.deps if d in libraries):
             problems.append(f"{CMAKE}:{line}: tarvex_{name} links {' '.join(links) or 'nothing'}; "
                             f"rule {layer.rule()}")
     return problems

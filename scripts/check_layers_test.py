@@ -16,6 +16,7 @@ CHECKER = os.path.join(HERE, "check_layers.py")
 CMAKE = """tarvex_layer(tarvex_platform platform)
 tarvex_layer(tarvex_options options tarvex_platform)
 tarvex_layer(tarvex_lib lib tarvex_utils tarvex_options tarvex_platform)
+tarvex_layer(tarvex_utils utils tarvex_options tarvex_platform)
 """
 
 # One header in each of a few layers.
@@ -72,7 +73,7 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(result.stderr, "")
 
     def test_forbidden_includes_name_file_line_and_rule(self):
-        rule_platform = "rule docs/layers.txt:17: platform = src/platform may include nothing outside itself"
+        rule_platform = "rule docs/layers.txt:18: platform = src/platform may include diagnostics"
         cases = [
             # Upwards, the example of a platform file reaching a macro's walkers.
             ("src/platform/print.cpp", '#include "platform/tokens.h"\n#include "lib/walkers.h"\n',
@@ -81,8 +82,8 @@ class CheckLayersTest(unittest.TestCase):
             # Sideways: a sibling tree the table does not list.
             ("src/options/value.cpp", '#include "entry/entry.h"\n',
              'src/options/value.cpp:1: #include "entry/entry.h": layer options may not include '
-             "layer entry (src/entry/entry.h); rule docs/layers.txt:18: options = src/options "
-             "may include platform"),
+             "layer entry (src/entry/entry.h); rule docs/layers.txt:19: options = src/options "
+             "may include platform diagnostics"),
             # The table is not transitive: entry lists lib, tools do not.
             ("tools/tarvex-expand/main.cpp", '#include "expand.h"\n\n#include "lib/walkers.h"\n',
              'tools/tarvex-expand/main.cpp:3: #include "lib/walkers.h": layer tools may not include '
@@ -108,7 +109,7 @@ class CheckLayersTest(unittest.TestCase):
         result = self.run_checker(self.make_tree({}, cmake=cmake))
         self.assertEqual(result.returncode, 1)
         self.assertIn("CMakeLists.txt:3: tarvex_lib links apply utils options platform; rule "
-                      "docs/layers.txt:20: lib = src/lib may include utils options platform",
+                      "docs/layers.txt:21: lib = src/lib may include utils options platform diagnostics",
                       result.stderr)
 
     def test_picture_is_checked_and_rewritten(self):
@@ -116,10 +117,13 @@ class CheckLayersTest(unittest.TestCase):
         doc = os.path.join(root, "docs", "ARCHITECTURE.md")
         with open(doc, encoding="utf-8") as f:
             written = f.read()
-        self.assertIn("src/apply      ──► src/lib, src/utils, src/options, src/platform\n", written)
+        # One line per layer, its directories padded to the longest.
+        self.assertIn("\nsrc/apply        ──► src/lib, src/utils, src/options, src/platform, "
+                      "src/diagnostics\n", written)
+        self.assertIn("\nsrc/diagnostics\n```\n", written)
         self.assertTrue(written.endswith("<!-- layers: end -->\n\nMore text.\n"))
         with open(doc, "w", encoding="utf-8") as f:
-            f.write(written.replace("src/apply      ──► src/lib, src/utils,", "src/apply      ──► src/lib,"))
+            f.write(written.replace("──► src/lib, src/utils,", "──► src/lib,"))
         result = self.run_checker(root)
         self.assertEqual(result.returncode, 1)
         self.assertIn("docs/ARCHITECTURE.md:3: the layer picture differs from docs/layers.txt",

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
 
 namespace tarvex {
@@ -37,7 +38,7 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
 }
 
 TokenStream internal_error_tokens(const std::string& what) {
-  return to_compile_errors(MessageListError("internal error in tarvex_macros: " + what, kCallSite));
+  return to_compile_errors(MessageListError(std::string(text::kInternalError) + what, kCallSite));
 }
 
 }  // namespace tarvex

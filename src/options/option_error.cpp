@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
 #include "options/similarity.h"
-#include "options/texts.h"
 
 namespace tarvex {
 

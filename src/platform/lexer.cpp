@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/literal.h"
 #include "platform/unicode.h"
 
@@ -99,7 +100,7 @@ class Lexer {
 
   Result<TokenStream> run() {
     std::size_t valid = valid_utf8_prefix(src_);
-    if (valid != src_.size()) return error("source is not valid UTF-8", valid);
+    if (valid != src_.size()) return error(std::string(text::kSourceNotUtf8), valid);
     frames_.emplace_back();
     // A short text (an option's string) has at most a token per byte: room
     // for them at once instead of growing one token at a time.
@@ -110,7 +111,8 @@ class Lexer {
     }
     if (frames_.size() > 1) {
       const Frame& open = frames_.back();
-      return MessageListError(std::string("unclosed delimiter `") + open.open + "`", open.span);
+      return MessageListError(text::fill(text::kUnclosedDelimiter, std::string(1, open.open)),
+                              open.span);
     }
     return std::move(frames_.front().tokens);
   }
@@ -228,7 +230,7 @@ class Lexer {
       pos_ += len;
       return std::nullopt;
     }
-    return error("unknown start of token: " + escaped_char(cp), pos_);
+    return error(text::fill(text::kUnknownStartOfToken, escaped_char(cp)), pos_);
   }
 
   // A literal token: `1u8`, `"a"`, `r#"a"#`, `b'x'`, `'c'`.
@@ -249,7 +251,7 @@ class Lexer {
       std::size_t end = ident_end(start + 2);
       std::string_view name = src_.substr(start + 2, end - start - 2);
       if (!can_be_raw(name)) {
-        return error("`" + std::string(name) + "` cannot be a raw identifier", start);
+        return error(text::fill(text::kCannotBeRawIdentifier, name), start);
       }
       push(Ident(std::string(name), span_at(start), true));
       pos_ = end;
@@ -259,7 +261,7 @@ class Lexer {
     std::string_view name = src_.substr(start, end - start);
     char next = at(end);
     if (next == '#' || next == '"' || next == '\'') {
-      return error("prefix `" + std::string(name) + "` is unknown", start);
+      return error(text::fill(text::kUnknownPrefix, name), start);
     }
     push(Ident(std::string(name), span_at(start)));
     pos_ = end;
@@ -279,10 +281,10 @@ class Lexer {
       std::size_t end = ident_end(start + 3);
       std::string_view name = src_.substr(start + 3, end - start - 3);
       if (at(end) == '\'') {
-        return error("character literal may only contain one codepoint", start);
+        return error(std::string(text::kCharLiteralOneCodepoint), start);
       }
       if (!can_be_raw(name)) {
-        return error("`" + std::string(name) + "` cannot be a raw lifetime", start);
+        return error(text::fill(text::kCannotBeRawLifetime, name), start);
       }
       push(Punct('\'', Spacing::Joint, span_at(start)));
       push(Ident(std::string(name), span_at(start + 1), true));
@@ -291,9 +293,10 @@ class Lexer {
     }
     std::size_t end = ident_end(start + 1 + len1);
     std::string_view name = src_.substr(start + 1, end - start - 1);
-    if (at(end) == '\'') return error("character literal may only contain one codepoint", start);
-    if (is_ascii_digit(c1)) return error("lifetimes cannot start with a number", start);
-    if (at(end) == '#') return error("prefix `'" + std::string(name) + "` is unknown", start);
+    if (at(end) == '\'') return error(std::string(text::kCharLiteralOneCodepoint), start);
+    if (is_ascii_digit(c1)) return error(std::string(text::kLifetimeStartsWithNumber), start);
+    if (at(end) == '#')
+      return error(text::fill(text::kUnknownPrefix, "'" + std::string(name)), start);
     push(Punct('\'', Spacing::Joint, span_at(start)));
     push(Ident(std::string(name), span_at(start + 1)));
     pos_ = end;
@@ -334,7 +337,8 @@ class Lexer {
       }
     }
     if (depth != 0) {
-      return error(inner || outer ? "unterminated block doc-comment" : "unterminated block comment",
+      return error(std::string(inner || outer ? text::kUnterminatedBlockDocComment
+                                              : text::kUnterminatedBlockComment),
                    start);
     }
     pos_ = i;
@@ -346,7 +350,7 @@ class Lexer {
   std::optional<MessageListError> doc(std::size_t start, std::string_view content, bool inner) {
     std::size_t cr = content.find('\r');
     if (cr != std::string_view::npos) {
-      return error("bare CR not allowed in doc-comment", start + 3 + cr);
+      return error(std::string(text::kBareCrInDocComment), start + 3 + cr);
     }
     Span span = span_at(start);
     TokenStream attr;
@@ -362,7 +366,7 @@ class Lexer {
   // `(`, `[` or `{`: a group starts.
   std::optional<MessageListError> open(Delimiter delim, char c) {
     if (frames_.size() > kMaxGroupDepth) {
-      return error("delimiters nested more than " + std::to_string(kMaxGroupDepth) + " deep", pos_);
+      return error(text::fill(text::kDelimitersTooDeep, std::to_string(kMaxGroupDepth)), pos_);
     }
     Frame frame;
     frame.delim = delim;
@@ -376,11 +380,11 @@ class Lexer {
   // `)`, `]` or `}`: the innermost group ends, if the delimiters match.
   std::optional<MessageListError> close(char c) {
     if (frames_.size() == 1) {
-      return error(std::string("unexpected closing delimiter `") + c + "`", pos_);
+      return error(text::fill(text::kUnexpectedClosingDelimiter, std::string(1, c)), pos_);
     }
     char expected = frames_.back().open == '(' ? ')' : frames_.back().open == '[' ? ']' : '}';
     if (c != expected) {
-      return error(std::string("mismatched closing delimiter `") + c + "`", pos_);
+      return error(text::fill(text::kMismatchedClosingDelimiter, std::string(1, c)), pos_);
     }
     Frame frame = std::move(frames_.back());
     frames_.pop_back();

@@ -140,7 +140,7 @@ TEST(WalkerTest, RejectsEverythingButOneStructOrEnum) {
         apply_function_to_struct_and_enum_fields(src.tokens, recorder(seen));
     ASSERT_FALSE(single.ok());
     ASSERT_EQ(single.error().messages().size(), 1u);
-    EXPECT_EQ(src.describe(single.error()), "call site: " + std::string(kNotStructOrEnum));
+    EXPECT_EQ(src.describe(single.error()), "call site: " + std::string(text::kNotStructOrEnum));
 
     AccumulatingFieldFunction none = [](Field&) -> std::optional<OptionError> {
       return std::nullopt;
@@ -149,7 +149,7 @@ TEST(WalkerTest, RejectsEverythingButOneStructOrEnum) {
         src.tokens, default_crate_path(), none);
     ASSERT_FALSE(acc.ok());
     EXPECT_EQ(test::compile_errors(src, to_compile_errors(acc.error())),
-              std::vector<std::string>{"call site: " + std::string(kNotStructOrEnum)});
+              std::vector<std::string>{"call site: " + std::string(text::kNotStructOrEnum)});
     EXPECT_TRUE(seen.empty());
   }
 }
@@ -359,7 +359,7 @@ TEST(WalkerTest, SerdeAsOnVariants) {
     if (has_attr(f, "bad")) return OptionError::custom("bad field");
     return std::nullopt;
   };
-  const std::string on_variant(kSerdeAsOnVariant);
+  const std::string on_variant(text::kSerdeAsOnVariant);
   struct Case {
     const char* item;
     std::vector<std::string> errors;

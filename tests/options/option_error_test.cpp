@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "options/texts.h"
+#include "diagnostics/diagnostics.h"
 
 namespace tarvex {
 namespace {

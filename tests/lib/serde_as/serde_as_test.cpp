@@ -119,8 +119,8 @@ TEST(SerdeAsTest, SchemarsHasNoEffect) {
 }
 
 TEST(SerdeAsTest, Errors) {
-  const std::string empty(kEmptySerdeAs), with(kSerdeAsWithSerdeWith), as_de(kAsWithDeserializeAs),
-      as_ser(kAsWithSerializeAs);
+  const std::string empty(text::kEmptySerdeAs), with(text::kSerdeAsWithSerdeWith),
+      as_de(text::kAsWithDeserializeAs), as_ser(text::kAsWithSerializeAs);
   struct Case {
     const char* input;
     std::vector<std::string> errors;
