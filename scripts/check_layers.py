@@ -5,8 +5,9 @@
 
 Reads docs/layers.txt, then every C++ file of the repository, and reports
 each `#include "..."` that the table does not allow, as `file:line: ...`
-naming the rule; a C++ file outside every layer and an include that names no
-file of the repository are reported too. It also checks that each
+naming the rule; a C++ file outside every layer, an include that names no
+file of the repository, and a call of a function that the table's `only`
+lines keep to some files are reported too. It also checks that each
 `tarvex_layer(...)` library of CMakeLists.txt links exactly the layers the
 table lists, and that the layer picture in docs/ARCHITECTURE.md is the one
 the table gives; `--update` rewrites that picture instead. Exits 1 when
@@ -41,18 +42,43 @@ class Layer:
         return f"{TABLE}:{self.line}: {self.name} = {' '.join(self.dirs)} may include {allowed}"
 
 
+class CallRule:
+    """`only NAME... in PATH...`: the functions only files under those paths
+    may call."""
+
+    def __init__(self, names, paths, line):
+        self.names = names
+        self.paths = paths
+        self.line = line
+        self.pattern = re.compile(r"(?<![\w.>:])(?:tarvex::)?(" + "|".join(map(re.escape, names))
+                                  + r")\s*\(")
+
+    def allows(self, path):
+        return any(path == p or path.startswith(p + "/") for p in self.paths)
+
+    def rule(self):
+        return f"{TABLE}:{self.line}: only {' '.join(self.names)} in {' '.join(self.paths)}"
+
+
 class TableError(Exception):
     pass
 
 
 def read_table(root):
-    """Returns (roots, layers in table order)."""
+    """Returns (roots, layers in table order, call rules)."""
     roots = None
     layers = []
+    calls = []
     with open(os.path.join(root, TABLE), encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
             line = raw.split("#", 1)[0].strip()
             if not line:
+                continue
+            if line.startswith("only "):
+                names, sep, paths = line[len("only "):].partition(" in ")
+                if not sep or not names.split() or not paths.split():
+                    raise TableError(f"{TABLE}:{number}: expected `only name ... in path ...`")
+                calls.append(CallRule(names.split(), [p.strip("/") for p in paths.split()], number))
                 continue
             name, eq, rest = line.partition("=")
             name = name.strip()
@@ -77,7 +103,7 @@ def read_table(root):
                 raise TableError(f"{TABLE}:{layer.line}: layer {layer.name} lists itself")
     if roots is None:
         raise TableError(f"{TABLE}: no `roots = ...` line")
-    return roots, layers
+    return roots, layers, calls
 
 
 def git(root, *args):
@@ -123,15 +149,21 @@ def resolve(root, including, name, roots):
     return None
 
 
-def check_includes(root, roots, layers):
+def check_includes(root, roots, layers, calls):
     problems = []
     for path in cpp_files(root):
+        forbidden = [rule for rule in calls if not rule.allows(path)]
         layer = layer_of(path, layers)
         if layer is None:
             problems.append(f"{path}: belongs to no layer of {TABLE}")
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, text in enumerate(f, 1):
+                code = text.split("//", 1)[0]
+                for rule in forbidden:
+                    call = rule.pattern.search(code)
+                    if call:
+                        problems.append(f"{path}:{number}: calls {call.group(1)}; rule {rule.rule()}")
                 m = INCLUDE.match(text)
                 if not m:
                     continue
@@ -216,11 +248,11 @@ def main(argv):
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
     try:
-        roots, layers = read_table(root)
+        roots, layers, calls = read_table(root)
     except (OSError, TableError) as e:
         print(e, file=sys.stderr)
         return 1
-    problems = (check_includes(root, roots, layers) + check_cmake(root, layers)
+    problems = (check_includes(root, roots, layers, calls) + check_cmake(root, layers)
                 + check_picture(root, layers, args.update))
     for problem in problems:
         print(problem, file=sys.stderr)

@@ -12,6 +12,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 CHECKER = os.path.join(HERE, "check_layers.py")
 
+def table_line(start):
+    """The number of the table's line that starts with `start`."""
+    with open(os.path.join(REPO, "docs", "layers.txt"), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if line.startswith(start):
+                return number
+    raise AssertionError(f"no line {start!r} in docs/layers.txt")
+
+
 # The layers' libraries as CMakeLists.txt declares them, which the table allows.
 CMAKE = """tarvex_layer(tarvex_platform platform)
 tarvex_layer(tarvex_options options tarvex_platform)
@@ -65,6 +74,10 @@ class CheckLayersTest(unittest.TestCase):
                 "tests/lib/walkers_test.cpp": '#include "support/test_util.h"\n#include "entry/entry.h"\n'},
             "system headers and includes in other spellings": {
                 "src/platform/print.cpp": "#include <vector>\n  #  include \"platform/tokens.h\"\n"},
+            "compile errors written where the table allows": {
+                "src/entry/apply.cpp": "TokenStream a() { return to_compile_errors(e); }\n",
+                "src/utils/derive_options.cpp": "TokenStream b() { return to_compile_errors(e); }\n",
+                "src/lib/fields.cpp": "void c(Writer& w) { w.to_compile_errors(e); }\n"},
         }
         for name, files in cases.items():
             with self.subTest(name):
@@ -73,7 +86,8 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(result.stderr, "")
 
     def test_forbidden_includes_name_file_line_and_rule(self):
-        rule_platform = "rule docs/layers.txt:18: platform = src/platform may include diagnostics"
+        rule_platform = (f"rule docs/layers.txt:{table_line('platform = ')}: platform = src/platform "
+                         "may include diagnostics")
         cases = [
             # Upwards, the example of a platform file reaching a macro's walkers.
             ("src/platform/print.cpp", '#include "platform/tokens.h"\n#include "lib/walkers.h"\n',
@@ -82,7 +96,8 @@ class CheckLayersTest(unittest.TestCase):
             # Sideways: a sibling tree the table does not list.
             ("src/options/value.cpp", '#include "entry/entry.h"\n',
              'src/options/value.cpp:1: #include "entry/entry.h": layer options may not include '
-             "layer entry (src/entry/entry.h); rule docs/layers.txt:19: options = src/options "
+             f"layer entry (src/entry/entry.h); rule docs/layers.txt:{table_line('options = ')}: "
+             "options = src/options "
              "may include platform diagnostics"),
             # The table is not transitive: entry lists lib, tools do not.
             ("tools/tarvex-expand/main.cpp", '#include "expand.h"\n\n#include "lib/walkers.h"\n',
@@ -96,6 +111,15 @@ class CheckLayersTest(unittest.TestCase):
              'src/lib/fields.cpp:1: #include "lib/missing.h" names no file of the repository'),
             ("examples/demo.cpp", "int main() {}\n",
              "examples/demo.cpp: belongs to no layer of docs/layers.txt"),
+            # Errors become compile errors in the entry points only.
+            ("src/lib/walkers.cpp",
+             '#include "lib/walkers.h"\n// to_compile_errors(e) in a comment is no call\n'
+             "TokenStream f(const MessageListError& e) {\n  return tarvex::to_compile_errors(e);\n}\n",
+             f"src/lib/walkers.cpp:4: calls to_compile_errors; rule docs/layers.txt:"
+             f"{table_line('only to_compile_errors ')}: only to_compile_errors append_compile_errors "
+             "in src/entry"),
+            ("src/apply/apply.cpp", "void g(TokenStream& out) { append_compile_errors (e, out); }\n",
+             "src/apply/apply.cpp:1: calls append_compile_errors; rule"),
         ]
         for path, text, expected in cases:
             with self.subTest(path):
@@ -109,7 +133,8 @@ class CheckLayersTest(unittest.TestCase):
         result = self.run_checker(self.make_tree({}, cmake=cmake))
         self.assertEqual(result.returncode, 1)
         self.assertIn("CMakeLists.txt:3: tarvex_lib links apply utils options platform; rule "
-                      "docs/layers.txt:21: lib = src/lib may include utils options platform diagnostics",
+                      f"docs/layers.txt:{table_line('lib = ')}: lib = src/lib may include utils options "
+                      "platform diagnostics",
                       result.stderr)
 
     def test_picture_is_checked_and_rewritten(self):
