@@ -102,8 +102,6 @@ inline constexpr std::string_view kCannotBeRawIdentifier = "`{}` cannot be a raw
 inline constexpr std::string_view kCannotBeRawLifetime = "`{}` cannot be a raw lifetime";
 /// The prefix as written, `'` included for a lifetime's.
 inline constexpr std::string_view kUnknownPrefix = "prefix `{}` is unknown";
-inline constexpr std::string_view kCharLiteralOneCodepoint =
-    "character literal may only contain one codepoint";
 inline constexpr std::string_view kLifetimeStartsWithNumber =
     "lifetimes cannot start with a number";
 inline constexpr std::string_view kUnterminatedBlockDocComment = "unterminated block doc-comment";
@@ -114,11 +112,67 @@ inline constexpr std::string_view kDelimitersTooDeep = "delimiters nested more t
 inline constexpr std::string_view kUnexpectedClosingDelimiter = "unexpected closing delimiter `{}`";
 inline constexpr std::string_view kMismatchedClosingDelimiter = "mismatched closing delimiter `{}`";
 
+// ---- Literals (the lexer's, and `Literal`'s own reading)
+
+inline constexpr std::string_view kExpectedLiteral = "expected a literal";
+inline constexpr std::string_view kUnterminatedString = "unterminated double quote string";
+inline constexpr std::string_view kUnterminatedByteString = "unterminated double quote byte string";
+inline constexpr std::string_view kUnterminatedCString = "unterminated C string";
+inline constexpr std::string_view kUnterminatedChar = "unterminated character literal";
+inline constexpr std::string_view kUnterminatedByte = "unterminated byte constant";
+inline constexpr std::string_view kEmptyCharLiteral = "empty character literal";
+inline constexpr std::string_view kCharLiteralOneCodepoint =
+    "character literal may only contain one codepoint";
+inline constexpr std::string_view kUnterminatedRawString = "unterminated raw string";
+/// The character found, escaped.
+inline constexpr std::string_view kRawStringBadDelimiter =
+    "found invalid character; only `#` is allowed in raw string delimitation: {}";
+/// The number of `#` found.
+inline constexpr std::string_view kRawStringTooManyHashes =
+    "too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, but found {}";
+inline constexpr std::string_view kBareCrInRawString = "bare CR not allowed in raw string";
+inline constexpr std::string_view kBareCrInString =
+    "bare CR not allowed in string, use `\\r` instead";
+inline constexpr std::string_view kNonAsciiInRawByteString =
+    "non-ASCII character in raw byte string literal";
+inline constexpr std::string_view kNonAsciiInByte = "non-ASCII character in byte literal";
+inline constexpr std::string_view kNonAsciiInByteString =
+    "non-ASCII character in byte string literal";
+inline constexpr std::string_view kNulInCString =
+    "null characters in C string literals are not supported";
+inline constexpr std::string_view kNoValidDigits = "no valid digits found for number";
+inline constexpr std::string_view kEmptyExponent = "expected at least one digit in exponent";
+/// `binary`, `octal` or `hexadecimal`.
+inline constexpr std::string_view kFloatBaseUnsupported = "{} float literal is not supported";
+/// The base, 2 or 8.
+inline constexpr std::string_view kInvalidDigitForBase = "invalid digit for a base {} literal";
+/// The character, escaped (`\r` for a carriage return).
+inline constexpr std::string_view kCharMustBeEscaped = "character constant must be escaped: `{}`";
+inline constexpr std::string_view kTrailingSlash = "invalid trailing slash in literal";
+/// The character after the backslash, escaped.
+inline constexpr std::string_view kUnknownCharEscape = "unknown character escape: `{}`";
+inline constexpr std::string_view kNumericEscapeTooShort = "numeric character escape is too short";
+inline constexpr std::string_view kInvalidCharInNumericEscape =
+    "invalid character in numeric character escape: `{}`";
+inline constexpr std::string_view kHexEscapeOutOfRange = "out of range hex escape";
+inline constexpr std::string_view kIncorrectUnicodeEscape = "incorrect unicode escape sequence";
+inline constexpr std::string_view kUnterminatedUnicodeEscape = "unterminated unicode escape";
+inline constexpr std::string_view kUnicodeEscapeStartsWithUnderscore =
+    "invalid start of unicode escape: `_`";
+inline constexpr std::string_view kEmptyUnicodeEscape = "empty unicode escape";
+inline constexpr std::string_view kInvalidCharInUnicodeEscape =
+    "invalid character in unicode escape: `{}`";
+inline constexpr std::string_view kOverlongUnicodeEscape = "overlong unicode escape";
+inline constexpr std::string_view kInvalidUnicodeCharEscape = "invalid unicode character escape";
+inline constexpr std::string_view kUnicodeEscapeInByteString = "unicode escape in byte string";
+
 // ---- The engine's own failures
 
 /// The start of every answer for a failure of the engine rather than the
 /// macro; the cause follows.
 inline constexpr std::string_view kInternalError = "internal error in tarvex_macros: ";
+/// A macro number outside the table.
+inline constexpr std::string_view kNoSuchMacro = "tarvex_macros has no macro number {}";
 
 /// `text` with its first `{}` replaced by `value`:
 /// `fill(kDuplicateField, "crate")` is "Duplicate field `crate`".

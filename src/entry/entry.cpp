@@ -33,8 +33,7 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
       return apply(args, item);
   }
   return to_compile_errors(MessageListError(
-      "tarvex_macros has no macro number " + std::to_string(static_cast<std::uint32_t>(id)),
-      kCallSite));
+      text::fill(text::kNoSuchMacro, std::to_string(static_cast<std::uint32_t>(id))), kCallSite));
 }
 
 TokenStream internal_error_tokens(const std::string& what) {
