@@ -28,9 +28,25 @@ stage() {
 gcc_cxx="${TARVEX_GCC:-g++}"
 clang_cxx="${TARVEX_CLANG:-clang++}"
 
+# Configures build directory $1 for compiler $2, then the other cmake
+# arguments. A directory configured for another compiler starts afresh:
+# cmake would otherwise drop the other arguments of the run that switches.
+configure() {
+  local dir="$1" cxx cached
+  cxx="$(command -v "$2")" || {
+    echo "test.sh: compiler $2 not found" >&2
+    return 1
+  }
+  shift 2
+  cached="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null)"
+  if [ -n "$cached" ] && [ "$cached" != "$cxx" ]; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" "$@"
+}
+
 cpp_tests() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$gcc_cxx" \
-    -DTARVEX_WERROR=ON &&
+  configure build "$gcc_cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON &&
     cmake --build build -j"$jobs" &&
     (cd build && ctest -j"$jobs" --output-on-failure)
 }
@@ -39,8 +55,8 @@ cpp_tests() {
 # leak check included) and UndefinedBehaviorSanitizer, and the fuzz targets'
 # seed corpora replayed; with clang the libFuzzer binaries are built too.
 sanitizer_tests() {
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang_cxx" \
-    -DTARVEX_WERROR=ON -DTARVEX_SANITIZE=ON -DTARVEX_FUZZ=ON &&
+  configure build-sanitize "$clang_cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON \
+    -DTARVEX_SANITIZE=ON -DTARVEX_FUZZ=ON &&
     cmake --build build-sanitize -j"$jobs" &&
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest -j"$jobs" --output-on-failure)
