@@ -31,9 +31,6 @@ bool is_punct_char(std::uint8_t c) {
   return table.is[c];
 }
 
-// True when `text` is well-formed UTF-8 (`"é"` passes, `"\xC3"` fails).
-bool is_utf8(std::string_view text) { return valid_utf8_prefix(text) == text.size(); }
-
 // Reads little-endian fields from a buffer, never past its end.
 class Reader {
  public:
