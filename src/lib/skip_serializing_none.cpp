@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "lib/walkers.h"
 #include "platform/quote.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "diagnostics/diagnostics.h"
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/quote.h"
 #include "platform/variant.h"
 #include "utils/collect_error.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "diagnostics/diagnostics.h"
 #include "options/option_error.h"
 #include "platform/result.h"
 #include "platform/syntax/syntax.h"

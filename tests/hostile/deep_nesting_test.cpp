@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "hostile/hostile_util.h"
 #include "lib/walkers.h"
 #include "platform/lexer.h"

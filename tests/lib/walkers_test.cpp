@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
 #include "options/option_error.h"
 #include "support/test_util.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "lib/serde_as/replace_infer.h"
 #include "lib/walkers.h"
 #include "platform/print.h"

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "diagnostics/diagnostics.h"
 #include "lib/serde_as/field_options.h"
 #include "options/option_error.h"
 #include "platform/syntax/syntax.h"

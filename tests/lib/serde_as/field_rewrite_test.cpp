@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "entry/entry.h"
 #include "lib/serde_as/container_options.h"
 #include "lib/serde_as/field_rewrite.h"
