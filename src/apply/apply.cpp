@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "apply/type_pattern.h"
-#include "options/compile_error.h"
-#include "platform/quote.h"
+#include "utils/companion_path.h"
 
 namespace tarvex {
 namespace {
@@ -28,12 +27,6 @@ bool has_later_serde_as(const TokenStream& item) {
     return true;
   }
   return false;
-}
-
-Path default_crate_path() {
-  // Parsed once; each call gets a copy.
-  static const Path kPath = parse_all<Path>(quote_text("::tarvex"), parse_path).value();
-  return kPath;
 }
 
 }  // namespace
@@ -70,19 +63,20 @@ AccumulatingFieldFunction prepare_apply_attribute_to_field(ApplyInput input) {
   };
 }
 
-TokenStream expand_apply(const TokenStream& args, const TokenStream& item) {
+Result<TokenStream> expand_apply(const TokenStream& args, const TokenStream& item) {
   Result<ApplyInput> input = parse_apply_input(args);
-  if (!input.ok()) return to_compile_errors(input.error());
+  if (!input.ok()) return std::move(input).error();
 
-  Result<SerdeContainerOptions, OptionError> options =
-      SerdeContainerOptions::from_list(input->metas);
-  if (!options.ok()) return to_compile_errors(options.error());
+  Result<ApplyContainerOptions, OptionError> options =
+      ApplyContainerOptions::from_list(input->metas);
+  if (!options.ok()) return options.error().to_message_list();
 
-  Path crate_path = options->crate_path ? std::move(*options->crate_path) : default_crate_path();
+  Path crate_path =
+      options->crate_path ? std::move(*options->crate_path) : default_companion_path();
   AccumulatingFieldFunction function = prepare_apply_attribute_to_field(std::move(input).value());
   Result<TokenStream, OptionError> out = apply_function_to_struct_and_enum_fields_accumulated(
       item, crate_path, function, /*add_consume_derive=*/!has_later_serde_as(item));
-  if (!out.ok()) return to_compile_errors(out.error());
+  if (!out.ok()) return out.error().to_message_list();
   return std::move(out).value();
 }
 

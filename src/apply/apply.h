@@ -13,7 +13,8 @@ namespace tarvex {
 /// It never fails.
 AccumulatingFieldFunction prepare_apply_attribute_to_field(ApplyInput input);
 
-/// The whole expansion: the rewritten item, or compile errors alone.
-TokenStream expand_apply(const TokenStream& args, const TokenStream& item);
+/// The whole expansion: the rewritten item, or the errors: those of the
+/// arguments' syntax, else of their container options, else of the walk.
+Result<TokenStream> expand_apply(const TokenStream& args, const TokenStream& item);
 
 }  // namespace tarvex

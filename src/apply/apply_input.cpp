@@ -49,10 +49,10 @@ Result<ApplyInput> parse_apply_input(const TokenStream& args) {
   return input;
 }
 
-Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
+Result<ApplyContainerOptions, OptionError> ApplyContainerOptions::from_list(
     const std::vector<OptionItem>& metas) {
-  static const OptionRecord<SerdeContainerOptions> kRecord({
-      {"crate", &SerdeContainerOptions::crate_path},
+  static const OptionRecord<ApplyContainerOptions> kRecord({
+      {"crate", &ApplyContainerOptions::crate_path},
   });
   return kRecord.from_list(metas);
 }

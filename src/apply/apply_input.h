@@ -25,12 +25,12 @@ struct ApplyInput {
   Punctuated<AddAttributesRule> rules;
 };
 
-/// apply's own container options.
-struct SerdeContainerOptions {
+/// apply's own container options: only `crate` (`serde_as` has more).
+struct ApplyContainerOptions {
   std::optional<Path> crate_path;
 
   /// Reads the options; every problem is reported together.
-  static Result<SerdeContainerOptions, OptionError> from_list(const std::vector<OptionItem>& metas);
+  static Result<ApplyContainerOptions, OptionError> from_list(const std::vector<OptionItem>& metas);
 };
 
 /// Reads the arguments in one pass; the first syntax error ends the reading.

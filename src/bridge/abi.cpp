@@ -11,7 +11,6 @@
 
 #include "bridge/wire.h"
 #include "entry/entry.h"
-#include "options/compile_error.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -78,9 +77,7 @@ std::vector<std::uint8_t> expand_call(const void* context) {
 }  // namespace
 
 std::vector<std::uint8_t> internal_error(const std::string& what) {
-  TokenStream tokens =
-      to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite));
-  Result<std::vector<std::uint8_t>> bytes = encode_compact(tokens, {}, 1);
+  Result<std::vector<std::uint8_t>> bytes = encode_compact(internal_error_tokens(what), {}, 1);
   // Only a broken literal writer fails here; `value()` then throws, and the
   // firewall answers with its own text instead.
   return std::move(bytes).value();

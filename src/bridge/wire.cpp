@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/lexer.h"
+#include "platform/unicode.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -28,46 +29,6 @@ struct PunctTable {
 bool is_punct_char(std::uint8_t c) {
   static const PunctTable table;
   return table.is[c];
-}
-
-// True when `text` is well-formed UTF-8: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no sequence cut short. `"é"` passes, `"\xC3"` fails.
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-      cp = b0 & 0x1Fu;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-      cp = b0 & 0x0Fu;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      cp = b0 & 0x07u;
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0u) != 0x80u) return false;
-      cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += len;
-  }
-  return true;
 }
 
 // Reads little-endian fields from a buffer, never past its end.
@@ -110,8 +71,9 @@ class Reader {
 };
 
 // The error for a fault found in the record that starts at byte `at`.
-Error malformed(const std::string& what, std::size_t at) {
-  return Error("malformed token buffer: " + what + " at byte " + std::to_string(at), kCallSite);
+MessageListError malformed(const std::string& what, std::size_t at) {
+  return MessageListError("malformed token buffer: " + what + " at byte " + std::to_string(at),
+                          kCallSite);
 }
 
 // A group being filled while its records are read: its tokens are the tail
@@ -144,11 +106,6 @@ struct IdentBytes {
 };
 constexpr IdentBytes kIdentBytes{};
 
-// The names that cannot be raw identifiers: `r#self` and the like do not exist.
-bool is_never_raw(std::string_view text) {
-  return text == "_" || text == "crate" || text == "self" || text == "super" || text == "Self";
-}
-
 // True when the driver can make an identifier from `id`: `foo`, `r#type`,
 // `über`, `$crate`; not `1a`, `a b` or `r#self`.
 bool is_valid_ident(const Ident& id) {
@@ -157,7 +114,7 @@ bool is_valid_ident(const Ident& id) {
   // `$crate` reaches a macro from a `macro_rules!` expansion as one
   // identifier; the driver hands back the one it sent.
   if (t[0] == '$') return t == "$crate" && !id.raw;
-  if (id.raw && is_never_raw(t)) return false;
+  if (id.raw && !can_be_raw(t)) return false;
   // Most identifiers are ASCII ones: one pass over the table settles them.
   const auto* b = reinterpret_cast<const unsigned char*>(t.data());
   const std::size_t n = t.size();
@@ -188,8 +145,8 @@ bool is_valid_literal(const Literal& lit) {
   return rest.kind() == LitKind::Int || rest.kind() == LitKind::Float;
 }
 
-Error bad_answer(const std::string& what) {
-  return Error("the engine produced " + what, kCallSite);
+MessageListError bad_answer(const std::string& what) {
+  return MessageListError("the engine produced " + what, kCallSite);
 }
 
 // Appends records in the buffer's little-endian layout, each with one check
@@ -803,10 +760,10 @@ class Unpacker {
       : data_(data), n_(n), texts_(texts) {}
 
   // Every record from `i` on; on a fault, the error.
-  std::optional<Error> run() {
+  std::optional<MessageListError> run() {
     std::size_t i = 0;
     while (i < n_) {
-      if (std::optional<Error> e = step(i, false)) return e;
+      if (std::optional<MessageListError> e = step(i, false)) return e;
     }
     if (depth_ != 0) return malformed(std::to_string(depth_) + " group(s) left open", end());
     return std::nullopt;
@@ -835,7 +792,7 @@ class Unpacker {
 
   // The record at word `i`, which then moves past it. A replay writes the
   // records of a group again: the leaves it makes anew are already known.
-  std::optional<Error> step(std::size_t& i, bool replay) {
+  std::optional<MessageListError> step(std::size_t& i, bool replay) {
     const std::size_t at = 8 + 4 * i;
     const std::uint32_t head = word(i);
     const auto tag = static_cast<CompactTag>(head & 0xFF);
@@ -924,7 +881,7 @@ class Unpacker {
         // Each replay repeats a group that ended before it: a smaller one.
         if (++replays_ > kMaxWireDepth) return malformed("repeats nested too deep", at);
         for (std::size_t j = g.first; j < g.end;) {
-          if (std::optional<Error> e = step(j, true)) return e;
+          if (std::optional<MessageListError> e = step(j, true)) return e;
         }
         --replays_;
         break;
@@ -963,7 +920,7 @@ Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, s
     return malformed("a header that does not match the size", 0);
   }
   Unpacker u(data, n, std::string_view(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len));
-  if (std::optional<Error> e = u.run()) return *e;
+  if (std::optional<MessageListError> e = u.run()) return *e;
   return u.take();
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 // The shared flow of both derives: parse the item as a derive input, read
 // `#[tarvex(...)]`, and hand the input and the companion path to `build`.
-// Any failure is the whole output, as compile errors.
+// Any failure is the whole output, as compile errors; the options' errors
+// come already written.
 template <class Build>
 TokenStream derive_with_options(const TokenStream& item, Build build) {
   Result<DeriveInput> input = parse_all<DeriveInput>(item, parse_derive_input);
@@ -23,7 +24,9 @@ TokenStream derive_with_options(const TokenStream& item, Build build) {
   Result<DeriveOptions, TokenStream> options = DeriveOptions::from_derive_input(input.value());
   if (!options.ok()) return std::move(options).error();
   Path crate_path = DeriveOptions::get_tarvex_path(options.value());
-  return build(std::move(input).value(), std::move(crate_path));
+  Result<TokenStream> out = build(std::move(input).value(), std::move(crate_path));
+  if (!out.ok()) return to_compile_errors(out.error());
+  return std::move(out).value();
 }
 
 }  // namespace

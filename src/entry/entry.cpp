@@ -1,9 +1,10 @@
-// The macro table's dispatch, and the consume derive, which needs nothing
-// below this layer.
+// The macro table's dispatch, the consume derive, which needs nothing
+// below this layer, and the answer for the engine's own failures.
 #include "entry/entry.h"
 
 #include <string>
 
+#include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
 
 namespace tarvex {
@@ -31,9 +32,12 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
     case MacroId::Apply:
       return apply(args, item);
   }
-  return to_compile_errors(
-      Error("tarvex_macros has no macro number " + std::to_string(static_cast<std::uint32_t>(id)),
-            kCallSite));
+  return to_compile_errors(MessageListError(
+      text::fill(text::kNoSuchMacro, std::to_string(static_cast<std::uint32_t>(id))), kCallSite));
+}
+
+TokenStream internal_error_tokens(const std::string& what) {
+  return to_compile_errors(MessageListError(std::string(text::kInternalError) + what, kCallSite));
 }
 
 }  // namespace tarvex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/tokens.h"
 
@@ -28,5 +29,10 @@ TokenStream apply(const TokenStream& args, const TokenStream& item);
 /// here; the bridge and the command-line tool each put their own firewall
 /// around this call.
 TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item);
+
+/// The answer when the engine itself fails rather than the macro (a token
+/// buffer it cannot read, an exception): one compile error at the call site,
+/// `internal error in tarvex_macros: ` then `what`.
+TokenStream internal_error_tokens(const std::string& what);
 
 }  // namespace tarvex

@@ -3,16 +3,15 @@
 
 #include <utility>
 
-#include "options/compile_error.h"
 #include "platform/quote.h"
 #include "platform/token_equal.h"
-#include "utils/derive_options.h"
+#include "utils/companion_path.h"
 #include "utils/generics.h"
 
 namespace tarvex {
 
-TokenStream deserialize_fromstr(DeriveInput input, Path crate_path) {
-  const TokenStream& default_krate = DeriveOptions::default_path_tokens();
+Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
+  const TokenStream& default_krate = default_companion_path_tokens();
   static const Template kFromStrBound("Self: #krate::__private__::FromStr");
   static const Template kErrDisplayBound(
       "<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
@@ -65,16 +64,16 @@ TokenStream deserialize_fromstr(DeriveInput input, Path crate_path) {
   TokenStream krate = tokens_of(crate_path);
   const std::vector<Hole> krate_hole{{"krate", &krate}};
   // Built from fixed text and a path that already parsed, so these hold for
-  // any input; an error is still written out rather than assumed away.
+  // any input; an error is still passed on rather than assumed away.
   if (identical_tokens(krate, default_krate)) {
     for (const Result<WherePredicate>& bound : kDefaultBounds) {
-      if (!bound.ok()) return to_compile_errors(bound.error());
+      if (!bound.ok()) return bound.error();
       add_where_predicate(input.generics, bound.value());
     }
   } else {
     for (const Template* bound : {&kFromStrBound, &kErrDisplayBound}) {
       Status added = add_where_predicate_tokens(input.generics, bound->expand(krate_hole));
-      if (!added.ok()) return to_compile_errors(added.error());
+      if (!added.ok()) return std::move(added).error();
     }
   }
 

@@ -13,7 +13,9 @@ namespace tarvex {
 ///   where Self: ::tarvex::__private__::FromStr,
 ///         <Self as ::tarvex::__private__::FromStr>::Err: ::tarvex::__private__::Display
 ///   { fn deserialize<__D>(deserializer: __D) -> ... { /* visitor */ } }
-/// Reads only the input's name and generics.
-TokenStream deserialize_fromstr(DeriveInput input, Path crate_path);
+/// Reads only the input's name and generics. The error (the derive's where
+/// predicates failing to parse) cannot arise for any input; it is passed on
+/// rather than assumed away.
+Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path);
 
 }  // namespace tarvex

@@ -3,16 +3,15 @@
 
 #include <utility>
 
-#include "options/compile_error.h"
 #include "platform/quote.h"
 #include "platform/token_equal.h"
-#include "utils/derive_options.h"
+#include "utils/companion_path.h"
 #include "utils/generics.h"
 
 namespace tarvex {
 
-TokenStream serialize_display(DeriveInput input, Path crate_path) {
-  const TokenStream& default_krate = DeriveOptions::default_path_tokens();
+Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
+  const TokenStream& default_krate = default_companion_path_tokens();
   static const Template kDisplayBound("Self: #krate::__private__::Display");
   // The bound with the default companion path, parsed once.
   static const Result<WherePredicate> kDefaultBound = parse_all<WherePredicate>(
@@ -32,14 +31,14 @@ TokenStream serialize_display(DeriveInput input, Path crate_path) {
 
   TokenStream krate = tokens_of(crate_path);
   // Built from fixed text and a path that already parsed, so this holds for
-  // any input; an error is still written out rather than assumed away.
+  // any input; an error is still passed on rather than assumed away.
   if (identical_tokens(krate, default_krate)) {
-    if (!kDefaultBound.ok()) return to_compile_errors(kDefaultBound.error());
+    if (!kDefaultBound.ok()) return kDefaultBound.error();
     add_where_predicate(input.generics, kDefaultBound.value());
   } else {
     Status added =
         add_where_predicate_tokens(input.generics, kDisplayBound.expand({{"krate", &krate}}));
-    if (!added.ok()) return to_compile_errors(added.error());
+    if (!added.ok()) return std::move(added).error();
   }
 
   SplitGenerics split = split_for_impl(input.generics);

@@ -12,7 +12,9 @@ namespace tarvex {
 ///   impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display {
 ///       fn serialize<__S>(&self, serializer: __S) -> ... { serializer.collect_str(&self) }
 ///   }
-/// Reads only the input's name and generics.
-TokenStream serialize_display(DeriveInput input, Path crate_path);
+/// Reads only the input's name and generics. The error (the derive's where
+/// predicates failing to parse) cannot arise for any input; it is passed on
+/// rather than assumed away.
+Result<TokenStream> serialize_display(DeriveInput input, Path crate_path);
 
 }  // namespace tarvex

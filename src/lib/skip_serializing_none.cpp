@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "lib/walkers.h"
 #include "platform/quote.h"
 
@@ -31,7 +32,7 @@ bool is_serialize_always(const Attribute& attr) { return attr.path_is("serialize
 std::optional<std::string> skip_serializing_none_add_attr_to_field(Field& field) {
   if (!is_std_option(field.ty)) {
     if (std::any_of(field.attrs.begin(), field.attrs.end(), is_serialize_always)) {
-      return std::string(kSerializeAlwaysNotOption);
+      return std::string(text::kSerializeAlwaysNotOption);
     }
     return std::nullopt;
   }
@@ -41,7 +42,7 @@ std::optional<std::string> skip_serializing_none_add_attr_to_field(Field& field)
                     field.attrs.end());
   bool removed_marker = field.attrs.size() != before;
   if (has_skip_if && removed_marker) {
-    std::string text(kSerializeAlwaysWithSkipIf);
+    std::string text(text::kSerializeAlwaysWithSkipIf);
     if (field.ident) text += ": `" + field.ident->written() + "`";
     text += ".";
     return text;

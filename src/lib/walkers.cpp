@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/quote.h"
 #include "platform/variant.h"
 #include "utils/collect_error.h"
@@ -48,7 +49,7 @@ Status apply_on_fields(Fields& fields, const FieldFunction& function) {
   for (Field& field : list->items) {
     std::optional<std::string> message = function(field);
     if (message) {
-      results.push_back(Error(std::move(*message), field.span()));
+      results.push_back(MessageListError(std::move(*message), field.span()));
     } else {
       results.push_back(ok_status());
     }
@@ -79,7 +80,7 @@ Result<Unit, OptionError> apply_on_fields(Fields& fields,
 Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& item,
                                                              const FieldFunction& function) {
   std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
-  if (!parsed) return Error(std::string(kNotStructOrEnum), kCallSite);
+  if (!parsed) return MessageListError(std::string(text::kNotStructOrEnum), kCallSite);
   if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
     RETURN_IF_ERROR(apply_on_fields(s->fields, function));
     return tokens_of(*s);
@@ -102,7 +103,7 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
     bool add_consume_derive) {
   Attribute consume = consume_derive(crate_path);
   std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
-  if (!parsed) return OptionError::custom(std::string(kNotStructOrEnum)).with_span(kCallSite);
+  if (!parsed) return OptionError::custom(std::string(text::kNotStructOrEnum)).with_span(kCallSite);
   if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
     Result<Unit, OptionError> walked = apply_on_fields(s->fields, function);
     if (!walked.ok()) return std::move(walked).error();
@@ -116,7 +117,7 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
     for (const Attribute& attr : variant.attrs) {
       if (attr.path_is("serde_as")) {
         errors.push_back(
-            OptionError::custom(std::string(kSerdeAsOnVariant)).with_span(attr.span()));
+            OptionError::custom(std::string(text::kSerdeAsOnVariant)).with_span(attr.span()));
       }
     }
   }

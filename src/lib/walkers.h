@@ -21,13 +21,6 @@ using FieldFunction = std::function<std::optional<std::string>(Field&)>;
 /// gives an option error when the field is wrong.
 using AccumulatingFieldFunction = std::function<std::optional<OptionError>(Field&)>;
 
-/// The text of the item-kind error both walkers give, at the call site.
-inline constexpr std::string_view kNotStructOrEnum =
-    "The attribute can only be applied to struct or enum definitions.";
-/// The accumulating walker's error for a `serde_as` attribute on a variant.
-inline constexpr std::string_view kSerdeAsOnVariant =
-    "serde_as attribute is not allowed on enum variants";
-
 /// Runs `function` on every field in declaration order (nothing for unit
 /// fields); each failure becomes a message at the field's span as it stands
 /// after the call, and all of them are combined in field order.

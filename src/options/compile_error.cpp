@@ -19,12 +19,12 @@ static void append_one(const Message& m, TokenStream& out) {
 }
 
 // Every message of `error`, in order, after what `out` already holds.
-void append_compile_errors(const Error& error, TokenStream& out) {
+void append_compile_errors(const MessageListError& error, TokenStream& out) {
   for (const Message& m : error.messages()) append_one(m, out);
 }
 
 // The invocations for `error` alone.
-TokenStream to_compile_errors(const Error& error) {
+TokenStream to_compile_errors(const MessageListError& error) {
   TokenStream out;
   append_compile_errors(error, out);
   return out;

@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
 #include "options/similarity.h"
-#include "options/texts.h"
 
 namespace tarvex {
 
@@ -49,7 +49,7 @@ OptionError OptionError::from_list(std::vector<OptionError> errors) {
   return e;
 }
 
-OptionError OptionError::from_syntax(const Error& error) {
+OptionError OptionError::from_syntax(const MessageListError& error) {
   return custom(error.first().text).with_span(error.first().start);
 }
 

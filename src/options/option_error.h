@@ -12,10 +12,6 @@
 
 namespace tarvex {
 
-/// An ordered, non-empty list of (text, start span, end span); `combine`
-/// appends. Syntax errors are message lists with one message.
-using MessageListError = Error;
-
 enum class OptionErrorKind {
   Custom,
   DuplicateField,
@@ -52,7 +48,7 @@ class OptionError {
   /// An empty list gives a custom error with no text (callers never pass one).
   static OptionError from_list(std::vector<OptionError> errors);
   /// A custom error with the syntax error's first message, at its start span.
-  static OptionError from_syntax(const Error& error);
+  static OptionError from_syntax(const MessageListError& error);
 
   OptionErrorKind kind() const { return kind_; }
   /// The kind's data: the text, name, key, format, kind name or value.

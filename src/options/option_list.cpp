@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "options/texts.h"
+#include "diagnostics/diagnostics.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // The record reader's loop over items and attributes.
 #include "options/record.h"
 
-#include "options/texts.h"
+#include "diagnostics/diagnostics.h"
 
 namespace tarvex {
 

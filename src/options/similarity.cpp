@@ -5,40 +5,22 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/unicode.h"
+
 namespace tarvex {
 namespace {
 
 // The scalar values of UTF-8 text; a byte that starts no valid sequence stands
-// for itself (`"é"` gives {0xE9}).
+// for itself (`"\xE9"` gives {0xE9}).
 std::vector<std::uint32_t> scalars(std::string_view s) {
   std::vector<std::uint32_t> out;
   std::size_t i = 0;
   while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80           ? 1
-                      : (c >> 5) == 0x6  ? 2
-                      : (c >> 4) == 0xE  ? 3
-                      : (c >> 3) == 0x1E ? 4
-                                         : 0;
-    std::uint32_t value = c;
-    bool valid = len > 0 && i + len <= s.size();
-    if (valid && len > 1) {
-      value = c & (0x7F >> len);
-      for (std::size_t k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-          valid = false;
-          break;
-        }
-        value = (value << 6) | (cc & 0x3F);
-      }
-    }
-    if (!valid) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    out.push_back(value);
+    char32_t cp;
+    std::size_t len = decode_utf8(s, i, cp);
+    // A valid U+FFFD takes three bytes; one byte of it is no sequence.
+    if (cp == 0xFFFD && len == 1) cp = static_cast<unsigned char>(s[i]);
+    out.push_back(static_cast<std::uint32_t>(cp));
     i += len;
   }
   return out;

@@ -3,8 +3,8 @@
 
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "options/option_list.h"
-#include "options/texts.h"
 #include "platform/lexer.h"
 
 namespace tarvex {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/literal.h"
 #include "platform/unicode.h"
 
@@ -68,11 +69,6 @@ bool is_op_char(char c) {
 // `0` to `9`.
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-// `r#crate` and the like: path keywords that a raw identifier cannot spell.
-bool can_be_raw(std::string_view name) {
-  return !(name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self");
-}
-
 // The string literal the compiler hands a macro for a doc comment: every
 // character escaped as `char::escape_debug` does, so both quotes, the
 // backslash, control characters and combining marks are escaped
@@ -104,18 +100,19 @@ class Lexer {
 
   Result<TokenStream> run() {
     std::size_t valid = valid_utf8_prefix(src_);
-    if (valid != src_.size()) return error("source is not valid UTF-8", valid);
+    if (valid != src_.size()) return error(std::string(text::kSourceNotUtf8), valid);
     frames_.emplace_back();
     // A short text (an option's string) has at most a token per byte: room
     // for them at once instead of growing one token at a time.
     frames_.back().tokens.reserve(src_.size() < 16 ? src_.size() : 16);
     while (pos_ < src_.size()) {
-      std::optional<Error> err = step();
+      std::optional<MessageListError> err = step();
       if (err) return std::move(*err);
     }
     if (frames_.size() > 1) {
       const Frame& open = frames_.back();
-      return Error(std::string("unclosed delimiter `") + open.open + "`", open.span);
+      return MessageListError(text::fill(text::kUnclosedDelimiter, std::string(1, open.open)),
+                              open.span);
     }
     return std::move(frames_.front().tokens);
   }
@@ -153,8 +150,8 @@ class Lexer {
   }
 
   // An error pointing at byte offset `pos`.
-  Error error(std::string message, std::size_t pos) {
-    return Error(std::move(message), span_at(pos));
+  MessageListError error(std::string message, std::size_t pos) {
+    return MessageListError(std::move(message), span_at(pos));
   }
 
   // Adds a token to the innermost open group.
@@ -189,7 +186,7 @@ class Lexer {
   }
 
   // Lexes one token, or skips whitespace or a comment.
-  std::optional<Error> step() {
+  std::optional<MessageListError> step() {
     char c = src_[pos_];
     switch (c) {
       case ' ':
@@ -233,11 +230,11 @@ class Lexer {
       pos_ += len;
       return std::nullopt;
     }
-    return error("unknown start of token: " + escaped_char(cp), pos_);
+    return error(text::fill(text::kUnknownStartOfToken, escaped_char(cp)), pos_);
   }
 
   // A literal token: `1u8`, `"a"`, `r#"a"#`, `b'x'`, `'c'`.
-  std::optional<Error> literal(std::size_t start) {
+  std::optional<MessageListError> literal(std::size_t start) {
     LitScan scan;
     LitError err;
     if (!scan_literal(src_, start, true, scan, err)) return error(err.message, err.pos);
@@ -248,13 +245,13 @@ class Lexer {
   }
 
   // An identifier, keyword or raw identifier (`r#name`).
-  std::optional<Error> ident() {
+  std::optional<MessageListError> ident() {
     std::size_t start = pos_;
     if (src_[start] == 'r' && at(start + 1) == '#') {
       std::size_t end = ident_end(start + 2);
       std::string_view name = src_.substr(start + 2, end - start - 2);
       if (!can_be_raw(name)) {
-        return error("`" + std::string(name) + "` cannot be a raw identifier", start);
+        return error(text::fill(text::kCannotBeRawIdentifier, name), start);
       }
       push(Ident(std::string(name), span_at(start), true));
       pos_ = end;
@@ -264,7 +261,7 @@ class Lexer {
     std::string_view name = src_.substr(start, end - start);
     char next = at(end);
     if (next == '#' || next == '"' || next == '\'') {
-      return error("prefix `" + std::string(name) + "` is unknown", start);
+      return error(text::fill(text::kUnknownPrefix, name), start);
     }
     push(Ident(std::string(name), span_at(start)));
     pos_ = end;
@@ -273,7 +270,7 @@ class Lexer {
 
   // `'a` (a lifetime: a joint `'` and an identifier), `'r#a`, or a character
   // literal, told apart as the compiler's lexer does.
-  std::optional<Error> quote() {
+  std::optional<MessageListError> quote() {
     std::size_t start = pos_;
     std::size_t len1;
     char32_t c1 = char_at(start + 1, &len1);
@@ -284,10 +281,10 @@ class Lexer {
       std::size_t end = ident_end(start + 3);
       std::string_view name = src_.substr(start + 3, end - start - 3);
       if (at(end) == '\'') {
-        return error("character literal may only contain one codepoint", start);
+        return error(std::string(text::kCharLiteralOneCodepoint), start);
       }
       if (!can_be_raw(name)) {
-        return error("`" + std::string(name) + "` cannot be a raw lifetime", start);
+        return error(text::fill(text::kCannotBeRawLifetime, name), start);
       }
       push(Punct('\'', Spacing::Joint, span_at(start)));
       push(Ident(std::string(name), span_at(start + 1), true));
@@ -296,9 +293,10 @@ class Lexer {
     }
     std::size_t end = ident_end(start + 1 + len1);
     std::string_view name = src_.substr(start + 1, end - start - 1);
-    if (at(end) == '\'') return error("character literal may only contain one codepoint", start);
-    if (is_ascii_digit(c1)) return error("lifetimes cannot start with a number", start);
-    if (at(end) == '#') return error("prefix `'" + std::string(name) + "` is unknown", start);
+    if (at(end) == '\'') return error(std::string(text::kCharLiteralOneCodepoint), start);
+    if (is_ascii_digit(c1)) return error(std::string(text::kLifetimeStartsWithNumber), start);
+    if (at(end) == '#')
+      return error(text::fill(text::kUnknownPrefix, "'" + std::string(name)), start);
     push(Punct('\'', Spacing::Joint, span_at(start)));
     push(Ident(std::string(name), span_at(start + 1)));
     pos_ = end;
@@ -306,7 +304,7 @@ class Lexer {
   }
 
   // `// ...`, or the doc comments `/// ...` and `//! ...`.
-  std::optional<Error> line_comment() {
+  std::optional<MessageListError> line_comment() {
     std::size_t start = pos_;
     std::size_t eol = src_.find('\n', start);
     if (eol == std::string_view::npos) eol = src_.size();
@@ -319,7 +317,7 @@ class Lexer {
   }
 
   // `/* ... */` (nested), or the doc comments `/** ... */` and `/*! ... */`.
-  std::optional<Error> block_comment() {
+  std::optional<MessageListError> block_comment() {
     std::size_t start = pos_;
     char c2 = at(start + 2);
     bool inner = c2 == '!';
@@ -339,7 +337,8 @@ class Lexer {
       }
     }
     if (depth != 0) {
-      return error(inner || outer ? "unterminated block doc-comment" : "unterminated block comment",
+      return error(std::string(inner || outer ? text::kUnterminatedBlockDocComment
+                                              : text::kUnterminatedBlockComment),
                    start);
     }
     pos_ = i;
@@ -348,10 +347,10 @@ class Lexer {
   }
 
   // `#[doc = r"..."]` (or `#![doc = ...]`), every token with the comment's span.
-  std::optional<Error> doc(std::size_t start, std::string_view content, bool inner) {
+  std::optional<MessageListError> doc(std::size_t start, std::string_view content, bool inner) {
     std::size_t cr = content.find('\r');
     if (cr != std::string_view::npos) {
-      return error("bare CR not allowed in doc-comment", start + 3 + cr);
+      return error(std::string(text::kBareCrInDocComment), start + 3 + cr);
     }
     Span span = span_at(start);
     TokenStream attr;
@@ -365,9 +364,9 @@ class Lexer {
   }
 
   // `(`, `[` or `{`: a group starts.
-  std::optional<Error> open(Delimiter delim, char c) {
+  std::optional<MessageListError> open(Delimiter delim, char c) {
     if (frames_.size() > kMaxGroupDepth) {
-      return error("delimiters nested more than " + std::to_string(kMaxGroupDepth) + " deep", pos_);
+      return error(text::fill(text::kDelimitersTooDeep, std::to_string(kMaxGroupDepth)), pos_);
     }
     Frame frame;
     frame.delim = delim;
@@ -379,13 +378,13 @@ class Lexer {
   }
 
   // `)`, `]` or `}`: the innermost group ends, if the delimiters match.
-  std::optional<Error> close(char c) {
+  std::optional<MessageListError> close(char c) {
     if (frames_.size() == 1) {
-      return error(std::string("unexpected closing delimiter `") + c + "`", pos_);
+      return error(text::fill(text::kUnexpectedClosingDelimiter, std::string(1, c)), pos_);
     }
     char expected = frames_.back().open == '(' ? ')' : frames_.back().open == '[' ? ']' : '}';
     if (c != expected) {
-      return error(std::string("mismatched closing delimiter `") + c + "`", pos_);
+      return error(text::fill(text::kMismatchedClosingDelimiter, std::string(1, c)), pos_);
     }
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
@@ -469,6 +468,10 @@ std::string_view normalize(std::string_view source, std::string& storage) {
 }
 
 }  // namespace
+
+bool can_be_raw(std::string_view name) {
+  return !(name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self");
+}
 
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file) {
   std::string storage;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/unicode.h"
 
 namespace tarvex {
@@ -22,9 +23,9 @@ int hex_value(char32_t c) {
 }
 
 // Records an error (when asked for) and gives false.
-bool fail(LitError* err, std::string message, std::size_t pos) {
+bool fail(LitError* err, std::string_view message, std::size_t pos) {
   if (err) {
-    err->message = std::move(message);
+    err->message = std::string(message);
     err->pos = pos;
   }
   return false;
@@ -53,7 +54,7 @@ class Scanner {
       if (c1 == 'r') return raw(pos, pos + 2, LitKind::RawCStr, out);
     }
     if (c == 'r') return raw(pos, pos + 1, LitKind::RawStr, out);
-    return fail(&err_, "expected a literal", pos);
+    return fail(&err_, text::kExpectedLiteral, pos);
   }
 
  private:
@@ -93,9 +94,9 @@ class Scanner {
     std::size_t i = quote + 1;
     for (;;) {
       if (i >= text_.size()) {
-        const char* what = kind == LitKind::Str       ? "unterminated double quote string"
-                           : kind == LitKind::ByteStr ? "unterminated double quote byte string"
-                                                      : "unterminated C string";
+        std::string_view what = kind == LitKind::Str       ? text::kUnterminatedString
+                                : kind == LitKind::ByteStr ? text::kUnterminatedByteString
+                                                           : text::kUnterminatedCString;
         return fail(&err_, what, start);
       }
       char c = text_[i];
@@ -150,10 +151,8 @@ class Scanner {
       }
     }
     if (!terminated) {
-      return fail(
-          &err_,
-          kind == LitKind::Char ? "unterminated character literal" : "unterminated byte constant",
-          start);
+      return fail(&err_, kind == LitKind::Char ? text::kUnterminatedChar : text::kUnterminatedByte,
+                  start);
     }
     if (check_) {
       std::string_view body = text_.substr(quote + 1, i - quote - 2);
@@ -168,7 +167,7 @@ class Scanner {
 
   // The body of a character or byte literal holds exactly one character.
   bool check_char(std::string_view body, EscapeMode mode, std::size_t base) {
-    if (body.empty()) return fail(&err_, "empty character literal", base);
+    if (body.empty()) return fail(&err_, text::kEmptyCharLiteral, base);
     std::size_t len;
     if (body[0] == '\\') {
       // An escape: `\n`, `\x7f`, `\u{..}` — up to its last character.
@@ -187,7 +186,7 @@ class Scanner {
       if (!unescape(body.substr(0, len), mode, base, nullptr, &err_)) return false;
     }
     if (len < body.size()) {
-      return fail(&err_, "character literal may only contain one codepoint", base);
+      return fail(&err_, text::kCharLiteralOneCodepoint, base);
     }
     return true;
   }
@@ -198,19 +197,16 @@ class Scanner {
     std::size_t i = hashes;
     while (at(i) == '#') ++i;
     std::size_t n = i - hashes;
-    if (i >= text_.size()) return fail(&err_, "unterminated raw string", start);
+    if (i >= text_.size()) return fail(&err_, text::kUnterminatedRawString, start);
     if (text_[i] != '"') {
-      return fail(&err_,
-                  "found invalid character; only `#` is allowed in raw string delimitation: " +
-                      escaped_char(char_at(i)),
-                  i);
+      return fail(&err_, text::fill(text::kRawStringBadDelimiter, escaped_char(char_at(i))), i);
     }
     std::size_t body_start = i + 1;
     i = body_start;
     std::size_t body_end = 0;
     for (;;) {
       std::size_t q = text_.find('"', i);
-      if (q == std::string_view::npos) return fail(&err_, "unterminated raw string", start);
+      if (q == std::string_view::npos) return fail(&err_, text::kUnterminatedRawString, start);
       std::size_t j = q + 1;
       while (j < text_.size() && j - q - 1 < n && text_[j] == '#') ++j;
       if (j - q - 1 == n) {
@@ -221,22 +217,18 @@ class Scanner {
       i = j;
     }
     if (n > kMaxRawHashes) {
-      return fail(&err_,
-                  "too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, "
-                  "but found " +
-                      std::to_string(n),
-                  start);
+      return fail(&err_, text::fill(text::kRawStringTooManyHashes, std::to_string(n)), start);
     }
     if (check_) {
       for (std::size_t k = body_start; k < body_end;) {
         std::size_t len;
         char32_t cp = char_at(k, &len);
-        if (cp == '\r') return fail(&err_, "bare CR not allowed in raw string", k);
+        if (cp == '\r') return fail(&err_, text::kBareCrInRawString, k);
         if (kind == LitKind::RawByteStr && cp >= 0x80) {
-          return fail(&err_, "non-ASCII character in raw byte string literal", k);
+          return fail(&err_, text::kNonAsciiInRawByteString, k);
         }
         if (kind == LitKind::RawCStr && cp == 0) {
-          return fail(&err_, "null characters in C string literals are not supported", k);
+          return fail(&err_, text::kNulInCString, k);
         }
         k += len;
       }
@@ -313,17 +305,17 @@ class Scanner {
     }
     std::size_t suffix_start = i;
     if (check_) {
-      if (empty_int) return fail(&err_, "no valid digits found for number", start);
-      if (empty_exponent) return fail(&err_, "expected at least one digit in exponent", start);
+      if (empty_int) return fail(&err_, text::kNoValidDigits, start);
+      if (empty_exponent) return fail(&err_, text::kEmptyExponent, start);
       if (is_float && radix != 10) {
         const char* base = radix == 2 ? "binary" : radix == 8 ? "octal" : "hexadecimal";
-        return fail(&err_, std::string(base) + " float literal is not supported", start);
+        return fail(&err_, text::fill(text::kFloatBaseUnsupported, base), start);
       }
       if (radix == 2 || radix == 8) {
         for (std::size_t k = start + 2; k < suffix_start; ++k) {
           char c = text_[k];
           if (c != '_' && (c - '0') >= radix) {
-            return fail(&err_, "invalid digit for a base " + std::to_string(radix) + " literal", k);
+            return fail(&err_, text::fill(text::kInvalidDigitForBase, std::to_string(radix)), k);
           }
         }
       }
@@ -341,24 +333,23 @@ class Scanner {
 bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t base, std::size_t esc,
                           char32_t& value, LitError* err) {
   if (i >= body.size() || body[i] != '{') {
-    return fail(err, "incorrect unicode escape sequence", base + esc);
+    return fail(err, text::kIncorrectUnicodeEscape, base + esc);
   }
   ++i;
-  if (i >= body.size()) return fail(err, "unterminated unicode escape", base + esc);
+  if (i >= body.size()) return fail(err, text::kUnterminatedUnicodeEscape, base + esc);
   char32_t first;
   std::size_t len = decode_utf8(body, i, first);
-  if (first == '_') return fail(err, "invalid start of unicode escape: `_`", base + i);
-  if (first == '}') return fail(err, "empty unicode escape", base + esc);
+  if (first == '_') return fail(err, text::kUnicodeEscapeStartsWithUnderscore, base + i);
+  if (first == '}') return fail(err, text::kEmptyUnicodeEscape, base + esc);
   int d = hex_value(first);
   if (d < 0) {
-    return fail(err, "invalid character in unicode escape: `" + escaped_char(first) + "`",
-                base + i);
+    return fail(err, text::fill(text::kInvalidCharInUnicodeEscape, escaped_char(first)), base + i);
   }
   i += len;
   std::uint32_t v = static_cast<std::uint32_t>(d);
   int digits = 1;
   for (;;) {
-    if (i >= body.size()) return fail(err, "unterminated unicode escape", base + esc);
+    if (i >= body.size()) return fail(err, text::kUnterminatedUnicodeEscape, base + esc);
     char c = body[i];
     if (c == '_') {
       ++i;
@@ -369,15 +360,15 @@ bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t bas
       break;
     }
     int h = hex_value(static_cast<unsigned char>(c));
-    if (h < 0) return fail(err, "unterminated unicode escape", base + esc);
+    if (h < 0) return fail(err, text::kUnterminatedUnicodeEscape, base + esc);
     ++i;
     ++digits;
     // Past six digits the value is wrong anyway; stop before it overflows.
     if (digits <= 6) v = v * 16 + static_cast<std::uint32_t>(h);
   }
-  if (digits > 6) return fail(err, "overlong unicode escape", base + esc);
+  if (digits > 6) return fail(err, text::kOverlongUnicodeEscape, base + esc);
   if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-    return fail(err, "invalid unicode character escape", base + esc);
+    return fail(err, text::kInvalidUnicodeCharEscape, base + esc);
   }
   value = v;
   return true;
@@ -409,7 +400,7 @@ bool starts_literal(std::string_view text, std::size_t pos) {
 }
 
 bool scan_literal(std::string_view text, std::size_t pos, bool check, LitScan& out, LitError& err) {
-  if (pos >= text.size()) return fail(&err, "expected a literal", pos);
+  if (pos >= text.size()) return fail(&err, text::kExpectedLiteral, pos);
   Scanner scanner(text, check, err);
   return scanner.scan(pos, out);
 }
@@ -441,21 +432,20 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
     if (c != '\\') {
       if (c == '\r') {
         return fail(err,
-                    is_char ? "character constant must be escaped: `\\r`"
-                            : "bare CR not allowed in string, use `\\r` instead",
+                    is_char ? text::fill(text::kCharMustBeEscaped, "\\r")
+                            : std::string(text::kBareCrInString),
                     base + i);
       }
       if (is_char && (c == '\n' || c == '\t' || c == '\'')) {
-        return fail(err, "character constant must be escaped: `" + escaped_char(c) + "`", base + i);
+        return fail(err, text::fill(text::kCharMustBeEscaped, escaped_char(c)), base + i);
       }
       if (bytes && c >= 0x80) {
         return fail(err,
-                    mode == EscapeMode::Byte ? "non-ASCII character in byte literal"
-                                             : "non-ASCII character in byte string literal",
+                    mode == EscapeMode::Byte ? text::kNonAsciiInByte : text::kNonAsciiInByteString,
                     base + i);
       }
       if (mode == EscapeMode::CStr && c == 0) {
-        return fail(err, "null characters in C string literals are not supported", base + i);
+        return fail(err, text::kNulInCString, base + i);
       }
       if (out) out->append(body.substr(i, len));
       i += len;
@@ -463,7 +453,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
     }
     std::size_t esc = i;
     ++i;
-    if (i >= body.size()) return fail(err, "invalid trailing slash in literal", base + esc);
+    if (i >= body.size()) return fail(err, text::kTrailingSlash, base + esc);
     char32_t e;
     len = decode_utf8(body, i, e);
     i += len;
@@ -489,7 +479,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
         break;
       case '0':
         if (mode == EscapeMode::CStr) {
-          return fail(err, "null characters in C string literals are not supported", base + esc);
+          return fail(err, text::kNulInCString, base + esc);
         }
         if (out) out->push_back('\0');
         continue;
@@ -503,23 +493,22 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
     if (e == 'x') {
       int digits[2];
       for (int k = 0; k < 2; ++k) {
-        if (i >= body.size()) return fail(err, "numeric character escape is too short", base + esc);
+        if (i >= body.size()) return fail(err, text::kNumericEscapeTooShort, base + esc);
         char32_t h;
         std::size_t hl = decode_utf8(body, i, h);
         digits[k] = hex_value(h);
         if (digits[k] < 0) {
-          return fail(err,
-                      "invalid character in numeric character escape: `" + escaped_char(h) + "`",
+          return fail(err, text::fill(text::kInvalidCharInNumericEscape, escaped_char(h)),
                       base + i);
         }
         i += hl;
       }
       int value = digits[0] * 16 + digits[1];
       if ((mode == EscapeMode::Char || mode == EscapeMode::Str) && value > 0x7F) {
-        return fail(err, "out of range hex escape", base + esc);
+        return fail(err, text::kHexEscapeOutOfRange, base + esc);
       }
       if (mode == EscapeMode::CStr && value == 0) {
-        return fail(err, "null characters in C string literals are not supported", base + esc);
+        return fail(err, text::kNulInCString, base + esc);
       }
       if (out) out->push_back(static_cast<char>(value));
       continue;
@@ -527,9 +516,9 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
     if (e == 'u') {
       char32_t value = 0;
       if (!unicode_escape_value(body, i, base, esc, value, err)) return false;
-      if (bytes) return fail(err, "unicode escape in byte string", base + esc);
+      if (bytes) return fail(err, text::kUnicodeEscapeInByteString, base + esc);
       if (mode == EscapeMode::CStr && value == 0) {
-        return fail(err, "null characters in C string literals are not supported", base + esc);
+        return fail(err, text::kNulInCString, base + esc);
       }
       if (out) append_utf8(*out, value);
       continue;
@@ -542,7 +531,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
       }
       continue;
     }
-    return fail(err, "unknown character escape: `" + escaped_char(e) + "`", base + esc);
+    return fail(err, text::fill(text::kUnknownCharEscape, escaped_char(e)), base + esc);
   }
   return true;
 }

@@ -20,14 +20,15 @@ struct Message {
 
 /// A non-empty, ordered list of messages. Syntax errors are errors with one
 /// message; `combine` appends another error's messages after this one's.
-class Error {
+class MessageListError {
  public:
-  Error(std::string text, Span span) : messages_{Message{std::move(text), span, span}} {}
-  Error(std::string text, Span start, Span end) : messages_{Message{std::move(text), start, end}} {}
+  MessageListError(std::string text, Span span) : messages_{Message{std::move(text), span, span}} {}
+  MessageListError(std::string text, Span start, Span end)
+      : messages_{Message{std::move(text), start, end}} {}
 
   const std::vector<Message>& messages() const { return messages_; }
   const Message& first() const { return messages_.front(); }
-  void combine(Error other) {
+  void combine(MessageListError other) {
     for (Message& m : other.messages_) messages_.push_back(std::move(m));
   }
 
@@ -42,7 +43,7 @@ class Error {
 /// A value or an error (a syntax error unless `E` says otherwise). A plain
 /// tagged union rather than a std::variant: every node type has its own
 /// Result, and the union compiles to much less code.
-template <class T, class E = Error>
+template <class T, class E = MessageListError>
 class [[nodiscard]] Result {
  public:
   // By reference, so that a node is moved once into the result, not twice.

@@ -15,6 +15,18 @@ std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& cp);
 /// The length of the valid UTF-8 prefix of `text` (its size when all valid).
 std::size_t valid_utf8_prefix(std::string_view text);
 
+/// True when all of `text` is well-formed UTF-8: no overlong forms, no
+/// surrogates, nothing above U+10FFFF, no sequence cut short (`"é"` passes,
+/// `"\xC3"` fails). ASCII is settled here, without a call.
+inline bool is_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      return valid_utf8_prefix(text.substr(i)) == text.size() - i;
+    }
+  }
+  return true;
+}
+
 /// Appends `cp` to `out` as UTF-8.
 void append_utf8(std::string& out, char32_t cp);
 

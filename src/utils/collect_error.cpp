@@ -9,7 +9,7 @@ namespace tarvex {
 
 // `[ok, err(a), err(b)]` gives err(a, b); `[ok, ok]` gives ok.
 Status IteratorExt::collect_error(std::vector<Status> results) {
-  std::optional<Error> running;
+  std::optional<MessageListError> running;
   for (Status& result : results) {
     if (result.ok()) continue;
     if (running) {

@@ -1,10 +1,11 @@
-// Reading `#[tarvex(...)]` with the option reader, and the default path.
+// Reading `#[tarvex(...)]` with the option reader.
 #include "utils/derive_options.h"
 
 #include <utility>
 
 #include "options/option_error.h"
 #include "options/record.h"
+#include "utils/companion_path.h"
 
 namespace tarvex {
 
@@ -23,24 +24,9 @@ Result<DeriveOptions, TokenStream> DeriveOptions::from_derive_input(const Derive
   return std::move(read).value();
 }
 
-// `::tarvex`: a leading `::` and the one segment `tarvex`, all call-site.
-static Path default_tarvex_path() {
-  Path path;
-  path.leading_colon = Punct2{Punct(':', Spacing::Joint), Punct(':', Spacing::Alone)};
-  PathSegment segment;
-  segment.ident = Ident("tarvex");
-  path.segments.items.push_back(std::move(segment));
-  return path;
-}
-
 Path DeriveOptions::get_tarvex_path(const DeriveOptions& options) {
   if (options.crate_path) return *options.crate_path;
-  return default_tarvex_path();
-}
-
-const TokenStream& DeriveOptions::default_path_tokens() {
-  static const TokenStream tokens = tokens_of(default_tarvex_path());
-  return tokens;
+  return default_companion_path();
 }
 
 }  // namespace tarvex

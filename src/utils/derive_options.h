@@ -22,9 +22,6 @@ struct DeriveOptions {
   /// The companion path: a copy of `crate_path`, or `::tarvex` with call-site
   /// spans when no `crate` was given.
   static Path get_tarvex_path(const DeriveOptions& options);
-
-  /// The tokens of the default companion path, `::tarvex` at the call site.
-  static const TokenStream& default_path_tokens();
 };
 
 }  // namespace tarvex

@@ -83,7 +83,9 @@ TEST(ApplyInputTest, ReportsTheFirstSyntaxError) {
     const Message& m = input.error().first();
     EXPECT_EQ(input.error().messages().size(), 1u);
     EXPECT_EQ(m.text.rfind(c.message_start, 0), 0u) << m.text;
-    if (c.where) EXPECT_EQ(src.where(m.start), c.where) << m.text;
+    if (c.where) {
+      EXPECT_EQ(src.where(m.start), c.where) << m.text;
+    }
   }
 }
 
@@ -106,8 +108,8 @@ TEST(ApplyInputTest, ReadsContainerOptions) {
     test::Source src(c.args);
     Result<ApplyInput> input = parse_apply_input(src.tokens);
     ASSERT_TRUE(input.ok()) << src.describe(input.error());
-    Result<SerdeContainerOptions, OptionError> options =
-        SerdeContainerOptions::from_list(input->metas);
+    Result<ApplyContainerOptions, OptionError> options =
+        ApplyContainerOptions::from_list(input->metas);
     std::vector<std::string> errors;
     if (!options.ok()) {
       MessageListError list = options.error().to_message_list();
@@ -123,8 +125,8 @@ TEST(ApplyInputTest, CratePathKeepsItsSpans) {
   test::Source src("crate = \"::a::b\", _ => #[x]");
   Result<ApplyInput> input = parse_apply_input(src.tokens);
   ASSERT_TRUE(input.ok());
-  Result<SerdeContainerOptions, OptionError> options =
-      SerdeContainerOptions::from_list(input->metas);
+  Result<ApplyContainerOptions, OptionError> options =
+      ApplyContainerOptions::from_list(input->metas);
   ASSERT_TRUE(options.ok());
   ASSERT_TRUE(options->crate_path.has_value());
   EXPECT_EQ(print(tokens_of(*options->crate_path)), "::a::b");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "entry/entry.h"
 #include "platform/token_equal.h"
 #include "support/test_util.h"
 
@@ -46,7 +47,8 @@ TEST(ApplyTest, AppendsTheAttributesOfEveryMatchingRule) {
       {"Option => #[a]", "struct S { #[tarvex(skip_apply = false)] x: Option<u8> }",
        "#[derive(::tarvex::__private_consume_serde_as_attributes)]"
        "struct S { #[tarvex(skip_apply = false)] x: Option<u8> }"},
-      {"Option => #[a]", "struct S { #[tarvex(skip_apply(x))] x: Option<u8>, #[tarvex] y: Option<u8> }",
+      {"Option => #[a]",
+       "struct S { #[tarvex(skip_apply(x))] x: Option<u8>, #[tarvex] y: Option<u8> }",
        "#[derive(::tarvex::__private_consume_serde_as_attributes)]"
        "struct S { #[tarvex(skip_apply(x))] #[a] x: Option<u8>, #[tarvex] #[a] y: Option<u8> }"},
       {"Option => #[a]", "enum E { A(Option<u8>), B { x: Option<u8> }, C }",
@@ -66,7 +68,7 @@ TEST(ApplyTest, AppendsTheAttributesOfEveryMatchingRule) {
     test::Source args(c.args);
     test::Source item(c.item);
     test::Source expected(c.expected);
-    TokenStream out = expand_apply(args.tokens, item.tokens);
+    TokenStream out = tarvex::apply(args.tokens, item.tokens);
     EXPECT_TRUE(tokens_equal(out, expected.tokens, false)) << print(out);
   }
 }
@@ -77,7 +79,7 @@ TEST(ApplyTest, CopiedAttributesKeepTheirSpans) {
   test::Source src("Option => #[serde(default)]\nstruct S { a: Option<u8> }");
   TokenStream args(src.tokens.begin(), src.tokens.begin() + 5);
   TokenStream item(src.tokens.begin() + 5, src.tokens.end());
-  TokenStream out = expand_apply(args, item);
+  TokenStream out = tarvex::apply(args, item);
   // `#[derive(..)] struct S { #[serde(default)] a: Option<u8> }`
   ASSERT_GE(out.size(), 5u);
   const Group* body = out[4].group();
@@ -92,21 +94,25 @@ TEST(ApplyTest, ReportsErrorsAndDropsTheItem) {
     const char* item;
     std::vector<std::string> errors;
   } cases[] = {
-      {"_ => #[a]", "union U { a: u8 }",
+      {"_ => #[a]",
+       "union U { a: u8 }",
        {"call site: The attribute can only be applied to struct or enum definitions."}},
-      {"_ => #[a]", "fn f() {}",
+      {"_ => #[a]",
+       "fn f() {}",
        {"call site: The attribute can only be applied to struct or enum definitions."}},
       {"Option => #[a], crate = \"::x\"", "struct S;", {}},
-      {"crat = \"::x\", Option => #[a]", "struct S;",
+      {"crat = \"::x\", Option => #[a]",
+       "struct S;",
        {"1:1: Unknown field: `crat`. Did you mean `crate`?"}},
-      {"_ => #[a]", "enum E { #[serde_as(as = \"X\")] A(u8) }",
+      {"_ => #[a]",
+       "enum E { #[serde_as(as = \"X\")] A(u8) }",
        {"1:10: serde_as attribute is not allowed on enum variants"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.args) + " on " + c.item);
     test::Source args(c.args);
     TokenStream item = args.lex_more(c.item);
-    TokenStream out = expand_apply(args.tokens, item);
+    TokenStream out = tarvex::apply(args.tokens, item);
     std::vector<std::string> errors = test::compile_errors(args, out);
     if (c.errors.empty()) {
       // A syntax error in the arguments: one error, nothing else.

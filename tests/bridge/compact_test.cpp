@@ -105,7 +105,8 @@ Bytes expected_records(MacroId id, std::uint32_t spans, const Bytes& args, const
 // The records of one compile error at the call site saying
 // `internal error in tarvex_macros: ` then `what`.
 Bytes error_records(const std::string& what) {
-  return encode(to_compile_errors(Error("internal error in tarvex_macros: " + what, kCallSite)),
+  return encode(to_compile_errors(
+                    MessageListError("internal error in tarvex_macros: " + what, kCallSite)),
                 {}, 1)
       .value();
 }
@@ -131,21 +132,45 @@ TEST(CompactTest, RepeatedLeavesAreWrittenOnce) {
   const Parts p = parts(*b);
   EXPECT_EQ(p.texts, "aa$crate$crate\"s\"1");
   const Words expected{
-      head(CompactTag::Ident), 1, 0, 1,
-      head(CompactTag::IdentAgain, 0), 2,
+      head(CompactTag::Ident),
+      1,
+      0,
+      1,
+      head(CompactTag::IdentAgain, 0),
+      2,
       // Raw is another identifier.
-      head(CompactTag::Ident, 1), 3, 1, 1,
+      head(CompactTag::Ident, 1),
+      3,
+      1,
+      1,
       // `$crate` is never repeated.
-      head(CompactTag::Ident), 4, 2, 6,
-      head(CompactTag::Ident), 5, 8, 6,
-      head(CompactTag::Punct, '+'), 6,
-      head(CompactTag::PunctAgain, 0), 7,
+      head(CompactTag::Ident),
+      4,
+      2,
+      6,
+      head(CompactTag::Ident),
+      5,
+      8,
+      6,
+      head(CompactTag::Punct, '+'),
+      6,
+      head(CompactTag::PunctAgain, 0),
+      7,
       // Joint is another character.
-      head(CompactTag::Punct, '+' | 1u << 8), 8,
-      head(CompactTag::Punct, '='), 9,
-      head(CompactTag::Literal), 10, 14, 3,
-      head(CompactTag::LiteralAgain, 0), 11,
-      head(CompactTag::Literal), 12, 17, 1,
+      head(CompactTag::Punct, '+' | 1u << 8),
+      8,
+      head(CompactTag::Punct, '='),
+      9,
+      head(CompactTag::Literal),
+      10,
+      14,
+      3,
+      head(CompactTag::LiteralAgain, 0),
+      11,
+      head(CompactTag::Literal),
+      12,
+      17,
+      1,
   };
   EXPECT_EQ(p.records, expected);
   // Written out, the repeats are the records `encode` gives.
@@ -172,22 +197,45 @@ TEST(CompactTest, RepeatedGroupsAreWrittenOnce) {
   };
   Result<Bytes> b = encode_compact(answer, {}, 10);
   ASSERT_TRUE(b.ok());
-  const std::uint32_t open = head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Parenthesis));
+  const std::uint32_t open =
+      head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Parenthesis));
   const std::uint32_t kept = open | 1u << 16;
-  const std::uint32_t bracket = head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Bracket));
+  const std::uint32_t bracket =
+      head(CompactTag::Open, static_cast<std::uint32_t>(Delimiter::Bracket));
   const std::uint32_t close = head(CompactTag::Close);
   const Words expected{
       // Group 0, kept: the second `(a +)` and the two inside the brackets
       // repeat it.
-      kept, 3, head(CompactTag::Ident), 1, 0, 1, head(CompactTag::Punct, '+'), 2, close,
+      kept,
+      3,
+      head(CompactTag::Ident),
+      1,
+      0,
+      1,
+      head(CompactTag::Punct, '+'),
+      2,
+      close,
       head(CompactTag::GroupAgain, 0),
       // Another span is another group.
-      open, 9, head(CompactTag::IdentAgain, 0), 1, head(CompactTag::PunctAgain, 0), 2, close,
+      open,
+      9,
+      head(CompactTag::IdentAgain, 0),
+      1,
+      head(CompactTag::PunctAgain, 0),
+      2,
+      close,
       // Empty groups are not repeated.
-      open, 3, close,
-      open, 3, close,
+      open,
+      3,
+      close,
+      open,
+      3,
+      close,
       // Group 4 holds a repeat of group 0, and is repeated itself.
-      bracket | 1u << 16, 3, head(CompactTag::GroupAgain, 0), close,
+      bracket | 1u << 16,
+      3,
+      head(CompactTag::GroupAgain, 0),
+      close,
       head(CompactTag::GroupAgain, 4),
   };
   EXPECT_EQ(parts(*b).records, expected);
@@ -295,18 +343,23 @@ TEST(CompactTest, MalformedCompactAnswersAreRefused) {
        "keep flag"},
       {"group repeat first", compact({head(CompactTag::GroupAgain)}, ""), "group not made"},
       {"group repeat inside it",
-       compact({head(CompactTag::Open, 1u << 8), 1, head(CompactTag::GroupAgain), head(CompactTag::Close)}, ""),
+       compact({head(CompactTag::Open, 1u << 8), 1, head(CompactTag::GroupAgain),
+                head(CompactTag::Close)},
+               ""),
        "group not made"},
       {"group repeat not kept",
-       compact({head(CompactTag::Open), 1, head(CompactTag::Close), head(CompactTag::GroupAgain)}, ""),
+       compact({head(CompactTag::Open), 1, head(CompactTag::Close), head(CompactTag::GroupAgain)},
+               ""),
        "not kept"},
       {"repeat first", compact({head(CompactTag::IdentAgain), 1}, ""), "not made"},
-      {"punct repeat", compact({head(CompactTag::Punct, '+'), 1, head(CompactTag::PunctAgain, 1), 1}, ""),
+      {"punct repeat",
+       compact({head(CompactTag::Punct, '+'), 1, head(CompactTag::PunctAgain, 1), 1}, ""),
        "not made"},
       {"literal repeat", compact({head(CompactTag::LiteralAgain), 1}, ""), "not made"},
       {"raw flag", compact({head(CompactTag::Ident, 2), 1, 0, 1}, "a"), "raw flag"},
       {"spacing", compact({head(CompactTag::Punct, '+' | 2u << 8), 1}, ""), "spacing"},
-      {"delimiter", compact({head(CompactTag::Open, 4), 1, head(CompactTag::Close)}, ""), "delimiter"},
+      {"delimiter", compact({head(CompactTag::Open, 4), 1, head(CompactTag::Close)}, ""),
+       "delimiter"},
       {"close first", compact({head(CompactTag::Close)}, ""), "close without an open"},
       {"left open", compact({head(CompactTag::Open), 1}, ""), "left open"},
   };

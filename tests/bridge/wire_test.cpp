@@ -11,6 +11,7 @@
 
 #include "bridge/abi.h"
 #include "entry/entry.h"
+#include "platform/lexer.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -310,6 +311,21 @@ TEST(WireTest, AnswersTheLoaderCouldNotRebuildAreRefused) {
       EXPECT_EQ(r.error().first().start, kCallSite);
     }
   }
+}
+
+// The encoder refuses a raw identifier exactly when the lexer refuses to
+// read it: both ask the same list of words.
+TEST(WireTest, RawIdentifiersAreRefusedAsTheLexerRefusesThem) {
+  const char* words[] = {"_",    "crate", "self", "super", "Self",
+                         "type", "fn",    "r",    "Crate", "selfs"};
+  for (const char* word : words) {
+    SCOPED_TRACE(word);
+    const bool lexes = lex_in_span(std::string("r#") + word, kCallSite).ok();
+    EXPECT_EQ(lexes, can_be_raw(word));
+    EXPECT_EQ(encode(TokenStream{Ident(word, 0, true)}, {}, 1).ok(), lexes);
+  }
+  EXPECT_FALSE(can_be_raw("self"));
+  EXPECT_TRUE(can_be_raw("type"));
 }
 
 TEST(WireTest, MalformedBuffersGiveOneErrorAtTheCallSite) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "hostile/hostile_util.h"
 #include "lib/walkers.h"
 #include "platform/lexer.h"
@@ -279,7 +280,7 @@ TEST(DeepNestingTest, ArgumentsAsDeepAsTheDecoderAllows) {
 
 // The errors that the item-kind check gives; a parse failure anywhere in the
 // item ends there (the walkers parse the whole item first).
-const std::vector<std::string> kNotStructOrEnumErrors{std::string(kNotStructOrEnum)};
+const std::vector<std::string> kNotStructOrEnumErrors{std::string(text::kNotStructOrEnum)};
 
 TEST(DeepNestingTest, TypesNestedDeepAreOneError) {
   struct Case {

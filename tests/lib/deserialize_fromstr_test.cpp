@@ -163,9 +163,10 @@ TEST(DeserializeFromStrTest, BuilderUsesTheGivenPath) {
   Source src("struct S<T>(T);");
   Source path_src("crate::x");
   Path path = path_src.must_parse<Path>(parse_path);
-  TokenStream out = deserialize_fromstr(test::derive_input(src), path);
+  Result<TokenStream> out = deserialize_fromstr(test::derive_input(src), path);
+  ASSERT_TRUE(out.ok()) << out.error().first().text;
   EXPECT_EQ(
-      shape(impl_parts(out).header),
+      shape(impl_parts(*out).header),
       shape_of("impl<'de, T> crate::x::serde::Deserialize<'de> for S<T> where Self: "
                "crate::x::__private__::FromStr, <Self as crate::x::__private__::FromStr>::Err: "
                "crate::x::__private__::Display"));

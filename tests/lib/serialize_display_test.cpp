@@ -158,8 +158,9 @@ TEST(SerializeDisplayTest, BuilderUsesTheGivenPath) {
   Source src("struct S<T>(T);");
   Source path_src("crate::x");
   Path path = path_src.must_parse<Path>(parse_path);
-  TokenStream out = serialize_display(test::derive_input(src), path);
-  EXPECT_EQ(shape(impl_parts(out).header),
+  Result<TokenStream> out = serialize_display(test::derive_input(src), path);
+  ASSERT_TRUE(out.ok()) << out.error().first().text;
+  EXPECT_EQ(shape(impl_parts(*out).header),
             shape_of("impl<T> crate::x::serde::Serialize for S<T> where Self: "
                      "crate::x::__private__::Display"));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "entry/entry.h"
 #include "support/test_util.h"
 
@@ -145,8 +146,8 @@ TEST(SkipSerializingNoneTest, ArgumentsAreIgnored) {
 }
 
 TEST(SkipSerializingNoneTest, Errors) {
-  const std::string both(kSerializeAlwaysWithSkipIf);
-  const std::string not_option(kSerializeAlwaysNotOption);
+  const std::string both(text::kSerializeAlwaysWithSkipIf);
+  const std::string not_option(text::kSerializeAlwaysNotOption);
   const std::string item_kind = "The attribute can only be applied to struct or enum definitions.";
   struct Case {
     const char* item;
@@ -203,7 +204,7 @@ TEST(SkipSerializingNoneTest, FieldFunctionLeavesAFailingNonOptionFieldAlone) {
   std::string before = print(tokens_of(field));
   std::optional<std::string> error = skip_serializing_none_add_attr_to_field(field);
   ASSERT_TRUE(error);
-  EXPECT_EQ(*error, kSerializeAlwaysNotOption);
+  EXPECT_EQ(*error, text::kSerializeAlwaysNotOption);
   EXPECT_EQ(print(tokens_of(field)), before);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
 #include "options/option_error.h"
 #include "support/test_util.h"
@@ -82,7 +83,7 @@ TEST(CollectErrorTest, KeepsEveryErrorInOrder) {
     std::vector<Status> results;
     for (const char* r : c.results) {
       if (r) {
-        results.push_back(Error(r, kCallSite));
+        results.push_back(MessageListError(r, kCallSite));
       } else {
         results.push_back(ok_status());
       }
@@ -140,7 +141,7 @@ TEST(WalkerTest, RejectsEverythingButOneStructOrEnum) {
         apply_function_to_struct_and_enum_fields(src.tokens, recorder(seen));
     ASSERT_FALSE(single.ok());
     ASSERT_EQ(single.error().messages().size(), 1u);
-    EXPECT_EQ(src.describe(single.error()), "call site: " + std::string(kNotStructOrEnum));
+    EXPECT_EQ(src.describe(single.error()), "call site: " + std::string(text::kNotStructOrEnum));
 
     AccumulatingFieldFunction none = [](Field&) -> std::optional<OptionError> {
       return std::nullopt;
@@ -149,7 +150,7 @@ TEST(WalkerTest, RejectsEverythingButOneStructOrEnum) {
         src.tokens, default_crate_path(), none);
     ASSERT_FALSE(acc.ok());
     EXPECT_EQ(test::compile_errors(src, to_compile_errors(acc.error())),
-              std::vector<std::string>{"call site: " + std::string(kNotStructOrEnum)});
+              std::vector<std::string>{"call site: " + std::string(text::kNotStructOrEnum)});
     EXPECT_TRUE(seen.empty());
   }
 }
@@ -359,7 +360,7 @@ TEST(WalkerTest, SerdeAsOnVariants) {
     if (has_attr(f, "bad")) return OptionError::custom("bad field");
     return std::nullopt;
   };
-  const std::string on_variant(kSerdeAsOnVariant);
+  const std::string on_variant(text::kSerdeAsOnVariant);
   struct Case {
     const char* item;
     std::vector<std::string> errors;

@@ -7,8 +7,8 @@ namespace tarvex {
 namespace {
 
 TEST(CompileErrorTest, EightTokensPerMessage) {
-  Error error("first", 3, 4);
-  error.combine(Error("say \"hi\" \\ bye", 5, 6));
+  MessageListError error("first", 3, 4);
+  error.combine(MessageListError("say \"hi\" \\ bye", 5, 6));
   TokenStream out = to_compile_errors(error);
   ASSERT_EQ(out.size(), 16u);
   struct Expect {
@@ -55,7 +55,7 @@ TEST(CompileErrorTest, EightTokensPerMessage) {
 
 TEST(CompileErrorTest, AppendKeepsWhatIsThere) {
   TokenStream out{Ident("before")};
-  append_compile_errors(Error("x", 1), out);
+  append_compile_errors(MessageListError("x", 1), out);
   ASSERT_EQ(out.size(), 9u);
   ASSERT_NE(out[0].ident(), nullptr);
   EXPECT_EQ(out[0].ident()->text, "before");

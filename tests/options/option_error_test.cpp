@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "options/texts.h"
+#include "diagnostics/diagnostics.h"
 
 namespace tarvex {
 namespace {
@@ -34,8 +34,8 @@ TEST(OptionErrorTest, KindTexts) {
       {OptionError::unsupported_format("word"), "Unexpected meta-item format `word`"},
       {OptionError::unexpected_type("method_call"), "Unexpected type `method_call`"},
       {OptionError::unknown_value("a b"), "Unknown literal value `a b`"},
-      {OptionError::from_list({OptionError::duplicate_field("a"),
-                               OptionError::unknown_value("v").at("b").at("c")}),
+      {OptionError::from_list(
+           {OptionError::duplicate_field("a"), OptionError::unknown_value("v").at("b").at("c")}),
        "Multiple errors: (Duplicate field `a`, Unknown literal value `v` at c/b)"},
   };
   for (const Case& c : cases) {
@@ -74,8 +74,8 @@ TEST(OptionErrorTest, FromListOfOneIsThatError) {
 }
 
 TEST(OptionErrorTest, FromSyntaxTakesFirstMessageAtItsStart) {
-  Error syntax("expected `,`", 3, 9);
-  syntax.combine(Error("second", 11));
+  MessageListError syntax("expected `,`", 3, 9);
+  syntax.combine(MessageListError("second", 11));
   OptionError e = OptionError::from_syntax(syntax);
   EXPECT_EQ(e.kind(), OptionErrorKind::Custom);
   EXPECT_EQ(e.text(), "expected `,`");

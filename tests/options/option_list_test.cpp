@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "options/texts.h"
+#include "diagnostics/diagnostics.h"
 #include "support/test_util.h"
 
 namespace tarvex {
@@ -22,7 +22,7 @@ std::string dump(const Source& src, const std::vector<OptionItem>& items) {
       const Meta& m = *item.meta();
       out += holds_alternative<Path>(m)       ? "word "
              : holds_alternative<MetaList>(m) ? "list "
-                                                   : "nv ";
+                                              : "nv ";
       out += m.path().key();
     }
     out += "@" + src.where(item.span());
@@ -39,8 +39,9 @@ TEST(OptionListTest, ItemsAndForms) {
       {"", ""},
       {"a, b(x), c = 1, \"s\"", "word a@1:1, list b@1:4, nv c@1:10, lit@1:17"},
       {"true, false = 2, true", "lit@1:1, nv false@1:7, lit@1:18"},
-      {"::d::e, r#as = \"x\", crate[1] , self{}", "word d::e@1:1, nv r#as@1:9, list crate@1:21, "
-                                                 "list self@1:32"},
+      {"::d::e, r#as = \"x\", crate[1] , self{}",
+       "word d::e@1:1, nv r#as@1:9, list crate@1:21, "
+       "list self@1:32"},
       {"a = b, c = 1 + 2 * f(x),", "nv a@1:1, nv c@1:8"},
       {"-1", "1:1: expected identifier or literal"},
       {"a b", "1:3: expected `,`"},

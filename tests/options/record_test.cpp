@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
-#include "options/texts.h"
 #include "support/test_util.h"
 
 namespace tarvex {
@@ -24,14 +24,15 @@ struct TestOptions {
 };
 
 const OptionRecord<TestOptions>& test_record() {
-  static const OptionRecord<TestOptions> record("opts", {
-                                                            {"r#as", &TestOptions::as_type},
-                                                            {"crate", &TestOptions::crate_path},
-                                                            {"with", &TestOptions::with},
-                                                            {"schemars", &TestOptions::schemars},
-                                                            {"no_default", &TestOptions::no_default},
-                                                            {"default", &TestOptions::default_value},
-                                                        });
+  static const OptionRecord<TestOptions> record("opts",
+                                                {
+                                                    {"r#as", &TestOptions::as_type},
+                                                    {"crate", &TestOptions::crate_path},
+                                                    {"with", &TestOptions::with},
+                                                    {"schemars", &TestOptions::schemars},
+                                                    {"no_default", &TestOptions::no_default},
+                                                    {"default", &TestOptions::default_value},
+                                                });
   return record;
 }
 
@@ -155,12 +156,18 @@ TEST(RecordTest, LiteralKindNames) {
     std::string_view name;
   };
   const Name names[] = {
-      {"\"s\"", text::kLitString},     {"r\"s\"", text::kLitString},
-      {"b\"s\"", text::kLitByteString}, {"br#\"s\"#", text::kLitByteString},
-      {"c\"s\"", text::kLitCString},    {"cr\"s\"", text::kLitCString},
-      {"b'x'", text::kLitByte},         {"'x'", text::kLitChar},
-      {"1", text::kLitInt},             {"0x1Fu8", text::kLitInt},
-      {"1.5", text::kLitFloat},         {"1e3f32", text::kLitFloat},
+      {"\"s\"", text::kLitString},
+      {"r\"s\"", text::kLitString},
+      {"b\"s\"", text::kLitByteString},
+      {"br#\"s\"#", text::kLitByteString},
+      {"c\"s\"", text::kLitCString},
+      {"cr\"s\"", text::kLitCString},
+      {"b'x'", text::kLitByte},
+      {"'x'", text::kLitChar},
+      {"1", text::kLitInt},
+      {"0x1Fu8", text::kLitInt},
+      {"1.5", text::kLitFloat},
+      {"1e3f32", text::kLitFloat},
       {"@not a literal", text::kLitVerbatim},
   };
   for (const Name& n : names) {
@@ -201,26 +208,46 @@ TEST(RecordTest, ExpressionKindNames) {
     const char* name;
   };
   const Kind kinds[] = {
-      {"[a, b]", "array"},         {"a = b", "assign"},
-      {"async {}", "async"},       {"x.await", "await"},
-      {"a + b", "binary"},         {"{ x }", "block"},
-      {"break", "break"},          {"f(x)", "call"},
-      {"x as T", "cast"},          {"|x| x", "closure"},
-      {"const { 1 }", "const"},    {"continue", "continue"},
-      {"a.b", "field"},            {"for x in y {}", "for_loop"},
-      {"if a {}", "if"},           {"a[i]", "index"},
-      {"_", "infer"},              {"let x = y", "let"},
-      {"loop {}", "loop"},         {"m!(x)", "macro"},
-      {"match x {}", "match"},     {"a.f()", "method_call"},
-      {"(x)", "paren"},            {"a::b", "path"},
-      {"a..b", "range"},           {"&raw const x", "unknown"},
-      {"&x", "reference"},         {"[x; 3]", "repeat"},
-      {"return", "return"},        {"S { a: 1 }", "struct"},
-      {"x?", "try"},               {"try {}", "try_block"},
-      {"(a, b)", "tuple"},         {"-x", "unary"},
-      {"!x", "unary"},             {"*x", "unary"},
-      {"-1", "unary"},             {"unsafe {}", "unsafe"},
-      {"while a {}", "while"},     {"yield x", "yield"},
+      {"[a, b]", "array"},
+      {"a = b", "assign"},
+      {"async {}", "async"},
+      {"x.await", "await"},
+      {"a + b", "binary"},
+      {"{ x }", "block"},
+      {"break", "break"},
+      {"f(x)", "call"},
+      {"x as T", "cast"},
+      {"|x| x", "closure"},
+      {"const { 1 }", "const"},
+      {"continue", "continue"},
+      {"a.b", "field"},
+      {"for x in y {}", "for_loop"},
+      {"if a {}", "if"},
+      {"a[i]", "index"},
+      {"_", "infer"},
+      {"let x = y", "let"},
+      {"loop {}", "loop"},
+      {"m!(x)", "macro"},
+      {"match x {}", "match"},
+      {"a.f()", "method_call"},
+      {"(x)", "paren"},
+      {"a::b", "path"},
+      {"a..b", "range"},
+      {"&raw const x", "unknown"},
+      {"&x", "reference"},
+      {"[x; 3]", "repeat"},
+      {"return", "return"},
+      {"S { a: 1 }", "struct"},
+      {"x?", "try"},
+      {"try {}", "try_block"},
+      {"(a, b)", "tuple"},
+      {"-x", "unary"},
+      {"!x", "unary"},
+      {"*x", "unary"},
+      {"-1", "unary"},
+      {"unsafe {}", "unsafe"},
+      {"while a {}", "while"},
+      {"yield x", "yield"},
   };
   for (const Kind& k : kinds) {
     std::string input = std::string("with = ") + k.expr;
@@ -242,16 +269,18 @@ TEST(RecordTest, KeysAndItems) {
       {"a::crate = 1", "1:1: Unknown field: `a::crate`. Did you mean `crate`?"},
       {"true = 1", "1:1: Unknown field: `true`"},
       {"\"x\"", "1:1: Unexpected meta-item format `literal`"},
-      {"5, false", "1:1: Unexpected meta-item format `literal`\n"
-                   "1:4: Unexpected meta-item format `literal`"},
+      {"5, false",
+       "1:1: Unexpected meta-item format `literal`\n"
+       "1:4: Unexpected meta-item format `literal`"},
       // The duplicate's value is not read; the first value would stay.
       {"crate = \"::a\", crate = \"::b\"", "1:16: Duplicate field `crate`"},
       {"crate = \"::a\", crate = 5", "1:16: Duplicate field `crate`"},
       // A failed read still marks the key seen.
       {"crate = 5, crate = \"::a\"", "1:9: Unexpected type `int`\n1:12: Duplicate field `crate`"},
-      {"\"x\", other, crate = -5", "1:1: Unexpected meta-item format `literal`\n"
-                                  "1:6: Unknown field: `other`\n"
-                                  "1:21: Unexpected type `unary`"},
+      {"\"x\", other, crate = -5",
+       "1:1: Unexpected meta-item format `literal`\n"
+       "1:6: Unknown field: `other`\n"
+       "1:21: Unexpected type `unary`"},
       {"r#as = \"u8\", crate = \"::a\", with = \"w\", schemars, no_default, default",
        "ok: r#as=u8 crate=::a with=`w` schemars=true no_default@1:51 default"},
   });
@@ -276,10 +305,11 @@ TEST(RecordTest, InnermostPositionWins) {
   ASSERT_FALSE(r.ok());
   // The literal, the syntax error's token, the item (the word form knows no
   // position of its own), the expression.
-  EXPECT_EQ(describe(src, r.error()), "1:9: Unknown literal value `a b`\n"
-                                      "1:25: expected identifier or literal\n"
-                                      "1:29: Unexpected meta-item format `word`\n"
-                                      "1:48: Unexpected type `path`");
+  EXPECT_EQ(describe(src, r.error()),
+            "1:9: Unknown literal value `a b`\n"
+            "1:25: expected identifier or literal\n"
+            "1:29: Unexpected meta-item format `word`\n"
+            "1:48: Unexpected type `path`");
   // Value errors are located at their key; the message shows it only when no
   // span exists.
   std::vector<OptionError> leaves = r.error().flatten();
@@ -388,14 +418,16 @@ TEST(RecordTest, Attributes) {
       {"#[opts(crate = \"::a\")] #[opts(crate = \"::b\")]", "1:31: Duplicate field `crate`"},
       {"#[opts = \"x\"]", "1:3: Name-value arguments are not supported. Use #[opts(...)]"},
       {"#[opts] #[opts()] #[opts[]] #[opts{}]", "ok:"},
-      {"#[opts(,)] #[opts(other)]", "1:8: expected identifier or literal\n"
-                                    "1:19: Unknown field: `other`"},
+      {"#[opts(,)] #[opts(other)]",
+       "1:8: expected identifier or literal\n"
+       "1:19: Unknown field: `other`"},
       {"#[other(x)] #[a::opts(x)] #[::opts(x)] #[r#opts(x)] #[opts::a = 1]", "ok:"},
       {"#[opts(crate = \"::a\")] #[doc = \"x\"] #[opts(no_default)]",
        "ok: crate=::a no_default@1:44"},
       // A syntax error inside one value spoils that option only.
-      {"#[opts(crate(,), schemars = \"no\")]", "1:14: expected identifier or literal\n"
-                                              "1:29: Unknown literal value `no`"},
+      {"#[opts(crate(,), schemars = \"no\")]",
+       "1:14: expected identifier or literal\n"
+       "1:29: Unknown literal value `no`"},
       {"#[opts = 1] #[opts(\"x\")] #[opts(crate = 1)] #[opts(,)]",
        "1:3: Name-value arguments are not supported. Use #[opts(...)]\n"
        "1:20: Unexpected meta-item format `literal`\n"
@@ -411,8 +443,7 @@ TEST(RecordTest, Attributes) {
 TEST(RecordTest, FieldAndDeriveInput) {
   Source field_src("#[opts(no_default)] #[serde(x)] #[opts(crate = x::y)] a: u8");
   Field field = field_src.must_parse<Field>(parse_named_field);
-  EXPECT_EQ(describe(field_src, test_record().from_field(field)),
-            "ok: crate=x::y no_default@1:8");
+  EXPECT_EQ(describe(field_src, test_record().from_field(field)), "ok: crate=x::y no_default@1:8");
 
   // Attributes of fields are never read for the derive input.
   Source input_src("#[opts(crate = \"::a\")] #[opts = \"x\"] struct S { #[opts(other)] a: u8 }");
@@ -428,8 +459,7 @@ struct SkipOptions {
 
 TEST(RecordTest, SkippedUnknownKeys) {
   static const OptionRecord<SkipOptions> record(
-      "serde", {{"with", &SkipOptions::with}, {"borrow", &SkipOptions::borrow}},
-      UnknownKeys::Skip);
+      "serde", {{"with", &SkipOptions::with}, {"borrow", &SkipOptions::borrow}}, UnknownKeys::Skip);
   struct SkipCase {
     const char* input;
     const char* expected;

@@ -20,7 +20,7 @@ std::string text_of(const Result<std::string>& r) {
 
 TEST(ResultTest, CopiesMovesAndAssignmentsKeepTheStateAndItsContents) {
   const Result<std::string> value(kLong);
-  const Result<std::string> error(Error("bad " + kLong, 7));
+  const Result<std::string> error(MessageListError("bad " + kLong, 7));
 
   Result<std::string> copy = value;
   Result<std::string> moved = Result<std::string>(error);
@@ -55,7 +55,7 @@ TEST(ResultTest, CopiesMovesAndAssignmentsKeepTheStateAndItsContents) {
 
 TEST(ResultTest, ReadingTheAlternativeNotHeldThrows) {
   Result<std::string> value(kLong);
-  Result<std::string> error(Error("bad", 1));
+  Result<std::string> error(MessageListError("bad", 1));
   EXPECT_THROW(value.error(), std::logic_error);
   EXPECT_THROW(error.value(), std::logic_error);
   EXPECT_THROW((void)error->size(), std::logic_error);

@@ -41,22 +41,25 @@ using V = OneOf<Monostate, int, std::string, std::vector<std::string>, Fragile>;
 
 // The alternative's position and contents, through a visit.
 std::string describe(const V& v) {
-  return std::to_string(v.index()) + ":" + visit([](const auto& x) -> std::string {
-           using T = std::decay_t<decltype(x)>;
-           if constexpr (std::is_same<T, Monostate>::value) {
-             return "unit";
-           } else if constexpr (std::is_same<T, int>::value) {
-             return std::to_string(x);
-           } else if constexpr (std::is_same<T, std::string>::value) {
-             return x;
-           } else if constexpr (std::is_same<T, Fragile>::value) {
-             return "fragile " + x.text;
-           } else {
-             std::string out;
-             for (const std::string& s : x) out += s + ",";
-             return out;
-           }
-         }, v);
+  return std::to_string(v.index()) + ":" +
+         visit(
+             [](const auto& x) -> std::string {
+               using T = std::decay_t<decltype(x)>;
+               if constexpr (std::is_same<T, Monostate>::value) {
+                 return "unit";
+               } else if constexpr (std::is_same<T, int>::value) {
+                 return std::to_string(x);
+               } else if constexpr (std::is_same<T, std::string>::value) {
+                 return x;
+               } else if constexpr (std::is_same<T, Fragile>::value) {
+                 return "fragile " + x.text;
+               } else {
+                 std::string out;
+                 for (const std::string& s : x) out += s + ",";
+                 return out;
+               }
+             },
+             v);
 }
 
 // One value of every alternative, two of the string one.
@@ -99,7 +102,9 @@ TEST(OneOfTest, CopiesMovesAndAssignmentsAcrossEveryPairKeepTheSource) {
       b = V(from);
       EXPECT_EQ(describe(b), want) << describe(to);
       V c = to;
-      c = c;
+      // Through a reference, so the compiler does not flag the self-assignment.
+      const V& same = c;
+      c = same;
       EXPECT_EQ(describe(c), describe(to));
     }
     EXPECT_EQ(describe(from), want);
@@ -140,13 +145,15 @@ TEST(OneOfTest, AccessorsSeeOnlyTheHeldAlternative) {
   EXPECT_THROW(get<Monostate>(static_cast<const V&>(v)), std::logic_error);
   // A visit may change the value in place and return a result.
   V n(5);
-  int seen = visit([](auto& x) {
-    if constexpr (std::is_same<std::decay_t<decltype(x)>, int>::value) {
-      return x *= 3;
-    } else {
-      return -1;
-    }
-  }, n);
+  int seen = visit(
+      [](auto& x) {
+        if constexpr (std::is_same<std::decay_t<decltype(x)>, int>::value) {
+          return x *= 3;
+        } else {
+          return -1;
+        }
+      },
+      n);
   EXPECT_EQ(seen, 15);
   EXPECT_EQ(describe(n), "1:15");
 }

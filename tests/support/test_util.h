@@ -47,7 +47,7 @@ struct Source {
   }
 
   /// `line:col: message` for the first message of an error.
-  std::string describe(const Error& e) const {
+  std::string describe(const MessageListError& e) const {
     return where(e.first().start) + ": " + e.first().text;
   }
 

@@ -288,9 +288,9 @@ class Expander {
       result = tarvex::expand(id, args, item);
     } catch (const std::exception& e) {
       result = to_compile_errors(
-          Error(std::string("tarvex-expand: the macro failed: ") + e.what(), kCallSite));
+          MessageListError(std::string("tarvex-expand: the macro failed: ") + e.what(), kCallSite));
     } catch (...) {
-      result = to_compile_errors(Error("tarvex-expand: the macro failed", kCallSite));
+      result = to_compile_errors(MessageListError("tarvex-expand: the macro failed", kCallSite));
     }
     result = resolve_call_site(result, call_site);
     report_errors(result);

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "options/record.h"
+#include "utils/companion_path.h"
 
 namespace tarvex {
-namespace serde_as_container {
 
 // `crate = "::a"` or `crate = ::a`, then `schemars`, `schemars = false`.
 Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
@@ -18,18 +18,8 @@ Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
   return kRecord.from_list(items);
 }
 
-}  // namespace serde_as_container
-
-// `::tarvex`.
-Path default_companion_path() {
-  Path path;
-  path.leading_colon = Punct2{Punct(':', Spacing::Joint), Punct(':', Spacing::Alone)};
-  path.segments.items.push_back(PathSegment{Ident("tarvex"), {}});
-  return path;
-}
-
 // `#[serde_as(crate = "::x")]` gives `::x`; `#[serde_as]` gives `::tarvex`.
-Path companion_path(const serde_as_container::SerdeContainerOptions& options) {
+Path companion_path(const SerdeContainerOptions& options) {
   if (options.crate_path) return *options.crate_path;
   return default_companion_path();
 }

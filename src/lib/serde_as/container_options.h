@@ -9,9 +9,6 @@
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
-// `apply` has a container record of the same name with other contents; each
-// lives in its macro's own namespace.
-namespace serde_as_container {
 
 /// `#[serde_as(crate = "::other::tarvex", schemars = true)]`; both optional.
 struct SerdeContainerOptions {
@@ -25,13 +22,7 @@ struct SerdeContainerOptions {
   static Result<SerdeContainerOptions, OptionError> from_list(const std::vector<OptionItem>& items);
 };
 
-}  // namespace serde_as_container
-
-/// `::tarvex`, both tokens at the call site: the companion path when no
-/// `crate` option is given.
-Path default_companion_path();
-
 /// The companion path of one expansion: `crate` if given, else `::tarvex`.
-Path companion_path(const serde_as_container::SerdeContainerOptions& options);
+Path companion_path(const SerdeContainerOptions& options);
 
 }  // namespace tarvex

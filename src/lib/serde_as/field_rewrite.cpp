@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "lib/serde_as/replace_infer.h"
 #include "lib/walkers.h"
 #include "platform/print.h"
@@ -83,17 +84,17 @@ std::vector<OptionError> check_options(const SerdeAsOptions& as_options,
                                        const SerdeOptions& serde_options) {
   std::vector<OptionError> messages;
   if (!as_options.has_any_set()) {
-    messages.push_back(OptionError::custom(std::string(kEmptySerdeAs)));
+    messages.push_back(OptionError::custom(std::string(text::kEmptySerdeAs)));
     // Nothing else can be wrong with options that set nothing.
     return messages;
   }
   if (serde_options.has_any_set()) {
-    messages.push_back(OptionError::custom(std::string(kSerdeAsWithSerdeWith)));
+    messages.push_back(OptionError::custom(std::string(text::kSerdeAsWithSerdeWith)));
   }
   if (as_options.as_type && as_options.deserialize_as) {
-    messages.push_back(OptionError::custom(std::string(kAsWithDeserializeAs)));
+    messages.push_back(OptionError::custom(std::string(text::kAsWithDeserializeAs)));
   } else if (as_options.as_type && as_options.serialize_as) {
-    messages.push_back(OptionError::custom(std::string(kAsWithSerializeAs)));
+    messages.push_back(OptionError::custom(std::string(text::kAsWithSerializeAs)));
   }
   return messages;
 }

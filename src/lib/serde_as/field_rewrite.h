@@ -12,24 +12,6 @@
 
 namespace tarvex {
 
-/// A `serde_as` attribute without a conversion type (`#[serde_as]`,
-/// `#[serde_as(no_default)]`).
-inline constexpr std::string_view kEmptySerdeAs =
-    "An empty `serde_as` attribute on a field has no effect. You are missing an `as`, "
-    "`serialize_as`, or `deserialize_as` parameter.";
-/// A conversion type together with serde's own `with`, `deserialize_with` or
-/// `serialize_with`.
-inline constexpr std::string_view kSerdeAsWithSerdeWith =
-    "Cannot combine `serde_as` with serde's `with`, `deserialize_with`, or `serialize_with`.";
-/// `as` together with `deserialize_as`.
-inline constexpr std::string_view kAsWithDeserializeAs =
-    "Cannot combine `as` with `deserialize_as`. Use `serialize_as` to specify different "
-    "serialization code.";
-/// `as` together with `serialize_as` (and no `deserialize_as`).
-inline constexpr std::string_view kAsWithSerializeAs =
-    "Cannot combine `as` with `serialize_as`. Use `deserialize_as` to specify different "
-    "deserialization code.";
-
 /// Rewrites one field for `#[serde_as]`. Every top-level `as` key in the
 /// field's `#[serde_as(...)]` lists becomes `r#as` (left so in the output);
 /// a field with a `serde_as` attribute then has its records read and checked

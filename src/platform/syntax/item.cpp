@@ -139,8 +139,7 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields,
   }
   ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
   if (in.peek_group(Delimiter::Brace)) {
-    ASSIGN_OR_RETURN(FieldsNamed named, parse_fields_named(in));
-    fields = std::move(named);
+    ASSIGN_OR_RETURN(fields, parse_fields_named(in));
     return ok_status();
   }
   if (std::optional<Punct> p = in.consume_punct(';')) {
@@ -287,11 +286,9 @@ Result<Variant> parse_variant(ParseStream& in) {
   ASSIGN_OR_RETURN(v.attrs, parse_outer_attributes(in));
   ASSIGN_OR_RETURN(v.ident, expect_name(in));
   if (in.peek_group(Delimiter::Brace)) {
-    ASSIGN_OR_RETURN(FieldsNamed named, parse_fields_named(in));
-    v.fields = std::move(named);
+    ASSIGN_OR_RETURN(v.fields, parse_fields_named(in));
   } else if (in.peek_group(Delimiter::Parenthesis)) {
-    ASSIGN_OR_RETURN(FieldsUnnamed unnamed, parse_fields_unnamed(in));
-    v.fields = std::move(unnamed);
+    ASSIGN_OR_RETURN(v.fields, parse_fields_unnamed(in));
   }
   if (in.peek_punct('=') && !in.peek_punct2('=', '=') && !in.peek_punct2('=', '>')) {
     v.eq = *in.next().punct();

@@ -91,20 +91,22 @@ Result<Group> ParseStream::expect_group(Delimiter d) {
   return error_expected(delimiter_text(d));
 }
 
-Error ParseStream::error_expected(std::string_view what) const {
+MessageListError ParseStream::error_expected(std::string_view what) const {
   if (at_end()) {
-    return Error("unexpected end of input, expected " + std::string(what), end_span_);
+    return MessageListError("unexpected end of input, expected " + std::string(what), end_span_);
   }
-  return Error("expected " + std::string(what), span());
+  return MessageListError("expected " + std::string(what), span());
 }
 
-Error ParseStream::error(std::string text) const { return Error(std::move(text), span()); }
+MessageListError ParseStream::error(std::string text) const {
+  return MessageListError(std::move(text), span());
+}
 
 Status ParseStream::expect_end() const {
   if (at_end()) return ok_status();
   return error("unexpected token");
 }
 
-Error too_deep(const ParseStream& in) { return in.error("nesting too deep"); }
+MessageListError too_deep(const ParseStream& in) { return in.error("nesting too deep"); }
 
 }  // namespace tarvex

@@ -90,9 +90,9 @@ class ParseStream {
 
   /// A syntax error at the next token: "expected {what}", or, at the end,
   /// "unexpected end of input, expected {what}".
-  Error error_expected(std::string_view what) const;
+  MessageListError error_expected(std::string_view what) const;
   /// A syntax error at the next token with the given text.
-  Error error(std::string text) const;
+  MessageListError error(std::string text) const;
   /// Fails unless every token was used: "unexpected token".
   Status expect_end() const;
 
@@ -150,7 +150,7 @@ class DepthGuard {
   ParseContext* ctx_;
 };
 /// "nesting too deep" at the stream's next token.
-Error too_deep(const ParseStream& in);
+MessageListError too_deep(const ParseStream& in);
 
 /// Parses all of `tokens` with `parse` (a function `Result<T>(ParseStream&)`);
 /// any token left over is a syntax error.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
 
@@ -203,7 +204,8 @@ TEST(FieldRewriteTest, AnnotationTokens) {
       if (const Literal* l = t.literal()) strings.push_back(l);
     }
   }
-  EXPECT_EQ(compact(added), "#[serde(with=\"::tarvex::As::<Map<::tarvex::Same,Vec<::tarvex::Same>>>\")]");
+  EXPECT_EQ(compact(added),
+            "#[serde(with=\"::tarvex::As::<Map<::tarvex::Same,Vec<::tarvex::Same>>>\")]");
   ASSERT_EQ(strings.size(), 1u);
   std::string value;
   ASSERT_TRUE(strings[0]->string_value(value));
@@ -221,8 +223,9 @@ TEST(FieldRewriteTest, AnnotationTokens) {
     }
   }
   const std::vector<std::string> want = {
-      ":", ":", "tarvex", ":", ":", "As", ":", ":", "<", "Map", "<", ":", ":", "tarvex", ":",
-      ":", "Same", ",", "Vec", "<", ":", ":", "tarvex", ":", ":", "Same", ">", ">", ">"};
+      ":", ":", "tarvex", ":",      ":", "As",   ":",    ":", "<",   "Map",
+      "<", ":", ":",      "tarvex", ":", ":",    "Same", ",", "Vec", "<",
+      ":", ":", "tarvex", ":",      ":", "Same", ">",    ">", ">"};
   EXPECT_EQ(got, want);
   // The kept attribute has its `as` renamed to a raw identifier with the
   // span of the `as` the user wrote.
@@ -239,8 +242,8 @@ TEST(FieldRewriteTest, AnnotationTokens) {
 // The checks: at most two messages, in order; no span of their own, so the
 // walker decides where a single one goes. Nothing is added on failure.
 TEST(FieldRewriteTest, Checks) {
-  const std::string empty(kEmptySerdeAs), with(kSerdeAsWithSerdeWith),
-      as_de(kAsWithDeserializeAs), as_ser(kAsWithSerializeAs);
+  const std::string empty(text::kEmptySerdeAs), with(text::kSerdeAsWithSerdeWith),
+      as_de(text::kAsWithDeserializeAs), as_ser(text::kAsWithSerializeAs);
   struct Check {
     const char* field;
     std::vector<std::string> messages;

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
+#include "entry/entry.h"
 #include "lib/serde_as/container_options.h"
 #include "lib/serde_as/field_rewrite.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
+#include "utils/companion_path.h"
 
 namespace tarvex {
 namespace {
@@ -46,7 +49,7 @@ struct Call {
     item.assign(all.begin() + 2, all.end());
   }
 
-  TokenStream expand() const { return expand_serde_as(args, item); }
+  TokenStream expand() const { return serde_as(args, item); }
   std::vector<std::string> errors() const { return test::compile_errors(src, expand()); }
 };
 
@@ -67,16 +70,18 @@ TEST(SerdeAsTest, Expansions) {
        std::string(kConsume) + "struct Foo {" + vec_field + ", baz: u8 }"},
       // A struct without `serde_as` fields only gains the consume derive.
       {"#[serde_as] pub struct S<T> where T: Clone { a: T, #[serde(with = \"m\")] b: u8 }",
-       std::string(kConsume) + "pub struct S<T> where T: Clone { a: T, #[serde(with = \"m\")] b: u8 }"},
+       std::string(kConsume) +
+           "pub struct S<T> where T: Clone { a: T, #[serde(with = \"m\")] b: u8 }"},
       {"#[serde_as] struct U;", std::string(kConsume) + "struct U;"},
       {"#[serde_as] struct T(#[serde_as(as = \"_\")] u8);",
-       std::string(kConsume) +
-           "struct T(#[serde_as(r#as = \"_\")] #[serde(with = \"::tarvex::As::<::tarvex::Same>\")] u8);"},
+       std::string(kConsume) + "struct T(#[serde_as(r#as = \"_\")] #[serde(with = "
+                               "\"::tarvex::As::<::tarvex::Same>\")] u8);"},
       // Every field of every variant.
       {"#[serde_as] enum E { A(#[serde_as(as = \"_\")] u8), B { #[serde_as(as = \"Option<_>\")] b: "
        "Option<u8> }, C }",
        std::string(kConsume) +
-           "enum E { A(#[serde_as(r#as = \"_\")] #[serde(with = \"::tarvex::As::<::tarvex::Same>\")] "
+           "enum E { A(#[serde_as(r#as = \"_\")] #[serde(with = "
+           "\"::tarvex::As::<::tarvex::Same>\")] "
            "u8), B { #[serde_as(r#as = \"Option<_>\")] #[serde(default)] "
            "#[serde(with = \"::tarvex::As::<Option<::tarvex::Same>>\")] b: Option<u8> }, C }"},
       // The renamed companion path, as a string and as a path.
@@ -115,8 +120,8 @@ TEST(SerdeAsTest, SchemarsHasNoEffect) {
 }
 
 TEST(SerdeAsTest, Errors) {
-  const std::string empty(kEmptySerdeAs), with(kSerdeAsWithSerdeWith),
-      as_de(kAsWithDeserializeAs), as_ser(kAsWithSerializeAs);
+  const std::string empty(text::kEmptySerdeAs), with(text::kSerdeAsWithSerdeWith),
+      as_de(text::kAsWithDeserializeAs), as_ser(text::kAsWithSerializeAs);
   struct Case {
     const char* input;
     std::vector<std::string> errors;
@@ -148,9 +153,11 @@ TEST(SerdeAsTest, Errors) {
        {"call site: The attribute can only be applied to struct or enum definitions."}},
       // Field checks: one message at the field's first token, two at the
       // call site.
-      {"#[serde_as] struct S {\n  #[serde_as] a: u8,\n  pub b: u8,\n  #[serde_as(no_default)] c: u8 }",
+      {"#[serde_as] struct S {\n  #[serde_as] a: u8,\n  pub b: u8,\n  #[serde_as(no_default)] c: "
+       "u8 }",
        {"2:3: " + empty, "4:3: " + empty}},
-      {"#[serde_as] struct S {\n  #[doc = \"x\"] #[serde_as(as = \"A\")] #[serde(with = \"m\")] a: u8 }",
+      {"#[serde_as] struct S {\n  #[doc = \"x\"] #[serde_as(as = \"A\")] #[serde(with = \"m\")] a: "
+       "u8 }",
        {"2:3: " + with}},
       {"#[serde_as] struct S {\n  #[serde_as(as = \"A\", deserialize_as = \"B\")] a: u8 }",
        {"2:3: " + as_de}},
@@ -202,8 +209,8 @@ TEST(SerdeAsTest, CompanionPathSpans) {
   Call call("#[serde_as(crate = \"::x\")] struct S;");
   Result<std::vector<OptionItem>> items = parse_option_list(call.args);
   ASSERT_TRUE(items.ok());
-  Result<serde_as_container::SerdeContainerOptions, OptionError> options =
-      serde_as_container::SerdeContainerOptions::from_list(items.value());
+  Result<SerdeContainerOptions, OptionError> options =
+      SerdeContainerOptions::from_list(items.value());
   ASSERT_TRUE(options.ok());
   TokenStream given = tokens_of(companion_path(options.value()));
   ASSERT_EQ(given.size(), 3u);

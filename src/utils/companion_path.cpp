@@ -1,0 +1,22 @@
+// The default companion path, built once here for every macro.
+#include "utils/companion_path.h"
+
+#include <utility>
+
+namespace tarvex {
+
+Path default_companion_path() {
+  Path path;
+  path.leading_colon = Punct2{Punct(':', Spacing::Joint), Punct(':', Spacing::Alone)};
+  PathSegment segment;
+  segment.ident = Ident("tarvex");
+  path.segments.items.push_back(std::move(segment));
+  return path;
+}
+
+const TokenStream& default_companion_path_tokens() {
+  static const TokenStream tokens = tokens_of(default_companion_path());
+  return tokens;
+}
+
+}  // namespace tarvex

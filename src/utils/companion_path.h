@@ -1,0 +1,16 @@
+// The default companion path, `::tarvex`: where the generated code finds the
+// companion library when no `crate` option names another path.
+#pragma once
+
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// `::tarvex`: a leading `::` (joint, then alone) and the one segment
+/// `tarvex`, every token at the call site. The caller owns the path.
+Path default_companion_path();
+
+/// The tokens of `default_companion_path()`, made once.
+const TokenStream& default_companion_path_tokens();
+
+}  // namespace tarvex
