@@ -784,11 +784,18 @@ ExpandOutput expand_source(const std::string& name, const std::string& text) {
   Names names;
   names.collect(*tokens);
   Expander expander(map, names);
-  TokenStream out;
-  expander.scan(*tokens, 0, out);
-  // The file's tokens are not needed any more; the printed text is.
-  tokens = Result<TokenStream>(TokenStream());
-  result.text = print_items(out);
+  // One top-level item at a time, printed at once: the expanded tokens of
+  // the whole file never exist side by side with the file's own.
+  const TokenStream& file = *tokens;
+  std::size_t begin = 0;
+  while (begin < file.size()) {
+    std::size_t end = is_inner_attr(file, begin) ? begin + 3 : item_end(file, begin);
+    if (end <= begin) end = begin + 1;
+    TokenStream out;
+    expander.scan(slice(file, begin, end), 0, out);
+    result.text += print_items(out);
+    begin = end;
+  }
   result.diagnostics = expander.take_diagnostics();
   return result;
 }
