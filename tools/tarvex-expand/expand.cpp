@@ -187,24 +187,6 @@ bool is_derive(MacroId id) {
          id == MacroId::ConsumeSerdeAsAttributes;
 }
 
-const char* macro_text(MacroId id) {
-  switch (id) {
-    case MacroId::SkipSerializingNone:
-      return "skip_serializing_none";
-    case MacroId::SerdeAs:
-      return "serde_as";
-    case MacroId::Apply:
-      return "apply";
-    case MacroId::SerializeDisplay:
-      return "SerializeDisplay";
-    case MacroId::DeserializeFromStr:
-      return "DeserializeFromStr";
-    case MacroId::ConsumeSerdeAsAttributes:
-      return "__private_consume_serde_as_attributes";
-  }
-  return "?";
-}
-
 // The helper attributes each derive declares.
 std::vector<std::string> helpers_of(MacroId id) {
   if (id == MacroId::ConsumeSerdeAsAttributes) return {"serde_as", "tarvex"};
@@ -627,7 +609,10 @@ class Expander {
     if (std::optional<Location> loc = map_.locate(item[at].span())) {
       where = " (line " + std::to_string(loc->line) + ")";
     }
-    std::string name = macro_text(later->id);
+    // The attribute's path as written, `sa` for `use tarvex::serde_as as sa`.
+    std::vector<std::string> written;
+    read_path(item[at + 1].group()->stream(), 0, written);
+    std::string name = path_text(written);
     add(Diagnostic::Level::Warning,
         "`#[derive(" + affected + ")]` stands above `#[" + name + "]`" + where +
             ", so the derive runs first and does not see what `#[" + name +
