@@ -74,6 +74,15 @@ const ExpansionCase kExpansionCases[] = {
     {"imported_by_glob_after_its_use",
      "#[skip_serializing_none] struct S { a: Option<u8> }\nuse ::tarvex::*;",
      "struct S { SKIP a: Option<u8> } use ::tarvex::*;"},
+    {"a_name_imported_from_elsewhere_shadows_the_glob",
+     "use other::apply;\nuse tarvex::*;\n#[apply(Option => #[serde(default)])] struct S;\n"
+     "#[skip_serializing_none] struct T { a: Option<u8> }",
+     "use other::apply; use tarvex::*; #[apply(Option => #[serde(default)])] struct S; "
+     "struct T { SKIP a: Option<u8> }"},
+    {"macro_use_brings_every_name",
+     "#[macro_use]\nextern crate tarvex_macros;\n#[skip_serializing_none] struct T { a: Option<u8> "
+     "}",
+     "#[macro_use] extern crate tarvex_macros; struct T { SKIP a: Option<u8> }"},
     {"crate_renamed",
      "use tarvex as t;\nextern crate tarvex_macros as m;\n"
      "#[t::skip_serializing_none] struct S { a: Option<u8> }\n"

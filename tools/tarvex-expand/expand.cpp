@@ -213,8 +213,9 @@ class Names {
     }
     if (path.size() == 1) {
       auto it = macros_.find(path[0]);
-      if (it == macros_.end()) return std::nullopt;
-      return it->second;
+      if (it != macros_.end()) return it->second;
+      if (!glob_ || shadowed_.count(path[0])) return std::nullopt;
+      return macro_named(path[0]);
     }
     if (!crates_.count(path[path.size() - 2])) return std::nullopt;
     return macro_named(path.back());
@@ -237,6 +238,12 @@ class Names {
         if (krate && crates_.count(krate->text) && is_word(ts, i + 3, "as") && alias) {
           crates_.insert(alias->text);
         }
+        // `#[macro_use] extern crate tarvex_macros;` brings every macro in by
+        // its name.
+        bool macro_use = i >= 2 && is_outer_attr(ts, i - 2) &&
+                         is_word(ts[i - 1].group()->stream(), 0, "macro_use") &&
+                         ts[i - 1].group()->stream().size() == 1;
+        if (krate && crates_.count(krate->text) && macro_use) glob_ = true;
         continue;
       }
       if (const Group* g = ts[i].group()) collect_in(g->stream(), depth + 1);
@@ -252,13 +259,6 @@ class Names {
     for (;;) {
       if (is_punct(ts, i, '*')) {
         if (!prefix.empty() && crates_.count(prefix.back())) glob_ = true;
-        if (glob_) {
-          for (const char* name : {"skip_serializing_none", "serde_as", "apply", "SerializeDisplay",
-                                   "DeserializeFromStr"}) {
-            if (!macros_.count(name)) macros_[name] = *macro_named(name);
-          }
-        }
-        glob_ = false;
         return i + 1;
       }
       if (is_group(ts, i, Delimiter::Brace)) {
@@ -299,15 +299,24 @@ class Names {
     bool names_crate =
         name == "self" ? !prefix.empty() && crates_.count(prefix.back()) : crates_.count(name) > 0;
     if (names_crate) {
-      crates_.insert(local);
+      if (local != "self") crates_.insert(local);
       return;
     }
-    if (prefix.empty() || !crates_.count(prefix.back())) return;
-    if (std::optional<MacroId> id = macro_named(name)) macros_[local] = *id;
+    std::optional<MacroId> id = macro_named(name);
+    if (id && !prefix.empty() && crates_.count(prefix.back())) {
+      macros_[local] = *id;
+    } else {
+      // A name imported from elsewhere shadows the same name from a glob.
+      shadowed_.insert(local);
+    }
   }
 
   std::set<std::string> crates_;
+  // Single names imported from the crate by name.
   std::map<std::string, MacroId> macros_;
+  // Single names imported by name from anywhere else.
+  std::set<std::string> shadowed_;
+  // Whether `use tarvex::*` (or a rename's) stands in the file.
   bool glob_ = false;
 };
 

@@ -40,7 +40,9 @@ struct ExpandOutput {
 /// the crate (`tarvex`, `tarvex_macros`, or a name that a `use` or
 /// `extern crate` declaration of the file gives one of them), or a single
 /// name that a `use` declaration of the file brings in from there (renames
-/// and globs included); `__private_consume_serde_as_attributes` under any
+/// and globs included, `#[macro_use] extern crate` as a glob, a name imported
+/// by name from elsewhere shadowing a glob); a file's declarations count
+/// wherever they stand in it; `__private_consume_serde_as_attributes` under any
 /// path, as the macros' own output names it. Another crate's `apply` is
 /// left alone.
 ///
