@@ -90,11 +90,12 @@ const ExpansionCase kExpansionCases[] = {
      "use tarvex as t; extern crate tarvex_macros as m; struct S { SKIP a: Option<u8> } "
      "struct T { SKIP a: Option<u8> }"},
     {"in_function_impl_trait_and_module_bodies",
-     "fn f() { let x = a < b; #[tarvex::skip_serializing_none] struct A { a: Option<u8> } }\n"
+     "fn f() { let x = a < b; if !x { #[tarvex::skip_serializing_none] struct A { a: Option<u8> "
+     "} } }\n"
      "impl X { fn g(&self) { #[tarvex::skip_serializing_none] enum B { V(Option<u8>) } } }\n"
      "trait T { fn h() { #[tarvex::skip_serializing_none] struct C(Option<u8>); } }\n"
      "mod m { const K: u8 = { #[tarvex::skip_serializing_none] struct D { d: Option<u8> } 1 }; }",
-     "fn f() { let x = a < b; struct A { SKIP a: Option<u8> } } "
+     "fn f() { let x = a < b; if !x { struct A { SKIP a: Option<u8> } } } "
      "impl X { fn g(&self) { enum B { V(SKIP Option<u8>) } } } "
      "trait T { fn h() { struct C(SKIP Option<u8>); } } "
      "mod m { const K: u8 = { struct D { SKIP d: Option<u8> } 1 }; }"},

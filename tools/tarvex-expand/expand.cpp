@@ -455,7 +455,7 @@ class Expander {
       // tokens are the macro's input, not items.
       if (is_punct(ts, i, '!') && i > 0 && ts[i - 1].ident() && !is_punct(ts, i + 1, '=')) {
         std::size_t j = i + 1;
-        if (j < ts.size() && ts[j].ident() && j + 1 < ts.size() && ts[j + 1].group()) ++j;
+        if (is_word(ts, i - 1, "macro_rules") && j < ts.size() && ts[j].ident()) ++j;
         if (j < ts.size() && ts[j].group()) ++j;
         out.insert(out.end(), ts.begin() + static_cast<std::ptrdiff_t>(i),
                    ts.begin() + static_cast<std::ptrdiff_t>(j));
