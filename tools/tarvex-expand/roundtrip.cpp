@@ -286,22 +286,17 @@ std::string token_difference(const TokenTree& want, const TokenTree& got) {
   if (want.index() != got.index() || want.span() != got.span()) {
     return "expected " + describe(want) + ", printed " + describe(got);
   }
-  if (const Ident* a = want.ident()) {
-    const Ident* b = got.ident();
-    if (a->text != b->text || a->raw != b->raw)
-      return "expected " + describe(want) + ", printed " + describe(got);
-  } else if (const Punct* a = want.punct()) {
-    const Punct* b = got.punct();
-    if (a->ch != b->ch || a->spacing != b->spacing) {
-      return "expected " + describe(want) + ", printed " + describe(got);
-    }
-  } else if (const Literal* a = want.literal()) {
-    if (a->text() != got.literal()->text()) {
-      return "expected " + describe(want) + ", printed " + describe(got);
-    }
-  } else if (want.group()->delimiter != got.group()->delimiter) {
-    return "expected " + describe(want) + ", printed " + describe(got);
+  bool same = true;
+  if (const Ident* id = want.ident()) {
+    same = id->text == got.ident()->text && id->raw == got.ident()->raw;
+  } else if (const Punct* p = want.punct()) {
+    same = p->ch == got.punct()->ch && p->spacing == got.punct()->spacing;
+  } else if (const Literal* lit = want.literal()) {
+    same = lit->text() == got.literal()->text();
+  } else {
+    same = want.group()->delimiter == got.group()->delimiter;
   }
+  if (!same) return "expected " + describe(want) + ", printed " + describe(got);
   return "";
 }
 

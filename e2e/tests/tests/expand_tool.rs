@@ -64,7 +64,8 @@ fn showcase_dependencies() -> String {
             Some(at) => {
                 let start = at + "path = \"".len();
                 let end = start + line[start..].find('"').expect("closing quote");
-                let absolute = showcase.join(&line[start..end]).canonicalize().expect("dependency path");
+                let absolute =
+                    showcase.join(&line[start..end]).canonicalize().expect("dependency path");
                 let absolute = absolute.to_str().expect("UTF-8 path").replace('\\', "/");
                 format!("{}{}{}", &line[..start], absolute, &line[end..])
             }
@@ -109,19 +110,30 @@ fn expanded_showcases_compile_and_behave_as_the_originals() {
         let stem = program.file_stem().unwrap().to_str().unwrap().to_string();
         let expanded = Command::new(&tool).arg(program).output().expect("run tarvex-expand");
         check(&format!("tarvex-expand {}", program.display()), &expanded);
+        // A machine without rustfmt gets the unformatted expansion, which
+        // must compile just the same; any other message is a fault.
         let stderr = String::from_utf8_lossy(&expanded.stderr);
-        assert!(stderr.is_empty(), "tarvex-expand {} warned:\n{stderr}", program.display());
+        let unexpected: Vec<&str> =
+            stderr.lines().filter(|l| !l.starts_with("warning: rustfmt was not found")).collect();
+        assert!(unexpected.is_empty(), "tarvex-expand {} warned:\n{stderr}", program.display());
         let text = String::from_utf8(expanded.stdout).expect("UTF-8 output");
-        for name in ["skip_serializing_none", "serde_as", "apply(", "SerializeDisplay", "DeserializeFromStr"]
-        {
+        for name in [
+            "skip_serializing_none",
+            "serde_as",
+            "apply(",
+            "SerializeDisplay",
+            "DeserializeFromStr",
+        ] {
             assert!(
                 !text.contains(&format!("tarvex::{name}")),
                 "the expansion of {} still uses `{name}`:\n{text}",
                 program.display()
             );
         }
-        fs::copy(program, scratch.join(format!("src/bin/{stem}_original.rs"))).expect("copy original");
-        fs::write(scratch.join(format!("src/bin/{stem}_expanded.rs")), &text).expect("write expansion");
+        fs::copy(program, scratch.join(format!("src/bin/{stem}_original.rs")))
+            .expect("copy original");
+        fs::write(scratch.join(format!("src/bin/{stem}_expanded.rs")), &text)
+            .expect("write expansion");
         names.push(stem);
     }
 
@@ -143,7 +155,10 @@ fn expanded_showcases_compile_and_behave_as_the_originals() {
         };
         let original = run(&format!("{stem}_original"));
         let expanded = run(&format!("{stem}_expanded"));
-        assert!(original.lines().count() > 5, "the {stem} showcase printed too little:\n{original}");
+        assert!(
+            original.lines().count() > 5,
+            "the {stem} showcase printed too little:\n{original}"
+        );
         assert_eq!(expanded, original, "the expanded {stem} showcase behaves differently");
     }
 }
