@@ -153,6 +153,16 @@ const DiagnosticCase kDiagnosticCases[] = {
      "f.rs:2:1: warning: `#[derive(Serialize, serde::Deserialize)]` stands above `#[sa]` "
      "(line 3), so the derive runs first and does not see what `#[sa]` changes; write `#[sa]` "
      "above the derive\n"},
+    {"apply_below_serde_as_adding_serde_as_attributes",
+     "use tarvex::{apply, serde_as};\n#[serde_as]\n#[apply(u32 => #[serde_as(as = \"X\")])]\n"
+     "#[apply(u8 => #[serde(default)])]\nstruct S { a: u32 }",
+     "f.rs:3:1: warning: `#[apply]` stands below `#[serde_as]` (line 2), so the `serde_as` "
+     "attributes its rules add come too late and are not read; write `#[apply]` above "
+     "`#[serde_as]`\n"},
+    {"apply_above_serde_as_is_quiet",
+     "use tarvex::{apply, serde_as};\n#[apply(u32 => #[serde_as(as = \"X\")])]\n#[serde_as]\n"
+     "struct S { a: u32 }",
+     ""},
     {"derives_that_read_no_attributes_may_stand_above",
      "#[derive(Debug, Clone)]\n#[tarvex::skip_serializing_none]\nstruct S { a: u8 }", ""},
     {"the_right_order_is_quiet",

@@ -527,6 +527,7 @@ class Expander {
     std::size_t k = 0;
     while (is_outer_attr(item, k)) {
       if (std::optional<AttributeUse> use = attribute_macro(item, k)) {
+        if (use->id == MacroId::SerdeAs) warn_if_apply_below(item, k);
         Span call_site = item[k].span();
         TokenStream rest = without_attr(item, k);
         if (!syntax_ok(rest)) {
@@ -627,6 +628,42 @@ class Expander {
             ", so the derive runs first and does not see what `#[" + name +
             "]` changes; write `#[" + name + "]` above the derive",
         item[k].span());
+  }
+
+  // The warning for an `#[apply(...)]` below the `#[serde_as]` at `k` whose
+  // rules add `serde_as` attributes: they arrive after `serde_as` ran, and
+  // nothing reads them.
+  void warn_if_apply_below(const TokenStream& item, std::size_t k) {
+    for (std::size_t at = k + 2; is_outer_attr(item, at); at += 2) {
+      std::optional<AttributeUse> later = attribute_macro(item, at);
+      if (!later || later->id != MacroId::Apply || !mentions(later->args, "serde_as", 0)) continue;
+      std::vector<std::string> serde_as;
+      std::vector<std::string> apply;
+      read_path(item[k + 1].group()->stream(), 0, serde_as);
+      read_path(item[at + 1].group()->stream(), 0, apply);
+      std::string where;
+      if (std::optional<Location> loc = map_.locate(item[k].span())) {
+        where = " (line " + std::to_string(loc->line) + ")";
+      }
+      add(Diagnostic::Level::Warning,
+          "`#[" + path_text(apply) + "]` stands below `#[" + path_text(serde_as) + "]`" + where +
+              ", so the `serde_as` attributes its rules add come too late and are not read; "
+              "write `#[" +
+              path_text(apply) + "]` above `#[" + path_text(serde_as) + "]`",
+          item[at].span());
+    }
+  }
+
+  // Whether the identifier `word` stands anywhere in `ts`.
+  static bool mentions(const TokenStream& ts, std::string_view word, int depth) {
+    for (const TokenTree& t : ts) {
+      if (const Ident* id = t.ident(); id && id->text == word) return true;
+      if (const Group* g = t.group();
+          g && depth < kMaxDepth && mentions(g->stream(), word, depth + 1)) {
+        return true;
+      }
+    }
+    return false;
   }
 
   // Whether a struct, enum or union parses; if not, its syntax error is

@@ -53,7 +53,9 @@ struct ExpandOutput {
 /// item and their names (and, once the item no longer has them, their
 /// helper attributes) removed from it. A derive list written before an
 /// attribute macro of ours gives a warning, since that derive does not see
-/// what the attribute changes. Items at every depth are expanded: in
+/// what the attribute changes; so does an `apply` whose rules add
+/// `serde_as` attributes written below `serde_as`. Items at every depth are
+/// expanded: in
 /// modules, function bodies, impl and trait blocks; macro calls are left as
 /// they are. A struct, enum or union that does not parse gets the parser's
 /// syntax error and no macro runs on it.
