@@ -164,7 +164,9 @@ const DiagnosticCase kDiagnosticCases[] = {
      "struct S { a: u32 }",
      ""},
     {"derives_that_read_no_attributes_may_stand_above",
-     "#[derive(Debug, Clone)]\n#[tarvex::skip_serializing_none]\nstruct S { a: u8 }", ""},
+     "#[derive(Debug, Clone, tarvex::SerializeDisplay)]\n#[tarvex::skip_serializing_none]\n"
+     "struct S { a: u8 }",
+     ""},
     {"the_right_order_is_quiet",
      "#[tarvex::skip_serializing_none]\n#[derive(Serialize)]\nstruct S { a: u8 }", ""},
     {"missing_comma_between_fields",

@@ -611,7 +611,8 @@ class Expander {
     if (!later) return;
     std::string affected;
     for (const DeriveEntry& e : entries) {
-      if (e.path.empty() || reads_no_attributes(e.path)) continue;
+      // Ours read no attribute that the attribute macros change.
+      if (e.path.empty() || reads_no_attributes(e.path) || names_.resolve(e.path)) continue;
       affected += (affected.empty() ? "" : ", ") + path_text(e.path);
     }
     if (affected.empty()) return;
