@@ -52,8 +52,9 @@ ExpanderRun run_expander(const fs::path& input) {
   std::string stem = "tarvex-golden-" + std::to_string(random()) + "-" + std::to_string(random());
   fs::path out = fs::temp_directory_path() / (stem + ".out");
   fs::path err = fs::temp_directory_path() / (stem + ".err");
-  std::string command = std::string("\"") + TARVEX_EXPAND_BIN + "\" --raw \"" + input.string() +
-                        "\" > \"" + out.string() + "\" 2> \"" + err.string() + "\"";
+  std::string command = std::string("\"") + TARVEX_EXPAND_BIN + "\" --raw --error-format=short \"" +
+                        input.string() + "\" > \"" + out.string() + "\" 2> \"" + err.string() +
+                        "\"";
 #ifdef _WIN32
   // cmd.exe drops the first and the last quote of a command line that
   // starts with one.

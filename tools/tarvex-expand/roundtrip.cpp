@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
+#include "input.h"
 #include "platform/syntax/syntax.h"
 
-namespace tarvex::expand {
+namespace tarvex::cli {
 
 namespace {
 
@@ -287,22 +286,17 @@ std::string token_difference(const TokenTree& want, const TokenTree& got) {
   if (want.index() != got.index() || want.span() != got.span()) {
     return "expected " + describe(want) + ", printed " + describe(got);
   }
-  if (const Ident* a = want.ident()) {
-    const Ident* b = got.ident();
-    if (a->text != b->text || a->raw != b->raw)
-      return "expected " + describe(want) + ", printed " + describe(got);
-  } else if (const Punct* a = want.punct()) {
-    const Punct* b = got.punct();
-    if (a->ch != b->ch || a->spacing != b->spacing) {
-      return "expected " + describe(want) + ", printed " + describe(got);
-    }
-  } else if (const Literal* a = want.literal()) {
-    if (a->text() != got.literal()->text()) {
-      return "expected " + describe(want) + ", printed " + describe(got);
-    }
-  } else if (want.group()->delimiter != got.group()->delimiter) {
-    return "expected " + describe(want) + ", printed " + describe(got);
+  bool same = true;
+  if (const Ident* id = want.ident()) {
+    same = id->text == got.ident()->text && id->raw == got.ident()->raw;
+  } else if (const Punct* p = want.punct()) {
+    same = p->ch == got.punct()->ch && p->spacing == got.punct()->spacing;
+  } else if (const Literal* lit = want.literal()) {
+    same = lit->text() == got.literal()->text();
+  } else {
+    same = want.group()->delimiter == got.group()->delimiter;
   }
+  if (!same) return "expected " + describe(want) + ", printed " + describe(got);
   return "";
 }
 
@@ -365,7 +359,10 @@ std::vector<std::string> rust_files(const std::vector<std::string>& paths, std::
     std::error_code ec;
     fs::file_status st = fs::status(p, ec);
     if (ec || !fs::exists(st)) {
-      out << p << ": cannot read: no such file or directory\n";
+      // A link loop says so; anything else that does not exist is missing.
+      std::string why = ec ? ec.message() : "no such file or directory";
+      if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] + 32);
+      out << p << ": cannot read: " << why << "\n";
       ok = false;
       continue;
     }
@@ -446,15 +443,13 @@ int run_roundtrip(const std::vector<std::string>& paths, std::ostream& out) {
   std::vector<std::string> files = rust_files(paths, out, paths_ok);
   RoundtripCounts counts;
   for (const std::string& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    if (!in) {
-      out << f << ": cannot read\n";
+    Input input = read_file(f);
+    if (!input.text) {
+      out << f << ": " << input.error << "\n";
       paths_ok = false;
       continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    roundtrip_source(f, text.str(), out, counts);
+    roundtrip_source(f, *input.text, out, counts);
   }
   if (counts.skipped_files > 0) {
     out << counts.skipped_files << " files skipped (do not lex)\n";
@@ -464,4 +459,4 @@ int run_roundtrip(const std::vector<std::string>& paths, std::ostream& out) {
   return paths_ok ? 0 : 2;
 }
 
-}  // namespace tarvex::expand
+}  // namespace tarvex::cli

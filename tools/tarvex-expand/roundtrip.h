@@ -10,7 +10,7 @@
 #include "platform/lexer.h"
 #include "platform/tokens.h"
 
-namespace tarvex::expand {
+namespace tarvex::cli {
 
 /// One declaration found in a file's tokens: `tokens[begin, end)` of the
 /// module-level list (or an inline module's) it stands in.
@@ -45,4 +45,4 @@ void roundtrip_source(const std::string& name, const std::string& text, std::ost
 /// cannot be read, else 0.
 int run_roundtrip(const std::vector<std::string>& paths, std::ostream& out);
 
-}  // namespace tarvex::expand
+}  // namespace tarvex::cli

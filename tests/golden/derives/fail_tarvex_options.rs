@@ -14,3 +14,6 @@ union U {
 
 #[derive(SerializeDisplay)]
 struct Fine;
+
+// The derives named alone come from the companion.
+use tarvex::{DeserializeFromStr, SerializeDisplay};

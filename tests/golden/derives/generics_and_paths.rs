@@ -13,3 +13,6 @@ where
 enum E<'a: 'b, 'b> where {
     A(&'a &'b ()),
 }
+
+// The derives named alone come from the companion.
+use tarvex::{DeserializeFromStr, SerializeDisplay};

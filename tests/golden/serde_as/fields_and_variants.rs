@@ -38,3 +38,6 @@ enum Shape {
     },
     Empty,
 }
+
+// The attribute named alone comes from the companion.
+use tarvex::serde_as;

@@ -6,3 +6,6 @@ struct Script {
     #[serialize_always]
     count: u8,
 }
+
+// The attribute named alone comes from the companion.
+use tarvex::skip_serializing_none;

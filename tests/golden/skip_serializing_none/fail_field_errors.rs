@@ -23,3 +23,6 @@ enum Variants {
 struct Fine {
     a: Option<u8>,
 }
+
+// The attribute named alone comes from the companion.
+use tarvex::skip_serializing_none;

@@ -13,3 +13,6 @@ union U {
 mod m {
     #[inline] #[skip_serializing_none] impl S {}
 }
+
+// The attribute named alone comes from the companion.
+use tarvex::skip_serializing_none;

@@ -41,3 +41,6 @@ pub mod outer {
 
 #[skip_serializing_none]
 struct Tuple(pub(crate) Option<u8>, (Option<u8>), Vec<Option<u8>>);
+
+// The attribute named alone comes from the companion.
+use tarvex::skip_serializing_none;
