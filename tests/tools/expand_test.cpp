@@ -1,7 +1,7 @@
 // `tarvex-expand`: which attributes it takes for ours, where it finds items,
 // the order it runs them in, what it prints and reports, and how it reads
 // its input.
-#include "expand.h"
+#include "tools/tarvex-expand/expand.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
+#include "tools/tarvex-expand/input.h"
 #include "platform/lexer.h"
 #include "platform/print.h"
 
