@@ -148,8 +148,13 @@ def offline_config(work):
         shutil.copyfile(src, os.path.join(work, ".cargo", "config.toml"))
 
 
+# The compilers proper of g++ and clang (the drivers that start them are
+# small), whose share of a build's memory is reported on its own.
+CXX_COMPILERS = (b"cc1plus", b"cc1", b"clang", b"clang++")
+
+
 def read_processes():
-    """{pid: parent pid} of every process visible now."""
+    """{pid: (parent pid, command name)} of every process visible now."""
     parents = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -161,8 +166,9 @@ def read_processes():
             continue
         # The command name is in parentheses and may hold any byte; the
         # fields after the last ')' are the state and the parent's pid.
-        fields = stat[stat.rfind(b")") + 2:].split()
-        parents[int(entry)] = int(fields[1])
+        close = stat.rfind(b")")
+        fields = stat[close + 2:].split()
+        parents[int(entry)] = (int(fields[1]), stat[stat.find(b"(") + 1:close])
     return parents
 
 
@@ -186,7 +192,8 @@ def process_memory(pid):
 
 class TreeMemory(threading.Thread):
     """Samples the memory of a process and all its descendants together and
-    keeps the largest sum seen. A process that lives less than one interval
+    keeps the largest sum seen, and the largest sum of its C and C++
+    compilers alone. A process that lives less than one interval
     may be missed; compilers that matter live for seconds."""
 
     def __init__(self, pid, interval=0.05):
@@ -194,21 +201,27 @@ class TreeMemory(threading.Thread):
         self.pid = pid
         self.interval = interval
         self.peak = 0
+        self.cxx_peak = 0
         self.samples = 0
         self.cpu = 0.0
         self.done = threading.Event()
 
     def sample(self):
         children = {}
-        for pid, parent in read_processes().items():
+        processes = read_processes()
+        for pid, (parent, _) in processes.items():
             children.setdefault(parent, []).append(pid)
-        total = 0
+        total = cxx = 0
         todo = [self.pid]
         while todo:
             pid = todo.pop()
-            total += process_memory(pid)
+            size = process_memory(pid)
+            total += size
+            if processes.get(pid, (0, b""))[1] in CXX_COMPILERS:
+                cxx += size
             todo.extend(children.get(pid, ()))
         self.peak = max(self.peak, total)
+        self.cxx_peak = max(self.cxx_peak, cxx)
         self.samples += 1
 
     def run(self):
@@ -228,7 +241,8 @@ SAMPLER_CPU = []
 
 def clean_build(crate_dir, release, jobs, target, extra=(), memory=True):
     """One `cargo build` in an empty target directory: (wall s, CPU s, peak
-    memory bytes, or None without sampling or where /proc is not there). The
+    memory bytes of the build and of its C and C++ compilers alone, or None
+    and None without sampling or where /proc is not there). The
     sampler runs in this process, so its own CPU time is not in the build's;
     it is noted in SAMPLER_CPU."""
     shutil.rmtree(target, ignore_errors=True)
@@ -256,7 +270,9 @@ def clean_build(crate_dir, release, jobs, target, extra=(), memory=True):
     if code != 0:
         raise subprocess.CalledProcessError(code, cmd)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    return wall, cpu, sampler.peak if sampler else None
+    if sampler:
+        return wall, cpu, sampler.peak, sampler.cxx_peak
+    return wall, cpu, None, None
 
 
 def spread(values):
@@ -269,10 +285,12 @@ def mib(n):
 
 def summary_line(name, runs):
     line = "  %-34s wall %6.2f / %6.2f / %6.2f   cpu %6.2f / %6.2f / %6.2f" % (
-        (name,) + spread([w for w, _, _ in runs]) + spread([c for _, c, _ in runs]))
-    mems = [m for _, _, m in runs if m is not None]
+        (name,) + spread([r[0] for r in runs]) + spread([r[1] for r in runs]))
+    mems = [r[2] for r in runs if r[2] is not None]
     if mems:
         line += "   peak MiB %5.0f / %5.0f / %5.0f" % tuple(mib(m) for m in spread(mems))
+        cxx = [r[3] for r in runs if r[3] is not None]
+        line += " (C++ %4.0f / %4.0f / %4.0f)" % tuple(mib(m) for m in spread(cxx))
     return line
 
 
@@ -310,9 +328,9 @@ def measure_crates(a, ours, extra):
         for name, _, _, _ in cases:
             lines.append(summary_line(name, results[name]))
         for profile in a.profiles:
-            syn = [w for w, _, _ in results["syn+quote+proc-macro2 " + profile]]
+            syn = [r[0] for r in results["syn+quote+proc-macro2 " + profile]]
             for label, crate in (("ours", "tarvex_macros"), ("cc floor", "cc floor")):
-                walls = [w for w, _, _ in results[crate + " " + profile]]
+                walls = [r[0] for r in results[crate + " " + profile]]
                 ratios = sorted(w / s for w, s in zip(walls, syn))
                 lines.append("  ratio %-8s / syn stack, %-7s wall min %.2f median %.2f max %.2f" % (
                     label, profile, ratios[0], statistics.median(ratios), ratios[-1]))
@@ -370,7 +388,8 @@ def measure_marginal(a, ours):
                     results[name].append(run)
                     print("%s %s round %d %-4s wall %6.2f s cpu %6.2f s%s" % (
                         jobs_label(jobs), profile, r, name, run[0], run[1],
-                        "" if run[2] is None else " peak %.0f MiB" % mib(run[2])),
+                        "" if run[2] is None else " peak %.0f MiB (C++ %.0f MiB)" % (
+                            mib(run[2]), mib(run[3]))),
                         file=sys.stderr)
             lines.append("clean builds of a small serde project, %s, %s, %d rounds "
                          "(seconds: min / median / max)" % (profile, jobs_label(jobs), a.rounds))
