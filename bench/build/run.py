@@ -78,9 +78,9 @@ FLOOR_CRATE = {
 
 # The user project of the marginal measurement. `{deps}` adds the macro
 # crate, `{use}` and `{attr}` put its attribute on the struct.
-APP_CARGO = ('[package]\nname = "bench_app"\nversion = "0.1.0"\nedition = "2021"\npublish = false\n\n'
-             '[dependencies]\nserde = {{ version = "1", features = ["derive"] }}\nserde_json = "1"\n'
-             "{deps}")
+APP_CARGO = ('[package]\nname = "bench_app"\nversion = "0.1.0"\nedition = "2021"\n'
+             'publish = false\n\n[dependencies]\n'
+             'serde = {{ version = "1", features = ["derive"] }}\nserde_json = "1"\n{deps}')
 APP_MAIN = """use serde::Serialize;
 {use}
 {attr}
@@ -122,7 +122,8 @@ def app_projects(ours):
                      deps="tarvex_macros = { path = %s }\n" % toml_string(ours)),
                  "src/main.rs": APP_MAIN.format(use="use tarvex_macros::skip_serializing_none;",
                                                 attr="#[skip_serializing_none]")}
-    with_syn = {"Cargo.toml": APP_CARGO.format(deps='bench_syn_stack = { path = "../syn_stack" }\n'),
+    with_syn = {"Cargo.toml": APP_CARGO.format(
+                    deps='bench_syn_stack = { path = "../syn_stack" }\n'),
                 "src/main.rs": APP_MAIN.format(use="use bench_syn_stack::roundtrip;",
                                                attr="#[roundtrip]")}
     return [("base", base, APP_FULL), ("ours", with_ours, APP_SKIPPED),
@@ -416,7 +417,7 @@ def describe_checkout(path):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p = argparse.ArgumentParser(description=" ".join(__doc__.split("\n\n")[0].split()))
     p.add_argument("--rounds", type=int, default=3)
     p.add_argument("--jobs", help="comma-separated -j values (default: cargo's own; "
                    "2,15 with --marginal)")
