@@ -405,7 +405,7 @@ std::uint32_t group_hash(const Group& g) {
 // or literal that the answer already made is written as a repeat of it.
 class CompactWriter {
  public:
-  CompactWriter() {
+  explicit CompactWriter(CallSite call_site) : call_site_(call_site) {
     words_.reserve(1024);
     texts_.reserve(2048);
     groups_.reserve(32);
@@ -484,13 +484,15 @@ class CompactWriter {
     text(lit.text());
     return true;
   }
-  // The header (record words, text bytes), the records, then the texts.
+  // The header (record words, text bytes, call site), the records, then the
+  // texts.
   std::vector<std::uint8_t> take() {
     if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) {
       throw std::length_error("the answer is too large");
     }
-    const std::uint32_t head[2] = {static_cast<std::uint32_t>(words_.size()),
-                                   static_cast<std::uint32_t>(texts_.size())};
+    const std::uint32_t head[kCompactHeaderWords] = {static_cast<std::uint32_t>(words_.size()),
+                                                     static_cast<std::uint32_t>(texts_.size()),
+                                                     static_cast<std::uint32_t>(call_site_)};
     const std::size_t word_bytes = words_.size() * sizeof(std::uint32_t);
     std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
     std::memcpy(out.data(), head, sizeof head);
@@ -532,6 +534,7 @@ class CompactWriter {
     std::size_t open_at;
   };
 
+  CallSite call_site_;
   std::vector<std::uint32_t> words_;
   std::string texts_;
   std::vector<MadeGroup> groups_;
@@ -789,8 +792,8 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
 Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const std::vector<InputGroup>& groups,
                                                  std::uint32_t span_count,
-                                                 const InputLeaves* leaves) {
-  CompactWriter w;
+                                                 const InputLeaves* leaves, CallSite call_site) {
+  CompactWriter w(call_site);
   return write_answer(tokens, groups, span_count, leaves, w);
 }
 
@@ -826,17 +829,17 @@ class Unpacker {
     bool keep;
   };
 
-  std::size_t end() const { return 8 + 4 * n_; }
+  std::size_t end() const { return 12 + 4 * n_; }
   std::uint32_t word(std::size_t i) const {
     std::uint32_t v = 0;
-    std::memcpy(&v, data_ + 8 + 4 * i, sizeof v);
+    std::memcpy(&v, data_ + 12 + 4 * i, sizeof v);
     return v;
   }
 
   // The record at word `i`, which then moves past it. A replay writes the
   // records of a group again: the leaves it makes anew are already known.
   std::optional<Error> step(std::size_t& i, bool replay) {
-    const std::size_t at = 8 + 4 * i;
+    const std::size_t at = 12 + 4 * i;
     const std::uint32_t head = word(i);
     const auto tag = static_cast<CompactTag>(head & 0xFF);
     const std::uint32_t payload = head >> 8;
@@ -954,15 +957,16 @@ class Unpacker {
 // Checks the header, then unpacks record by record.
 Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return std::vector<std::uint8_t>{};
-  if (size < 8) return malformed("a truncated header", 0);
-  std::uint32_t head[2];
+  std::uint32_t head[kCompactHeaderWords];
+  if (size < sizeof head) return malformed("a truncated header", 0);
   std::memcpy(head, data, sizeof head);
   const std::size_t n = head[0];
   const std::size_t text_len = head[1];
-  if ((size - 8) / 4 < n || size - 8 - 4 * n != text_len) {
+  if ((size - 12) / 4 < n || size - 12 - 4 * n != text_len) {
     return malformed("a header that does not match the size", 0);
   }
-  Unpacker u(data, n, std::string_view(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len));
+  if (head[2] > 1) return malformed("an unknown call site " + std::to_string(head[2]), 8);
+  Unpacker u(data, n, std::string_view(reinterpret_cast<const char*>(data) + 12 + 4 * n, text_len));
   if (std::optional<Error> e = u.run()) return *e;
   return u.take();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "entry/entry.h"
 #include "platform/result.h"
 #include "platform/tokens.h"
 
@@ -61,6 +62,10 @@ enum class CompactTag : std::uint8_t {
   /// (from 0), which was marked keep, again.
   GroupAgain = 11,
 };
+
+/// The words of a compact answer's header: the number of record words, the
+/// number of text bytes, and the `CallSite` that span handle 0 stands for.
+constexpr std::size_t kCompactHeaderWords = 3;
 
 /// Groups may nest this deep in a buffer, as deep as the lexer lets source
 /// text nest; deeper nesting is refused, so that neither side needs more stack
@@ -123,8 +128,8 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
                                          const InputLeaves* leaves = nullptr);
 
 /// The answer for the driver, as `encode` writes it but in the layout the
-/// loader reads with the least work: a header of two 32-bit words (the
-/// number of record words, the number of text bytes), the records as 32-bit words in the machine's
+/// loader reads with the least work: a header of three 32-bit words (the
+/// number of record words, the number of text bytes, `call_site`), the records as 32-bit words in the machine's
 /// byte order (both sides run in one process), then the texts of identifiers and literals, each
 /// named by its offset and length. An identifier (same text and raw flag), punctuation character
 /// (same character and spacing) or literal (same text) that the answer already made is written as a
@@ -134,7 +139,8 @@ Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
 Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const std::vector<InputGroup>& groups,
                                                  std::uint32_t span_count,
-                                                 const InputLeaves* leaves = nullptr);
+                                                 const InputLeaves* leaves = nullptr,
+                                                 CallSite call_site = CallSite::Macro);
 
 /// The records (tags 1 to 7) that a compact answer stands for, each repeat
 /// written out in full; an error when the compact answer is malformed (a

@@ -27,7 +27,8 @@ std::uint32_t head(CompactTag tag, std::uint32_t payload = 0) {
 
 // A compact answer: its header, `records`, then `texts`.
 Bytes compact(const Words& records, const std::string& texts) {
-  Words all{static_cast<std::uint32_t>(records.size()), static_cast<std::uint32_t>(texts.size())};
+  Words all{static_cast<std::uint32_t>(records.size()), static_cast<std::uint32_t>(texts.size()),
+            0};
   all.insert(all.end(), records.begin(), records.end());
   Bytes out(4 * all.size() + texts.size());
   std::memcpy(out.data(), all.data(), 4 * all.size());
@@ -35,23 +36,25 @@ Bytes compact(const Words& records, const std::string& texts) {
   return out;
 }
 
-// The record words of a compact answer, and its texts.
+// The record words of a compact answer, its texts, and its call site.
 struct Parts {
   Words records;
   std::string texts;
+  std::uint32_t call_site = 0;
 };
 
 Parts parts(const Bytes& b) {
   Parts p;
-  if (b.size() < 8) {
+  if (b.size() < 12) {
     ADD_FAILURE() << "no header";
     return p;
   }
   std::uint32_t n = 0;
   std::memcpy(&n, b.data(), 4);
+  std::memcpy(&p.call_site, b.data() + 8, 4);
   p.records.resize(n);
-  if (n != 0) std::memcpy(p.records.data(), b.data() + 8, 4 * n);
-  p.texts.assign(reinterpret_cast<const char*>(b.data()) + 8 + 4 * n, b.size() - 8 - 4 * n);
+  if (n != 0) std::memcpy(p.records.data(), b.data() + 12, 4 * n);
+  p.texts.assign(reinterpret_cast<const char*>(b.data()) + 12 + 4 * n, b.size() - 12 - 4 * n);
   return p;
 }
 
@@ -244,6 +247,46 @@ TEST(CompactTest, EveryMacroAnswersWithTheRecordsOfItsExpansion) {
     if (c.repeats >= 0) {
       EXPECT_EQ(count_tag(parts(packed).records, CompactTag::GroupAgain), c.repeats);
     }
+  }
+}
+
+TEST(CompactTest, TheMacroDecidesWhatTheCallSiteStandsFor) {
+  // Only a successful `skip_serializing_none` answer asks for the first
+  // input token's hygiene; its errors and every other macro keep the
+  // macro's call site.
+  struct Case {
+    const char* name;
+    MacroId id;
+    const char* item;
+    CallSite call_site;
+  };
+  const Case cases[] = {
+      {"skip_serializing_none", MacroId::SkipSerializingNone, "struct S { a: Option<u8> }",
+       CallSite::FirstTokenHygiene},
+      {"skip_serializing_none without fields", MacroId::SkipSerializingNone, "struct S;",
+       CallSite::FirstTokenHygiene},
+      {"skip_serializing_none failing", MacroId::SkipSerializingNone,
+       "struct S { #[serialize_always] a: u8 }", CallSite::Macro},
+      {"skip_serializing_none on a function", MacroId::SkipSerializingNone, "fn f() {}",
+       CallSite::Macro},
+      {"serde_as", MacroId::SerdeAs, "struct S { a: u8 }", CallSite::Macro},
+      {"DeserializeFromStr", MacroId::DeserializeFromStr, "struct S;", CallSite::Macro},
+      {"SerializeDisplay", MacroId::SerializeDisplay, "struct S;", CallSite::Macro},
+      {"apply", MacroId::Apply, "struct S { a: u8 }", CallSite::Macro},
+      {"consume derive", MacroId::ConsumeSerdeAsAttributes, "struct S { a: u8 }",
+       CallSite::Macro},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SourceMap map;
+    Result<TokenStream> item = lex(c.item, map, map.add_file("item.rs"));
+    ASSERT_TRUE(item.ok());
+    const auto spans = static_cast<std::uint32_t>(map.size());
+    const Parts p = parts(call(c.id, spans, {}, encode(*item, {}, spans).value()));
+    EXPECT_EQ(p.call_site, static_cast<std::uint32_t>(c.call_site));
+    // An error answer starts with `::core::compile_error!`.
+    const bool error = !p.records.empty() && p.records[0] == head(CompactTag::Punct, ':' | 1u << 8);
+    EXPECT_EQ(error, c.call_site == CallSite::Macro && c.id == MacroId::SkipSerializingNone);
   }
 }
 

@@ -416,11 +416,11 @@ TEST(AbiTest, ConsumeDeriveAnswersNothing) {
   std::uint8_t* out = reinterpret_cast<std::uint8_t*>(&item);
   std::size_t len = 99;
   ASSERT_EQ(tarvex_expand(5, 10, nullptr, 0, item.data(), item.size(), &out, &len), kAnswered);
-  // Only the header: no record words, no texts.
+  // Only the header: no record words, no texts, the macro's call site.
   ASSERT_NE(out, nullptr);
   const Bytes got(out, out + len);
   tarvex_free(out);
-  EXPECT_EQ(got, Bytes(8, 0));
+  EXPECT_EQ(got, Bytes(12, 0));
 }
 
 TEST(AbiTest, BadCallsAreAnsweredWithAnError) {
