@@ -689,7 +689,7 @@ pub fn read<'a, S: Sink<'a>>(
                     i += 1;
                 }
                 let ok = if ascii_ident {
-                    !raw || !is_path_keyword(text)
+                    !raw || !raw_would_panic(text)
                 } else {
                     ident_text_ok(text, raw)
                 };
@@ -839,8 +839,13 @@ fn ascii_ident_continue(c: u8) -> bool {
         || (c >= b'0' && c <= b'9')
 }
 
-/// Names that cannot be raw identifiers.
-fn is_path_keyword(text: &str) -> bool {
+/// The loader's guard against one fault of a corrupt answer, not the rule:
+/// which words no raw identifier can spell is the engine's to know
+/// (`can_be_raw` in src/platform/tokens.h), and its encoder never writes a
+/// raw flag for them. `Ident::new_raw` panics on exactly these words, and
+/// the compiler offers no way to ask it first short of catching that panic,
+/// so an answer that holds one must become the internal error here instead.
+fn raw_would_panic(text: &str) -> bool {
     matches!(text, "_" | "crate" | "self" | "super" | "Self")
 }
 
@@ -856,7 +861,7 @@ pub fn ident_text_ok(text: &str, raw: bool) -> bool {
     if b[0] == b'$' {
         return !raw && text == DOLLAR_CRATE;
     }
-    if raw && is_path_keyword(text) {
+    if raw && raw_would_panic(text) {
         return false;
     }
     if !all_ascii(b) {

@@ -144,11 +144,6 @@ struct IdentBytes {
 };
 constexpr IdentBytes kIdentBytes{};
 
-// The names that cannot be raw identifiers: `r#self` and the like do not exist.
-bool is_never_raw(std::string_view text) {
-  return text == "_" || text == "crate" || text == "self" || text == "super" || text == "Self";
-}
-
 // True when the driver can make an identifier from `id`: `foo`, `r#type`,
 // `über`, `$crate`; not `1a`, `a b` or `r#self`.
 bool is_valid_ident(const Ident& id) {
@@ -157,7 +152,8 @@ bool is_valid_ident(const Ident& id) {
   // `$crate` reaches a macro from a `macro_rules!` expansion as one
   // identifier; the driver hands back the one it sent.
   if (t[0] == '$') return t == "$crate" && !id.raw;
-  if (id.raw && is_never_raw(t)) return false;
+  // `r#self` and the like do not exist; the driver could only refuse them.
+  if (id.raw && !can_be_raw(t)) return false;
   // Most identifiers are ASCII ones: one pass over the table settles them.
   const auto* b = reinterpret_cast<const unsigned char*>(t.data());
   const std::size_t n = t.size();
@@ -597,6 +593,9 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (raw > 1) return malformed("a raw flag that is neither 0 nor 1", at);
         if (text.empty()) return malformed("an empty identifier", at);
         if (!is_utf8(text)) return malformed("an identifier that is not UTF-8", at);
+        if (raw == 1 && !can_be_raw(text)) {
+          return malformed("`" + text + "`, which cannot be a raw identifier", at);
+        }
         out.push_back(Ident(std::move(text), span, raw == 1));
         if (leaves != nullptr) leaves->note(span, data + at);
         break;

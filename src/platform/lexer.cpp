@@ -68,11 +68,6 @@ bool is_op_char(char c) {
 // `0` to `9`.
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-// `r#crate` and the like: path keywords that a raw identifier cannot spell.
-bool can_be_raw(std::string_view name) {
-  return !(name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self");
-}
-
 // The string literal the compiler hands a macro for a doc comment: every
 // character escaped as `char::escape_debug` does, so both quotes, the
 // backslash, control characters and combining marks are escaped

@@ -11,6 +11,7 @@
 
 #include "bridge/abi.h"
 #include "entry/entry.h"
+#include "platform/lexer.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -309,6 +310,50 @@ TEST(WireTest, AnswersTheLoaderCouldNotRebuildAreRefused) {
     if (!r.ok()) {
       EXPECT_EQ(r.error().first().start, kCallSite);
     }
+  }
+}
+
+TEST(WireTest, LexerDecoderAndEncoderAgreeOnRawIdentifiers) {
+  // One rule for which words a raw identifier can spell: the lexer refuses
+  // `r#self`, the decoder refuses it in an input buffer, and the encoder
+  // refuses to answer it (writing `self` instead would change what the
+  // engine meant, so an engine that made one gets an internal error).
+  struct Case {
+    const char* word;
+    bool raw_ok;
+  };
+  const Case cases[] = {
+      {"_", false},    {"crate", false}, {"self", false},   {"super", false},
+      {"Self", false}, {"type", true},   {"match", true},   {"a", true},
+      {"_a", true},    {"selfish", true}, {"crate_", true}, {"Super", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Result<TokenStream> lexed = lex_in_span(std::string("r#") + c.word, kCallSite);
+    EXPECT_EQ(lexed.ok(), c.raw_ok);
+    if (lexed.ok()) {
+      ASSERT_EQ(lexed->size(), 1u);
+      const Ident* id = (*lexed)[0].ident();
+      ASSERT_NE(id, nullptr);
+      EXPECT_TRUE(id->raw && id->text == c.word);
+    }
+    std::vector<InputGroup> groups;
+    const Bytes input = Buf().ident(1, c.word, true).bytes;
+    Result<TokenStream> decoded = decode(input.data(), input.size(), 2, groups);
+    EXPECT_EQ(decoded.ok(), c.raw_ok);
+    if (!decoded.ok()) {
+      EXPECT_NE(decoded.error().first().text.find("cannot be a raw identifier"), std::string::npos)
+          << decoded.error().first().text;
+    }
+    const TokenStream answer{Ident(c.word, 1, true)};
+    Result<Bytes> written = encode_compact(answer, {}, 2);
+    EXPECT_EQ(written.ok(), c.raw_ok);
+    if (!written.ok()) {
+      EXPECT_EQ(written.error().first().text,
+                std::string("the engine produced an invalid identifier `r#") + c.word + "`");
+    }
+    // Written plain, every one of them is an identifier the driver makes.
+    EXPECT_TRUE(encode_compact(TokenStream{Ident(c.word, 1)}, {}, 2).ok());
   }
 }
 
