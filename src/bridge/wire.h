@@ -113,15 +113,24 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
 /// call site.
 Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens, std::uint32_t span_count);
 
-/// The answer for the driver, in the layout the loader reads with the least
-/// work: a pre-order walk as in `encode`, with a header of three 32-bit words (the
-/// number of record words, the number of text bytes, `call_site`), the records as 32-bit words in
-/// the machine's byte order (both sides run in one process), then the texts of identifiers and
-/// literals, each named by its offset and length. An identifier (same text and raw flag),
-/// punctuation character (same character and spacing) or literal (same text) that the answer
-/// already made is written as a repeat of that record with its own span; `$crate` is never
-/// repeated. A group of at most 64 trees exactly like one already written (spans and input group
-/// numbers included) is written as a repeat of it. Tags: `CompactTag`.
+/// The answer for the driver, the one layout answers have (tags:
+/// `CompactTag`): a pre-order walk as in `encode`, after a header of three
+/// 32-bit words (the number of record words, the number of text bytes,
+/// `call_site`), with every field a 32-bit word in the machine's byte order
+/// (both sides run in one process) and the texts of identifiers and literals
+/// after all records, each named by its offset and length. A group whose
+/// `origin` names an entry of `groups` with the same delimiter and span is
+/// written as a reference to it. With `leaves`, tokens that are each exactly
+/// the input leaf of their span handle, with consecutive handles, are written
+/// as one token run. An identifier (same text and raw flag), punctuation
+/// character (same character and spacing) or literal (same text) that the
+/// answer already made is written as a repeat of that record with its own
+/// span; `$crate` is never repeated. A group of at most 64 trees exactly like
+/// one already written (spans and input group numbers included) is written as
+/// a repeat of it. A span handle not below `span_count` is written as the
+/// call site. A token that the driver could not rebuild (an identifier or
+/// literal that does not lex as one, a character that is no punctuation) is
+/// an error at the call site.
 Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const std::vector<InputGroup>& groups,
                                                  std::uint32_t span_count,
