@@ -2,10 +2,11 @@
 // low three bits are the macro number (0 and 7 name no macro; the bits above
 // are not read), a u16 span count, a u16 arguments length, the arguments
 // buffer and then the item buffer. Every call must answer (return 0) with a
-// compact answer the loader accepts, which stands for exactly the records of
-// the expansion of the decoded buffers, token runs and references included.
-// With TARVEX_FUZZ_SHOW set, an answer that holds no references to the input
-// is printed to standard error (tests/hostile/measure.py reads it).
+// compact answer the loader accepts, which reads back (token runs and
+// references resolved against the input) as exactly the expansion of the
+// decoded buffers, spans and call site included. With TARVEX_FUZZ_SHOW set,
+// each answer is printed to standard error (tests/hostile/measure.py reads
+// it).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "entry/entry.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/print.h"
+#include "platform/token_equal.h"
 
 using namespace tarvex;
 
@@ -42,61 +44,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::uint8_t* out = nullptr;
   std::size_t out_len = 0;
-  const int rc = tarvex_expand(macro_id, span_count, args, args_len, item, item_len, &out, &out_len);
+  const int rc =
+      tarvex_expand(macro_id, span_count, args, args_len, item, item_len, &out, &out_len);
   if (rc != bridge::kAnswered) fuzz::fail("tarvex_expand gave no answer: " + std::to_string(rc));
   if (out == nullptr || out_len == 0) fuzz::fail("an empty compact answer");
-  Result<std::vector<std::uint8_t>> records = bridge::compact_to_records(out, out_len);
+  const std::vector<std::uint8_t> answer(out, out + out_len);
+  tarvex_free(out);
 
   // The answer may refer to the input's groups and leaves only when both
   // buffers decoded.
   std::vector<bridge::InputGroup> groups;
-  std::vector<std::uint32_t> leaf_uses;
-  std::size_t group_count = 0;
   bridge::InputLeaves leaves(std::min<std::size_t>(span_count, args_len + item_len));
   Result<TokenStream> in_args = bridge::decode(args, args_len, span_count, groups, &leaves);
   Result<TokenStream> in_item = bridge::decode(item, item_len, span_count, groups, &leaves);
-  if (in_args.ok() && in_item.ok()) {
-    group_count = groups.size();
-    fuzz::count_leaf_spans(*in_args, leaf_uses);
-    fuzz::count_leaf_spans(*in_item, leaf_uses);
-  }
-  const std::string problem = fuzz::check_compact_answer(
-      out, out_len, span_count == 0 ? 1 : span_count, group_count, leaf_uses);
-  tarvex_free(out);
+  const bool decoded = in_args.ok() && in_item.ok();
+  const TokenStream none;
+  bridge::ReadAnswer read;
+  const std::string problem =
+      fuzz::check_compact_answer(answer.data(), answer.size(), span_count == 0 ? 1 : span_count,
+                                 decoded ? *in_args : none, decoded ? *in_item : none, &read);
   static const bool show = std::getenv("TARVEX_FUZZ_SHOW") != nullptr;
-  if (show && records.ok()) {
-    std::vector<bridge::InputGroup> none;
-    Result<TokenStream> answer = bridge::decode(records->data(), records->size(), UINT32_MAX, none);
-    std::fprintf(stderr, "answer: %s\n",
-                 answer.ok() ? print(*answer).c_str() : "(refers to the input)");
+  if (show && problem.empty()) {
+    std::fprintf(stderr, "answer: %s\n", print(read.expansion.tokens).c_str());
   }
   if (!problem.empty()) fuzz::fail("the answer holds " + problem);
-  // For a macro and buffers the engine takes, the answer is the expansion
-  // written as records, or the error the encoder or the firewall gave.
+  // For a macro and buffers the engine takes, the answer reads back as the
+  // expansion, its call site included, or is the error the encoder or the
+  // firewall gave.
   const bool known = macro_id >= static_cast<std::uint32_t>(MacroId::SkipSerializingNone) &&
                      macro_id <= static_cast<std::uint32_t>(MacroId::Apply);
-  if (known && in_args.ok() && in_item.ok()) {
+  if (known && decoded) {
     std::string error;
-    std::vector<std::uint8_t> expected;
+    Expansion expected;
     try {
+      expected = expand_macro(static_cast<MacroId>(macro_id), *in_args, *in_item);
       Result<std::vector<std::uint8_t>> written =
-          bridge::encode(expand(static_cast<MacroId>(macro_id), *in_args, *in_item), groups,
-                         span_count, &leaves);
-      if (written.ok()) {
-        expected = std::move(written).value();
-      } else {
-        error = written.error().first().text;
-      }
+          bridge::encode_compact(expected.tokens, groups, span_count, &leaves, expected.call_site);
+      if (!written.ok()) error = written.error().first().text;
     } catch (const std::bad_alloc&) {
       error = "out of memory";
     } catch (const std::exception& e) {
       error = e.what();
     }
     if (!error.empty()) {
-      const std::vector<std::uint8_t> packed = bridge::internal_error(error);
-      expected = bridge::compact_to_records(packed.data(), packed.size()).value();
+      if (answer != bridge::internal_error(error)) {
+        fuzz::fail("the compact answer is not the internal error: " + error);
+      }
+    } else if (read.expansion.call_site != expected.call_site ||
+               !identical_tokens(read.expansion.tokens, expected.tokens, false)) {
+      fuzz::fail("the compact answer differs from the expansion:\n" + print(read.expansion.tokens) +
+                 "\nexpected:\n" + print(expected.tokens));
     }
-    if (*records != expected) fuzz::fail("the compact answer differs from the expansion's records");
   }
   return 0;
 }

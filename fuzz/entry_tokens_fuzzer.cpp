@@ -21,13 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::BuiltInput in = fuzz::build_tokens(data, size);
   const TokenStream out = expand(kMacro, in.args, in.item);
   if (fuzz::encodable(in.args) && fuzz::encodable(in.item)) {
-    Result<std::vector<std::uint8_t>> bytes = bridge::encode(out, {}, UINT32_MAX);
-    if (!bytes.ok()) {
-      fuzz::fail(std::string(fuzz::macro_name(kMacro)) +
-                 " made a token no driver can rebuild: " + bytes.error().first().text);
-    }
-    std::string problem = fuzz::check_answer(bytes->data(), bytes->size(), kSpanCount, 0);
-    if (!problem.empty()) fuzz::fail("the answer holds " + problem);
+    const std::string problem = fuzz::check_answered(kMacro, out, kSpanCount);
+    if (!problem.empty()) fuzz::fail(problem);
   }
   (void)print(out);
   return 0;

@@ -503,106 +503,7 @@ TokenStream text_form(const TokenStream& tokens) {
   return std::move(frames.front().tokens);
 }
 
-std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                         std::size_t group_count, const std::vector<std::uint32_t>* leaf_uses) {
-  ByteReader in(data, size);
-  std::size_t depth = 0;
-  // Reads a little-endian u32, or fails the record.
-  auto u32 = [&in](std::uint32_t& v) {
-    if (in.remaining() < 4) return false;
-    v = in.u16();
-    v |= static_cast<std::uint32_t>(in.u16()) << 16;
-    return true;
-  };
-  while (!in.done()) {
-    const std::size_t at = size - in.remaining();
-    const std::string where = " at byte " + std::to_string(at);
-    const std::uint8_t tag = in.u8();
-    if (tag == static_cast<std::uint8_t>(bridge::Tag::Close)) {
-      if (depth == 0) return "a close without an open" + where;
-      --depth;
-      continue;
-    }
-    const bool run = tag == static_cast<std::uint8_t>(bridge::Tag::TokenRun);
-    if (run && leaf_uses == nullptr) return "a token run in an answer without runs" + where;
-    if (tag < static_cast<std::uint8_t>(bridge::Tag::Ident) ||
-        tag > static_cast<std::uint8_t>(bridge::Tag::TokenRun)) {
-      return "an unknown tag " + std::to_string(tag) + where;
-    }
-    std::uint32_t field = 0;
-    if (!u32(field)) return "a truncated record" + where;
-    if (tag == static_cast<std::uint8_t>(bridge::Tag::GroupRef)) {
-      if (field == 0 || field > group_count) return "a reference to no input group" + where;
-      continue;
-    }
-    if (run) {
-      std::uint32_t count = 0;
-      if (!u32(count)) return "a truncated record" + where;
-      if (field == 0 || count == 0 || std::uint64_t{field} + count > span_count) {
-        return "a run of " + std::to_string(count) + " from handle " + std::to_string(field) +
-               where;
-      }
-      for (std::uint64_t h = field; h < std::uint64_t{field} + count; ++h) {
-        if (h >= leaf_uses->size() || (*leaf_uses)[h] != 1) {
-          return "a run over handle " + std::to_string(h) + ", which names no single input leaf" +
-                 where;
-        }
-      }
-      continue;
-    }
-    // Every other record starts with its span.
-    if (field != kCallSite && field >= span_count) {
-      return "span handle " + std::to_string(field) + " out of range" + where;
-    }
-    switch (static_cast<bridge::Tag>(tag)) {
-      case bridge::Tag::Open:
-        if (in.remaining() < 1 || in.u8() > 3) return "a bad group open" + where;
-        if (++depth > bridge::kMaxWireDepth) return "groups nested too deep" + where;
-        break;
-      case bridge::Tag::Punct: {
-        if (in.remaining() < 2) return "a truncated record" + where;
-        const char c = static_cast<char>(in.u8());
-        const std::uint8_t spacing = in.u8();
-        if (c == 0 || std::string_view(kPunct).find(c) == std::string_view::npos || spacing > 1) {
-          return "a bad punctuation record" + where;
-        }
-        break;
-      }
-      default: {
-        std::uint8_t raw = 0;
-        const bool ident = tag == static_cast<std::uint8_t>(bridge::Tag::Ident);
-        if (ident) {
-          if (in.remaining() < 1) return "a truncated record" + where;
-          raw = in.u8();
-          if (raw > 1) return "a bad raw flag" + where;
-        }
-        std::uint32_t len = 0;
-        if (!u32(len) || in.remaining() < len) return "a truncated text" + where;
-        std::string text(in.text(len));
-        if (!is_utf8(text)) return "a text that is not UTF-8" + where;
-        if (!ident && !is_valid_literal_text(text)) {
-          return "an invalid literal `" + text + "`" + where;
-        }
-        if (ident && !is_valid_ident(Ident(text, kCallSite, raw == 1))) {
-          return "an invalid identifier `" + text + "`" + where;
-        }
-        break;
-      }
-    }
-  }
-  if (depth != 0) return "groups left open";
-  return std::string();
-}
-
-std::string check_compact_answer(const std::uint8_t* data, std::size_t size,
-                                 std::uint32_t span_count, std::size_t group_count,
-                                 const std::vector<std::uint32_t>& leaf_uses) {
-  Result<std::vector<std::uint8_t>> records = bridge::compact_to_records(data, size);
-  if (!records.ok()) return "a malformed compact answer: " + records.error().first().text;
-  return check_answer(records->data(), records->size(), span_count, group_count, &leaf_uses);
-}
-
-void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& uses) {
+std::string check_answer_tokens(const TokenStream& tokens, std::uint32_t span_count) {
   std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
   while (!stack.empty()) {
     auto& [stream, next] = stack.back();
@@ -611,26 +512,59 @@ void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& use
       continue;
     }
     const TokenTree& tt = (*stream)[next++];
-    if (const Group* g = tt.group()) {
-      stack.emplace_back(&g->stream(), 0);
-      continue;
+    const Span span = tt.span();
+    if (span != kCallSite && span >= span_count) {
+      return "span handle " + std::to_string(span) + " out of range";
     }
-    const Span h = tt.span();
-    if (h >= uses.size()) uses.resize(static_cast<std::size_t>(h) + 1, 0);
-    ++uses[h];
+    if (const Group* g = tt.group()) {
+      if (stack.size() > bridge::kMaxWireDepth) return "groups nested too deep";
+      stack.emplace_back(&g->stream(), 0);
+    } else if (const Ident* id = tt.ident()) {
+      if (!is_valid_ident(*id)) return "an invalid identifier `" + id->written() + "`";
+    } else if (const Punct* p = tt.punct()) {
+      if (p->ch == 0 || std::string_view(kPunct).find(p->ch) == std::string_view::npos) {
+        return "a bad punctuation character";
+      }
+    } else if (const Literal* lit = tt.literal()) {
+      if (!is_valid_literal_text(lit->text())) return "an invalid literal `" + lit->text() + "`";
+    }
   }
+  return std::string();
 }
 
-bool encodable(const TokenStream& tokens) { return bridge::encode(tokens, {}, UINT32_MAX).ok(); }
+std::string check_compact_answer(const std::uint8_t* data, std::size_t size,
+                                 std::uint32_t span_count, const TokenStream& args,
+                                 const TokenStream& item, bridge::ReadAnswer* read) {
+  Result<bridge::ReadAnswer> answer = bridge::read_answer(data, size, span_count, args, item);
+  if (!answer.ok()) return "a malformed compact answer: " + answer.error().first().text;
+  std::string problem = check_answer_tokens(answer->expansion.tokens, span_count);
+  if (read != nullptr) *read = std::move(answer).value();
+  return problem;
+}
+
+bool encodable(const TokenStream& tokens) { return bridge::encode(tokens, UINT32_MAX).ok(); }
+
+std::string check_answered(MacroId id, const TokenStream& out, std::uint32_t span_count) {
+  Result<std::vector<std::uint8_t>> bytes = bridge::encode_compact(out, {}, UINT32_MAX);
+  if (!bytes.ok()) {
+    return std::string(macro_name(id)) +
+           " made a token no driver can rebuild: " + bytes.error().first().text + "\n" + print(out);
+  }
+  bridge::ReadAnswer read;
+  const TokenStream none;
+  std::string problem =
+      check_compact_answer(bytes->data(), bytes->size(), UINT32_MAX, none, none, &read);
+  if (problem.empty()) problem = check_answer_tokens(read.expansion.tokens, span_count);
+  if (!problem.empty()) return "the encoder wrote " + problem;
+  if (!identical_tokens(read.expansion.tokens, out, false)) {
+    return "the encoder wrote other tokens than " + print(out);
+  }
+  return std::string();
+}
 
 void check_expansion(MacroId id, const TokenStream& out, std::uint32_t span_count) {
-  Result<std::vector<std::uint8_t>> bytes = bridge::encode(out, {}, UINT32_MAX);
-  if (!bytes.ok()) {
-    fail(std::string(macro_name(id)) +
-         " made a token no driver can rebuild: " + bytes.error().first().text + "\n" + print(out));
-  }
-  std::string problem = check_answer(bytes->data(), bytes->size(), span_count, 0);
-  if (!problem.empty()) fail("the encoder wrote " + problem);
+  const std::string problem = check_answered(id, out, span_count);
+  if (!problem.empty()) fail(problem);
   const std::string text = print(out);
   Result<TokenStream> back = lex_in_span(text, kCallSite);
   if (!back.ok()) {

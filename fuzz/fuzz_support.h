@@ -73,27 +73,25 @@ std::vector<std::uint8_t> builder_program(std::string_view args, std::string_vie
 /// Iterative, so any depth is fine.
 TokenStream text_form(const TokenStream& tokens);
 
-/// Checks an answer buffer as the loader reads it: complete records, known
-/// tags, UTF-8 texts, identifiers and literals the compiler accepts, balanced
-/// groups no deeper than the wire limit, references to input groups that
-/// exist (`group_count` of them), runs only over handles that each name one
-/// input leaf (`leaf_uses[h]` counts the input leaves with handle `h`; no
-/// runs at all when null), and (stricter than the loader) every span handle
+/// Checks the tokens of an answer as the loader takes them: identifiers and
+/// literals the compiler accepts, punctuation characters, groups no deeper
+/// than the wire limit, and (stricter than the loader) every span handle
 /// below `span_count` or the call site. Gives what is wrong, or empty.
-std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                         std::size_t group_count,
-                         const std::vector<std::uint32_t>* leaf_uses = nullptr);
+std::string check_answer_tokens(const TokenStream& tokens, std::uint32_t span_count);
 
-/// Checks a compact answer (what `tarvex_expand` gives) as the loader reads
-/// it: it must write out as records (`bridge::compact_to_records`), which
-/// `check_answer` then checks. Gives what is wrong, or empty.
+/// Reads a compact answer (what `tarvex_expand` gives) as the loader does,
+/// against the input it answers (`bridge::read_answer`, which also checks its
+/// references and runs), and checks its tokens (`check_answer_tokens`). What
+/// was read goes to `read` when given. Gives what is wrong, or empty.
 std::string check_compact_answer(const std::uint8_t* data, std::size_t size,
-                                 std::uint32_t span_count, std::size_t group_count,
-                                 const std::vector<std::uint32_t>& leaf_uses);
+                                 std::uint32_t span_count, const TokenStream& args,
+                                 const TokenStream& item, bridge::ReadAnswer* read = nullptr);
 
-/// How many leaves (identifiers, punctuation, literals) of `tokens` carry
-/// each span handle, added to `uses` (which grows as needed).
-void count_leaf_spans(const TokenStream& tokens, std::vector<std::uint32_t>& uses);
+/// Writes the engine's answer `out` as the bridge does (no input to refer
+/// to) and reads it back: empty when that works and gives back exactly
+/// `out`'s tokens and spans, each span handle below `span_count` or the call
+/// site; else what is wrong.
+std::string check_answered(MacroId id, const TokenStream& out, std::uint32_t span_count);
 
 /// True when every token of `tokens` is one a driver can make, so the encoder
 /// accepts it.

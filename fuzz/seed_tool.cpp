@@ -47,8 +47,8 @@ std::vector<std::uint8_t> wire_seed(std::uint32_t macro_id, const std::string& t
   Result<TokenStream> item = lex(in.item, map, map.add_file("item.rs"));
   if (!args.ok() || !item.ok() || map.size() > 0xffff) return {};
   const auto span_count = static_cast<std::uint32_t>(map.size());
-  Result<std::vector<std::uint8_t>> a = bridge::encode(*args, {}, span_count);
-  Result<std::vector<std::uint8_t>> b = bridge::encode(*item, {}, span_count);
+  Result<std::vector<std::uint8_t>> a = bridge::encode(*args, span_count);
+  Result<std::vector<std::uint8_t>> b = bridge::encode(*item, span_count);
   if (!a.ok() || !b.ok() || a->size() > 0xffff) return {};
   std::vector<std::uint8_t> out;
   out.push_back(static_cast<std::uint8_t>(macro_id));

@@ -70,13 +70,8 @@ fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
         // SAFETY: on success the engine hands over `out_len` readable bytes at
         // `out`, valid until `tarvex_free`.
         let bytes = unsafe { std::slice::from_raw_parts(out, out_len) };
-        wire::split(bytes).and_then(|(words, texts)| {
-            // `#[skip_serializing_none]` adds the attribute users write by
-            // hand, and gets it checked as cheaply. Its error answers keep
-            // the call site as it is; `serde_as` keeps the macro's own
-            // hygiene, whose edition its `::tarvex` paths need in a
-            // 2015-edition crate.
-            if matches!(id, MacroId::SkipSerializingNone) && !wire::starts_with_colon(words) {
+        wire::split(bytes).and_then(|(words, texts, call_site)| {
+            if call_site == wire::CallSite::FirstTokenHygiene {
                 input.take_item_hygiene();
             }
             input.build(words, texts)

@@ -219,12 +219,7 @@ pub fn derive_serialize_display(item: TokenStream) -> TokenStream {
 #[doc(hidden)]
 #[proc_macro_derive(__private_consume_serde_as_attributes, attributes(serde_as, tarvex))]
 pub fn __private_consume_serde_as_attributes(item: TokenStream) -> TokenStream {
-    // The engine's answer to this derive is always empty (it drops the item
-    // unread), so the item is not sent across at all: `#[serde_as]` and
-    // `#[apply]` add this derive to every item they return, and encoding a
-    // whole item to learn nothing would double their cost.
-    drop(item);
-    TokenStream::new()
+    expand(MacroId::ConsumeSerdeAsAttributes, TokenStream::new(), item)
 }
 
 /// Adds attributes to every field whose type matches a pattern, so a rule
@@ -315,8 +310,6 @@ enum MacroId {
     SerdeAs = 2,
     DeserializeFromStr = 3,
     SerializeDisplay = 4,
-    /// Answered by the loader itself; the number stays the engine's.
-    #[allow(dead_code)]
     ConsumeSerdeAsAttributes = 5,
     Apply = 6,
 }

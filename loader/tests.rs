@@ -117,9 +117,9 @@ impl Answer {
         self.words.truncate(self.words.len() - n);
         self
     }
-    /// The buffer the engine hands over: header, words, texts.
+    /// The buffer the engine hands over: header (call site 0), words, texts.
     fn bytes(&self) -> Vec<u32> {
-        let mut all = vec![self.words.len() as u32, self.texts.len() as u32];
+        let mut all = vec![self.words.len() as u32, self.texts.len() as u32, 0];
         all.extend_from_slice(&self.words);
         let mut tail = self.texts.clone();
         while tail.len() % 4 != 0 {
@@ -299,30 +299,36 @@ fn bad_answers_are_refused() {
 fn the_header_must_match_the_buffer() {
     let a = Answer::new().ident(1, 0, "abc").punct(2, b',', 0);
     let good = a.bytes();
-    let whole = 8 + 4 * a.words.len() + a.texts.len();
+    let whole = 12 + 4 * a.words.len() + a.texts.len();
     let (w, t) = (a.words.len() as u32, a.texts.len() as u32);
-    // `split` of the first `len` bytes with the header's counts set to
-    // `words` and `texts`. The buffer is a u32 vector, aligned for words
-    // as the engine's is.
-    let check = |len: usize, words: u32, texts: u32| -> Result<(Vec<u32>, Vec<u8>), String> {
+    // `split` of the first `len` bytes with the header's words set to
+    // `words`, `texts` and `call_site`. The buffer is a u32 vector, aligned
+    // for words as the engine's is.
+    type Split = (Vec<u32>, Vec<u8>, wire::CallSite);
+    let check = |len: usize, words: u32, texts: u32, call_site: u32| -> Result<Split, String> {
         let mut buf = good.clone();
         buf[0] = words;
         buf[1] = texts;
+        buf[2] = call_site;
         // SAFETY: `len` is at most the vector's size in bytes.
         let b = unsafe { std::slice::from_raw_parts(buf.as_ptr() as *const u8, len) };
-        wire::split(b).map(|(r, t)| (r.to_vec(), t.to_vec()))
+        wire::split(b).map(|(r, t, c)| (r.to_vec(), t.to_vec(), c))
     };
-    assert_eq!(check(whole, w, t), Ok((a.words.clone(), b"abc".to_vec())));
-    let cases: [(&str, usize, u32, u32); 5] = [
-        ("too short for the header", 7, 0, 0),
-        ("one byte less", whole - 1, w, t),
-        ("one word more than there is", whole, w + 1, t),
-        ("fewer text bytes than there are", whole, w, t - 1),
-        ("a word count that overflows", whole, u32::MAX, t),
+    for (word, call_site) in [(0, wire::CallSite::Macro), (1, wire::CallSite::FirstTokenHygiene)] {
+        assert_eq!(check(whole, w, t, word), Ok((a.words.clone(), b"abc".to_vec(), call_site)));
+    }
+    let cases: [(&str, usize, u32, u32, u32, &str); 7] = [
+        ("too short for the header", 11, 0, 0, 0, "header"),
+        ("one byte less", whole - 1, w, t, 0, "header"),
+        ("one word more than there is", whole, w + 1, t, 0, "header"),
+        ("fewer text bytes than there are", whole, w, t - 1, 0, "header"),
+        ("a word count that overflows", whole, u32::MAX, t, 0, "header"),
+        ("an unknown call site", whole, w, t, 2, "unknown call site 2"),
+        ("a call site with high bits", whole, w, t, 1 << 8, "unknown call site"),
     ];
-    for (name, len, words, texts) in cases {
-        let err = check(len, words, texts).expect_err(name);
-        assert!(err.contains("header"), "{}: {}", name, err);
+    for (name, len, words, texts, call_site, says) in cases {
+        let err = check(len, words, texts, call_site).expect_err(name);
+        assert!(err.contains(says), "{}: {}", name, err);
     }
     // The same bytes one byte off the words' alignment.
     let mut buf = good.clone();

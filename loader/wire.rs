@@ -279,38 +279,55 @@ impl Input {
     }
 }
 
-/// Splits a compact answer into its record words and its texts, checking
-/// that the header's two counts match the buffer's size.
-pub fn split(bytes: &[u8]) -> Result<(&[u32], &[u8]), String> {
+/// What span handle 0 of an answer stands for, as its header says; the
+/// engine decides it by the macro and its success.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum CallSite {
+    /// `Span::call_site()`, the macro's own hygiene.
+    Macro,
+    /// The call site's position with the hygiene of the input's first
+    /// token (`Input::take_item_hygiene`).
+    FirstTokenHygiene,
+}
+
+/// The bytes of a compact answer's header: record words, text bytes and
+/// the call site, a `u32` each.
+const HEADER: usize = 12;
+
+/// Splits a compact answer into its record words, its texts and what its
+/// call-site handle stands for, checking that the header's two counts
+/// match the buffer's size.
+pub fn split(bytes: &[u8]) -> Result<(&[u32], &[u8], CallSite), String> {
     let n = bytes.len();
-    if n < 8 {
+    if n < HEADER {
         return Err(format!("the engine's answer is {} bytes, too short for its header", n));
     }
     if bytes.as_ptr() as usize % std::mem::align_of::<u32>() != 0 {
         return Err("the engine's answer is not aligned for its words".to_string());
     }
-    // SAFETY: the first 8 bytes are in the slice and aligned for u32,
+    // SAFETY: the header's bytes are in the slice and aligned for u32,
     // and every bit pattern is a u32.
-    let head = unsafe { std::slice::from_raw_parts(bytes.as_ptr() as *const u32, 2) };
+    let head = unsafe { std::slice::from_raw_parts(bytes.as_ptr() as *const u32, HEADER / 4) };
     let words = head[0] as usize;
     let texts = head[1] as usize;
-    if (n - 8) / 4 < words || n - 8 - 4 * words != texts {
+    if (n - HEADER) / 4 < words || n - HEADER - 4 * words != texts {
         return Err(format!(
             "the engine's answer of {} bytes has a header for {} words and {} text bytes",
             n, words, texts
         ));
     }
+    let call_site = match head[2] {
+        0 => CallSite::Macro,
+        1 => CallSite::FirstTokenHygiene,
+        other => {
+            return Err(format!("the engine's answer names an unknown call site {}", other))
+        }
+    };
     // SAFETY: `words` words follow the header within the slice, aligned
     // as it is; they live as long as `bytes`.
     let records =
-        unsafe { std::slice::from_raw_parts(bytes.as_ptr().add(8) as *const u32, words) };
-    Ok((records, &bytes[8 + 4 * words..]))
-}
-
-/// True when the answer's first record is a `:`: the start of
-/// `::core::compile_error!`, which no item begins with.
-pub fn starts_with_colon(words: &[u32]) -> bool {
-    !words.is_empty() && words[0] & 0xFF == PUNCT && (words[0] >> 8) & 0xFF == b':' as u32
+        unsafe { std::slice::from_raw_parts(bytes.as_ptr().add(HEADER) as *const u32, words) };
+    Ok((records, &bytes[HEADER + 4 * words..], call_site))
 }
 
 /// Receives the records of an answer from `read`, each already checked.
@@ -672,7 +689,7 @@ pub fn read<'a, S: Sink<'a>>(
                     i += 1;
                 }
                 let ok = if ascii_ident {
-                    !raw || !is_path_keyword(text)
+                    !raw || !raw_would_panic(text)
                 } else {
                     ident_text_ok(text, raw)
                 };
@@ -822,8 +839,13 @@ fn ascii_ident_continue(c: u8) -> bool {
         || (c >= b'0' && c <= b'9')
 }
 
-/// Names that cannot be raw identifiers.
-fn is_path_keyword(text: &str) -> bool {
+/// The loader's guard against one fault of a corrupt answer, not the rule:
+/// which words no raw identifier can spell is the engine's to know
+/// (`can_be_raw` in src/platform/tokens.h), and its encoder never writes a
+/// raw flag for them. `Ident::new_raw` panics on exactly these words, and
+/// the compiler offers no way to ask it first short of catching that panic,
+/// so an answer that holds one must become the internal error here instead.
+fn raw_would_panic(text: &str) -> bool {
     matches!(text, "_" | "crate" | "self" | "super" | "Self")
 }
 
@@ -839,7 +861,7 @@ pub fn ident_text_ok(text: &str, raw: bool) -> bool {
     if b[0] == b'$' {
         return !raw && text == DOLLAR_CRATE;
     }
-    if raw && is_path_keyword(text) {
+    if raw && raw_would_panic(text) {
         return false;
     }
     if !all_ascii(b) {

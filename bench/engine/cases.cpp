@@ -181,8 +181,8 @@ LexedCase lex_case(MacroId id, std::size_t n) {
   c.args = std::move(args).value();
   c.item = std::move(item).value();
   c.span_count = static_cast<std::uint32_t>(c.map.size());
-  Result<std::vector<std::uint8_t>> aw = bridge::encode(c.args, {}, c.span_count);
-  Result<std::vector<std::uint8_t>> iw = bridge::encode(c.item, {}, c.span_count);
+  Result<std::vector<std::uint8_t>> aw = bridge::encode(c.args, c.span_count);
+  Result<std::vector<std::uint8_t>> iw = bridge::encode(c.item, c.span_count);
   if (!aw.ok() || !iw.ok()) {
     c.failure = "the case does not encode";
     return c;

@@ -31,8 +31,7 @@ namespace {
 
 // Records of each kind in a wire buffer, by walking its tags and lengths.
 void census(const char* what, const std::uint8_t* p, std::size_t n) {
-  std::size_t count[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  std::size_t run_tokens = 0;
+  std::size_t count[6] = {0, 0, 0, 0, 0, 0};
   std::size_t i = 0;
   auto u32 = [&](std::size_t at) {
     return static_cast<std::size_t>(p[at]) | static_cast<std::size_t>(p[at + 1]) << 8 |
@@ -40,7 +39,7 @@ void census(const char* what, const std::uint8_t* p, std::size_t n) {
   };
   while (i < n) {
     std::uint8_t tag = p[i];
-    if (tag < 1 || tag > 7) break;
+    if (tag < 1 || tag > 5) break;
     ++count[tag];
     switch (tag) {
       case 1:
@@ -55,22 +54,37 @@ void census(const char* what, const std::uint8_t* p, std::size_t n) {
       case 4:
         i += 1 + 4 + 1;
         break;
-      case 5:
-        i += 1;
-        break;
-      case 6:
-        i += 1 + 4;
-        break;
       default:
-        run_tokens += u32(i + 5);
-        i += 1 + 4 + 4;
+        i += 1;
         break;
     }
   }
-  std::printf(
-      "%-7s %8zu bytes: %zu idents, %zu puncts, %zu literals, %zu groups, %zu group refs, "
-      "%zu runs of %zu tokens\n",
-      what, n, count[1], count[2], count[3], count[4], count[6], count[7], run_tokens);
+  std::printf("%-7s %8zu bytes: %zu idents, %zu puncts, %zu literals, %zu groups\n", what, n,
+              count[1], count[2], count[3], count[4]);
+}
+
+// How many records of each kind a compact answer holds, from the records
+// `bridge::read_answer` lists.
+void answer_census(const std::string& records) {
+  std::size_t made = 0, again = 0, refs = 0, runs = 0;
+  std::size_t start = 0;
+  while (start < records.size()) {
+    std::size_t end = records.find("; ", start);
+    if (end == std::string::npos) end = records.size();
+    const std::string r = records.substr(start, end - start);
+    if (r.find(" again ") != std::string::npos) {
+      ++again;
+    } else if (r.rfind("ref ", 0) == 0) {
+      ++refs;
+    } else if (r.rfind("run ", 0) == 0) {
+      ++runs;
+    } else if (r != "close") {
+      ++made;
+    }
+    start = end + 2;
+  }
+  std::printf("answer: %zu records made anew, %zu repeats, %zu group refs, %zu runs\n", made, again,
+              refs, runs);
 }
 
 }  // namespace
@@ -104,12 +118,13 @@ int main(int argc, char** argv) {
                   c.args_wire.size(), c.item_wire.data(), c.item_wire.size(), &out, &out_len);
     census("args", c.args_wire.data(), c.args_wire.size());
     census("item", c.item_wire.data(), c.item_wire.size());
-    // The compact answer, its repeats written out.
-    Result<std::vector<std::uint8_t>> records = bridge::compact_to_records(out, out_len);
+    // The compact answer, read back as the loader does.
+    Result<bridge::ReadAnswer> read =
+        bridge::read_answer(out, out_len, c.span_count, c.args, c.item);
     std::printf("compact %8zu bytes\n", out_len);
-    if (records.ok()) census("answer", records->data(), records->size());
+    if (read.ok()) answer_census(read->records);
     tarvex_free(out);
-    return records.ok() ? 0 : 1;
+    return read.ok() ? 0 : 1;
   }
   auto once = [&]() -> std::size_t {
     if (!through_bridge) return expand(which->id, c.args, c.item).size();

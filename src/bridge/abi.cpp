@@ -60,6 +60,7 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   if ((c.args == nullptr && c.args_len != 0) || (c.item == nullptr && c.item_len != 0)) {
     return internal_error("a token buffer is missing");
   }
+  const auto id = static_cast<MacroId>(c.macro_id);
   std::vector<InputGroup> groups;
   // Every leaf record takes at least six bytes, so the driver's own handles
   // stay below the buffers' size; larger handles are simply never found.
@@ -68,8 +69,9 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   if (!args.ok()) return internal_error(args.error().first().text);
   Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups, &leaves);
   if (!item.ok()) return internal_error(item.error().first().text);
-  TokenStream answer = expand(static_cast<MacroId>(c.macro_id), *args, *item);
-  Result<std::vector<std::uint8_t>> bytes = encode_compact(answer, groups, c.span_count, &leaves);
+  const Expansion answer = expand_macro(id, *args, *item);
+  Result<std::vector<std::uint8_t>> bytes =
+      encode_compact(answer.tokens, groups, c.span_count, &leaves, answer.call_site);
   if (!bytes.ok()) return internal_error(bytes.error().first().text);
   return std::move(bytes).value();
 }

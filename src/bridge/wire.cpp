@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/lexer.h"
@@ -114,6 +115,7 @@ bool is_valid_ident(const Ident& id) {
   // `$crate` reaches a macro from a `macro_rules!` expansion as one
   // identifier; the driver hands back the one it sent.
   if (t[0] == '$') return t == "$crate" && !id.raw;
+  // `r#self` and the like do not exist; the driver could only refuse them.
   if (id.raw && !can_be_raw(t)) return false;
   // Most identifiers are ASCII ones: one pass over the table settles them.
   const auto* b = reinterpret_cast<const unsigned char*>(t.data());
@@ -153,20 +155,11 @@ MessageListError bad_answer(const std::string& what) {
 // for room. The buffer grows by doubling and is cut to size at the end.
 class Writer {
  public:
-  // Most answers fit in the first buffer.
+  // Records write every token in full: no references to an input.
+  static constexpr bool kRefersToInput = false;
+  // Most buffers fit in the first one.
   Writer() : out_(4096) {}
   void close() { *room(1) = static_cast<std::uint8_t>(Tag::Close); }
-  void group_ref(std::uint32_t index) {
-    std::uint8_t* p = room(5);
-    p[0] = static_cast<std::uint8_t>(Tag::GroupRef);
-    store_u32(p + 1, index);
-  }
-  void run(std::uint32_t first, std::uint32_t count) {
-    std::uint8_t* p = room(9);
-    p[0] = static_cast<std::uint8_t>(Tag::TokenRun);
-    store_u32(p + 1, first);
-    store_u32(p + 5, count);
-  }
   void open(std::uint32_t span, Delimiter delimiter) {
     std::uint8_t* p = room(6);
     p[0] = static_cast<std::uint8_t>(Tag::Open);
@@ -197,8 +190,6 @@ class Writer {
     store_u32(p + 5, static_cast<std::uint32_t>(n));
     if (n != 0) std::memcpy(p + 9, text.data(), n);
   }
-  // Records have no repeats of groups.
-  bool group_again(const Group&) { return false; }
   // Writes `id` when the driver can make it; false when it cannot.
   bool ident(std::uint32_t span, const Ident& id) {
     if (!is_valid_ident(id)) return false;
@@ -362,7 +353,8 @@ std::uint32_t group_hash(const Group& g) {
 // or literal that the answer already made is written as a repeat of it.
 class CompactWriter {
  public:
-  CompactWriter() {
+  static constexpr bool kRefersToInput = true;
+  explicit CompactWriter(CallSite call_site) : call_site_(call_site) {
     words_.reserve(1024);
     texts_.reserve(2048);
     groups_.reserve(32);
@@ -441,13 +433,15 @@ class CompactWriter {
     text(lit.text());
     return true;
   }
-  // The header (record words, text bytes), the records, then the texts.
+  // The header (record words, text bytes, call site), the records, then the
+  // texts.
   std::vector<std::uint8_t> take() {
     if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) {
       throw std::length_error("the answer is too large");
     }
-    const std::uint32_t head[2] = {static_cast<std::uint32_t>(words_.size()),
-                                   static_cast<std::uint32_t>(texts_.size())};
+    const std::uint32_t head[kCompactHeaderWords] = {static_cast<std::uint32_t>(words_.size()),
+                                                     static_cast<std::uint32_t>(texts_.size()),
+                                                     static_cast<std::uint32_t>(call_site_)};
     const std::size_t word_bytes = words_.size() * sizeof(std::uint32_t);
     std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
     std::memcpy(out.data(), head, sizeof head);
@@ -489,6 +483,7 @@ class CompactWriter {
     std::size_t open_at;
   };
 
+  CallSite call_site_;
   std::vector<std::uint32_t> words_;
   std::string texts_;
   std::vector<MadeGroup> groups_;
@@ -551,6 +546,9 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (raw > 1) return malformed("a raw flag that is neither 0 nor 1", at);
         if (text.empty()) return malformed("an empty identifier", at);
         if (!is_utf8(text)) return malformed("an identifier that is not UTF-8", at);
+        if (raw == 1 && !can_be_raw(text)) {
+          return malformed("`" + text + "`, which cannot be a raw identifier", at);
+        }
         out.push_back(Ident(std::move(text), span, raw == 1));
         if (leaves != nullptr) leaves->note(span, data + at);
         break;
@@ -673,9 +671,11 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
   Span run_first = 0;
   std::uint32_t run_count = 0;
   auto flush = [&]() {
-    if (run_count == 0) return;
-    w.run(run_first, run_count);
-    run_count = 0;
+    if constexpr (W::kRefersToInput) {
+      if (run_count == 0) return;
+      w.run(run_first, run_count);
+      run_count = 0;
+    }
   };
   while (!stack.empty()) {
     Position& top = stack.back();
@@ -686,32 +686,38 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
       continue;
     }
     const TokenTree& tt = (*top.stream)[top.next++];
-    if (leaves != nullptr && tt.group() == nullptr) {
-      const Span s = tt.span();
-      const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
-      if (rec != nullptr && same_leaf(tt, rec)) {
-        if (run_count > 0 && run_first + run_count == s) {
-          ++run_count;
-        } else {
-          flush();
-          run_first = s;
-          run_count = 1;
+    if constexpr (W::kRefersToInput) {
+      if (leaves != nullptr && tt.group() == nullptr) {
+        const Span s = tt.span();
+        const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
+        if (rec != nullptr && same_leaf(tt, rec)) {
+          if (run_count > 0 && run_first + run_count == s) {
+            ++run_count;
+          } else {
+            flush();
+            run_first = s;
+            run_count = 1;
+          }
+          continue;
         }
-        continue;
       }
     }
     flush();
     if (const Group* g = tt.group()) {
-      if (g->origin != 0 && g->origin <= groups.size() &&
-          groups[g->origin - 1].delimiter == g->delimiter &&
-          groups[g->origin - 1].span == g->span) {
-        w.group_ref(g->origin);
-        continue;
+      if constexpr (W::kRefersToInput) {
+        if (g->origin != 0 && g->origin <= groups.size() &&
+            groups[g->origin - 1].delimiter == g->delimiter &&
+            groups[g->origin - 1].span == g->span) {
+          w.group_ref(g->origin);
+          continue;
+        }
       }
       if (stack.size() > kMaxWireDepth) {
         return bad_answer("groups nested more than " + std::to_string(kMaxWireDepth) + " deep");
       }
-      if (w.group_again(*g)) continue;
+      if constexpr (W::kRefersToInput) {
+        if (w.group_again(*g)) continue;
+      }
       w.open(span_of(g->span), g->delimiter);
       // `top` may dangle once the stack grows, so nothing reads it after this.
       stack.push_back(Position{&g->stream(), 0});
@@ -736,64 +742,111 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
-                                         const std::vector<InputGroup>& groups,
-                                         std::uint32_t span_count, const InputLeaves* leaves) {
+Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens, std::uint32_t span_count) {
   Writer w;
-  return write_answer(tokens, groups, span_count, leaves, w);
+  return write_answer(tokens, {}, span_count, nullptr, w);
 }
 
 Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const std::vector<InputGroup>& groups,
                                                  std::uint32_t span_count,
-                                                 const InputLeaves* leaves) {
-  CompactWriter w;
+                                                 const InputLeaves* leaves, CallSite call_site) {
+  CompactWriter w(call_site);
   return write_answer(tokens, groups, span_count, leaves, w);
 }
 
 namespace {
 
-// Writes the records a compact answer stands for (`compact_to_records`).
-class Unpacker {
- public:
-  Unpacker(const std::uint8_t* data, std::size_t n, std::string_view texts)
-      : data_(data), n_(n), texts_(texts) {}
+// The input an answer may refer to: its groups by number (entry k-1 is group
+// k, in pre-order across the arguments and then the item) and its leaves by
+// span handle (null for a handle that more than one leaf carries).
+struct InputIndex {
+  std::vector<const Group*> groups;
+  std::unordered_map<Span, const TokenTree*> leaves;
 
-  // Every record from `i` on; on a fault, the error.
+  void add(const TokenStream& tokens) {
+    std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
+    while (!stack.empty()) {
+      auto& [stream, next] = stack.back();
+      if (next == stream->size()) {
+        stack.pop_back();
+        continue;
+      }
+      const TokenTree& tt = (*stream)[next++];
+      if (const Group* g = tt.group()) {
+        groups.push_back(g);
+        stack.emplace_back(&g->stream(), 0);
+        continue;
+      }
+      auto [at, fresh] = leaves.emplace(tt.span(), &tt);
+      if (!fresh) at->second = nullptr;
+    }
+  }
+};
+
+const char* delimiter_text(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis:
+      return "()";
+    case Delimiter::Brace:
+      return "{}";
+    case Delimiter::Bracket:
+      return "[]";
+    case Delimiter::None:
+      break;
+  }
+  return "none";
+}
+
+// Reads the records of a compact answer into tokens (`read_answer`).
+class AnswerReader {
+ public:
+  AnswerReader(const std::uint8_t* data, std::size_t words, std::string_view texts,
+               std::uint32_t span_count, const InputIndex& input)
+      : data_(data), n_(words), texts_(texts), span_count_(span_count), input_(input) {}
+
+  // Every record; on a fault, the error.
   std::optional<MessageListError> run() {
     std::size_t i = 0;
     while (i < n_) {
-      if (std::optional<MessageListError> e = step(i, false)) return e;
+      if (std::optional<MessageListError> e = step(i)) return e;
     }
-    if (depth_ != 0) return malformed(std::to_string(depth_) + " group(s) left open", end());
+    if (!open_.empty()) {
+      return malformed(std::to_string(open_.size()) + " group(s) left open", byte(n_));
+    }
     return std::nullopt;
   }
 
-  std::vector<std::uint8_t> take() { return w_.take(); }
+  TokenStream take_tokens() { return std::move(out_); }
+  std::string take_records() { return std::move(records_); }
 
  private:
-  struct Made {
-    bool raw;
-    std::string_view text;
+  struct Open {
+    Delimiter delimiter;
+    Span span;
+    std::size_t start;
+    std::uint32_t number;
   };
-  // Where each group's records are, by its number, and whether it is kept.
-  struct GroupRange {
-    std::size_t first;
-    std::size_t end = 0;
+  // By open record: whether a repeat may copy the group, and the group once
+  // it is closed.
+  struct Made {
     bool keep;
+    std::optional<Group> group;
   };
 
-  std::size_t end() const { return 8 + 4 * n_; }
+  static std::size_t byte(std::size_t word) { return 4 * (kCompactHeaderWords + word); }
   std::uint32_t word(std::size_t i) const {
     std::uint32_t v = 0;
-    std::memcpy(&v, data_ + 8 + 4 * i, sizeof v);
+    std::memcpy(&v, data_ + byte(i), sizeof v);
     return v;
   }
+  void note(const std::string& record) {
+    if (!records_.empty()) records_ += "; ";
+    records_ += record;
+  }
 
-  // The record at word `i`, which then moves past it. A replay writes the
-  // records of a group again: the leaves it makes anew are already known.
-  std::optional<MessageListError> step(std::size_t& i, bool replay) {
-    const std::size_t at = 8 + 4 * i;
+  std::optional<MessageListError> step(std::size_t& i) {
+    const std::size_t at = byte(i);
     const std::uint32_t head = word(i);
     const auto tag = static_cast<CompactTag>(head & 0xFF);
     const std::uint32_t payload = head >> 8;
@@ -803,87 +856,138 @@ class Unpacker {
     if (tag == CompactTag::Ident || tag == CompactTag::Literal) len = 4;
     if (n_ - i < len) return malformed("a truncated record", at);
     const std::uint32_t second = len > 1 ? word(i + 1) : 0;
-    std::string_view text;
+    const bool spanned = tag != CompactTag::GroupRef && tag != CompactTag::TokenRun;
+    if (len > 1 && spanned && second >= span_count_) {
+      return malformed("span handle " + std::to_string(second) + " out of range (" +
+                           std::to_string(span_count_) + " spans)",
+                       at);
+    }
+    std::string text;
     if (len == 4) {
       const std::size_t offset = word(i + 2);
       const std::size_t count = word(i + 3);
       if (offset > texts_.size() || count > texts_.size() - offset) {
         return malformed("a text outside the answer's texts", at);
       }
-      text = texts_.substr(offset, count);
+      text.assign(texts_.substr(offset, count));
+      if (!is_utf8(text)) return malformed("a text that is not UTF-8", at);
     }
-    const std::size_t here = i;
+    const std::uint32_t third = len > 2 ? word(i + 2) : 0;
     i += len;
+    const std::string at_span = " at " + std::to_string(second);
     switch (tag) {
-      case CompactTag::Ident:
+      case CompactTag::Ident: {
         if (payload > 1) return malformed("a raw flag that is neither 0 nor 1", at);
-        if (!replay) idents_.push_back(Made{payload == 1, text});
-        w_.ident(second, payload == 1, std::string(text));
-        break;
-      case CompactTag::Punct:
-        if (payload >> 8 > 1) return malformed("a spacing that is neither 0 nor 1", at);
-        if (!replay) puncts_.push_back(payload);
-        w_.punct(second, static_cast<char>(payload & 0xFF), payload >> 8 == 1);
-        break;
-      case CompactTag::Literal:
-        if (payload != 0) return malformed("a literal with a payload", at);
-        if (!replay) literals_.push_back(text);
-        w_.literal(second, std::string(text));
-        break;
-      case CompactTag::Open: {
-        const std::uint32_t delimiter = payload & 0xFF;
-        if (delimiter > 3)
-          return malformed("an unknown delimiter " + std::to_string(delimiter), at);
-        if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
-        if (++depth_ > kMaxWireDepth) return malformed("groups nested too deep", at);
-        if (!replay) {
-          open_.push_back(groups_.size());
-          groups_.push_back(GroupRange{here, 0, payload >> 8 == 1});
-        }
-        w_.open(second, static_cast<Delimiter>(delimiter));
+        Ident id(std::move(text), second, payload == 1);
+        note("ident " + std::to_string(second) + " " + id.written());
+        idents_.push_back(id);
+        out_.push_back(std::move(id));
         break;
       }
-      case CompactTag::Close:
-        if (payload != 0 || depth_ == 0) return malformed("a close without an open", at);
-        --depth_;
-        if (!replay) {
-          groups_[open_.back()].end = i;
-          open_.pop_back();
-        }
-        w_.close();
+      case CompactTag::Punct: {
+        const auto ch = static_cast<char>(payload & 0xFF);
+        if (payload >> 8 > 1) return malformed("a spacing that is neither 0 nor 1", at);
+        const Spacing spacing = payload >> 8 == 1 ? Spacing::Joint : Spacing::Alone;
+        note("punct " + std::to_string(second) + " " + ch +
+             (spacing == Spacing::Joint ? " joint" : ""));
+        puncts_.push_back(Punct(ch, spacing, second));
+        out_.push_back(puncts_.back());
         break;
+      }
+      case CompactTag::Literal: {
+        if (payload != 0) return malformed("a literal with a payload", at);
+        note("literal " + std::to_string(second) + " " + text);
+        literals_.push_back(Literal(std::move(text), second));
+        out_.push_back(literals_.back());
+        break;
+      }
+      case CompactTag::Open: {
+        const std::uint32_t delimiter = payload & 0xFF;
+        if (delimiter > 3) {
+          return malformed("an unknown delimiter " + std::to_string(delimiter), at);
+        }
+        if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
+        if (open_.size() >= kMaxWireDepth) {
+          return malformed("groups nested more than " + std::to_string(kMaxWireDepth) + " deep",
+                           at);
+        }
+        const auto d = static_cast<Delimiter>(delimiter);
+        const bool keep = payload >> 8 == 1;
+        note("open " + std::to_string(second) + " " + delimiter_text(d) + (keep ? " keep" : ""));
+        open_.push_back(Open{d, second, out_.size(), static_cast<std::uint32_t>(made_.size())});
+        made_.push_back(Made{keep, std::nullopt});
+        break;
+      }
+      case CompactTag::Close: {
+        if (payload != 0 || open_.empty()) return malformed("a close without an open", at);
+        const Open o = open_.back();
+        open_.pop_back();
+        TokenStream inner(std::make_move_iterator(out_.begin() + o.start),
+                          std::make_move_iterator(out_.end()));
+        out_.erase(out_.begin() + o.start, out_.end());
+        Group g(o.delimiter, std::move(inner), o.span);
+        if (made_[o.number].keep) made_[o.number].group = g;
+        note("close");
+        out_.push_back(std::move(g));
+        break;
+      }
       case CompactTag::GroupRef:
         if (payload != 0) return malformed("a reference with a payload", at);
-        w_.group_ref(second);
+        if (second == 0 || second > input_.groups.size()) {
+          return malformed("a reference to group " + std::to_string(second) + " of " +
+                               std::to_string(input_.groups.size()),
+                           at);
+        }
+        note("ref " + std::to_string(second));
+        out_.push_back(*input_.groups[second - 1]);
         break;
-      case CompactTag::TokenRun:
+      case CompactTag::TokenRun: {
         if (payload != 0) return malformed("a run with a payload", at);
-        w_.run(second, word(i - 1));
+        if (second == 0 || third == 0) return malformed("an empty run or one at the call site", at);
+        note("run " + std::to_string(second) + " " + std::to_string(third));
+        for (std::uint64_t h = second; h < std::uint64_t{second} + third; ++h) {
+          auto found =
+              h < span_count_ ? input_.leaves.find(static_cast<Span>(h)) : input_.leaves.end();
+          if (found == input_.leaves.end() || found->second == nullptr) {
+            return malformed(
+                "a run over handle " + std::to_string(h) + ", which no single input leaf carries",
+                at);
+          }
+          out_.push_back(*found->second);
+        }
         break;
-      case CompactTag::IdentAgain:
+      }
+      case CompactTag::IdentAgain: {
         if (payload >= idents_.size()) return malformed("a repeat of an identifier not made", at);
-        w_.ident(second, idents_[payload].raw, std::string(idents_[payload].text));
+        Ident id = idents_[payload];
+        id.span = second;
+        note("ident again " + std::to_string(payload) + at_span);
+        out_.push_back(std::move(id));
         break;
-      case CompactTag::PunctAgain:
+      }
+      case CompactTag::PunctAgain: {
         if (payload >= puncts_.size()) return malformed("a repeat of punctuation not made", at);
-        w_.punct(second, static_cast<char>(puncts_[payload] & 0xFF), puncts_[payload] >> 8 == 1);
+        Punct p = puncts_[payload];
+        p.span = second;
+        note("punct again " + std::to_string(payload) + at_span);
+        out_.push_back(p);
         break;
-      case CompactTag::LiteralAgain:
+      }
+      case CompactTag::LiteralAgain: {
         if (payload >= literals_.size()) return malformed("a repeat of a literal not made", at);
-        w_.literal(second, std::string(literals_[payload]));
+        Literal lit = literals_[payload];
+        lit.span = second;
+        note("literal again " + std::to_string(payload) + at_span);
+        out_.push_back(std::move(lit));
         break;
+      }
       case CompactTag::GroupAgain: {
-        if (payload >= groups_.size() || groups_[payload].end == 0) {
-          return malformed("a repeat of a group not made", at);
-        }
-        const GroupRange g = groups_[payload];
-        if (!g.keep) return malformed("a repeat of a group not kept", at);
-        // Each replay repeats a group that ended before it: a smaller one.
-        if (++replays_ > kMaxWireDepth) return malformed("repeats nested too deep", at);
-        for (std::size_t j = g.first; j < g.end;) {
-          if (std::optional<MessageListError> e = step(j, true)) return e;
-        }
-        --replays_;
+        if (payload >= made_.size()) return malformed("a repeat of a group not made", at);
+        const Made& m = made_[payload];
+        if (!m.keep) return malformed("a repeat of a group not kept", at);
+        if (!m.group) return malformed("a repeat of a group not made (still open)", at);
+        note("group again " + std::to_string(payload));
+        out_.push_back(*m.group);
         break;
       }
       default:
@@ -895,33 +999,45 @@ class Unpacker {
   const std::uint8_t* data_;
   std::size_t n_;
   std::string_view texts_;
-  Writer w_;
-  std::vector<Made> idents_;
-  std::vector<std::uint32_t> puncts_;
-  std::vector<std::string_view> literals_;
-  std::vector<GroupRange> groups_;
-  // The numbers of the groups open.
-  std::vector<std::size_t> open_;
-  std::size_t depth_ = 0;
-  std::size_t replays_ = 0;
+  std::uint32_t span_count_;
+  const InputIndex& input_;
+  // The tokens of every level; an open group's are the tail from its start.
+  TokenStream out_;
+  std::vector<Open> open_;
+  std::vector<Made> made_;
+  std::vector<Ident> idents_;
+  std::vector<Punct> puncts_;
+  std::vector<Literal> literals_;
+  std::string records_;
 };
 
 }  // namespace
 
-// Checks the header, then unpacks record by record.
-Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return std::vector<std::uint8_t>{};
-  if (size < 8) return malformed("a truncated header", 0);
-  std::uint32_t head[2];
+// Checks the header, then reads record by record.
+Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+                               const TokenStream& args, const TokenStream& item) {
+  std::uint32_t head[kCompactHeaderWords];
+  if (data == nullptr || size < sizeof head) return malformed("a truncated header", 0);
   std::memcpy(head, data, sizeof head);
   const std::size_t n = head[0];
   const std::size_t text_len = head[1];
-  if ((size - 8) / 4 < n || size - 8 - 4 * n != text_len) {
+  if ((size - sizeof head) / 4 < n || size - sizeof head - 4 * n != text_len) {
     return malformed("a header that does not match the size", 0);
   }
-  Unpacker u(data, n, std::string_view(reinterpret_cast<const char*>(data) + 8 + 4 * n, text_len));
-  if (std::optional<MessageListError> e = u.run()) return *e;
-  return u.take();
+  if (head[2] > static_cast<std::uint32_t>(CallSite::FirstTokenHygiene)) {
+    return malformed("an unknown call site " + std::to_string(head[2]), 8);
+  }
+  InputIndex input;
+  input.add(args);
+  input.add(item);
+  const std::string_view texts(reinterpret_cast<const char*>(data) + sizeof head + 4 * n, text_len);
+  AnswerReader r(data, n, texts, span_count, input);
+  if (std::optional<MessageListError> e = r.run()) return *e;
+  ReadAnswer answer;
+  answer.expansion.tokens = r.take_tokens();
+  answer.expansion.call_site = static_cast<CallSite>(head[2]);
+  answer.records = r.take_records();
+  return answer;
 }
 
 }  // namespace tarvex::bridge

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "entry/entry.h"
 #include "platform/result.h"
 #include "platform/tokens.h"
 
@@ -24,13 +26,6 @@ enum class Tag : std::uint8_t {
   Open = 4,
   /// `5`: the innermost open group ends.
   Close = 5,
-  /// `6 index:u32`: input group `index` (1-based, pre-order), unchanged. Only
-  /// answers hold this record.
-  GroupRef = 6,
-  /// `7 first:u32 count:u32`: the input's identifiers, punctuation and
-  /// literals with span handles `first` to `first + count - 1`, in that
-  /// order, each exactly as it came in. Only answers hold this record.
-  TokenRun = 7,
 };
 
 /// The low byte of the first word of each record of a compact answer
@@ -61,6 +56,10 @@ enum class CompactTag : std::uint8_t {
   /// (from 0), which was marked keep, again.
   GroupAgain = 11,
 };
+
+/// The words of a compact answer's header: the number of record words, the
+/// number of text bytes, and the `CallSite` that span handle 0 stands for.
+constexpr std::size_t kCompactHeaderWords = 3;
 
 /// Groups may nest this deep in a buffer, as deep as the lexer lets source
 /// text nest; deeper nesting is refused, so that neither side needs more stack
@@ -107,40 +106,63 @@ class InputLeaves {
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves = nullptr);
 
-/// Turns tokens into records: the layout of the driver's input buffers, and,
-/// with `groups` and `leaves`, the records a compact answer stands for
-/// (`compact_to_records`), which tests and fuzzing check answers against. A
-/// group whose `origin` names an entry of `groups` with the same delimiter
-/// and span is written as a reference to it; every other group is written in full. With `leaves`, a
-/// run of tokens that are each exactly the input leaf of their span handle,
-/// with consecutive handles, is written as one token run. A span handle not
-/// below `span_count` is written as the call site. A token that the driver
-/// could not rebuild (an identifier or literal that does not lex as one, a
-/// character that is no punctuation) is an error at the call site.
-Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens,
-                                         const std::vector<InputGroup>& groups,
-                                         std::uint32_t span_count,
-                                         const InputLeaves* leaves = nullptr);
+/// Turns tokens into records, the layout of the driver's input buffers. A
+/// span handle not below `span_count` is written as the call site. A token
+/// that the driver could not have sent (an identifier or literal that does
+/// not lex as one, a character that is no punctuation) is an error at the
+/// call site.
+Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens, std::uint32_t span_count);
 
-/// The answer for the driver, as `encode` writes it but in the layout the
-/// loader reads with the least work: a header of two 32-bit words (the
-/// number of record words, the number of text bytes), the records as 32-bit words in the machine's
-/// byte order (both sides run in one process), then the texts of identifiers and literals, each
-/// named by its offset and length. An identifier (same text and raw flag), punctuation character
-/// (same character and spacing) or literal (same text) that the answer already made is written as a
-/// repeat of that record with its own span; `$crate` is never repeated. A group of at most 64 trees
-/// exactly like one already written (spans and input group numbers included) is written as a repeat
-/// of it. Tags: `CompactTag`.
+/// The answer for the driver, the one layout answers have (tags:
+/// `CompactTag`): a pre-order walk as in `encode`, after a header of three
+/// 32-bit words (the number of record words, the number of text bytes,
+/// `call_site`), with every field a 32-bit word in the machine's byte order
+/// (both sides run in one process) and the texts of identifiers and literals
+/// after all records, each named by its offset and length. A group whose
+/// `origin` names an entry of `groups` with the same delimiter and span is
+/// written as a reference to it. With `leaves`, tokens that are each exactly
+/// the input leaf of their span handle, with consecutive handles, are written
+/// as one token run. An identifier (same text and raw flag), punctuation
+/// character (same character and spacing) or literal (same text) that the
+/// answer already made is written as a repeat of that record with its own
+/// span; `$crate` is never repeated. A group of at most 64 trees exactly like
+/// one already written (spans and input group numbers included) is written as
+/// a repeat of it. A span handle not below `span_count` is written as the
+/// call site. A token that the driver could not rebuild (an identifier or
+/// literal that does not lex as one, a character that is no punctuation) is
+/// an error at the call site.
 Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const std::vector<InputGroup>& groups,
                                                  std::uint32_t span_count,
-                                                 const InputLeaves* leaves = nullptr);
+                                                 const InputLeaves* leaves = nullptr,
+                                                 CallSite call_site = CallSite::Macro);
 
-/// The records (tags 1 to 7) that a compact answer stands for, each repeat
-/// written out in full; an error when the compact answer is malformed (a
-/// header that does not match its size, a truncated record, an unknown tag,
-/// a text outside the texts, a repeat of a record not yet made, unbalanced
-/// groups). For tests and fuzzing.
-Result<std::vector<std::uint8_t>> compact_to_records(const std::uint8_t* data, std::size_t size);
+/// A compact answer read back (`read_answer`).
+struct ReadAnswer {
+  /// The tokens the driver makes of it, and what their call-site handle
+  /// stands for.
+  Expansion expansion;
+  /// Its records as text, `; ` between them: `ident 1 a`, `ident 1 r#a`,
+  /// `punct 2 :`, `punct 2 : joint`, `literal 7 "s"`, `open 5 ()` (then
+  /// ` keep` when a repeat copies it), `close`, `ref 1`, `run 1 4`,
+  /// `ident again 0 at 2`, `punct again 0 at 2`, `literal again 0 at 2`,
+  /// `group again 0`.
+  std::string records;
+};
+
+/// Reads a compact answer as the driver does, against the input it answers
+/// (`args` and `item` as the driver sent them): input group references and
+/// token runs become copies of the input's groups and leaves, repeats copies
+/// of the records they repeat. For tests and fuzzing, so it refuses what the
+/// loader refuses, and more: a header that does not match the size or names
+/// an unknown call site, a truncated record, an unknown tag, a text outside
+/// the texts or not UTF-8, a payload out of range, a repeat of a record not
+/// yet made (of a group not kept or not yet closed), unbalanced groups or
+/// groups nested deeper than `kMaxWireDepth`, a reference to an input group
+/// that does not exist, a run that is empty, starts at the call site or holds
+/// a handle that no single input leaf carries, and a span handle not below
+/// `span_count`. Identifier and literal texts are taken as they are.
+Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+                               const TokenStream& args, const TokenStream& item);
 
 }  // namespace tarvex::bridge

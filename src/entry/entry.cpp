@@ -17,6 +17,11 @@ TokenStream __private_consume_serde_as_attributes(const TokenStream& item) {
 }
 
 // One macro use: `id` picks the entry point; derives take only the item.
+Expansion expand_macro(MacroId id, const TokenStream& args, const TokenStream& item) {
+  if (id == MacroId::SkipSerializingNone) return skip_serializing_none_expansion(args, item);
+  return Expansion{expand(id, args, item), CallSite::Macro};
+}
+
 TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item) {
   switch (id) {
     case MacroId::SkipSerializingNone:

@@ -18,16 +18,42 @@ enum class MacroId : std::uint32_t {
   Apply = 6,
 };
 
+/// What span handle 0 (`kCallSite`) of an answer stands for in the driver.
+enum class CallSite : std::uint32_t {
+  /// The macro's call site, with the macro's own hygiene.
+  Macro = 0,
+  /// The call site's position with the hygiene of the first input token
+  /// (handle 1): tokens written with it behave as the same tokens written by
+  /// hand at the call site.
+  FirstTokenHygiene = 1,
+};
+
+/// A macro's answer for the driver: its tokens and what their call-site
+/// handle stands for.
+struct Expansion {
+  TokenStream tokens;
+  CallSite call_site = CallSite::Macro;
+};
+
 TokenStream skip_serializing_none(const TokenStream& args, const TokenStream& item);
+/// `skip_serializing_none`'s answer: a successful one asks for
+/// `CallSite::FirstTokenHygiene`, so that the attributes it adds are checked
+/// as cheaply as the same attributes written by hand (with the macro's own
+/// hygiene, the compiler checks such an item again whenever text before it
+/// in its module moves); its errors keep the macro's call site.
+Expansion skip_serializing_none_expansion(const TokenStream& args, const TokenStream& item);
 TokenStream serde_as(const TokenStream& args, const TokenStream& item);
 TokenStream derive_deserialize_fromstr(const TokenStream& item);
 TokenStream derive_serialize_display(const TokenStream& item);
 TokenStream __private_consume_serde_as_attributes(const TokenStream& item);
 TokenStream apply(const TokenStream& args, const TokenStream& item);
 
-/// Runs the macro `id` (derives ignore `args`). Exceptions are not caught
-/// here; the bridge and the command-line tool each put their own firewall
-/// around this call.
+/// Runs the macro `id` (derives ignore `args`): its tokens, and what their
+/// call-site handle stands for. Exceptions are not caught here; the bridge
+/// and the command-line tool each put their own firewall around this call.
+Expansion expand_macro(MacroId id, const TokenStream& args, const TokenStream& item);
+
+/// The tokens of `expand_macro`.
 TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item);
 
 /// The answer when the engine itself fails rather than the macro (a token

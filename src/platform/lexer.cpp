@@ -469,10 +469,6 @@ std::string_view normalize(std::string_view source, std::string& storage) {
 
 }  // namespace
 
-bool can_be_raw(std::string_view name) {
-  return !(name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self");
-}
-
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file) {
   std::string storage;
   std::string_view text = normalize(source, storage);

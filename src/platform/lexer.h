@@ -49,8 +49,4 @@ Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t f
 /// every token gets `span`, and so does every error.
 Result<TokenStream> lex_in_span(std::string_view text, Span span);
 
-/// False for the words no raw identifier or raw lifetime can spell: `_`,
-/// `crate`, `self`, `super` and `Self` (`r#self` does not exist).
-bool can_be_raw(std::string_view name);
-
 }  // namespace tarvex

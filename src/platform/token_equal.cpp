@@ -7,9 +7,10 @@ namespace tarvex {
 namespace {
 
 // The one comparison behind both entry points: `exact` also compares spans,
-// and a group's origin. An explicit stack of (a, b) stream pairs still to
+// and `origins` a group's origin. An explicit stack of (a, b) stream pairs still to
 // compare, so nesting depth costs heap, not stack.
-bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, bool exact) {
+bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, bool exact,
+             bool origins) {
   std::vector<std::pair<const TokenStream*, const TokenStream*>> todo{{&a, &b}};
   while (!todo.empty()) {
     auto [x, y] = todo.back();
@@ -33,7 +34,7 @@ bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, b
         const Group* g = s.group();
         const Group* h = t.group();
         if (g->delimiter != h->delimiter) return false;
-        if (exact && g->origin != h->origin) return false;
+        if (origins && g->origin != h->origin) return false;
         // Groups share their tokens when copied: the same tokens are equal.
         if (&g->stream() != &h->stream()) todo.emplace_back(&g->stream(), &h->stream());
       }
@@ -45,11 +46,11 @@ bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, b
 }  // namespace
 
 bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing) {
-  return compare(a, b, compare_spacing, false);
+  return compare(a, b, compare_spacing, false, false);
 }
 
-bool identical_tokens(const TokenStream& a, const TokenStream& b) {
-  return compare(a, b, true, true);
+bool identical_tokens(const TokenStream& a, const TokenStream& b, bool compare_origins) {
+  return compare(a, b, true, true, compare_origins);
 }
 
 }  // namespace tarvex

@@ -12,8 +12,9 @@ namespace tarvex {
 bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing);
 
 /// True when the two streams hold the same tokens, spans included: as
-/// `tokens_equal` with spacing, and every token's span and each group's
-/// origin equal too.
-bool identical_tokens(const TokenStream& a, const TokenStream& b);
+/// `tokens_equal` with spacing, and every token's span and (with
+/// `compare_origins`) each group's origin equal too. Without origins it is
+/// the comparison a driver can make, which numbers no groups.
+bool identical_tokens(const TokenStream& a, const TokenStream& b, bool compare_origins = true);
 
 }  // namespace tarvex

@@ -291,4 +291,6 @@ bool is_segment_keyword(std::string_view text) {
   }
 }
 
+bool can_be_raw(std::string_view text) { return text != "_" && !is_segment_keyword(text); }
+
 }  // namespace tarvex

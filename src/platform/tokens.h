@@ -141,4 +141,10 @@ bool is_keyword(std::string_view text);
 /// path segment's name does.
 bool is_segment_keyword(std::string_view text);
 
+/// False for the words that no raw identifier (or raw lifetime) can spell:
+/// `_` and the path segment keywords, so `r#self` and `'r#_` do not exist.
+/// The lexer refuses them, the wire decoder refuses them in input buffers,
+/// and the encoder never writes a raw flag for them.
+bool can_be_raw(std::string_view text);
+
 }  // namespace tarvex

@@ -13,6 +13,8 @@
 #include "entry/entry.h"
 #include "options/compile_error.h"
 #include "platform/lexer.h"
+#include "platform/print.h"
+#include "platform/token_equal.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -27,7 +29,8 @@ std::uint32_t head(CompactTag tag, std::uint32_t payload = 0) {
 
 // A compact answer: its header, `records`, then `texts`.
 Bytes compact(const Words& records, const std::string& texts) {
-  Words all{static_cast<std::uint32_t>(records.size()), static_cast<std::uint32_t>(texts.size())};
+  Words all{static_cast<std::uint32_t>(records.size()), static_cast<std::uint32_t>(texts.size()),
+            0};
   all.insert(all.end(), records.begin(), records.end());
   Bytes out(4 * all.size() + texts.size());
   std::memcpy(out.data(), all.data(), 4 * all.size());
@@ -35,23 +38,25 @@ Bytes compact(const Words& records, const std::string& texts) {
   return out;
 }
 
-// The record words of a compact answer, and its texts.
+// The record words of a compact answer, its texts, and its call site.
 struct Parts {
   Words records;
   std::string texts;
+  std::uint32_t call_site = 0;
 };
 
 Parts parts(const Bytes& b) {
   Parts p;
-  if (b.size() < 8) {
+  if (b.size() < 12) {
     ADD_FAILURE() << "no header";
     return p;
   }
   std::uint32_t n = 0;
   std::memcpy(&n, b.data(), 4);
+  std::memcpy(&p.call_site, b.data() + 8, 4);
   p.records.resize(n);
-  if (n != 0) std::memcpy(p.records.data(), b.data() + 8, 4 * n);
-  p.texts.assign(reinterpret_cast<const char*>(b.data()) + 8 + 4 * n, b.size() - 8 - 4 * n);
+  if (n != 0) std::memcpy(p.records.data(), b.data() + 12, 4 * n);
+  p.texts.assign(reinterpret_cast<const char*>(b.data()) + 12 + 4 * n, b.size() - 12 - 4 * n);
   return p;
 }
 
@@ -87,28 +92,53 @@ Bytes call(MacroId id, std::uint32_t spans, const Bytes& args, const Bytes& item
   return b;
 }
 
-// The records, token runs and input group references included, that the
-// expansion of the buffers `args` and `item` is written as: what the compact
-// answer of the C entry must stand for.
-Bytes expected_records(MacroId id, std::uint32_t spans, const Bytes& args, const Bytes& item) {
+// The input buffers decoded as the bridge decodes them, and the expansion the
+// answer to them must read back as.
+struct Expected {
+  TokenStream args;
+  TokenStream item;
+  Expansion expansion;
+};
+
+Expected expected_expansion(MacroId id, std::uint32_t spans, const Bytes& args, const Bytes& item) {
   std::vector<InputGroup> groups;
-  InputLeaves leaves(std::min<std::size_t>(spans, args.size() + item.size()));
-  Result<TokenStream> a = decode(args.data(), args.size(), spans, groups, &leaves);
-  Result<TokenStream> i = decode(item.data(), item.size(), spans, groups, &leaves);
+  Result<TokenStream> a = decode(args.data(), args.size(), spans, groups);
+  Result<TokenStream> i = decode(item.data(), item.size(), spans, groups);
   if (!a.ok() || !i.ok()) {
     ADD_FAILURE() << "the input does not decode";
     return {};
   }
-  return encode(expand(id, *a, *i), groups, spans, &leaves).value();
+  Expected e{*a, *i, {}};
+  e.expansion = expand_macro(id, e.args, e.item);
+  return e;
 }
 
-// The records of one compile error at the call site saying
-// `internal error in tarvex_macros: ` then `what`.
-Bytes error_records(const std::string& what) {
-  return encode(to_compile_errors(
-                    MessageListError("internal error in tarvex_macros: " + what, kCallSite)),
-                {}, 1)
-      .value();
+// An answer that refers to no input, read back.
+ReadAnswer read_alone(const Bytes& b, std::uint32_t spans) {
+  Result<ReadAnswer> r = read_answer(b.data(), b.size(), spans, {}, {});
+  if (!r.ok()) {
+    ADD_FAILURE() << r.error().first().text;
+    return {};
+  }
+  return std::move(r).value();
+}
+
+// One compile error at the call site saying `internal error in
+// tarvex_macros: ` then `what`.
+TokenStream error_tokens(const std::string& what) {
+  return to_compile_errors(MessageListError("internal error in tarvex_macros: " + what, kCallSite));
+}
+
+// The bytes of every identifier's and literal's text in `tokens`, as often as
+// each occurs.
+std::size_t leaf_text_bytes(const TokenStream& tokens) {
+  std::size_t n = 0;
+  for (const TokenTree& tt : tokens) {
+    if (const Ident* id = tt.ident()) n += id->text.size();
+    if (const Literal* lit = tt.literal()) n += lit->text().size();
+    if (const Group* g = tt.group()) n += leaf_text_bytes(g->stream());
+  }
+  return n;
 }
 
 TEST(CompactTest, RepeatedLeavesAreWrittenOnce) {
@@ -173,10 +203,8 @@ TEST(CompactTest, RepeatedLeavesAreWrittenOnce) {
       1,
   };
   EXPECT_EQ(p.records, expected);
-  // Written out, the repeats are the records `encode` gives.
-  Result<Bytes> records = compact_to_records(b->data(), b->size());
-  ASSERT_TRUE(records.ok()) << records.error().first().text;
-  EXPECT_EQ(*records, encode(answer, {}, 13).value());
+  // Read back, the repeats are the tokens they stand for.
+  EXPECT_TRUE(identical_tokens(read_alone(*b, 13).expansion.tokens, answer));
 }
 
 TEST(CompactTest, RepeatedGroupsAreWrittenOnce) {
@@ -239,12 +267,15 @@ TEST(CompactTest, RepeatedGroupsAreWrittenOnce) {
       head(CompactTag::GroupAgain, 4),
   };
   EXPECT_EQ(parts(*b).records, expected);
-  Result<Bytes> records = compact_to_records(b->data(), b->size());
-  ASSERT_TRUE(records.ok()) << records.error().first().text;
-  EXPECT_EQ(*records, encode(answer, {}, 10).value());
+  const ReadAnswer read = read_alone(*b, 10);
+  EXPECT_TRUE(identical_tokens(read.expansion.tokens, answer));
+  EXPECT_EQ(read.records,
+            "open 3 () keep; ident 1 a; punct 2 +; close; group again 0; open 9 (); "
+            "ident again 0 at 1; punct again 0 at 2; close; open 3 (); close; open 3 (); close; "
+            "open 3 [] keep; group again 0; close; group again 4");
 }
 
-TEST(CompactTest, EveryMacroAnswersWithTheRecordsOfItsExpansion) {
+TEST(CompactTest, EveryMacroAnswersWithItsExpansion) {
   struct Case {
     const char* name;
     MacroId id;
@@ -252,6 +283,8 @@ TEST(CompactTest, EveryMacroAnswersWithTheRecordsOfItsExpansion) {
     const char* item;
     // How many groups the compact answer repeats.
     int repeats;
+    // Whether the answer is a compile error.
+    bool error = false;
   };
   const Case cases[] = {
       // The attribute added to `a` and `d` is one group repeated.
@@ -268,8 +301,8 @@ TEST(CompactTest, EveryMacroAnswersWithTheRecordsOfItsExpansion) {
       {"SerializeDisplay", MacroId::SerializeDisplay, "", "enum E<T> { A(T), B }", -1},
       {"apply", MacroId::Apply, "Option => #[serde(default)], Vec<_> => #[serde(skip)]",
        "struct S { a: Option<u8>, #[tarvex(skip_apply)] b: Vec<u8>, c: Vec<u8> }", -1},
-      {"an error", MacroId::SerdeAs, "nonsense = 1", "struct S;", 0},
-      {"an unparsable item", MacroId::DeserializeFromStr, "", "fn f() {}", 0},
+      {"an error", MacroId::SerdeAs, "nonsense = 1", "struct S;", 0, true},
+      {"an unparsable item", MacroId::DeserializeFromStr, "", "fn f() {}", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,20 +311,66 @@ TEST(CompactTest, EveryMacroAnswersWithTheRecordsOfItsExpansion) {
     Result<TokenStream> item = lex(c.item, map, map.add_file("item.rs"));
     ASSERT_TRUE(args.ok() && item.ok());
     const auto spans = static_cast<std::uint32_t>(map.size());
-    const Bytes a = encode(*args, {}, spans).value();
-    const Bytes i = encode(*item, {}, spans).value();
-    const Bytes runs = expected_records(c.id, spans, a, i);
+    const Bytes a = encode(*args, spans).value();
+    const Bytes i = encode(*item, spans).value();
+    const Expected e = expected_expansion(c.id, spans, a, i);
     const Bytes packed = call(c.id, spans, a, i);
-    ASSERT_FALSE(runs.empty());
-    Result<Bytes> unpacked = compact_to_records(packed.data(), packed.size());
-    ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
-    EXPECT_EQ(*unpacked, runs);
-    // The repeats make the compact answer's texts smaller than the records'.
-    EXPECT_LT(parts(packed).texts.size(), runs.size());
+    ASSERT_FALSE(e.expansion.tokens.empty());
+    Result<ReadAnswer> read = read_answer(packed.data(), packed.size(), spans, e.args, e.item);
+    ASSERT_TRUE(read.ok()) << read.error().first().text;
+    EXPECT_TRUE(identical_tokens(read->expansion.tokens, e.expansion.tokens, false))
+        << print(read->expansion.tokens);
+    EXPECT_EQ(read->expansion.call_site, e.expansion.call_site);
+    // Runs and repeats make the compact answer's texts smaller than the
+    // texts of the expansion's leaves; an error has nothing to repeat.
+    if (c.error) {
+      EXPECT_EQ(parts(packed).texts.size(), leaf_text_bytes(e.expansion.tokens));
+    } else {
+      EXPECT_LT(parts(packed).texts.size(), leaf_text_bytes(e.expansion.tokens));
+    }
     // -1: whatever the template repeats.
     if (c.repeats >= 0) {
       EXPECT_EQ(count_tag(parts(packed).records, CompactTag::GroupAgain), c.repeats);
     }
+  }
+}
+
+TEST(CompactTest, TheMacroDecidesWhatTheCallSiteStandsFor) {
+  // Only a successful `skip_serializing_none` answer asks for the first
+  // input token's hygiene; its errors and every other macro keep the
+  // macro's call site.
+  struct Case {
+    const char* name;
+    MacroId id;
+    const char* item;
+    CallSite call_site;
+  };
+  const Case cases[] = {
+      {"skip_serializing_none", MacroId::SkipSerializingNone, "struct S { a: Option<u8> }",
+       CallSite::FirstTokenHygiene},
+      {"skip_serializing_none without fields", MacroId::SkipSerializingNone, "struct S;",
+       CallSite::FirstTokenHygiene},
+      {"skip_serializing_none failing", MacroId::SkipSerializingNone,
+       "struct S { #[serialize_always] a: u8 }", CallSite::Macro},
+      {"skip_serializing_none on a function", MacroId::SkipSerializingNone, "fn f() {}",
+       CallSite::Macro},
+      {"serde_as", MacroId::SerdeAs, "struct S { a: u8 }", CallSite::Macro},
+      {"DeserializeFromStr", MacroId::DeserializeFromStr, "struct S;", CallSite::Macro},
+      {"SerializeDisplay", MacroId::SerializeDisplay, "struct S;", CallSite::Macro},
+      {"apply", MacroId::Apply, "struct S { a: u8 }", CallSite::Macro},
+      {"consume derive", MacroId::ConsumeSerdeAsAttributes, "struct S { a: u8 }", CallSite::Macro},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SourceMap map;
+    Result<TokenStream> item = lex(c.item, map, map.add_file("item.rs"));
+    ASSERT_TRUE(item.ok());
+    const auto spans = static_cast<std::uint32_t>(map.size());
+    const Parts p = parts(call(c.id, spans, {}, encode(*item, spans).value()));
+    EXPECT_EQ(p.call_site, static_cast<std::uint32_t>(c.call_site));
+    // An error answer starts with `::core::compile_error!`.
+    const bool error = !p.records.empty() && p.records[0] == head(CompactTag::Punct, ':' | 1u << 8);
+    EXPECT_EQ(error, c.call_site == CallSite::Macro && c.id == MacroId::SkipSerializingNone);
   }
 }
 
@@ -300,15 +379,15 @@ TEST(CompactTest, ErrorsComeInTheCompactLayout) {
   const Bytes bad_tag{9};
   const Bytes unknown = call(static_cast<MacroId>(0), 1, {}, {});
   const Bytes malformed = call(MacroId::SerdeAs, 1, {}, bad_tag);
-  const std::pair<Bytes, Bytes> answers[] = {
-      {unknown, error_records("unknown macro id 0")},
-      {malformed, error_records("malformed token buffer: unknown record tag 9 at byte 0")},
-      {internal_error("x"), error_records("x")},
+  const std::pair<Bytes, TokenStream> answers[] = {
+      {unknown, error_tokens("unknown macro id 0")},
+      {malformed, error_tokens("malformed token buffer: unknown record tag 9 at byte 0")},
+      {internal_error("x"), error_tokens("x")},
   };
-  for (const auto& [packed, records] : answers) {
-    Result<Bytes> unpacked = compact_to_records(packed.data(), packed.size());
-    ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
-    EXPECT_EQ(*unpacked, records);
+  for (const auto& [packed, tokens] : answers) {
+    const ReadAnswer read = read_alone(packed, 1);
+    EXPECT_TRUE(identical_tokens(read.expansion.tokens, tokens));
+    EXPECT_EQ(read.expansion.call_site, CallSite::Macro);
   }
   // The firewall answers a throwing call in the compact layout too.
   Work throws = [](const void*) -> Bytes { throw std::runtime_error("boom"); };
@@ -318,9 +397,7 @@ TEST(CompactTest, ErrorsComeInTheCompactLayout) {
   const Bytes got(out, out + len);
   tarvex_free(out);
   EXPECT_EQ(got, internal_error("boom"));
-  Result<Bytes> unpacked = compact_to_records(got.data(), got.size());
-  ASSERT_TRUE(unpacked.ok()) << unpacked.error().first().text;
-  EXPECT_EQ(*unpacked, error_records("boom"));
+  EXPECT_TRUE(identical_tokens(read_alone(got, 1).expansion.tokens, error_tokens("boom")));
 }
 
 TEST(CompactTest, MalformedCompactAnswersAreRefused) {
@@ -333,6 +410,8 @@ TEST(CompactTest, MalformedCompactAnswersAreRefused) {
   Bytes short_header(7, 0);
   Bytes size_off = compact({ident, 1, 0, 1}, "a");
   size_off.push_back(0);
+  Bytes unknown_call_site = compact({}, "");
+  unknown_call_site[8] = 2;
   const Case cases[] = {
       {"short header", short_header, "header"},
       {"size off", size_off, "header"},
@@ -362,10 +441,18 @@ TEST(CompactTest, MalformedCompactAnswersAreRefused) {
        "delimiter"},
       {"close first", compact({head(CompactTag::Close)}, ""), "close without an open"},
       {"left open", compact({head(CompactTag::Open), 1}, ""), "left open"},
+      {"unknown call site", unknown_call_site, "unknown call site 2"},
+      {"text not UTF-8", compact({ident, 1, 0, 1}, "\xC3"), "not UTF-8"},
+      {"span out of range", compact({head(CompactTag::Punct, '+'), 2}, ""), "out of range"},
+      {"reference to no group", compact({head(CompactTag::GroupRef), 1}, ""),
+       "reference to group 1 of 0"},
+      {"run at the call site", compact({head(CompactTag::TokenRun), 0, 1}, ""), "call site"},
+      {"empty run", compact({head(CompactTag::TokenRun), 1, 0}, ""), "empty run"},
+      {"run over no leaf", compact({head(CompactTag::TokenRun), 1, 1}, ""), "no single input leaf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<Bytes> r = compact_to_records(c.bytes.data(), c.bytes.size());
+    Result<ReadAnswer> r = read_answer(c.bytes.data(), c.bytes.size(), 2, {}, {});
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().first().text.find(c.says), std::string::npos) << r.error().first().text;
   }

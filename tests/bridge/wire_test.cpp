@@ -12,6 +12,7 @@
 #include "bridge/abi.h"
 #include "entry/entry.h"
 #include "platform/lexer.h"
+#include "platform/token_equal.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -95,18 +96,13 @@ Result<TokenStream> decode_all(const Bytes& b, std::uint32_t span_count = 1000) 
 // call site and nothing else; a failure is recorded for any other token.
 std::vector<std::string> call_site_errors(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> texts;
-  Result<Bytes> records = compact_to_records(data, size);
-  if (!records.ok()) {
-    ADD_FAILURE() << "malformed compact answer: " << records.error().first().text;
-    return texts;
-  }
-  std::vector<InputGroup> groups;
-  Result<TokenStream> r = decode(records->data(), records->size(), 1, groups);
+  Result<ReadAnswer> r = read_answer(data, size, 1, {}, {});
   if (!r.ok()) {
-    ADD_FAILURE() << "answer does not decode: " << r.error().first().text;
+    ADD_FAILURE() << "malformed compact answer: " << r.error().first().text;
     return texts;
   }
-  const TokenStream& ts = *r;
+  EXPECT_EQ(r->expansion.call_site, CallSite::Macro);
+  const TokenStream& ts = r->expansion.tokens;
   if (ts.size() % 8 != 0) ADD_FAILURE() << "not compile errors: " << dump(ts, false);
   for (std::size_t i = 0; i + 8 <= ts.size(); i += 8) {
     const Ident* name = ts[i + 5].ident();
@@ -170,7 +166,7 @@ TokenStream every_kind() {
 
 TEST(WireTest, RoundTripKeepsEveryTokenKind) {
   TokenStream ts = every_kind();
-  Result<Bytes> bytes = encode(ts, {}, 1000);
+  Result<Bytes> bytes = encode(ts, 1000);
   ASSERT_TRUE(bytes.ok()) << bytes.error().first().text;
   Result<TokenStream> back = decode_all(*bytes);
   ASSERT_TRUE(back.ok()) << back.error().first().text;
@@ -224,11 +220,19 @@ TEST(WireTest, UnchangedInputGroupsAreAnsweredByReference) {
   Result<TokenStream> in = decode(item.data(), item.size(), 10, groups);
   ASSERT_TRUE(in.ok());
 
+  // The compact answer of `answer`, read back against the input: its records.
+  auto records = [&](const TokenStream& answer, const std::vector<InputGroup>& table) {
+    Result<Bytes> bytes = encode_compact(answer, table, 10);
+    if (!bytes.ok()) return "does not encode: " + bytes.error().first().text;
+    Result<ReadAnswer> read = read_answer(bytes->data(), bytes->size(), 10, {}, *in);
+    if (!read.ok()) return "does not read: " + read.error().first().text;
+    EXPECT_TRUE(identical_tokens(read->expansion.tokens, answer, false));
+    return read->records;
+  };
+
   // Passed back as it came: the outer groups become references, and what is
   // inside them is not written again.
-  Result<Bytes> same = encode(*in, groups, 10);
-  ASSERT_TRUE(same.ok());
-  EXPECT_EQ(*same, Buf().ident(1, "struct").ref(1).ref(3).bytes);
+  EXPECT_EQ(records(*in, groups), "ident 1 struct; ref 1; ref 3");
 
   // A group with another span or delimiter, or one the engine made with the
   // same tokens, is written in full; its unchanged inner group is still a
@@ -241,24 +245,13 @@ TEST(WireTest, UnchangedInputGroupsAreAnsweredByReference) {
   redelimited.delimiter = Delimiter::Bracket;
   edited[2] = redelimited;
   edited.push_back(Group(Delimiter::Parenthesis, TokenStream(), 5));
-  Result<Bytes> full = encode(edited, groups, 10);
-  ASSERT_TRUE(full.ok());
-  EXPECT_EQ(*full, Buf()
-                       .ident(1, "struct")
-                       .open(9, Delimiter::Brace)
-                       .ident(3, "a")
-                       .ref(2)
-                       .close()
-                       .open(5, Delimiter::Bracket)
-                       .close()
-                       .open(5, Delimiter::Parenthesis)
-                       .close()
-                       .bytes);
+  EXPECT_EQ(records(edited, groups),
+            "ident 1 struct; open 9 {}; ident 3 a; ref 2; close; open 5 []; close; open 5 (); "
+            "close");
 
   // Without the table (another call's groups) nothing is a reference.
-  Result<Bytes> unknown = encode(*in, {}, 10);
-  ASSERT_TRUE(unknown.ok());
-  EXPECT_EQ(*unknown, item);
+  EXPECT_EQ(records(*in, {}),
+            "ident 1 struct; open 2 {}; ident 3 a; open 4 []; close; close; open 5 (); close");
 }
 
 TEST(WireTest, AnswerSpansOutOfRangeBecomeTheCallSite) {
@@ -267,11 +260,17 @@ TEST(WireTest, AnswerSpansOutOfRangeBecomeTheCallSite) {
   ts.push_back(Ident("b", 5));
   ts.push_back(Group(Delimiter::Brace, TokenStream{Punct(';', Spacing::Alone, 99)}, 7));
   ts.push_back(Literal("1", 0xFFFFFFFFu));
-  Result<Bytes> bytes = encode(ts, {}, 5);
+  Result<Bytes> bytes = encode(ts, 5);
   ASSERT_TRUE(bytes.ok());
   Result<TokenStream> back = decode_all(*bytes);
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(dump(*back, false), "I(a@4) I(b@0) G({}@0)[P(;A@0)] L(1@0)");
+  // The answer's writer does the same.
+  Result<Bytes> answer = encode_compact(ts, {}, 5);
+  ASSERT_TRUE(answer.ok());
+  Result<ReadAnswer> read = read_answer(answer->data(), answer->size(), 5, {}, {});
+  ASSERT_TRUE(read.ok()) << read.error().first().text;
+  EXPECT_EQ(dump(read->expansion.tokens, false), "I(a@4) I(b@0) G({}@0)[P(;A@0)] L(1@0)");
 }
 
 TEST(WireTest, AnswersTheLoaderCouldNotRebuildAreRefused) {
@@ -305,27 +304,60 @@ TEST(WireTest, AnswersTheLoaderCouldNotRebuildAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<Bytes> r = encode(TokenStream{c.token}, {}, 1);
-    EXPECT_EQ(r.ok(), c.ok);
-    if (!r.ok()) {
-      EXPECT_EQ(r.error().first().start, kCallSite);
+    // Both writers: the answer's, and the one that makes input buffers.
+    for (bool answer : {true, false}) {
+      Result<Bytes> r = answer ? encode_compact(TokenStream{c.token}, {}, 1)
+                               : encode(TokenStream{c.token}, 1);
+      EXPECT_EQ(r.ok(), c.ok) << (answer ? "answer" : "input");
+      if (!r.ok()) {
+        EXPECT_EQ(r.error().first().start, kCallSite);
+      }
     }
   }
 }
 
-// The encoder refuses a raw identifier exactly when the lexer refuses to
-// read it: both ask the same list of words.
-TEST(WireTest, RawIdentifiersAreRefusedAsTheLexerRefusesThem) {
-  const char* words[] = {"_",    "crate", "self", "super", "Self",
-                         "type", "fn",    "r",    "Crate", "selfs"};
-  for (const char* word : words) {
-    SCOPED_TRACE(word);
-    const bool lexes = lex_in_span(std::string("r#") + word, kCallSite).ok();
-    EXPECT_EQ(lexes, can_be_raw(word));
-    EXPECT_EQ(encode(TokenStream{Ident(word, 0, true)}, {}, 1).ok(), lexes);
+TEST(WireTest, LexerDecoderAndEncoderAgreeOnRawIdentifiers) {
+  // One rule for which words a raw identifier can spell: the lexer refuses
+  // `r#self`, the decoder refuses it in an input buffer, and the encoder
+  // refuses to answer it (writing `self` instead would change what the
+  // engine meant, so an engine that made one gets an internal error).
+  struct Case {
+    const char* word;
+    bool raw_ok;
+  };
+  const Case cases[] = {
+      {"_", false},    {"crate", false}, {"self", false},   {"super", false},
+      {"Self", false}, {"type", true},   {"match", true},   {"a", true},
+      {"_a", true},    {"selfish", true}, {"crate_", true}, {"Super", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Result<TokenStream> lexed = lex_in_span(std::string("r#") + c.word, kCallSite);
+    EXPECT_EQ(lexed.ok(), c.raw_ok);
+    if (lexed.ok()) {
+      ASSERT_EQ(lexed->size(), 1u);
+      const Ident* id = (*lexed)[0].ident();
+      ASSERT_NE(id, nullptr);
+      EXPECT_TRUE(id->raw && id->text == c.word);
+    }
+    std::vector<InputGroup> groups;
+    const Bytes input = Buf().ident(1, c.word, true).bytes;
+    Result<TokenStream> decoded = decode(input.data(), input.size(), 2, groups);
+    EXPECT_EQ(decoded.ok(), c.raw_ok);
+    if (!decoded.ok()) {
+      EXPECT_NE(decoded.error().first().text.find("cannot be a raw identifier"), std::string::npos)
+          << decoded.error().first().text;
+    }
+    const TokenStream answer{Ident(c.word, 1, true)};
+    Result<Bytes> written = encode_compact(answer, {}, 2);
+    EXPECT_EQ(written.ok(), c.raw_ok);
+    if (!written.ok()) {
+      EXPECT_EQ(written.error().first().text,
+                std::string("the engine produced an invalid identifier `r#") + c.word + "`");
+    }
+    // Written plain, every one of them is an identifier the driver makes.
+    EXPECT_TRUE(encode_compact(TokenStream{Ident(c.word, 1)}, {}, 2).ok());
   }
-  EXPECT_FALSE(can_be_raw("self"));
-  EXPECT_TRUE(can_be_raw("type"));
 }
 
 TEST(WireTest, MalformedBuffersGiveOneErrorAtTheCallSite) {
@@ -411,7 +443,7 @@ TEST(WireTest, NestingIsLimited) {
       outer.push_back(Group(Delimiter::Bracket, std::move(made), 1));
       made = std::move(outer);
     }
-    EXPECT_EQ(encode(made, {}, 2).ok(), depth == kMaxWireDepth);
+    EXPECT_EQ(encode(made, 2).ok(), depth == kMaxWireDepth);
   }
 }
 
@@ -432,11 +464,11 @@ TEST(AbiTest, ConsumeDeriveAnswersNothing) {
   std::uint8_t* out = reinterpret_cast<std::uint8_t*>(&item);
   std::size_t len = 99;
   ASSERT_EQ(tarvex_expand(5, 10, nullptr, 0, item.data(), item.size(), &out, &len), kAnswered);
-  // Only the header: no record words, no texts.
+  // Only the header: no record words, no texts, the macro's call site.
   ASSERT_NE(out, nullptr);
   const Bytes got(out, out + len);
   tarvex_free(out);
-  EXPECT_EQ(got, Bytes(8, 0));
+  EXPECT_EQ(got, Bytes(12, 0));
 }
 
 TEST(AbiTest, BadCallsAreAnsweredWithAnError) {

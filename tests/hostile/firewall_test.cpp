@@ -118,15 +118,12 @@ RawAnswer warm_call(MacroId id, const Bytes& args, const Bytes& item) {
   return raw_call(id, args, item);
 }
 
-// The compile-error texts of a compact answer (written out as records and
-// decoded).
+// The compile-error texts of a compact answer that refers to no input.
 std::vector<std::string> errors_of(const Bytes& answer) {
-  Result<Bytes> records = bridge::compact_to_records(answer.data(), answer.size());
-  if (!records.ok()) return {"a malformed compact answer: " + records.error().first().text};
-  std::vector<bridge::InputGroup> groups;
-  Result<TokenStream> tokens = bridge::decode(records->data(), records->size(), kSpanCount, groups);
-  if (!tokens.ok()) return {"does not decode: " + tokens.error().first().text};
-  return compile_errors(*tokens);
+  Result<bridge::ReadAnswer> read =
+      bridge::read_answer(answer.data(), answer.size(), kSpanCount, {}, {});
+  if (!read.ok()) return {"a malformed compact answer: " + read.error().first().text};
+  return compile_errors(read->expansion.tokens);
 }
 
 struct FirewallCase {

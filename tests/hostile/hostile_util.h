@@ -147,7 +147,7 @@ inline Wire& Wire::rust(std::string_view source) {
     ADD_FAILURE() << "does not lex: " << tokens.error().first().text;
     return *this;
   }
-  Result<Bytes> encoded = bridge::encode(*tokens, {}, 2);
+  Result<Bytes> encoded = bridge::encode(*tokens, 2);
   if (!encoded.ok()) {
     ADD_FAILURE() << "does not encode: " << encoded.error().first().text;
     return *this;
@@ -220,12 +220,12 @@ inline void renumber(Bytes& buf, std::uint32_t& next) {
 }
 
 /// Calls `tarvex_expand` (the loader's entry) with the buffers as given, on a
-/// thread with `kEngineStack` of stack, and reads the answer back, written out
-/// as records (`compact_to_records`), references and runs replaced by the
+/// thread with `kEngineStack` of stack, and reads the answer back as the
+/// loader does (`bridge::read_answer`), references and runs replaced by the
 /// input's groups and tokens. The answer must be well-formed: a compact
-/// answer that writes out, complete records, span
-/// handles below `span_count` (or the call site), references to input groups
-/// and runs of input leaves only; else `problem` says what is wrong.
+/// answer that reads, span handles below `span_count` (or the call site),
+/// references to input groups and runs of input leaves only (none when the
+/// buffers do not decode); else `problem` says what is wrong.
 inline Answer call_raw(MacroId id, const Bytes& args, const Bytes& item, std::uint32_t span_count) {
   Answer a;
   std::uint8_t* packed = nullptr;
@@ -235,134 +235,22 @@ inline Answer call_raw(MacroId id, const Bytes& args, const Bytes& item, std::ui
     a.rc = tarvex_expand(static_cast<std::uint32_t>(id), span_count, args.data(), args.size(),
                          item.data(), item.size(), &packed, &packed_len);
   });
-  Bytes records;
   if (a.rc == bridge::kAnswered) {
-    Result<Bytes> unpacked = bridge::compact_to_records(packed, packed_len);
-    if (unpacked.ok()) {
-      records = std::move(unpacked).value();
-    } else {
-      a.problem = "a malformed compact answer: " + unpacked.error().first().text;
-    }
-  }
-  tarvex_free(packed);
-  const std::uint8_t* out = records.data();
-  const std::size_t len = records.size();
-  // The input's groups in the pre-order numbering references use, and its
-  // leaves by handle; worked out at the first reference or run.
-  std::vector<Group> inputs;
-  std::vector<const TokenTree*> leaf_of;
-  std::vector<TokenStream> decoded;
-  bool inputs_known = false;
-  auto know_inputs = [&]() {
-    if (inputs_known) return;
-    inputs_known = true;
     std::vector<bridge::InputGroup> numbering;
     Result<TokenStream> in_args = bridge::decode(args.data(), args.size(), span_count, numbering);
     Result<TokenStream> in_item = bridge::decode(item.data(), item.size(), span_count, numbering);
-    if (!in_args.ok() || !in_item.ok()) return;
-    decoded.push_back(std::move(in_args).value());
-    decoded.push_back(std::move(in_item).value());
-    for (const TokenStream& ts : decoded) {
-      walk(ts, [&](const TokenTree& tt, std::size_t) {
-        if (tt.group()) {
-          inputs.push_back(*tt.group());
-          return;
-        }
-        const Span h = tt.span();
-        if (h >= leaf_of.size()) leaf_of.resize(h + 1, nullptr);
-        leaf_of[h] = &tt;
-      });
-    }
-  };
-  struct Frame {
-    Delimiter delim;
-    Span span;
-    TokenStream tokens;
-  };
-  std::vector<Frame> frames(1, Frame{Delimiter::None, kCallSite, {}});
-  std::size_t pos = 0;
-  auto u32 = [&](std::uint32_t& v) {
-    if (len - pos < 4) return false;
-    v = read_u32(out + pos);
-    pos += 4;
-    return true;
-  };
-  auto text = [&](std::string& s) {
-    std::uint32_t n = 0;
-    if (!u32(n) || len - pos < n) return false;
-    s.assign(reinterpret_cast<const char*>(out + pos), n);
-    pos += n;
-    return true;
-  };
-  while (a.problem.empty() && pos < len) {
-    const std::uint8_t tag = out[pos++];
-    std::uint32_t span = 0;
-    if (tag == 5) {
-      if (frames.size() == 1) {
-        a.problem = "a close without an open";
-        break;
-      }
-      Frame f = std::move(frames.back());
-      frames.pop_back();
-      frames.back().tokens.push_back(Group(f.delim, std::move(f.tokens), f.span));
-      continue;
-    }
-    if (!u32(span)) {
-      a.problem = "a truncated record";
-      break;
-    }
-    if (tag == 6) {
-      know_inputs();
-      if (span == 0 || span > inputs.size()) {
-        a.problem =
-            "a reference to group " + std::to_string(span) + " of " + std::to_string(inputs.size());
-      } else {
-        frames.back().tokens.push_back(inputs[span - 1]);
-      }
-      continue;
-    }
-    if (tag == 7) {
-      std::uint32_t count = 0;
-      know_inputs();
-      if (!u32(count) || span == 0 || count == 0 ||
-          std::uint64_t{span} + count > std::uint64_t{leaf_of.size()}) {
-        a.problem = "a run of " + std::to_string(count) + " from handle " + std::to_string(span);
-        break;
-      }
-      for (std::uint32_t h = span; h < span + count && a.problem.empty(); ++h) {
-        if (leaf_of[h] == nullptr) {
-          a.problem = "a run over handle " + std::to_string(h) + ", no input leaf";
-        } else {
-          frames.back().tokens.push_back(*leaf_of[h]);
-        }
-      }
-      continue;
-    }
-    if (span != kCallSite && span >= span_count) {
-      a.problem = "span handle " + std::to_string(span) + " of " + std::to_string(span_count);
-      break;
-    }
-    std::string s;
-    if (tag == 1 && len - pos >= 1) {
-      const bool raw = out[pos++] == 1;
-      if (!text(s)) a.problem = "a truncated identifier";
-      frames.back().tokens.push_back(Ident(s, span, raw));
-    } else if (tag == 2 && len - pos >= 2) {
-      const char c = static_cast<char>(out[pos]);
-      const bool joint = out[pos + 1] == 1;
-      pos += 2;
-      frames.back().tokens.push_back(Punct(c, joint ? Spacing::Joint : Spacing::Alone, span));
-    } else if (tag == 3) {
-      if (!text(s)) a.problem = "a truncated literal";
-      frames.back().tokens.push_back(Literal(s, span));
-    } else if (tag == 4 && len - pos >= 1) {
-      frames.push_back(Frame{static_cast<Delimiter>(out[pos++]), span, {}});
+    const bool decoded = in_args.ok() && in_item.ok();
+    const TokenStream none;
+    Result<bridge::ReadAnswer> read =
+        bridge::read_answer(packed, packed_len, span_count == 0 ? 1 : span_count,
+                            decoded ? *in_args : none, decoded ? *in_item : none);
+    if (read.ok()) {
+      a.tokens = std::move(read->expansion.tokens);
     } else {
-      a.problem = "an unknown or truncated record, tag " + std::to_string(tag);
+      a.problem = "a malformed compact answer: " + read.error().first().text;
     }
   }
-  if (a.problem.empty() && frames.size() != 1) a.problem = "groups left open";
-  a.tokens = std::move(frames.front().tokens);
+  tarvex_free(packed);
   a.errors = compile_errors(a.tokens);
   return a;
 }
