@@ -34,14 +34,21 @@ extern "C" {
         out: *mut *mut u8,
         out_len: *mut usize,
     ) -> i32;
+    fn tarvex_inputs_read(macro_id: u32) -> u32;
     fn tarvex_free(buf: *mut u8);
 }
 
-/// Encodes both streams, runs the engine, and rebuilds its answer.
+/// `tarvex_inputs_read`'s bits: the engine reads the arguments, the item.
+const READS_ARGS: u32 = 1;
+const READS_ITEM: u32 = 2;
+
+/// Encodes the streams the engine reads, runs it, and rebuilds its answer.
 fn expand(id: MacroId, args: TokenStream, item: TokenStream) -> TokenStream {
+    // SAFETY: a pure function of its argument.
+    let reads = unsafe { tarvex_inputs_read(id as u32) };
     let mut input = wire::Input::new();
-    let args = input.encode(args);
-    let item = input.encode(item);
+    let args = if reads & READS_ARGS != 0 { input.encode(args) } else { Vec::new() };
+    let item = if reads & READS_ITEM != 0 { input.encode(item) } else { Vec::new() };
     let span_count = match u32::try_from(input.handles.len()) {
         Ok(n) => n,
         Err(_) => return compile_error("the item has too many tokens"),

@@ -122,4 +122,12 @@ extern "C" int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count,
   return tarvex::bridge::run_guarded(&tarvex::bridge::expand_call, &call, out, out_len);
 }
 
+extern "C" std::uint32_t tarvex_inputs_read(std::uint32_t macro_id) {
+  if (macro_id < static_cast<std::uint32_t>(tarvex::MacroId::SkipSerializingNone) ||
+      macro_id > static_cast<std::uint32_t>(tarvex::MacroId::Apply)) {
+    return tarvex::kReadsArgs | tarvex::kReadsItem;
+  }
+  return tarvex::inputs_read(static_cast<tarvex::MacroId>(macro_id));
+}
+
 extern "C" void tarvex_free(std::uint8_t* buf) { std::free(buf); }

@@ -21,6 +21,12 @@ int tarvex_expand(std::uint32_t macro_id, std::uint32_t span_count, const std::u
                   std::size_t args_len, const std::uint8_t* item, std::size_t item_len,
                   std::uint8_t** out, std::size_t* out_len);
 
+/// Which inputs the macro `macro_id` reads: bit 0 its arguments, bit 1 the
+/// item. The driver may pass an input the macro does not read as an empty
+/// buffer and save encoding it; an unknown id reads both (and is answered
+/// with an error).
+std::uint32_t tarvex_inputs_read(std::uint32_t macro_id);
+
 /// Releases a buffer that `tarvex_expand` returned; null is allowed.
 void tarvex_free(std::uint8_t* buf);
 }

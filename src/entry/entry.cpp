@@ -16,6 +16,21 @@ TokenStream __private_consume_serde_as_attributes(const TokenStream& item) {
   return TokenStream();
 }
 
+std::uint32_t inputs_read(MacroId id) {
+  switch (id) {
+    case MacroId::SkipSerializingNone:
+    case MacroId::DeserializeFromStr:
+    case MacroId::SerializeDisplay:
+      return kReadsItem;
+    case MacroId::ConsumeSerdeAsAttributes:
+      return 0;
+    case MacroId::SerdeAs:
+    case MacroId::Apply:
+      break;
+  }
+  return kReadsArgs | kReadsItem;
+}
+
 // One macro use: `id` picks the entry point; derives take only the item.
 Expansion expand_macro(MacroId id, const TokenStream& args, const TokenStream& item) {
   if (id == MacroId::SkipSerializingNone) return skip_serializing_none_expansion(args, item);

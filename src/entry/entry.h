@@ -48,6 +48,14 @@ TokenStream derive_serialize_display(const TokenStream& item);
 TokenStream __private_consume_serde_as_attributes(const TokenStream& item);
 TokenStream apply(const TokenStream& args, const TokenStream& item);
 
+/// Which of its two inputs a macro reads, as bits: the driver need not hand
+/// over the others, which then reach `expand_macro` empty. Derives read only
+/// the item, `skip_serializing_none` never reads its arguments, and the
+/// consume derive reads nothing.
+constexpr std::uint32_t kReadsArgs = 1;
+constexpr std::uint32_t kReadsItem = 2;
+std::uint32_t inputs_read(MacroId id);
+
 /// Runs the macro `id` (derives ignore `args`): its tokens, and what their
 /// call-site handle stands for. Exceptions are not caught here; the bridge
 /// and the command-line tool each put their own firewall around this call.
