@@ -520,7 +520,7 @@ class ExprParser {
     }
     if (w == "break" || w == "continue") {
       in_.advance();
-      if (in_.peek_lifetime()) in_.advance(2);
+      in_.advance(in_.lifetime_width());
       if (w == "break" && can_begin_expr(allow_struct)) {
         ASSIGN_OR_RETURN(Parsed value, expr(allow_struct));
         (void)value;

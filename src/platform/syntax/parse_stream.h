@@ -68,7 +68,11 @@ class ParseStream {
   bool peek_punct2(char a, char b, std::size_t n = 0) const;
   bool peek_keyword(std::string_view word, std::size_t n = 0) const;
   bool peek_ident(std::size_t n = 0) const;
-  bool peek_lifetime(std::size_t n = 0) const;
+  /// `'a`, or `'a` alone in an invisible group (a `$l:lifetime`).
+  bool peek_lifetime(std::size_t n = 0) const { return lifetime_width(n) != 0; }
+  /// The tokens the lifetime `n` ahead takes: 2 for `'a`, 1 for a group, 0
+  /// when there is none.
+  std::size_t lifetime_width(std::size_t n = 0) const;
   bool peek_group(Delimiter d, std::size_t n = 0) const;
   bool peek_literal(std::size_t n = 0) const;
 
@@ -119,11 +123,17 @@ TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n)
   return t && t->ident() && t->ident()->is(word);
 }
 
-TARVEX_PEEK bool ParseStream::peek_lifetime(std::size_t n) const {
+/// True when `g` is an invisible group holding exactly one lifetime, bare or
+/// in further invisible groups.
+bool is_grouped_lifetime(const Group& g);
+
+TARVEX_PEEK std::size_t ParseStream::lifetime_width(std::size_t n) const {
   const TokenTree* t = peek(n);
-  if (!t || !t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return false;
+  if (!t) return 0;
+  if (const Group* g = t->group()) return is_grouped_lifetime(*g) ? 1 : 0;
+  if (!t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return 0;
   const TokenTree* id = peek(n + 1);
-  return id && id->ident();
+  return id && id->ident() ? 2 : 0;
 }
 
 TARVEX_PEEK bool ParseStream::peek_group(Delimiter d, std::size_t n) const {

@@ -436,11 +436,15 @@ void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out
   push(out, qself.lt);
   to_tokens(*qself.ty, out);
   if (qself.as_tok) push(out, *qself.as_tok);
-  if (position > 0 && path.leading_colon) push(out, *path.leading_colon);
+  // The trait, in the invisible group it came in when it was a `$p:path`.
+  TokenStream trait_tokens;
+  TokenStream& trait_out = path.group ? trait_tokens : out;
+  if (position > 0 && path.leading_colon) push(trait_out, *path.leading_colon);
   for (std::size_t i = 0; i < position; ++i) {
-    print_path_segment(segs.items[i], out);
-    if (i + 1 < position && i < segs.seps.size()) push(out, segs.seps[i]);
+    print_path_segment(segs.items[i], trait_out);
+    if (i + 1 < position && i < segs.seps.size()) push(trait_out, segs.seps[i]);
   }
+  if (path.group) syntax_internal::print_in_groups(*path.group, std::move(trait_tokens), out);
   push(out, qself.gt);
   Punct2 colon2{Punct(':', Spacing::Joint), Punct(':')};
   if (position == 0 && path.leading_colon) colon2 = *path.leading_colon;
