@@ -557,7 +557,7 @@ std::string check_answer(const std::uint8_t* data, std::size_t size, std::uint32
     switch (static_cast<bridge::Tag>(tag)) {
       case bridge::Tag::Open:
         if (in.remaining() < 1 || in.u8() > 3) return "a bad group open" + where;
-        if (++depth > bridge::kMaxWireDepth) return "groups nested too deep" + where;
+        if (++depth > kMaxAnswerDepth) return "groups nested too deep" + where;
         break;
       case bridge::Tag::Punct: {
         if (in.remaining() < 2) return "a truncated record" + where;

@@ -734,9 +734,10 @@ mod wire {
         }
     }
 
-    /// Groups may nest this deep in an answer: a bound well above the engine's own
-    /// input limit of 1024, so only a corrupt answer reaches it.
-    const MAX_DEPTH: usize = 4096;
+    /// Groups may nest this deep in an answer: as deep as the engine lets one
+    /// nest (its input limit of 10240 levels and a few more), so only a corrupt
+    /// answer reaches it.
+    const MAX_DEPTH: usize = 10304;
 
     /// The error for a fault in the record at word `at`.
     fn bad(what: &str, at: usize) -> String {
@@ -1571,7 +1572,7 @@ mod tests {
 
     #[test]
     fn nesting_is_limited() {
-        for depth in [4096usize, 4097] {
+        for depth in [10304usize, 10305] {
             let mut a = Answer::new();
             for _ in 0..depth {
                 a = a.open(1, 0);
@@ -1579,7 +1580,7 @@ mod tests {
             for _ in 0..depth {
                 a = a.close();
             }
-            assert_eq!(read(&a, 2, 0).is_ok(), depth == 4096, "depth {}", depth);
+            assert_eq!(read(&a, 2, 0).is_ok(), depth == 10304, "depth {}", depth);
         }
     }
 

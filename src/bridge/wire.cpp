@@ -429,7 +429,7 @@ class CompactWriter {
     if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
     const std::uint32_t h = group_hash(g);
     for (const MadeGroup& m : groups_) {
-      if (m.hash == h && same_group(*m.group, g, kRepeatDepth)) {
+      if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
         words_[m.open_at] |= 1u << 16;
         words_.push_back(head_word(CompactTag::GroupAgain, m.number));
         return true;
@@ -520,7 +520,6 @@ class CompactWriter {
   // Groups are repeated when they hold at most this many trees, and compared
   // this many groups deep; at most this many groups are candidates.
   static constexpr std::size_t kMaxRepeatedGroup = 64;
-  static constexpr int kRepeatDepth = 4;
   static constexpr std::size_t kMaxKnownGroups = 256;
 
   // A group written in full: its hash, the group, its number among the
@@ -550,15 +549,21 @@ class CompactWriter {
 
 }  // namespace
 
-// Reads records until the buffer ends; see the header for the checks.
-Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                           std::vector<InputGroup>& groups, InputLeaves* leaves) {
+namespace {
+
+// Reads records until the buffer ends; see the header for the checks. Without
+// `kBuild`, nothing is made and any depth is taken: the buffer is only
+// checked and its groups numbered (`skim`).
+template <bool kBuild>
+Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
+                                 std::uint32_t span_count, std::vector<InputGroup>& groups,
+                                 InputLeaves* leaves) {
   Reader in(data, size);
   // The tokens of every level in one vector, so that no level's vector
   // grows token by token: a closing group takes its tail with the exact
   // size. Every record that makes a token takes at least six bytes.
   TokenStream out;
-  out.reserve(size / 6 + 1);
+  if constexpr (kBuild) out.reserve(size / 6 + 1);
   std::vector<OpenGroup> stack;
   while (!in.done()) {
     const std::size_t at = in.pos();
@@ -569,6 +574,7 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
       if (stack.empty()) return malformed("a group closed that was never opened", at);
       const OpenGroup done = stack.back();
       stack.pop_back();
+      if constexpr (!kBuild) continue;
       const auto first = out.begin() + static_cast<std::ptrdiff_t>(done.start);
       TokenStream inner(std::make_move_iterator(first), std::make_move_iterator(out.end()));
       out.erase(first, out.end());
@@ -594,8 +600,10 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (raw > 1) return malformed("a raw flag that is neither 0 nor 1", at);
         if (text.empty()) return malformed("an empty identifier", at);
         if (!is_utf8(text)) return malformed("an identifier that is not UTF-8", at);
-        out.push_back(Ident(std::move(text), span, raw == 1));
-        if (leaves != nullptr) leaves->note(span, data + at);
+        if constexpr (kBuild) {
+          out.push_back(Ident(std::move(text), span, raw == 1));
+          if (leaves != nullptr) leaves->note(span, data + at);
+        }
         break;
       }
       case Tag::Punct: {
@@ -607,9 +615,11 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
               "an invalid punctuation character (byte value " + std::to_string(ch) + ")", at);
         }
         if (spacing > 1) return malformed("a spacing that is neither 0 nor 1", at);
-        out.push_back(
-            Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
-        if (leaves != nullptr) leaves->note(span, data + at);
+        if constexpr (kBuild) {
+          out.push_back(
+              Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
+          if (leaves != nullptr) leaves->note(span, data + at);
+        }
         break;
       }
       case Tag::Literal: {
@@ -617,17 +627,22 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (!in.text(text)) return malformed("a truncated record", at);
         if (text.empty()) return malformed("an empty literal", at);
         if (!is_utf8(text)) return malformed("a literal that is not UTF-8", at);
-        out.push_back(Literal(std::move(text), span));
-        if (leaves != nullptr) leaves->note(span, data + at);
+        if constexpr (kBuild) {
+          out.push_back(Literal(std::move(text), span));
+          if (leaves != nullptr) leaves->note(span, data + at);
+        }
         break;
       }
       default: {
         std::uint8_t delim = 0;
         if (!in.u8(delim)) return malformed("a truncated record", at);
         if (delim > 3) return malformed("an unknown delimiter " + std::to_string(delim), at);
-        if (stack.size() >= kMaxWireDepth) {
-          return malformed("groups nested more than " + std::to_string(kMaxWireDepth) + " deep",
-                           at);
+        // As deep as the lexer lets source text nest; deeper input is the
+        // user's, refused with the one error for it at the group's own
+        // token, so that no later stage (parsing, freeing the tree) meets a
+        // deeper tree.
+        if (kBuild && stack.size() >= kMaxNestingDepth) {
+          return Error(std::string(kNestingTooDeep), span);
         }
         OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
@@ -644,6 +659,20 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
     return malformed(std::to_string(stack.size()) + " group(s) left open", in.pos());
   }
   return Result<TokenStream>(std::move(out));
+}
+
+}  // namespace
+
+Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+                           std::vector<InputGroup>& groups, InputLeaves* leaves) {
+  return read_records<true>(data, size, span_count, groups, leaves);
+}
+
+Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+            std::vector<InputGroup>& groups) {
+  Result<TokenStream> r = read_records<false>(data, size, span_count, groups, nullptr);
+  if (!r.ok()) return std::move(r).error();
+  return ok_status();
 }
 
 // The marker of a handle that more than one input leaf carries.
@@ -751,8 +780,8 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
         w.group_ref(g->origin);
         continue;
       }
-      if (stack.size() > kMaxWireDepth) {
-        return bad_answer("groups nested more than " + std::to_string(kMaxWireDepth) + " deep");
+      if (stack.size() > kMaxAnswerDepth) {
+        return bad_answer("groups nested more than " + std::to_string(kMaxAnswerDepth) + " deep");
       }
       if (w.group_again(*g)) continue;
       w.open(span_of(g->span), g->delimiter);
@@ -878,7 +907,7 @@ class Unpacker {
         if (delimiter > 3)
           return malformed("an unknown delimiter " + std::to_string(delimiter), at);
         if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
-        if (++depth_ > kMaxWireDepth) return malformed("groups nested too deep", at);
+        if (++depth_ > kMaxAnswerDepth) return malformed("groups nested too deep", at);
         if (!replay) {
           open_.push_back(groups_.size());
           groups_.push_back(GroupRange{here, 0, payload >> 8 == 1});
@@ -922,7 +951,7 @@ class Unpacker {
         const GroupRange g = groups_[payload];
         if (!g.keep) return malformed("a repeat of a group not kept", at);
         // Each replay repeats a group that ended before it: a smaller one.
-        if (++replays_ > kMaxWireDepth) return malformed("repeats nested too deep", at);
+        if (++replays_ > kMaxAnswerDepth) return malformed("repeats nested too deep", at);
         for (std::size_t j = g.first; j < g.end;) {
           if (std::optional<Error> e = step(j, true)) return e;
         }

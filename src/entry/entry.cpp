@@ -5,6 +5,7 @@
 #include <string>
 
 #include "options/compile_error.h"
+#include "platform/limits.h"
 
 namespace tarvex {
 
@@ -17,6 +18,8 @@ TokenStream __private_consume_serde_as_attributes(const TokenStream& item) {
 
 // One macro use: `id` picks the entry point; derives take only the item.
 TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item) {
+  // The engine's stack is counted from here (unless a caller began sooner).
+  StackScope stack;
   switch (id) {
     case MacroId::SkipSerializingNone:
       return skip_serializing_none(args, item);

@@ -12,7 +12,7 @@ namespace {
 // Types handed in were parsed under the parser's depth limit; this bound only
 // keeps a hand-built tree from running the stack out. Deeper levels are left
 // as written (replacement) or not searched (search).
-constexpr int kMaxTypeDepth = 4 * kMaxDepth;
+constexpr int kMaxTypeDepth = static_cast<int>(kMaxNestingDepth);
 
 bool replace_in(Type& ty, const Type& replacement, int depth);
 

@@ -830,7 +830,7 @@ Result<Expr> parse_expr(ParseStream& in) {
   // continue it, so it is the whole expression, as the parser below finds
   // one level deeper.
   const TokenTree* first = in.peek();
-  if (first && first->literal() && in.context().depth < kMaxDepth &&
+  if (first && first->literal() && in.context().depth < kMaxNestingDepth &&
       (!in.peek(1) || in.peek_punct(',', 1))) {
     Expr e;
     e.kind = ExprKind::Lit;

@@ -124,6 +124,8 @@ Status ParseStream::expect_end() const {
   return error("unexpected token");
 }
 
-Error too_deep(const ParseStream& in) { return in.error("nesting too deep"); }
+Error too_deep(const ParseStream& in) { return in.error(std::string(kNestingTooDeep)); }
+
+bool is_too_deep(const Error& e) { return e.first().text == kNestingTooDeep; }
 
 }  // namespace tarvex

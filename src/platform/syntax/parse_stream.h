@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/limits.h"
 #include "platform/result.h"
 #include "platform/syntax/common.h"
 #include "platform/tokens.h"
@@ -22,14 +23,12 @@
 
 namespace tarvex {
 
-/// Nesting of groups, types and expressions beyond this depth is a syntax
-/// error rather than a risk to the compiler's stack.
-constexpr int kMaxDepth = 256;
-
 /// Shared by a stream and the streams opened on its groups: the depth of
-/// recursion so far, so deep input fails cleanly.
+/// recursion so far, so deep input fails cleanly. A parse begun outside the
+/// engine's entry counts its stack from here.
 struct ParseContext {
-  int depth = 0;
+  std::size_t depth = 0;
+  StackScope stack;
 };
 
 /// A position in one token list. Copying a stream is free: it is how a parser
@@ -147,20 +146,24 @@ TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
 }
 
 /// Counts one level of recursion for as long as it lives; `ok()` is false once
-/// the depth limit is passed (the parser then gives `too_deep()`).
+/// the depth limit or the stack budget is passed (the parser then gives
+/// `too_deep()`).
 class DepthGuard {
  public:
   explicit DepthGuard(const ParseStream& in) : ctx_(&in.context()) { ++ctx_->depth; }
   ~DepthGuard() { --ctx_->depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool ok() const { return ctx_->depth <= kMaxDepth; }
+  bool ok() const { return ctx_->depth <= kMaxNestingDepth && !stack_exhausted(); }
 
  private:
   ParseContext* ctx_;
 };
-/// "nesting too deep" at the stream's next token.
+/// `kNestingTooDeep` at the stream's next token.
 Error too_deep(const ParseStream& in);
+/// True when `e` is that error: callers that try one parse after another
+/// report it instead of the error of their last try.
+bool is_too_deep(const Error& e);
 
 /// Parses all of `tokens` with `parse` (a function `Result<T>(ParseStream&)`);
 /// any token left over is a syntax error.

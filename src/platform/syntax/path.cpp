@@ -131,6 +131,13 @@ TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& 
   return args;
 }
 
+// `(A, B) -> C` into `seg`.
+TARVEX_NOINLINE Status parse_parenthesized_args_into(ParseStream& in, PathSegment& seg) {
+  ASSIGN_OR_RETURN(ParenthesizedArgs args, parse_parenthesized_args(in));
+  seg.args = std::move(args);
+  return ok_status();
+}
+
 // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R` into `seg`; which argument forms count
 // depends on where the path stands.
 TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, PathSegment& seg) {
@@ -146,8 +153,7 @@ TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, Path
   if (turbofish || angle) {
     RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
   } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
-    ASSIGN_OR_RETURN(ParenthesizedArgs args, parse_parenthesized_args(in));
-    seg.args = std::move(args);
+    return parse_parenthesized_args_into(in, seg);
   }
   return ok_status();
 }
@@ -246,14 +252,36 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
 // A type argument, or the name part of a binding (`Item<'a> = T`), into
 // `arg`: parsed as a type first, then turned into the name when `=` or `:`
 // follows.
-TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
-  Type& ty = arg.emplace<Type>();
-  RETURN_IF_ERROR(parse_type_into(in, ty));
+// The binding or constraint whose name part `arg` holds as a type, when `=`
+// or `:` follows it. Apart from the type argument's own frame, so that the
+// recursion through nested arguments does not carry these locals.
+TARVEX_NOINLINE Status finish_binding(ParseStream& in, GenericArgument& arg) {
   Ident ident;
   std::optional<AngleBracketedArgs> generics;
-  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(ty, ident, generics)) {
+  if (binding_name(get<Type>(arg), ident, generics)) {
     ASSIGN_OR_RETURN(arg, parse_binding(in, std::move(ident), std::move(generics)));
   }
+  return ok_status();
+}
+
+TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
+  RETURN_IF_ERROR(parse_type_into(in, arg.emplace<Type>()));
+  if (in.peek_punct('=') || in.peek_punct(':')) return finish_binding(in, arg);
+  return ok_status();
+}
+
+// A lifetime argument, into `arg`.
+TARVEX_NOINLINE Status parse_lifetime_argument_into(ParseStream& in, GenericArgument& arg) {
+  ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
+  arg = GenericArgument(std::move(lt));
+  return ok_status();
+}
+
+// A const argument of `n` tokens, into `arg`.
+TARVEX_NOINLINE Status parse_const_argument_into(ParseStream& in, std::size_t n,
+                                                 GenericArgument& arg) {
+  ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
+  arg = GenericArgument(ConstArg{std::move(value)});
   return ok_status();
 }
 
@@ -261,16 +289,8 @@ TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument
 Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
   // A plain name is no lifetime or const argument: a type, or a binding's name.
   if (peek_plain_name(in)) return parse_type_argument_into(in, arg);
-  if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    arg = GenericArgument(std::move(lt));
-    return ok_status();
-  }
-  if (std::size_t n = const_arg_length(in)) {
-    ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-    arg = GenericArgument(ConstArg{std::move(value)});
-    return ok_status();
-  }
+  if (in.peek_lifetime()) return parse_lifetime_argument_into(in, arg);
+  if (std::size_t n = const_arg_length(in)) return parse_const_argument_into(in, n, arg);
   if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
   return parse_type_argument_into(in, arg);
 }

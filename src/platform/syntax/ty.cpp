@@ -1,7 +1,9 @@
 // Types: parsing every form of the type grammar, then printing.
 #include "platform/syntax/ty.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
@@ -72,8 +74,51 @@ TARVEX_NOINLINE Result<Type> bare_trait_object(ParseStream& in, TraitBound first
 }
 
 // `(T)`, `(T,)`, `()`, `(A, B)`; `(Tr) + Send` is a trait object.
-TARVEX_NOINLINE Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_plus) {
-  const Group& g = *in.next().group();
+Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus);
+
+// The parenthesised groups from `outer` in that hold nothing but another
+// one, outermost first: `((((T))))` is taken in a loop, not a recursion, so
+// that the deepest nest rustc compiles costs a frame, not a frame per level.
+TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus) {
+  std::vector<const Group*> chain;
+  const Group* g = in.peek()->group();
+  while (g->stream().size() == 1 && g->stream()[0].group() &&
+         g->stream()[0].group()->delimiter == Delimiter::Parenthesis) {
+    chain.push_back(g);
+    g = g->stream()[0].group();
+  }
+  if (chain.empty()) {
+    in.advance();
+    return parse_paren_or_tuple_at(in, *g, allow_plus);
+  }
+  // Each group is a level of nesting: `chain[i]` is `i` levels below this
+  // one, which the caller counted, and `g` is `chain.size()` below.
+  ParseContext& ctx = in.context();
+  if (ctx.depth + chain.size() > kMaxNestingDepth) {
+    const std::size_t i = kMaxNestingDepth + 1 - ctx.depth;
+    const Group& too_deep_at = i < chain.size() ? *chain[i] : *g;
+    return Error(std::string(kNestingTooDeep), too_deep_at.span);
+  }
+  ctx.depth += chain.size();
+  // The innermost group of the chain, read where its enclosing group holds it.
+  ParseStream last = in.open(*chain.back());
+  last.advance();
+  Result<Type> innermost = parse_paren_or_tuple_at(last, *g, false);
+  ctx.depth -= chain.size();
+  if (!innermost.ok()) return innermost;
+  in.advance();
+  Type ty = std::move(innermost).value();
+  for (std::size_t i = chain.size(); i-- > 0;) {
+    TypeParen paren;
+    paren.paren = group_token(*chain[i]);
+    paren.elem = Box<Type>(std::move(ty));
+    ty = Type(std::move(paren));
+  }
+  return ty;
+}
+
+// `(T)`, `(A, B)`, `()` or `(Tr) + Send` at the group `g`, already consumed.
+Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus) {
   ParseStream inner = in.open(g);
   if (inner.at_end()) {
     TypeTuple tuple;
@@ -124,19 +169,31 @@ TARVEX_NOINLINE Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_pl
 }
 
 // `[T]` or `[T; N]`.
+TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
+                                                   Box<Type> elem);
+
+// The element is parsed into its box at once, and the rest is done in a
+// frame of its own: nested arrays then cost little stack per level.
 TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(Type elem, parse_type(inner));
+  Box<Type> elem;
+  RETURN_IF_ERROR(parse_type_into(inner, *elem));
+  return finish_array_or_slice(inner, g, std::move(elem));
+}
+
+// `[T]` or `[T; N]` once `T` is read.
+TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
+                                                   Box<Type> elem) {
   if (inner.at_end()) {
     TypeSlice slice;
     slice.bracket = group_token(g);
-    slice.elem = Box<Type>(std::move(elem));
+    slice.elem = std::move(elem);
     return Type(std::move(slice));
   }
   TypeArray array;
   array.bracket = group_token(g);
-  array.elem = Box<Type>(std::move(elem));
+  array.elem = std::move(elem);
   ASSIGN_OR_RETURN(array.semi, inner.expect_punct(';'));
   ASSIGN_OR_RETURN(Expr len, parse_expr(inner));
   RETURN_IF_ERROR(inner.expect_end());
@@ -372,7 +429,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
       case Delimiter::None:
         return parse_type_group(in);
       case Delimiter::Parenthesis:
-        return parse_paren_or_tuple(in, allow_plus);
+        return parse_paren_chain(in, allow_plus);
       case Delimiter::Bracket:
         return parse_array_or_slice(in);
       case Delimiter::Brace:
