@@ -735,8 +735,8 @@ mod wire {
     }
 
     /// Groups may nest this deep in an answer: as deep as the engine lets one
-    /// nest (its input limit of 10240 levels and a few more), so only a corrupt
-    /// answer reaches it.
+    /// nest (`kMaxAnswerDepth` in src/platform/limits.h: its input limit of
+    /// 10240 levels and a few more), so only a corrupt answer reaches it.
     const MAX_DEPTH: usize = 10304;
 
     /// The error for a fault in the record at word `at`.
