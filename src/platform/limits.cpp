@@ -11,18 +11,6 @@ namespace {
 // Where the outermost scope of this thread began, or 0 outside any scope.
 thread_local std::uintptr_t t_stack_base = 0;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kBudgetScale = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kBudgetScale = 4;
-#else
-constexpr std::size_t kBudgetScale = 1;
-#endif
-#else
-constexpr std::size_t kBudgetScale = 1;
-#endif
-
 // Eleven sixteenths of the compiler thread's stack: of the size
 // `RUST_MIN_STACK` names, or of rustc's default.
 std::size_t read_budget() noexcept {
@@ -32,7 +20,7 @@ std::size_t read_budget() noexcept {
     const unsigned long long size = std::strtoull(env, &end, 10);
     if (end != env && *end == '\0' && size > 0) stack = static_cast<std::size_t>(size);
   }
-  return stack / 16 * 11 * kBudgetScale;
+  return stack / 16 * 11;
 }
 
 // The address of a local of this frame: where the stack stands now.

@@ -40,8 +40,8 @@ inline constexpr int kRepeatCompareDepth = 4;
 /// rustc runs macros on its compiler thread, 8 MiB unless `RUST_MIN_STACK`
 /// names another size, of which about 0.6 MiB is in use when it calls one;
 /// the engine keeps to eleven sixteenths of it (5.5 MiB), which leaves room
-/// for what it does beyond its guarded recursion. Builds with sanitizers,
-/// whose frames are several times larger, get four times as much.
+/// for what it does beyond its guarded recursion. (Builds with sanitizers,
+/// whose frames are several times larger, follow fewer levels in it.)
 inline constexpr std::size_t kDefaultCompilerStack = std::size_t{8} << 20;
 
 /// Marks where the engine's stack begins on this thread, for as long as it

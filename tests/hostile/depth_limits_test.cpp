@@ -110,7 +110,14 @@ TEST(DepthLimitsTest, NestsAsDeepAsRustcCompilesExpandAsShallowOnes) {
       std::size_t shallow = 0;
       std::size_t deep = 0;
       EXPECT_EQ(run(m, k.make(1, "u8"), &shallow), std::vector<std::string>{});
-      EXPECT_EQ(run(m, k.make(k.rustc, "u8"), &deep), std::vector<std::string>{});
+      std::vector<std::string> errors = run(m, k.make(k.rustc, "u8"), &deep);
+      if (!k.groups && !fits_engine_stack(k.rustc)) {
+        // A sanitizer's build: the expansion or the one error, never a crash.
+        EXPECT_LE(errors.size(), 1u);
+        if (!errors.empty()) EXPECT_NE(errors[0].find(kNestingTooDeep), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(errors, std::vector<std::string>{});
       // The item and whatever the macro adds come back; only the nest grew.
       Source nest(k.make(k.rustc, "u8"));
       Source one(k.make(1, "u8"));
@@ -164,7 +171,10 @@ TEST(DepthLimitsTest, ConversionAndRuleTypes) {
       std::vector<std::string> errors;
       run_on_engine_stack(
           [&] { errors = compile_errors(src, expand(serde_as.id, TokenStream(), src.tokens)); });
-      if (fits) {
+      // Parentheses are no stack levels; the rest fit in an optimised build.
+      const bool read =
+          fits && (std::string(k.name) == "parenthesised types" || fits_engine_stack(k.rustc));
+      if (read) {
         EXPECT_EQ(errors, std::vector<std::string>{});
       } else {
         ASSERT_FALSE(errors.empty());
@@ -176,7 +186,7 @@ TEST(DepthLimitsTest, ConversionAndRuleTypes) {
       Source item("struct S { a: u8 }");
       run_on_engine_stack(
           [&] { errors = compile_errors(rule, expand(MacroId::Apply, rule.tokens, item.tokens)); });
-      if (fits) {
+      if (read) {
         EXPECT_EQ(errors, std::vector<std::string>{});
       } else {
         ASSERT_EQ(errors.size(), 1u);
@@ -185,6 +195,27 @@ TEST(DepthLimitsTest, ConversionAndRuleTypes) {
       }
     }
   }
+}
+
+// A rule whose type nests as deep as the field's matches it; one level less
+// does not. Both sides are followed in a loop, as they were parsed.
+TEST(DepthLimitsTest, DeepRuleTypesMatchDeepFields) {
+  const Kind& parens = kKinds[0];
+  // The trees each answer adds to the item: the same but for `#[x]` (its
+  // `#`, its brackets and the `x`) where the rule matched.
+  std::size_t added[2] = {0, 0};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::size_t depth = parens.rustc - i;
+    SCOPED_TRACE(depth);
+    Source rule(parens.make(depth, "u8") + " => #[x]");
+    Source item("struct S { a: " + parens.make(parens.rustc, "u8") + " }");
+    run_on_engine_stack([&] {
+      TokenStream out = expand(MacroId::Apply, rule.tokens, item.tokens);
+      EXPECT_EQ(compile_errors(item, out), std::vector<std::string>{});
+      added[i] = count_trees(out) - count_trees(item.tokens);
+    });
+  }
+  EXPECT_EQ(added[0], added[1] + 3);
 }
 
 }  // namespace

@@ -486,6 +486,36 @@ void print_bare_fn_inputs(const TypeBareFn& fn, TokenStream& out) {
   if (v.comma) push(out, *v.comma);
 }
 
+// `((((T))))`: the parentheses printed anew (each edited around an edited
+// type) are made in a loop from the inside out, as they were parsed, so that
+// printing the deepest nest rustc compiles costs a frame, not one per level.
+void print_paren_chain(const TypeParen& top, TokenStream& out) {
+  std::vector<const TypeParen*> chain{&top};
+  while (!chain.back()->paren.source) {
+    const TypeParen* inner = get_if<TypeParen>(&*chain.back()->elem);
+    if (!inner) break;
+    chain.push_back(inner);
+  }
+  TokenStream tokens;
+  if (chain.back()->paren.source) {
+    // An unedited group holds what everything inside it prints.
+    tokens.emplace_back(*chain.back()->paren.source);
+    chain.pop_back();
+  } else {
+    to_tokens(*chain.back()->elem, tokens);
+    Group g(Delimiter::Parenthesis, std::move(tokens), chain.back()->paren.span);
+    tokens = TokenStream{std::move(g)};
+    chain.pop_back();
+  }
+  while (!chain.empty()) {
+    Group g(Delimiter::Parenthesis, std::move(tokens), chain.back()->paren.span);
+    tokens = TokenStream{std::move(g)};
+    chain.pop_back();
+  }
+  out.insert(out.end(), std::make_move_iterator(tokens.begin()),
+             std::make_move_iterator(tokens.end()));
+}
+
 // `<T as Tr>::Name`: the trait's segments print inside the angle brackets.
 void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out) {
   const auto& segs = path.segments;
@@ -617,10 +647,7 @@ struct TypePrinter {
     out.emplace_back(t.delim);
   }
   void operator()(const TypeNever& t) const { push(out, t.bang); }
-  void operator()(const TypeParen& t) const {
-    print_group(t.paren, Delimiter::Parenthesis, out,
-                [&](TokenStream& inner) { to_tokens(*t.elem, inner); });
-  }
+  void operator()(const TypeParen& t) const { print_paren_chain(t, out); }
   void operator()(const TypePath& t) const {
     if (t.qself) {
       print_qualified_path(*t.qself, t.path, out);

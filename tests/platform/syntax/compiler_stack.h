@@ -14,18 +14,26 @@ namespace tarvex::test {
 
 /// The stack a compiler thread leaves the engine: rustc runs macros on a
 /// thread of 8 MiB, about 0.6 MiB of it in use when it calls one. Sanitizers
-/// make frames several times larger, and the engine's budget with them.
+/// make frames several times larger; the engine's budget stays, but what it
+/// does beyond its guarded recursion (printing, freeing) needs more room.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kEngineStack = 32u << 20;
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr std::size_t kEngineStack = 32u << 20;
+constexpr bool kSanitized = true;
 #else
-constexpr std::size_t kEngineStack = 7u << 20;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr std::size_t kEngineStack = 7u << 20;
+constexpr bool kSanitized = false;
 #endif
+constexpr std::size_t kEngineStack = kSanitized ? 32u << 20 : 7u << 20;
+
+/// Whether nesting `levels` deep that is no groups fits the engine's stack
+/// budget in this build: always in an optimised build up to the depths rustc
+/// compiles; a sanitizer's frames fill the same budget several times sooner,
+/// and such a build then gives the error for nesting too deep instead.
+constexpr bool fits_engine_stack(std::size_t levels) { return !kSanitized || levels <= 500; }
 
 /// Runs `f` on a thread whose stack is `kEngineStack` and waits for it, so
 /// that using more stack than that crashes the test; where threads with a

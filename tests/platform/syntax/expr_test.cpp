@@ -396,7 +396,8 @@ TEST(ExprTest, DeepNestingIsAnErrorNotACrash) {
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 20));
     Source src(text);
-    Result<Expr> r = parse_all<Expr>(src.tokens, parse_expr);
+    Result<Expr> r = Error("not run", kCallSite);
+    run_on_engine_stack([&] { r = parse_all<Expr>(src.tokens, parse_expr); });
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().first().text, kNestingTooDeep);
   }
@@ -410,7 +411,10 @@ TEST(ExprTest, DeepNestingIsAnErrorNotACrash) {
                  repeat(std::string(1, open_close[1]), depth));
       Result<Expr> r = Error("not run", kCallSite);
       run_on_engine_stack([&] { r = parse_all<Expr>(src.tokens, parse_expr); });
-      if (open_close[0] == '{' || depth == 1200) {
+      if (depth == 1200 && !fits_engine_stack(depth) && open_close[0] != '{') {
+        // A sanitizer's build: parsed, or the one error.
+        if (!r.ok()) EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+      } else if (open_close[0] == '{' || depth == 1200) {
         // A block's statements are not parsed, so its depth costs nothing.
         ASSERT_TRUE(r.ok()) << src.describe(r.error());
         EXPECT_EQ(r->kind, open_close[0] == '{'   ? ExprKind::Block

@@ -323,7 +323,11 @@ TEST(ItemTest, DeepTypesInFieldsAreAnErrorNotACrash) {
     Result<ItemStruct> r = Error("not run", kCallSite);
     run_on_engine_stack([&] { r = parse_all<ItemStruct>(src.tokens, parse_item_struct); });
     if (depth < 100000) {
-      ASSERT_TRUE(r.ok()) << src.describe(r.error());
+      if (fits_engine_stack(depth)) {
+        ASSERT_TRUE(r.ok()) << src.describe(r.error());
+      } else if (!r.ok()) {
+        EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+      }
       continue;
     }
     ASSERT_FALSE(r.ok());

@@ -281,18 +281,26 @@ TEST(TypeTest, DeepGroupsAreAnError) {
       tokens = TokenStream{
           TokenTree(Group(Delimiter::Parenthesis, std::move(tokens), static_cast<Span>(i)))};
     }
-    Result<Type> r = parse_all<Type>(tokens, parse_type);
-    if (depth < kMaxNestingDepth) {
-      ASSERT_TRUE(r.ok()) << r.error().first().text;
-      std::size_t levels = 0;
-      for (const Type* t = &*r; const TypeParen* p = get_if<TypeParen>(t); t = &*p->elem) ++levels;
-      EXPECT_EQ(levels, depth);
-      EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
-    } else {
-      ASSERT_FALSE(r.ok());
-      EXPECT_EQ(r.error().first().text, kNestingTooDeep);
-      EXPECT_EQ(r.error().first().start, static_cast<Span>(depth));
-    }
+    // Freeing and comparing the deepest nest recurse once per level.
+    run_on_engine_stack([&] {
+      Result<Type> r = parse_all<Type>(tokens, parse_type);
+      if (depth < kMaxNestingDepth) {
+        ASSERT_TRUE(r.ok()) << r.error().first().text;
+        std::size_t levels = 0;
+        for (const Type* t = &*r; const TypeParen* p = get_if<TypeParen>(t); t = &*p->elem) {
+          ++levels;
+        }
+        EXPECT_EQ(levels, depth);
+        EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
+        // Every group edited: printed anew, in the same groups.
+        for (Type* t = &*r; TypeParen* p = get_if<TypeParen>(t); t = &*p->elem) p->paren.touch();
+        EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
+      } else {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+        EXPECT_EQ(r.error().first().start, static_cast<Span>(depth));
+      }
+    });
   }
 }
 
