@@ -58,6 +58,9 @@ const Kind kKinds[] = {
      1187, true},
 };
 
+// Parentheses are read in a loop: no level of them takes the engine's stack.
+bool is_parens(const Kind& k) { return std::string(k.name) == "parenthesised types"; }
+
 struct MacroUse {
   MacroId id;
   const char* name;
@@ -111,7 +114,7 @@ TEST(DepthLimitsTest, NestsAsDeepAsRustcCompilesExpandAsShallowOnes) {
       std::size_t deep = 0;
       EXPECT_EQ(run(m, k.make(1, "u8"), &shallow), std::vector<std::string>{});
       std::vector<std::string> errors = run(m, k.make(k.rustc, "u8"), &deep);
-      if (!k.groups && !fits_engine_stack(k.rustc)) {
+      if (!is_parens(k) && !fits_engine_stack(k.rustc)) {
         // A sanitizer's build: the expansion or the one error, never a crash.
         EXPECT_LE(errors.size(), 1u);
         if (!errors.empty()) EXPECT_NE(errors[0].find(kNestingTooDeep), std::string::npos);
@@ -172,8 +175,7 @@ TEST(DepthLimitsTest, ConversionAndRuleTypes) {
       run_on_engine_stack(
           [&] { errors = compile_errors(src, expand(serde_as.id, TokenStream(), src.tokens)); });
       // Parentheses are no stack levels; the rest fit in an optimised build.
-      const bool read =
-          fits && (std::string(k.name) == "parenthesised types" || fits_engine_stack(k.rustc));
+      const bool read = fits && (is_parens(k) || fits_engine_stack(k.rustc));
       if (read) {
         EXPECT_EQ(errors, std::vector<std::string>{});
       } else {
