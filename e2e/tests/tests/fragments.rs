@@ -218,6 +218,57 @@ fn apply_with_built_rules() {
     assert_eq!(back, BuiltApplied { a: None, b: "y", c: 2 });
 }
 
+/// Expressions as fragments: array lengths, a const parameter's default, a
+/// discriminant. (rustc takes `$n` as a default only for a literal, and
+/// serde's own parser no block there.)
+macro_rules! sized {
+    ($len:expr, $n:expr, $d:expr) => {
+        #[skip_serializing_none]
+        #[derive(Serialize, Default)]
+        pub struct BuiltSized<const N: usize = $n> {
+            a: [u8; $len],
+            b: [u8; $len + 1],
+            c: Option<u8>,
+        }
+
+        #[skip_serializing_none]
+        #[derive(Serialize)]
+        #[repr(u8)]
+        pub enum BuiltTag {
+            A = $d,
+            B { x: Option<u8> } = $d + 1,
+        }
+    };
+}
+
+sized!(1 + 1, 2, 7);
+
+#[skip_serializing_none]
+#[derive(Serialize, Default)]
+pub struct WrittenSized<const N: usize = 2> {
+    a: [u8; 1 + 1],
+    b: [u8; 1 + 1 + 1],
+    c: Option<u8>,
+}
+
+#[skip_serializing_none]
+#[derive(Serialize)]
+#[repr(u8)]
+pub enum WrittenTag {
+    A = 7,
+    B { x: Option<u8> } = 7 + 1,
+}
+
+#[test]
+fn expression_fragments() {
+    assert_eq!(to_json(&BuiltSized::<2>::default()), json!({"a": [0, 0], "b": [0, 0, 0]}));
+    assert_eq!(to_json(&BuiltSized::<2>::default()), to_json(&WrittenSized::<2>::default()));
+    let some: BuiltSized = BuiltSized { a: [1, 2], b: [3, 4, 5], c: Some(6) };
+    assert_eq!(to_json(&some), json!({"a": [1, 2], "b": [3, 4, 5], "c": 6}));
+    assert_eq!(to_json(&BuiltTag::B { x: None }), to_json(&WrittenTag::B { x: None }));
+    assert_eq!(to_json(&BuiltTag::A), json!("A"));
+}
+
 /// A fragment passed on through a second macro arrives in two groups.
 macro_rules! outer {
     ($v:vis, $t:ty) => {
