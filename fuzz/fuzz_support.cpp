@@ -517,7 +517,7 @@ std::string check_answer_tokens(const TokenStream& tokens, std::uint32_t span_co
       return "span handle " + std::to_string(span) + " out of range";
     }
     if (const Group* g = tt.group()) {
-      if (stack.size() > bridge::kMaxWireDepth) return "groups nested too deep";
+      if (stack.size() > kMaxAnswerDepth) return "groups nested too deep";
       stack.emplace_back(&g->stream(), 0);
     } else if (const Ident* id = tt.ident()) {
       if (!is_valid_ident(*id)) return "an invalid identifier `" + id->written() + "`";

@@ -15,9 +15,10 @@
 
 namespace tarvex::fuzz {
 
-/// Groups built straight from fuzz bytes nest at most this deep: the deepest
-/// tree the engine can be handed (the decoder's limit; the lexer's is lower).
-constexpr std::size_t kMaxBuiltDepth = bridge::kMaxWireDepth;
+/// Groups built straight from fuzz bytes nest at most this deep: deep enough
+/// for every stage to meet a deep tree, shallow enough for the fuzzers' own
+/// thread under a sanitizer (the hostile tests take the engine to its limit).
+constexpr std::size_t kMaxBuiltDepth = 1024;
 
 /// Reads fuzz bytes front to back; past the end every read gives 0.
 class ByteReader {

@@ -369,7 +369,7 @@ fn identifier_texts_are_judged_alike_on_both_paths() {
 
 #[test]
 fn nesting_is_limited() {
-    for depth in [4096usize, 4097] {
+    for depth in [10304usize, 10305] {
         let mut a = Answer::new();
         for _ in 0..depth {
             a = a.open(1, 0);
@@ -377,7 +377,7 @@ fn nesting_is_limited() {
         for _ in 0..depth {
             a = a.close();
         }
-        assert_eq!(read(&a, 2, 0).is_ok(), depth == 4096, "depth {}", depth);
+        assert_eq!(read(&a, 2, 0).is_ok(), depth == 10304, "depth {}", depth);
     }
 }
 

@@ -532,9 +532,10 @@ impl<'a, 'i> Sink<'a> for Builder<'i> {
     }
 }
 
-/// Groups may nest this deep in an answer: a bound well above the engine's own
-/// input limit of 1024, so only a corrupt answer reaches it.
-const MAX_DEPTH: usize = 4096;
+/// Groups may nest this deep in an answer: as deep as the engine lets one
+/// nest (`kMaxAnswerDepth` in src/platform/limits.h: its input limit of
+/// 10240 levels and a few more), so only a corrupt answer reaches it.
+const MAX_DEPTH: usize = 10304;
 
 /// The error for a fault in the record at word `at`.
 fn bad(what: &str, at: usize) -> String {

@@ -71,8 +71,10 @@ bool path_pattern_matches_path(const Path& pattern, const Path& path) {
 }
 
 bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
-  // Invisible groups on either side are looked through first; a loop, since a
-  // macro may wrap a type many times.
+  // Invisible groups on either side are looked through first, and
+  // parentheses on both sides are taken off together; a loop, since a macro
+  // may wrap a type many times and parentheses nest as deep as the parser
+  // lets them.
   const Type* pattern = &pattern_in;
   const Type* ty = &ty_in;
   for (;;) {
@@ -80,6 +82,9 @@ bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
       pattern = &*g->elem;
     } else if (const auto* g = get_if<TypeGroup>(ty)) {
       ty = &*g->elem;
+    } else if (get_if<TypeParen>(pattern) && get_if<TypeParen>(ty)) {
+      pattern = &*get_if<TypeParen>(pattern)->elem;
+      ty = &*get_if<TypeParen>(ty)->elem;
     } else {
       break;
     }

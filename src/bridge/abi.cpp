@@ -49,9 +49,21 @@ void copy_reason(char* dst, std::size_t cap, const char* text) {
   dst[n] = '\0';
 }
 
+// The answer to a buffer the decoder refused: nesting too deep is the user's
+// input, one compile error at the group where the limit was reached; any
+// other fault is the driver's, an internal error.
+std::vector<std::uint8_t> decode_error(MessageListError e, std::uint32_t span_count) {
+  if (e.first().text != kNestingTooDeep) return internal_error(e.first().text);
+  Result<std::vector<std::uint8_t>> bytes = encode_compact(input_error_tokens(e), {}, span_count);
+  if (!bytes.ok()) return internal_error(bytes.error().first().text);
+  return std::move(bytes).value();
+}
+
 // The whole expansion of one call: both buffers decoded into one group
 // numbering (arguments first), the macro run, the answer encoded.
 std::vector<std::uint8_t> expand_call(const void* context) {
+  // The engine's stack is counted from the C entry on.
+  StackScope stack;
   const Call& c = *static_cast<const Call*>(context);
   if (c.macro_id < static_cast<std::uint32_t>(MacroId::SkipSerializingNone) ||
       c.macro_id > static_cast<std::uint32_t>(MacroId::Apply)) {
@@ -65,11 +77,20 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   // Every leaf record takes at least six bytes, so the driver's own handles
   // stay below the buffers' size; larger handles are simply never found.
   InputLeaves leaves(std::min<std::size_t>(c.span_count, c.args_len + c.item_len));
-  Result<TokenStream> args = decode(c.args, c.args_len, c.span_count, groups, &leaves);
-  if (!args.ok()) return internal_error(args.error().first().text);
+  // Arguments the macro never reads (`skip_serializing_none`'s) are only
+  // checked and their groups numbered, so that no depth of them is an error.
+  TokenStream args;
+  if ((inputs_read(id) & kReadsArgs) == 0) {
+    Status skimmed = skim(c.args, c.args_len, c.span_count, groups);
+    if (!skimmed.ok()) return decode_error(std::move(skimmed).error(), c.span_count);
+  } else {
+    Result<TokenStream> decoded = decode(c.args, c.args_len, c.span_count, groups, &leaves);
+    if (!decoded.ok()) return decode_error(std::move(decoded).error(), c.span_count);
+    args = std::move(decoded).value();
+  }
   Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups, &leaves);
-  if (!item.ok()) return internal_error(item.error().first().text);
-  const Expansion answer = expand_macro(id, *args, *item);
+  if (!item.ok()) return decode_error(std::move(item).error(), c.span_count);
+  const Expansion answer = expand_macro(id, args, *item);
   Result<std::vector<std::uint8_t>> bytes =
       encode_compact(answer.tokens, groups, c.span_count, &leaves, answer.call_site);
   if (!bytes.ok()) return internal_error(bytes.error().first().text);

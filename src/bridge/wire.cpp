@@ -378,7 +378,7 @@ class CompactWriter {
     if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
     const std::uint32_t h = group_hash(g);
     for (const MadeGroup& m : groups_) {
-      if (m.hash == h && same_group(*m.group, g, kRepeatDepth)) {
+      if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
         words_[m.open_at] |= 1u << 16;
         words_.push_back(head_word(CompactTag::GroupAgain, m.number));
         return true;
@@ -471,7 +471,6 @@ class CompactWriter {
   // Groups are repeated when they hold at most this many trees, and compared
   // this many groups deep; at most this many groups are candidates.
   static constexpr std::size_t kMaxRepeatedGroup = 64;
-  static constexpr int kRepeatDepth = 4;
   static constexpr std::size_t kMaxKnownGroups = 256;
 
   // A group written in full: its hash, the group, its number among the
@@ -502,15 +501,21 @@ class CompactWriter {
 
 }  // namespace
 
-// Reads records until the buffer ends; see the header for the checks.
-Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                           std::vector<InputGroup>& groups, InputLeaves* leaves) {
+namespace {
+
+// Reads records until the buffer ends; see the header for the checks. Without
+// `kBuild`, nothing is made and any depth is taken: the buffer is only
+// checked and its groups numbered (`skim`).
+template <bool kBuild>
+Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
+                                 std::uint32_t span_count, std::vector<InputGroup>& groups,
+                                 InputLeaves* leaves) {
   Reader in(data, size);
   // The tokens of every level in one vector, so that no level's vector
   // grows token by token: a closing group takes its tail with the exact
   // size. Every record that makes a token takes at least six bytes.
   TokenStream out;
-  out.reserve(size / 6 + 1);
+  if constexpr (kBuild) out.reserve(size / 6 + 1);
   std::vector<OpenGroup> stack;
   while (!in.done()) {
     const std::size_t at = in.pos();
@@ -521,6 +526,7 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
       if (stack.empty()) return malformed("a group closed that was never opened", at);
       const OpenGroup done = stack.back();
       stack.pop_back();
+      if constexpr (!kBuild) continue;
       const auto first = out.begin() + static_cast<std::ptrdiff_t>(done.start);
       TokenStream inner(std::make_move_iterator(first), std::make_move_iterator(out.end()));
       out.erase(first, out.end());
@@ -549,8 +555,10 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (raw == 1 && !can_be_raw(text)) {
           return malformed("`" + text + "`, which cannot be a raw identifier", at);
         }
-        out.push_back(Ident(std::move(text), span, raw == 1));
-        if (leaves != nullptr) leaves->note(span, data + at);
+        if constexpr (kBuild) {
+          out.push_back(Ident(std::move(text), span, raw == 1));
+          if (leaves != nullptr) leaves->note(span, data + at);
+        }
         break;
       }
       case Tag::Punct: {
@@ -562,9 +570,11 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
               "an invalid punctuation character (byte value " + std::to_string(ch) + ")", at);
         }
         if (spacing > 1) return malformed("a spacing that is neither 0 nor 1", at);
-        out.push_back(
-            Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
-        if (leaves != nullptr) leaves->note(span, data + at);
+        if constexpr (kBuild) {
+          out.push_back(
+              Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
+          if (leaves != nullptr) leaves->note(span, data + at);
+        }
         break;
       }
       case Tag::Literal: {
@@ -572,17 +582,22 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
         if (!in.text(text)) return malformed("a truncated record", at);
         if (text.empty()) return malformed("an empty literal", at);
         if (!is_utf8(text)) return malformed("a literal that is not UTF-8", at);
-        out.push_back(Literal(std::move(text), span));
-        if (leaves != nullptr) leaves->note(span, data + at);
+        if constexpr (kBuild) {
+          out.push_back(Literal(std::move(text), span));
+          if (leaves != nullptr) leaves->note(span, data + at);
+        }
         break;
       }
       default: {
         std::uint8_t delim = 0;
         if (!in.u8(delim)) return malformed("a truncated record", at);
         if (delim > 3) return malformed("an unknown delimiter " + std::to_string(delim), at);
-        if (stack.size() >= kMaxWireDepth) {
-          return malformed("groups nested more than " + std::to_string(kMaxWireDepth) + " deep",
-                           at);
+        // As deep as the lexer lets source text nest; deeper input is the
+        // user's, refused with the one error for it at the group's own
+        // token, so that no later stage (parsing, freeing the tree) meets a
+        // deeper tree.
+        if (kBuild && stack.size() >= kMaxNestingDepth) {
+          return MessageListError(std::string(kNestingTooDeep), span);
         }
         OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
@@ -599,6 +614,20 @@ Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint
     return malformed(std::to_string(stack.size()) + " group(s) left open", in.pos());
   }
   return Result<TokenStream>(std::move(out));
+}
+
+}  // namespace
+
+Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+                           std::vector<InputGroup>& groups, InputLeaves* leaves) {
+  return read_records<true>(data, size, span_count, groups, leaves);
+}
+
+Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+            std::vector<InputGroup>& groups) {
+  Result<TokenStream> r = read_records<false>(data, size, span_count, groups, nullptr);
+  if (!r.ok()) return std::move(r).error();
+  return ok_status();
 }
 
 // The marker of a handle that more than one input leaf carries.
@@ -712,8 +741,8 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
           continue;
         }
       }
-      if (stack.size() > kMaxWireDepth) {
-        return bad_answer("groups nested more than " + std::to_string(kMaxWireDepth) + " deep");
+      if (stack.size() > kMaxAnswerDepth) {
+        return bad_answer("groups nested more than " + std::to_string(kMaxAnswerDepth) + " deep");
       }
       if constexpr (W::kRefersToInput) {
         if (w.group_again(*g)) continue;
@@ -907,8 +936,8 @@ class AnswerReader {
           return malformed("an unknown delimiter " + std::to_string(delimiter), at);
         }
         if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
-        if (open_.size() >= kMaxWireDepth) {
-          return malformed("groups nested more than " + std::to_string(kMaxWireDepth) + " deep",
+        if (open_.size() >= kMaxAnswerDepth) {
+          return malformed("groups nested more than " + std::to_string(kMaxAnswerDepth) + " deep",
                            at);
         }
         const auto d = static_cast<Delimiter>(delimiter);

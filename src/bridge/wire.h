@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entry/entry.h"
+#include "platform/limits.h"
 #include "platform/result.h"
 #include "platform/tokens.h"
 
@@ -61,12 +62,6 @@ enum class CompactTag : std::uint8_t {
 /// number of text bytes, and the `CallSite` that span handle 0 stands for.
 constexpr std::size_t kCompactHeaderWords = 3;
 
-/// Groups may nest this deep in a buffer, as deep as the lexer lets source
-/// text nest; deeper nesting is refused, so that neither side needs more stack
-/// than that to take the tokens apart (freeing a nest of groups recurses once
-/// per level, a few kilobytes per level in an unoptimised build).
-constexpr std::size_t kMaxWireDepth = 1024;
-
 /// What the decoder remembers of each input group, by its number (entry k-1
 /// is group k): enough to know whether a group in the answer is still the one
 /// the driver sent.
@@ -103,8 +98,15 @@ class InputLeaves {
 /// text that is no UTF-8, a close without an open or an open without a close,
 /// a span handle out of range) is an error at the call site. With `leaves`,
 /// the record of every leaf is noted there.
+/// Groups nested more than `kMaxNestingDepth` deep are the user's input, not
+/// a fault: `kNestingTooDeep` at the span of the group one too deep.
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves = nullptr);
+
+/// Checks a buffer as `decode` does and numbers its groups, at any depth, but
+/// makes no tokens: for arguments that a macro never reads.
+Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+            std::vector<InputGroup>& groups);
 
 /// Turns tokens into records, the layout of the driver's input buffers. A
 /// span handle not below `span_count` is written as the call site. A token
@@ -158,7 +160,7 @@ struct ReadAnswer {
 /// an unknown call site, a truncated record, an unknown tag, a text outside
 /// the texts or not UTF-8, a payload out of range, a repeat of a record not
 /// yet made (of a group not kept or not yet closed), unbalanced groups or
-/// groups nested deeper than `kMaxWireDepth`, a reference to an input group
+/// groups nested deeper than `kMaxAnswerDepth`, a reference to an input group
 /// that does not exist, a run that is empty, starts at the call site or holds
 /// a handle that no single input leaf carries, and a span handle not below
 /// `span_count`. Identifier and literal texts are taken as they are.

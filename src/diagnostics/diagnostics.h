@@ -108,7 +108,6 @@ inline constexpr std::string_view kUnterminatedBlockDocComment = "unterminated b
 inline constexpr std::string_view kUnterminatedBlockComment = "unterminated block comment";
 inline constexpr std::string_view kBareCrInDocComment = "bare CR not allowed in doc-comment";
 /// The nesting limit.
-inline constexpr std::string_view kDelimitersTooDeep = "delimiters nested more than {} deep";
 inline constexpr std::string_view kUnexpectedClosingDelimiter = "unexpected closing delimiter `{}`";
 inline constexpr std::string_view kMismatchedClosingDelimiter = "mismatched closing delimiter `{}`";
 
@@ -171,6 +170,11 @@ inline constexpr std::string_view kUnicodeEscapeInByteString = "unicode escape i
 /// The start of every answer for a failure of the engine rather than the
 /// macro; the cause follows.
 inline constexpr std::string_view kInternalError = "internal error in tarvex_macros: ";
+/// Input nested deeper than the engine follows (`kMaxNestingDepth` in
+/// platform/limits.h, or its stack budget), at the token where it stopped;
+/// the lexer, the wire decoder and every parser give this one text.
+inline constexpr std::string_view kNestingTooDeep =
+    "nesting is too deep for tarvex_macros (limit: 10240 levels)";
 /// A macro number outside the table.
 inline constexpr std::string_view kNoSuchMacro = "tarvex_macros has no macro number {}";
 

@@ -6,6 +6,7 @@
 
 #include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
+#include "platform/limits.h"
 
 namespace tarvex {
 
@@ -38,6 +39,8 @@ Expansion expand_macro(MacroId id, const TokenStream& args, const TokenStream& i
 }
 
 TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item) {
+  // The engine's stack is counted from here (unless a caller began sooner).
+  StackScope stack;
   switch (id) {
     case MacroId::SkipSerializingNone:
       return skip_serializing_none(args, item);
@@ -55,6 +58,8 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
   return to_compile_errors(MessageListError(
       text::fill(text::kNoSuchMacro, std::to_string(static_cast<std::uint32_t>(id))), kCallSite));
 }
+
+TokenStream input_error_tokens(const MessageListError& e) { return to_compile_errors(e); }
 
 TokenStream internal_error_tokens(const std::string& what) {
   return to_compile_errors(MessageListError(std::string(text::kInternalError) + what, kCallSite));

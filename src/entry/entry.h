@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/result.h"
 #include "platform/tokens.h"
 
 namespace tarvex {
@@ -63,6 +64,10 @@ Expansion expand_macro(MacroId id, const TokenStream& args, const TokenStream& i
 
 /// The tokens of `expand_macro`.
 TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item);
+
+/// The answer when the input buffers hold what no macro can take (groups
+/// nested deeper than the engine follows): `e` as compile errors.
+TokenStream input_error_tokens(const MessageListError& e);
 
 /// The answer when the engine itself fails rather than the macro (a token
 /// buffer it cannot read, an exception): one compile error at the call site,

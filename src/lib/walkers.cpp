@@ -16,13 +16,17 @@ namespace {
 // The item a walker edits: `struct S { .. }` or `enum E { .. }`.
 using StructOrEnum = OneOf<ItemStruct, ItemEnum>;
 
-// A struct if the whole stream is one, else an enum if it is one, else nothing.
-std::optional<StructOrEnum> parse_struct_or_enum(const TokenStream& item) {
+// A struct if the whole stream is one, else an enum if it is one. Nesting
+// too deep for the parser is that error, wherever it was met; anything else
+// is the item-kind error at the call site.
+Result<StructOrEnum> parse_struct_or_enum(const TokenStream& item) {
   Result<ItemStruct> s = parse_all<ItemStruct>(item, parse_item_struct);
   if (s.ok()) return StructOrEnum(std::move(s).value());
+  if (is_too_deep(s.error())) return std::move(s).error();
   Result<ItemEnum> e = parse_all<ItemEnum>(item, parse_item_enum);
   if (e.ok()) return StructOrEnum(std::move(e).value());
-  return std::nullopt;
+  if (is_too_deep(e.error())) return std::move(e).error();
+  return MessageListError(std::string(text::kNotStructOrEnum), kCallSite);
 }
 
 // `#[derive({crate}::__private_consume_serde_as_attributes)]`, every template
@@ -79,8 +83,8 @@ Result<Unit, OptionError> apply_on_fields(Fields& fields,
 // through `function`, then the item printed.
 Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& item,
                                                              const FieldFunction& function) {
-  std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
-  if (!parsed) return MessageListError(std::string(text::kNotStructOrEnum), kCallSite);
+  Result<StructOrEnum> parsed = parse_struct_or_enum(item);
+  if (!parsed.ok()) return std::move(parsed).error();
   if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
     RETURN_IF_ERROR(apply_on_fields(s->fields, function));
     return tokens_of(*s);
@@ -102,8 +106,11 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
     const TokenStream& item, const Path& crate_path, const AccumulatingFieldFunction& function,
     bool add_consume_derive) {
   Attribute consume = consume_derive(crate_path);
-  std::optional<StructOrEnum> parsed = parse_struct_or_enum(item);
-  if (!parsed) return OptionError::custom(std::string(text::kNotStructOrEnum)).with_span(kCallSite);
+  Result<StructOrEnum> parsed = parse_struct_or_enum(item);
+  if (!parsed.ok()) {
+    const Message& m = parsed.error().first();
+    return OptionError::custom(m.text).with_span(m.start);
+  }
   if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
     Result<Unit, OptionError> walked = apply_on_fields(s->fields, function);
     if (!walked.ok()) return std::move(walked).error();

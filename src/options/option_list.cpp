@@ -47,6 +47,17 @@ static Status parse_meta_item_into(ParseStream& in, Meta& out) {
 static Status parse_option_item_into(ParseStream& in, OptionItem& out) {
   const TokenTree* first = in.peek();
   if (first == nullptr) return in.error_expected(text::kIdentifierOrLiteral);
+  // A `$m:meta` of a declarative macro, in an invisible group.
+  if (in.peek_group(Delimiter::None) && (!in.peek(1) || in.peek_punct(',', 1))) {
+    DepthGuard guard(in);
+    if (!guard.ok()) return too_deep(in);
+    const Group& g = *in.next().group();
+    ParseStream inner = in.open(g);
+    RETURN_IF_ERROR(parse_option_item_into(inner, out));
+    RETURN_IF_ERROR(inner.expect_end());
+    if (Meta* meta = get_if<Meta>(&out)) meta->group = g;
+    return ok_status();
+  }
   if (const Literal* lit = first->literal()) {
     out.emplace<OptionLit>().lit = *lit;
     in.advance();

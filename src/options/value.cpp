@@ -35,30 +35,61 @@ std::string_view literal_kind_name(const Literal& lit) {
 }
 
 // The tokens of a string's content, each with the literal's span; nothing
-// for a suffixed string or content that does not lex.
-static std::optional<TokenStream> lex_content(const Literal& lit, const std::string& content) {
+// for a suffixed string or content that does not lex. `deep` is set when the
+// content nests too deep to lex.
+static std::optional<TokenStream> lex_content(const Literal& lit, const std::string& content,
+                                              bool* deep = nullptr) {
   if (!lit.suffix().empty()) return std::nullopt;
   Result<TokenStream> tokens = lex_in_span(content, lit.span);
-  if (!tokens.ok()) return std::nullopt;
+  if (!tokens.ok()) {
+    if (deep != nullptr) *deep = tokens.error().first().text == kNestingTooDeep;
+    return std::nullopt;
+  }
   return std::move(tokens).value();
 }
 
-std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string& content) {
-  std::optional<TokenStream> tokens = lex_content(lit, content);
+// As `parse_type_in_literal`; `deep` is set when the content nests too deep
+// for the lexer or the parser.
+static std::optional<Type> parse_type_content(const Literal& lit, const std::string& content,
+                                              bool* deep) {
+  std::optional<TokenStream> tokens = lex_content(lit, content, deep);
   if (!tokens) return std::nullopt;
   Result<Type> ty = parse_all<Type>(
       *tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
-  if (!ty.ok()) return std::nullopt;
+  if (!ty.ok()) {
+    if (deep != nullptr) *deep = is_too_deep(ty.error());
+    return std::nullopt;
+  }
   return std::move(ty).value();
 }
 
-std::optional<Path> parse_path_in_literal(const Literal& lit, const std::string& content) {
-  std::optional<TokenStream> tokens = lex_content(lit, content);
+// As `parse_path_in_literal`, with `deep` as above.
+static std::optional<Path> parse_path_content(const Literal& lit, const std::string& content,
+                                              bool* deep) {
+  std::optional<TokenStream> tokens = lex_content(lit, content, deep);
   if (!tokens) return std::nullopt;
   Result<Path> path = parse_all<Path>(
       *tokens, [](ParseStream& in) { return parse_path(in); }, lit.span);
-  if (!path.ok()) return std::nullopt;
+  if (!path.ok()) {
+    if (deep != nullptr) *deep = is_too_deep(path.error());
+    return std::nullopt;
+  }
   return std::move(path).value();
+}
+
+std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string& content) {
+  return parse_type_content(lit, content, nullptr);
+}
+
+std::optional<Path> parse_path_in_literal(const Literal& lit, const std::string& content) {
+  return parse_path_content(lit, content, nullptr);
+}
+
+// The error for a string whose content is no `kind`: nesting too deep, or
+// an unknown value.
+static OptionError not_a_value(const Literal& lit, const std::string& content, bool deep) {
+  if (deep) return OptionError::custom(std::string(kNestingTooDeep)).with_span(lit.span);
+  return OptionError::unknown_value(content).with_span(lit.span);
 }
 
 // A string literal's value as `kind` (any kind but Flag).
@@ -69,13 +100,15 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
   }
   switch (kind) {
     case ValueKind::Type: {
-      std::optional<Type> ty = parse_type_in_literal(lit, content);
-      if (!ty) return OptionError::unknown_value(content).with_span(lit.span);
+      bool deep = false;
+      std::optional<Type> ty = parse_type_content(lit, content, &deep);
+      if (!ty) return not_a_value(lit, content, deep);
       return OptionValue(std::in_place_type<Type>, std::move(*ty));
     }
     case ValueKind::Path: {
-      std::optional<Path> path = parse_path_in_literal(lit, content);
-      if (!path) return OptionError::unknown_value(content).with_span(lit.span);
+      bool deep = false;
+      std::optional<Path> path = parse_path_content(lit, content, &deep);
+      if (!path) return not_a_value(lit, content, deep);
       return OptionValue(std::in_place_type<Path>, std::move(*path));
     }
     case ValueKind::String:

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
+#include "platform/limits.h"
 #include "platform/literal.h"
 #include "platform/unicode.h"
 
@@ -31,10 +32,6 @@ std::optional<Location> SourceMap::locate(Span span) const {
 }
 
 namespace {
-
-// Groups nest at most this deep; deeper input is an error, so no later stage
-// (printing, parsing, freeing the tree) meets a tree deeper than this.
-constexpr std::size_t kMaxGroupDepth = 1024;
 
 // The characters of operators and separators: `=`, `<`, `:`, `#`, `$` ...
 bool is_op_char(char c) {
@@ -363,11 +360,11 @@ class Lexer {
     return std::nullopt;
   }
 
-  // `(`, `[` or `{`: a group starts.
+  // `(`, `[` or `{`: a group starts. Groups nest at most `kMaxNestingDepth`
+  // deep, so no later stage (printing, parsing, freeing the tree) meets a
+  // deeper tree.
   std::optional<MessageListError> open(Delimiter delim, char c) {
-    if (frames_.size() > kMaxGroupDepth) {
-      return error(text::fill(text::kDelimitersTooDeep, std::to_string(kMaxGroupDepth)), pos_);
-    }
+    if (frames_.size() > kMaxNestingDepth) return error(std::string(kNestingTooDeep), pos_);
     Frame frame;
     frame.delim = delim;
     frame.open = c;

@@ -429,21 +429,31 @@ TEST(WireTest, EveryProperPrefixOfABufferIsRefused) {
 }
 
 TEST(WireTest, NestingIsLimited) {
-  for (std::size_t depth : {kMaxWireDepth, kMaxWireDepth + 1}) {
+  // Input deeper than the engine follows is the user's: the one error for
+  // it, at the span of the group one too deep. Answers may nest a little
+  // deeper than input.
+  for (std::size_t depth : {kMaxNestingDepth, kMaxNestingDepth + 1}) {
     SCOPED_TRACE(depth);
     Buf b;
-    for (std::size_t i = 0; i < depth; ++i) b.open(1, Delimiter::Parenthesis);
+    for (std::size_t i = 0; i < depth; ++i)
+      b.open(static_cast<std::uint32_t>(i % 7 + 1), Delimiter::Parenthesis);
     for (std::size_t i = 0; i < depth; ++i) b.close();
     Result<TokenStream> r = decode_all(b.bytes);
-    EXPECT_EQ(r.ok(), depth == kMaxWireDepth);
-
+    EXPECT_EQ(r.ok(), depth == kMaxNestingDepth);
+    if (!r.ok()) {
+      EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+      EXPECT_EQ(r.error().first().start, kMaxNestingDepth % 7 + 1);
+    }
+  }
+  for (std::size_t depth : {kMaxAnswerDepth, kMaxAnswerDepth + 1}) {
+    SCOPED_TRACE(depth);
     TokenStream made;
     for (std::size_t i = 0; i < depth; ++i) {
       TokenStream outer;
       outer.push_back(Group(Delimiter::Bracket, std::move(made), 1));
       made = std::move(outer);
     }
-    EXPECT_EQ(encode(made, 2).ok(), depth == kMaxWireDepth);
+    EXPECT_EQ(encode(made, 2).ok(), depth == kMaxAnswerDepth);
   }
 }
 

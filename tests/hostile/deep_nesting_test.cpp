@@ -18,9 +18,8 @@ namespace {
 
 constexpr std::size_t kDeep = 100000;
 
-// The decoder's error for a nest deeper than it takes.
-const std::string kTooDeep =
-    "groups nested more than " + std::to_string(bridge::kMaxWireDepth) + " deep";
+// The one error for nesting deeper than the engine follows.
+const std::string kTooDeep(kNestingTooDeep);
 
 std::string repeat(const std::string& s, std::size_t n) {
   std::string out;
@@ -76,16 +75,19 @@ TEST(DeepNestingTest, SourceTextNestedTooDeepIsALexerErrorAtTheFirstDelimiterToo
     SCOPED_TRACE(c.name);
     const std::string text =
         c.prefix + repeat(c.open, kDeep) + "u8" + repeat(c.close, kDeep) + " }";
-    // Nothing closes before the nest, so the 1025th opening delimiter of the
-    // text is the first one too many.
+    // Nothing closes before the nest, so the opening delimiter one past the
+    // limit is the first one too many.
     std::size_t column = 0;
     for (std::size_t i = 0, opened = 0; i < text.size() && column == 0; ++i) {
-      if ((text[i] == '(' || text[i] == '[' || text[i] == '{') && ++opened == 1025) column = i + 1;
+      if ((text[i] == '(' || text[i] == '[' || text[i] == '{') &&
+          ++opened == kMaxNestingDepth + 1) {
+        column = i + 1;
+      }
     }
     SourceMap map;
     Result<TokenStream> r = lex(text, map, map.add_file("deep.rs"));
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().first().text, "delimiters nested more than 1024 deep");
+    EXPECT_EQ(r.error().first().text, kTooDeep);
     std::optional<Location> at = map.locate(r.error().first().start);
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(at->line, 1u);
@@ -93,7 +95,7 @@ TEST(DeepNestingTest, SourceTextNestedTooDeepIsALexerErrorAtTheFirstDelimiterToo
   }
 }
 
-TEST(DeepNestingTest, BuffersNestedTooDeepAreOneErrorAtTheCallSite) {
+TEST(DeepNestingTest, BuffersNestedTooDeepAreOneError) {
   const Delimiter delimiters[] = {Delimiter::Parenthesis, Delimiter::Brace, Delimiter::Bracket,
                                   Delimiter::None};
   for (const MacroUse& m : kAllMacros) {
@@ -106,16 +108,25 @@ TEST(DeepNestingTest, BuffersNestedTooDeepAreOneErrorAtTheCallSite) {
       Answer a = call(m.id, Wire().rust(m.args).bytes, item.bytes);
       ASSERT_EQ(a.rc, bridge::kAnswered);
       EXPECT_EQ(a.problem, "");
-      ASSERT_EQ(a.errors.size(), 1u);
-      EXPECT_NE(a.errors[0].find(kTooDeep), std::string::npos) << a.errors[0];
+      EXPECT_EQ(a.errors, std::vector<std::string>{kTooDeep});
     }
   }
-  // In the arguments too.
+  // In the arguments too, but for `skip_serializing_none`, which never reads
+  // them: no depth of them is an error.
   Wire args;
   args.opens(kDeep, Delimiter::Parenthesis).closes(kDeep);
-  Answer a = call(MacroId::Apply, args.bytes, Wire().rust("struct S;").bytes);
-  ASSERT_EQ(a.errors.size(), 1u);
-  EXPECT_NE(a.errors[0].find(kTooDeep), std::string::npos) << a.errors[0];
+  for (const MacroUse& m : kAllMacros) {
+    SCOPED_TRACE(name_of(m.id));
+    Answer a = call(m.id, args.bytes, Wire().rust("struct S;").bytes);
+    ASSERT_EQ(a.rc, bridge::kAnswered);
+    EXPECT_EQ(a.problem, "");
+    if (m.id == MacroId::SkipSerializingNone) {
+      EXPECT_EQ(a.errors, std::vector<std::string>{});
+      EXPECT_EQ(count_tokens(a.tokens), count_tokens(*lex_in_span("struct S;", 1)));
+    } else if (m.id == MacroId::SerdeAs || m.id == MacroId::Apply) {
+      EXPECT_EQ(a.errors, std::vector<std::string>{kTooDeep});
+    }
+  }
 }
 
 // A nest of `depth` groups of `d` around `inner`, as records.
@@ -155,14 +166,14 @@ bool is_attribute_macro(MacroId id) {
 TEST(DeepNestingTest, TheDecoderTakesNestsAsDeepAsTheLexerDoes) {
   // Source text the lexer takes goes through the bridge too, and nothing
   // deeper: both stop at the same depth.
-  for (std::size_t depth : {bridge::kMaxWireDepth, bridge::kMaxWireDepth + 1}) {
+  for (std::size_t depth : {kMaxNestingDepth, kMaxNestingDepth + 1}) {
     SCOPED_TRACE(depth);
     const std::string text = repeat("(", depth) + repeat(")", depth);
     const bool lexes = lex_in_span(text, 1).ok();
     std::vector<bridge::InputGroup> groups;
     const Bytes buffer = Wire().opens(depth, Delimiter::Parenthesis).closes(depth).bytes;
     EXPECT_EQ(bridge::decode(buffer.data(), buffer.size(), 2, groups).ok(), lexes);
-    EXPECT_EQ(lexes, depth == bridge::kMaxWireDepth);
+    EXPECT_EQ(lexes, depth == kMaxNestingDepth);
   }
 }
 
@@ -170,7 +181,7 @@ TEST(DeepNestingTest, TheDecoderTakesNestsAsDeepAsTheLexerDoes) {
 // every macro; the test below runs it with no more stack than a compiler
 // thread leaves the engine.
 void expand_deepest_nests() {
-  const std::size_t depth = bridge::kMaxWireDepth;
+  const std::size_t depth = kMaxNestingDepth;
   const Delimiter paren = Delimiter::Parenthesis;
   // Where the deepest nest the decoder accepts can stand in an item (each
   // nest below is sized so that the deepest group is exactly `depth` down),
@@ -246,7 +257,7 @@ TEST(DeepNestingTest, GroupsAsDeepAsTheDecoderAllowsAreErrorsOrPassThrough) {
 
 TEST(DeepNestingTest, ArgumentsAsDeepAsTheDecoderAllows) {
   run_on_engine_stack([] {
-    const std::size_t depth = bridge::kMaxWireDepth;
+    const std::size_t depth = kMaxNestingDepth;
     const Delimiter paren = Delimiter::Parenthesis;
     // `_ => #[a(((...)))]`: apply puts the attribute inside the struct's
     // braces, one level deeper than it came; the attribute goes back as a
@@ -278,9 +289,9 @@ TEST(DeepNestingTest, ArgumentsAsDeepAsTheDecoderAllows) {
   });
 }
 
-// The errors that the item-kind check gives; a parse failure anywhere in the
-// item ends there (the walkers parse the whole item first).
-const std::vector<std::string> kNotStructOrEnumErrors{std::string(text::kNotStructOrEnum)};
+// A parse failure for nesting too deep anywhere in the item is that one
+// error, not the item-kind error (the walkers parse the whole item first).
+const std::vector<std::string> kTooDeepErrors{kTooDeep};
 
 TEST(DeepNestingTest, TypesNestedDeepAreOneError) {
   struct Case {
@@ -304,33 +315,33 @@ TEST(DeepNestingTest, TypesNestedDeepAreOneError) {
       Answer a = call(id, {}, Wire().rust(field).bytes);
       ASSERT_EQ(a.rc, bridge::kAnswered);
       EXPECT_EQ(a.problem, "");
-      EXPECT_EQ(a.errors, kNotStructOrEnumErrors);
+      EXPECT_EQ(a.errors, kTooDeepErrors);
     }
-    // A derive's parse failure is a syntax error of its own.
+    // The derives give the same error.
     Answer d = call(MacroId::SerializeDisplay, {}, Wire().rust(field).bytes);
     EXPECT_EQ(d.problem, "");
-    EXPECT_EQ(d.errors.size(), 1u);
+    EXPECT_EQ(d.errors, kTooDeepErrors);
 
     // The type as an apply rule's pattern: the rule grammar's depth error.
     Answer rule = call(MacroId::Apply, Wire().rust(c.ty + " => #[a]").bytes,
                        Wire().rust("struct S { a: u8 }").bytes);
     EXPECT_EQ(rule.problem, "");
-    EXPECT_EQ(rule.errors, std::vector<std::string>{"nesting too deep"});
+    EXPECT_EQ(rule.errors, kTooDeepErrors);
   }
 
-  // Inside a string literal, as serde_as reads `as = "..."`: the same error
-  // as any text that is no type.
+  // Inside a string literal, as serde_as reads `as = "...": the same error,
+  // not the one for text that is no type.
   auto as_error = [](const std::string& ty) {
     Wire list;
     list.open(Delimiter::Parenthesis).rust("as =").lit("\"" + ty + "\"").close();
     return call(MacroId::SerdeAs, {}, struct_with(attr("serde_as", list).rust("a: u8")).bytes)
         .errors;
   };
-  std::vector<std::string> deep = as_error(repeat("Vec<", kDeep) + "u8" + repeat(">", kDeep));
+  EXPECT_EQ(as_error(repeat("Vec<", kDeep) + "u8" + repeat(">", kDeep)), kTooDeepErrors);
+  EXPECT_EQ(as_error(repeat("(", kDeep) + "u8" + repeat(")", kDeep)), kTooDeepErrors);
   std::vector<std::string> bad = as_error("Vec<");
-  ASSERT_EQ(deep.size(), 1u);
   ASSERT_EQ(bad.size(), 1u);
-  EXPECT_EQ(deep[0].substr(0, deep[0].find('`')), bad[0].substr(0, bad[0].find('`')));
+  EXPECT_NE(bad[0], kTooDeep);
 }
 
 TEST(DeepNestingTest, ExpressionsNestedDeepParseOrAreOneError) {
@@ -338,6 +349,9 @@ TEST(DeepNestingTest, ExpressionsNestedDeepParseOrAreOneError) {
     const char* name;
     std::string expr;
     bool valid;
+    // For an invalid one: whether it fails for its depth, or as a syntax
+    // error (which is the item-kind error).
+    bool too_deep = true;
   };
   const Case cases[] = {
       {"negations", repeat("-", kDeep) + "1", true},
@@ -350,7 +364,7 @@ TEST(DeepNestingTest, ExpressionsNestedDeepParseOrAreOneError) {
       {"else if chains", repeat("if a { 1 } else ", kDeep) + "{ 2 }", true},
       {"closures", repeat("|x| ", kDeep) + "1", false},
       {"returns", repeat("return ", kDeep) + "1", false},
-      {"unsafe blocks", repeat("unsafe ", kDeep) + "{ 1 }", false},
+      {"unsafe blocks", repeat("unsafe ", kDeep) + "{ 1 }", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,7 +376,8 @@ TEST(DeepNestingTest, ExpressionsNestedDeepParseOrAreOneError) {
       EXPECT_EQ(a.errors, std::vector<std::string>{});
       EXPECT_EQ(count_tokens(a.tokens), count_tokens(*lex_in_span(item, 1)));
     } else {
-      EXPECT_EQ(a.errors, kNotStructOrEnumErrors);
+      EXPECT_EQ(a.errors, c.too_deep ? kTooDeepErrors
+                                     : std::vector<std::string>{std::string(text::kNotStructOrEnum)});
     }
   }
   // An option's value is an expression too.

@@ -17,13 +17,12 @@
 #include "entry/entry.h"
 #include "platform/lexer.h"
 #include "platform/print.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <pthread.h>
-#define TARVEX_HOSTILE_STACK_LIMIT 1
-#endif
+#include "platform/syntax/compiler_stack.h"
 
 namespace tarvex::hostile {
+
+using test::kEngineStack;
+using test::run_on_engine_stack;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -154,46 +153,6 @@ inline Wire& Wire::rust(std::string_view source) {
   }
   bytes.insert(bytes.end(), encoded->begin(), encoded->end());
   return *this;
-}
-
-/// The stack a compiler thread gives the engine at most: half of the 8 MiB
-/// that rustc runs its main thread with. Sanitizers make frames larger, so
-/// they get the whole of it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kEngineStack = 8u << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kEngineStack = 8u << 20;
-#else
-constexpr std::size_t kEngineStack = 4u << 20;
-#endif
-#else
-constexpr std::size_t kEngineStack = 4u << 20;
-#endif
-
-/// Runs `f` on a thread whose stack is `kEngineStack` and waits for it, so
-/// that using more stack than that crashes the test; where threads with a
-/// chosen stack size cannot be made, `f` runs on the calling thread.
-inline void run_on_engine_stack(const std::function<void()>& f) {
-#ifdef TARVEX_HOSTILE_STACK_LIMIT
-  pthread_attr_t attr;
-  pthread_t thread;
-  auto body = [](void* arg) -> void* {
-    (*static_cast<const std::function<void()>*>(arg))();
-    return nullptr;
-  };
-  if (pthread_attr_init(&attr) == 0) {
-    const bool made =
-        pthread_attr_setstacksize(&attr, kEngineStack) == 0 &&
-        pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&f)) == 0;
-    pthread_attr_destroy(&attr);
-    if (made) {
-      pthread_join(thread, nullptr);
-      return;
-    }
-  }
-#endif
-  f();
 }
 
 /// Reads a little-endian u32 at `p`.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/limits.h"
 #include "platform/token_dump.h"
 
 namespace tarvex {
@@ -316,13 +317,16 @@ TEST(LexerTest, SourceMapRegistersFilesAndLocatesSpans) {
 // and the work stays linear.
 TEST(LexerTest, HostileInputReturns) {
   {
+    // The first delimiter past the limit is where the error points.
+    const std::string expected =
+        "error 1:" + std::to_string(kMaxNestingDepth + 1) + ": " + std::string(kNestingTooDeep);
     std::string deep(100000, '(');
-    EXPECT_EQ(lex_dump(deep), "error 1:1025: delimiters nested more than 1024 deep");
+    EXPECT_EQ(lex_dump(deep), expected);
     std::string balanced = deep + std::string(100000, ')');
-    EXPECT_EQ(lex_dump(balanced), "error 1:1025: delimiters nested more than 1024 deep");
+    EXPECT_EQ(lex_dump(balanced), expected);
   }
   {
-    std::string ok = std::string(1024, '[') + std::string(1024, ']');
+    std::string ok = std::string(kMaxNestingDepth, '[') + std::string(kMaxNestingDepth, ']');
     SourceMap map;
     Result<TokenStream> r = lex(ok, map, 0);
     ASSERT_TRUE(r.ok());
@@ -332,7 +336,7 @@ TEST(LexerTest, HostileInputReturns) {
       ++depth;
       s = &s->front().group()->stream();
     }
-    EXPECT_EQ(depth, 1024);
+    EXPECT_EQ(depth, static_cast<int>(kMaxNestingDepth));
   }
   {
     std::string big = "\"" + std::string(10 * 1024 * 1024, 'a') + "\\n\" x";

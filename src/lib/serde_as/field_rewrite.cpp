@@ -35,19 +35,34 @@ Attribute serde_string_attribute(std::string_view key, const std::string& text) 
 
 // `(as = "A", x(as))` gives `(r#as = "A", x(as))`: only top-level `as`
 // identifiers are renamed, each keeping its span. False when there was none.
-bool rename_as_keys(Attribute& attr) {
-  const MetaList* list = get_if<MetaList>(&attr.meta);
-  if (!list) return false;
-  TokenStream renamed = list->group.stream();
+// The top-level `as` identifiers of `tokens` renamed, and those of the
+// invisible groups in it (an item that came as a `$m:meta`). False when there
+// was none.
+bool rename_as_in(TokenStream& tokens) {
   bool changed = false;
-  for (TokenTree& tt : renamed) {
+  for (TokenTree& tt : tokens) {
     const Ident* id = tt.ident();
     if (id && id->is("as")) {
       tt = Ident("as", id->span, true);
       changed = true;
     }
+    const Group* g = tt.group();
+    if (g && g->delimiter == Delimiter::None) {
+      TokenStream inner = g->stream();
+      if (rename_as_in(inner)) {
+        tt = Group(Delimiter::None, std::move(inner), g->span);
+        changed = true;
+      }
+    }
   }
-  if (!changed) return false;
+  return changed;
+}
+
+bool rename_as_keys(Attribute& attr) {
+  const MetaList* list = get_if<MetaList>(&attr.meta);
+  if (!list) return false;
+  TokenStream renamed = list->group.stream();
+  if (!rename_as_in(renamed)) return false;
   Group group(list->group.delimiter, std::move(renamed), list->group.span);
   attr.set_meta(MetaList{list->path, std::move(group)});
   return true;

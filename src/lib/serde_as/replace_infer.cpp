@@ -9,10 +9,10 @@
 namespace tarvex {
 namespace {
 
-// Types handed in were parsed under the parser's depth limit; this bound only
-// keeps a hand-built tree from running the stack out. Deeper levels are left
-// as written (replacement) or not searched (search).
-constexpr int kMaxTypeDepth = 4 * kMaxDepth;
+// Types handed in were parsed under the parser's depth limit; the same
+// bound (`kMaxNestingDepth`) only keeps a hand-built tree from running the
+// stack out. Deeper levels are left as written (replacement) or not searched
+// (search).
 
 bool replace_in(Type& ty, const Type& replacement, int depth);
 
@@ -62,7 +62,7 @@ bool replace_in_last_segment(Path& path, const Type& replacement, int depth) {
 // Replaces in place; true when anything below `ty` changed, so the groups
 // around it are printed anew.
 bool replace_in(Type& ty, const Type& replacement, int depth) {
-  if (depth > kMaxTypeDepth) return false;
+  if (depth > static_cast<int>(kMaxNestingDepth)) return false;
   ++depth;
   if (holds_alternative<TypeInfer>(ty)) {
     ty = replacement;
@@ -134,7 +134,7 @@ bool search_path(const Path& path, const Ident& name, int depth) {
 
 // The same positions as `replace_in`.
 bool search(const Type& ty, const Ident& name, int depth) {
-  if (depth > kMaxTypeDepth) return false;
+  if (depth > static_cast<int>(kMaxNestingDepth)) return false;
   ++depth;
   if (const TypeArray* t = get_if<TypeArray>(&ty)) return search(*t->elem, name, depth);
   if (const TypeSlice* t = get_if<TypeSlice>(&ty)) return search(*t->elem, name, depth);

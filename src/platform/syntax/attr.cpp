@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
@@ -30,6 +31,17 @@ Result<Meta> parse_meta(ParseStream& in) {
 }
 
 Status parse_meta_into(ParseStream& in, Meta& out) {
+  // A `$m:meta` (or a `$p:path` standing alone) in an invisible group.
+  if (in.peek_group(Delimiter::None) && (!in.peek(1) || in.peek_punct(',', 1))) {
+    DepthGuard guard(in);
+    if (!guard.ok()) return too_deep(in);
+    const Group& g = *in.next().group();
+    ParseStream inner = in.open(g);
+    RETURN_IF_ERROR(parse_meta_into(inner, out));
+    RETURN_IF_ERROR(inner.expect_end());
+    out.group = g;
+    return ok_status();
+  }
   Path path;
   RETURN_IF_ERROR(parse_mod_path_into(in, path));
   const TokenTree* t = in.peek();
@@ -98,7 +110,10 @@ Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
   return list;
 }
 
-void to_tokens(const Meta& node, TokenStream& out) {
+namespace {
+
+// The meta without its group.
+void print_meta_inner(const Meta& node, TokenStream& out) {
   if (const Path* path = get_if<Path>(&node)) {
     to_tokens(*path, out);
   } else if (const MetaList* list = get_if<MetaList>(&node)) {
@@ -109,6 +124,18 @@ void to_tokens(const Meta& node, TokenStream& out) {
     out.emplace_back(nv->eq);
     to_tokens(nv->value, out);
   }
+}
+
+}  // namespace
+
+void to_tokens(const Meta& node, TokenStream& out) {
+  if (!node.group) {
+    print_meta_inner(node, out);
+    return;
+  }
+  TokenStream inner;
+  print_meta_inner(node, inner);
+  syntax_internal::print_in_groups(*node.group, std::move(inner), out);
 }
 
 void to_tokens(const Attribute& node, TokenStream& out) {

@@ -31,6 +31,10 @@ struct Meta : OneOf<Path, MetaList, MetaNameValue> {
   TARVEX_NODE_MEMBERS(Meta);
   const Path& path() const;
   Span span() const { return path().span(); }
+
+  /// The invisible group a `$m:meta` of a declarative macro came in; printing
+  /// puts the meta back inside one of the same span.
+  OptionalBox<Group> group;
 };
 
 /// `#[meta]` (outer) or `#![meta]` (inner).

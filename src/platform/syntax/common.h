@@ -78,9 +78,12 @@ struct Punctuated {
 };
 
 /// `'a`: a joint apostrophe followed by an identifier, as the compiler gives it.
+/// A `$l:lifetime` of a declarative macro arrives in an invisible group, kept
+/// in `group` so that printing hands it back as it came.
 struct Lifetime {
   Punct apostrophe{'\'', Spacing::Joint};
   Ident ident;
+  OptionalBox<Group> group;
   Span span() const { return apostrophe.span; }
 };
 

@@ -520,7 +520,7 @@ class ExprParser {
     }
     if (w == "break" || w == "continue") {
       in_.advance();
-      if (in_.peek_lifetime()) in_.advance(2);
+      in_.advance(in_.lifetime_width());
       if (w == "break" && can_begin_expr(allow_struct)) {
         ASSIGN_OR_RETURN(Parsed value, expr(allow_struct));
         (void)value;
@@ -830,7 +830,7 @@ Result<Expr> parse_expr(ParseStream& in) {
   // continue it, so it is the whole expression, as the parser below finds
   // one level deeper.
   const TokenTree* first = in.peek();
-  if (first && first->literal() && in.context().depth < kMaxDepth &&
+  if (first && first->literal() && in.context().depth < kMaxNestingDepth &&
       (!in.peek(1) || in.peek_punct(',', 1))) {
     Expr e;
     e.kind = ExprKind::Lit;

@@ -21,10 +21,7 @@ namespace {
 Punctuated<Lifetime> parse_lifetime_bounds(ParseStream& in) {
   Punctuated<Lifetime> bounds;
   while (in.peek_lifetime()) {
-    Lifetime lt;
-    lt.apostrophe = *in.next().punct();
-    lt.ident = *in.next().ident();
-    bounds.items.push_back(std::move(lt));
+    bounds.items.push_back(in.expect_lifetime().value());
     std::optional<Punct> plus = in.consume_punct('+');
     if (!plus) break;
     bounds.seps.push_back(*plus);

@@ -67,6 +67,11 @@ inline GroupToken group_token(const Group& g) {
   return t;
 }
 
+/// `inner` inside invisible groups of the spans of `outer` and of each lone
+/// invisible group within it: how a node that came in such groups (a
+/// `$p:path`, a `$m:meta`) prints after its contents were printed anew.
+void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out);
+
 /// A raw identifier, or a plain one that is no keyword and not `_`: a name
 /// that can only begin a path wherever a type, bound or argument may stand.
 inline bool peek_plain_name(const ParseStream& in) {

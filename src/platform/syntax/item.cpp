@@ -76,6 +76,17 @@ bool is_restriction(const Group& g) {
   return ts.size() == 1 && (w == "crate" || w == "self" || w == "super");
 }
 
+// An invisible group that holds a visibility: nothing (an empty `$v:vis`),
+// `pub`, or such a group again. No type begins with `pub`, so a tuple
+// field's `$t:ty` is never taken for one.
+bool is_grouped_visibility(const Group& g) {
+  if (g.delimiter != Delimiter::None) return false;
+  const TokenStream& ts = g.stream();
+  if (ts.empty()) return true;
+  if (ts[0].group()) return ts.size() == 1 && is_grouped_visibility(*ts[0].group());
+  return ts[0].ident() && ts[0].ident()->is("pub");
+}
+
 // `in path` inside a restriction: checked, so that `pub(in)` is an error.
 Status check_restriction(const ParseStream& in, const Group& g) {
   if (!g.stream()[0].ident()->is("in")) return ok_status();
@@ -240,6 +251,17 @@ void Fields::touch() {
 }
 
 Result<Visibility> parse_visibility(ParseStream& in) {
+  const TokenTree* first = in.peek();
+  if (const Group* g = first ? first->group() : nullptr) {
+    if (is_grouped_visibility(*g)) {
+      ParseStream inner = in.open(*g);
+      ASSIGN_OR_RETURN(Visibility vis, parse_visibility(inner));
+      RETURN_IF_ERROR(inner.expect_end());
+      vis.group = *g;
+      in.advance();
+      return vis;
+    }
+  }
   Visibility vis;
   std::optional<Ident> pub = in.consume_keyword("pub");
   if (!pub) return vis;
@@ -358,6 +380,10 @@ Result<DeriveInput> parse_derive_input(ParseStream& in) {
 }
 
 void to_tokens(const Visibility& node, TokenStream& out) {
+  if (node.group) {
+    out.emplace_back(*node.group);
+    return;
+  }
   if (node.pub_tok) out.emplace_back(*node.pub_tok);
   if (node.restriction) out.emplace_back(*node.restriction);
 }

@@ -13,9 +13,12 @@
 namespace tarvex {
 
 /// `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in a::b)`, or nothing.
+/// A `$v:vis` of a declarative macro arrives as an invisible group, empty or
+/// around the visibility; `group` keeps it for printing.
 struct Visibility {
   std::optional<Ident> pub_tok;
   std::optional<Group> restriction;
+  OptionalBox<Group> group;
   bool inherited() const { return !pub_tok; }
 };
 

@@ -78,9 +78,28 @@ Result<Ident> ParseStream::expect_any_ident() {
   return error_expected("identifier");
 }
 
+bool is_grouped_lifetime(const Group& g) {
+  if (g.delimiter != Delimiter::None) return false;
+  const TokenStream& ts = g.stream();
+  if (ts.size() == 1) return ts[0].group() && is_grouped_lifetime(*ts[0].group());
+  return ts.size() == 2 && ts[0].punct() && ts[0].punct()->ch == '\'' && ts[0].punct()->joint() &&
+         ts[1].ident();
+}
+
 Result<Lifetime> ParseStream::expect_lifetime() {
-  if (!peek_lifetime()) return error_expected("lifetime");
+  std::size_t width = lifetime_width();
+  if (width == 0) return error_expected("lifetime");
   Lifetime lt;
+  if (width == 1) {
+    // The lifetime inside, however many groups deep; the outer group prints.
+    const Group& outer = *next().group();
+    const Group* g = &outer;
+    while (g->stream().size() == 1) g = g->stream()[0].group();
+    lt.apostrophe = *g->stream()[0].punct();
+    lt.ident = *g->stream()[1].ident();
+    lt.group = outer;
+    return lt;
+  }
   lt.apostrophe = *next().punct();
   lt.ident = *next().ident();
   return lt;
@@ -107,6 +126,8 @@ Status ParseStream::expect_end() const {
   return error("unexpected token");
 }
 
-MessageListError too_deep(const ParseStream& in) { return in.error("nesting too deep"); }
+MessageListError too_deep(const ParseStream& in) { return in.error(std::string(kNestingTooDeep)); }
+
+bool is_too_deep(const MessageListError& e) { return e.first().text == kNestingTooDeep; }
 
 }  // namespace tarvex

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/limits.h"
 #include "platform/result.h"
 #include "platform/syntax/common.h"
 #include "platform/tokens.h"
@@ -22,14 +23,12 @@
 
 namespace tarvex {
 
-/// Nesting of groups, types and expressions beyond this depth is a syntax
-/// error rather than a risk to the compiler's stack.
-constexpr int kMaxDepth = 256;
-
 /// Shared by a stream and the streams opened on its groups: the depth of
-/// recursion so far, so deep input fails cleanly.
+/// recursion so far, so deep input fails cleanly. A parse begun outside the
+/// engine's entry counts its stack from here.
 struct ParseContext {
-  int depth = 0;
+  std::size_t depth = 0;
+  StackScope stack;
 };
 
 /// A position in one token list. Copying a stream is free: it is how a parser
@@ -68,7 +67,11 @@ class ParseStream {
   bool peek_punct2(char a, char b, std::size_t n = 0) const;
   bool peek_keyword(std::string_view word, std::size_t n = 0) const;
   bool peek_ident(std::size_t n = 0) const;
-  bool peek_lifetime(std::size_t n = 0) const;
+  /// `'a`, or `'a` alone in an invisible group (a `$l:lifetime`).
+  bool peek_lifetime(std::size_t n = 0) const { return lifetime_width(n) != 0; }
+  /// The tokens the lifetime `n` ahead takes: 2 for `'a`, 1 for a group, 0
+  /// when there is none.
+  std::size_t lifetime_width(std::size_t n = 0) const;
   bool peek_group(Delimiter d, std::size_t n = 0) const;
   bool peek_literal(std::size_t n = 0) const;
 
@@ -119,11 +122,17 @@ TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n)
   return t && t->ident() && t->ident()->is(word);
 }
 
-TARVEX_PEEK bool ParseStream::peek_lifetime(std::size_t n) const {
+/// True when `g` is an invisible group holding exactly one lifetime, bare or
+/// in further invisible groups.
+bool is_grouped_lifetime(const Group& g);
+
+TARVEX_PEEK std::size_t ParseStream::lifetime_width(std::size_t n) const {
   const TokenTree* t = peek(n);
-  if (!t || !t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return false;
+  if (!t) return 0;
+  if (const Group* g = t->group()) return is_grouped_lifetime(*g) ? 1 : 0;
+  if (!t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return 0;
   const TokenTree* id = peek(n + 1);
-  return id && id->ident();
+  return id && id->ident() ? 2 : 0;
 }
 
 TARVEX_PEEK bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
@@ -137,20 +146,24 @@ TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
 }
 
 /// Counts one level of recursion for as long as it lives; `ok()` is false once
-/// the depth limit is passed (the parser then gives `too_deep()`).
+/// the depth limit or the stack budget is passed (the parser then gives
+/// `too_deep()`).
 class DepthGuard {
  public:
   explicit DepthGuard(const ParseStream& in) : ctx_(&in.context()) { ++ctx_->depth; }
   ~DepthGuard() { --ctx_->depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool ok() const { return ctx_->depth <= kMaxDepth; }
+  bool ok() const { return ctx_->depth <= kMaxNestingDepth && !stack_exhausted(); }
 
  private:
   ParseContext* ctx_;
 };
-/// "nesting too deep" at the stream's next token.
+/// `kNestingTooDeep` at the stream's next token.
 MessageListError too_deep(const ParseStream& in);
+/// True when `e` is that error: callers that try one parse after another
+/// report it instead of the error of their last try.
+bool is_too_deep(const MessageListError& e);
 
 /// Parses all of `tokens` with `parse` (a function `Result<T>(ParseStream&)`);
 /// any token left over is a syntax error.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
@@ -39,6 +40,8 @@ bool can_start_bound(const ParseStream& in) {
   if (peek_plain_name(in)) return true;
   if (in.peek_lifetime() || in.peek_punct('?') || in.peek_punct('~')) return true;
   if (in.peek_group(Delimiter::Parenthesis) || in.peek_group(Delimiter::Bracket)) return true;
+  // A `$p:path` or `$l:lifetime` of a declarative macro.
+  if (in.peek_group(Delimiter::None)) return true;
   if (peek_bound_lifetimes(in) || in.peek_keyword("const") || in.peek_keyword("async")) {
     return true;
   }
@@ -50,14 +53,20 @@ std::size_t const_arg_length(const ParseStream& in) {
   if (in.peek_literal() || in.peek_keyword("true") || in.peek_keyword("false")) return 1;
   if (in.peek_group(Delimiter::Brace)) return 1;
   if (in.peek_punct('-') && in.peek_literal(1)) return 2;
-  // A literal that a declarative macro passed in an invisible group.
+  // A literal or an expression that a declarative macro passed in an
+  // invisible group (`$e:expr`, `$b:block`); a group that could hold a type
+  // is read as one.
   if (in.peek_group(Delimiter::None)) {
     const Group& g = *in.peek()->group();
-    ParseContext ctx;
-    ParseStream inner(g.stream(), ctx);
+    ParseStream inner(g.stream(), in.context());
     if (inner.peek_group(Delimiter::None)) return 0;
     std::size_t n = const_arg_length(inner);
     if (n != 0 && n == g.stream().size()) return 1;
+    if (inner.at_end() || inner.peek_lifetime()) return 0;
+    if (!can_start_type(inner)) return 1;
+    // `N * 2` begins like a type: only what is no whole type is an expression.
+    Result<Type> ty = parse_type(inner);
+    return ty.ok() && inner.at_end() ? 0 : 1;
   }
   return 0;
 }
@@ -71,6 +80,21 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
   RETURN_IF_ERROR(sub.expect_end());
   in.advance(n);
   return Box<Expr>(std::move(value));
+}
+
+void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
+  std::vector<Span> spans;
+  for (const Group* g = &outer;;) {
+    spans.push_back(g->span);
+    const TokenStream& ts = g->stream();
+    if (ts.size() != 1 || !ts[0].group() || ts[0].group()->delimiter != Delimiter::None) break;
+    g = ts[0].group();
+  }
+  for (std::size_t i = spans.size(); i-- > 1;) {
+    TokenStream wrapped{Group(Delimiter::None, std::move(inner), spans[i])};
+    inner = std::move(wrapped);
+  }
+  out.emplace_back(Group(Delimiter::None, std::move(inner), spans[0]));
 }
 
 void print_path_segment(const PathSegment& seg, TokenStream& out) {
@@ -107,6 +131,14 @@ TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& 
   return args;
 }
 
+// `(A, B) -> C` into `seg`.
+TARVEX_NOINLINE Status parse_parenthesized_args_into(ParseStream& in, PathSegment& seg) {
+  Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
+  if (!args.ok()) return std::move(args).error();
+  seg.args.emplace<ParenthesizedArgs>(std::move(args).value());
+  return ok_status();
+}
+
 // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R` into `seg`; which argument forms count
 // depends on where the path stands.
 TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, PathSegment& seg) {
@@ -122,14 +154,29 @@ TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, Path
   if (turbofish || angle) {
     RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
   } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
-    ASSIGN_OR_RETURN(ParenthesizedArgs args, parse_parenthesized_args(in));
-    seg.args = std::move(args);
+    return parse_parenthesized_args_into(in, seg);
   }
+  return ok_status();
+}
+
+Status parse_path_with_into(ParseStream& in, PathStyle style, Path& path);
+
+// A path alone in an invisible group (a `$p:path`), into `path`.
+TARVEX_NOINLINE Status parse_grouped_path_into(ParseStream& in, PathStyle style, Path& path) {
+  DepthGuard guard(in);
+  if (!guard.ok()) return too_deep(in);
+  const Group& g = *in.next().group();
+  ParseStream inner = in.open(g);
+  RETURN_IF_ERROR(parse_path_with_into(inner, style, path));
+  RETURN_IF_ERROR(inner.expect_end());
+  // The outermost group: printing finds any inner ones inside it.
+  path.group = g;
   return ok_status();
 }
 
 // `::a::b<T>`: segments in the given style, separated by `::`.
 Status parse_path_with_into(ParseStream& in, PathStyle style, Path& path) {
+  if (in.peek_group(Delimiter::None)) return parse_grouped_path_into(in, style, path);
   path.leading_colon = in.consume_punct2(':', ':');
   // Room for the segments of `a::b::C` read ahead: names joined by `::`.
   std::size_t names = 1;
@@ -206,14 +253,36 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
 // A type argument, or the name part of a binding (`Item<'a> = T`), into
 // `arg`: parsed as a type first, then turned into the name when `=` or `:`
 // follows.
-TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
-  Type& ty = arg.emplace<Type>();
-  RETURN_IF_ERROR(parse_type_into(in, ty));
+// The binding or constraint whose name part `arg` holds as a type, when `=`
+// or `:` follows it. Apart from the type argument's own frame, so that the
+// recursion through nested arguments does not carry these locals.
+TARVEX_NOINLINE Status finish_binding(ParseStream& in, GenericArgument& arg) {
   Ident ident;
   std::optional<AngleBracketedArgs> generics;
-  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(ty, ident, generics)) {
+  if (binding_name(get<Type>(arg), ident, generics)) {
     ASSIGN_OR_RETURN(arg, parse_binding(in, std::move(ident), std::move(generics)));
   }
+  return ok_status();
+}
+
+TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
+  RETURN_IF_ERROR(parse_type_into(in, arg.emplace<Type>()));
+  if (in.peek_punct('=') || in.peek_punct(':')) return finish_binding(in, arg);
+  return ok_status();
+}
+
+// A lifetime argument, into `arg`.
+TARVEX_NOINLINE Status parse_lifetime_argument_into(ParseStream& in, GenericArgument& arg) {
+  ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
+  arg = GenericArgument(std::move(lt));
+  return ok_status();
+}
+
+// A const argument of `n` tokens, into `arg`.
+TARVEX_NOINLINE Status parse_const_argument_into(ParseStream& in, std::size_t n,
+                                                 GenericArgument& arg) {
+  ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
+  arg = GenericArgument(ConstArg{std::move(value)});
   return ok_status();
 }
 
@@ -221,16 +290,8 @@ TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument
 Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
   // A plain name is no lifetime or const argument: a type, or a binding's name.
   if (peek_plain_name(in)) return parse_type_argument_into(in, arg);
-  if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    arg = GenericArgument(std::move(lt));
-    return ok_status();
-  }
-  if (std::size_t n = const_arg_length(in)) {
-    ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-    arg = GenericArgument(ConstArg{std::move(value)});
-    return ok_status();
-  }
+  if (in.peek_lifetime()) return parse_lifetime_argument_into(in, arg);
+  if (std::size_t n = const_arg_length(in)) return parse_const_argument_into(in, n, arg);
   if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
   return parse_type_argument_into(in, arg);
 }
@@ -267,7 +328,9 @@ TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound
     ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
     bound.lifetimes = std::move(lifetimes);
   }
-  if (!in.peek_punct2(':', ':') && !peek_segment_ident(in)) return in.error_expected("trait bound");
+  if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
+    return in.error_expected("trait bound");
+  }
   return parse_path_into(in, bound.path);
 }
 
@@ -431,9 +494,26 @@ Result<ReturnType> parse_return_type(ParseStream& in) {
   return r;
 }
 
-void to_tokens(const Path& node, TokenStream& out) {
+namespace {
+
+// The segments of `node`, without its group.
+void print_path_inner(const Path& node, TokenStream& out) {
   if (node.leading_colon) push(out, *node.leading_colon);
   print_punctuated(node.segments, out, syntax_internal::print_path_segment);
+}
+
+}  // namespace
+
+void to_tokens(const Path& node, TokenStream& out) {
+  if (!node.group) {
+    print_path_inner(node, out);
+    return;
+  }
+  // The segments may have been edited: they are printed again inside the
+  // groups they came in, each with its own span.
+  TokenStream inner;
+  print_path_inner(node, inner);
+  syntax_internal::print_in_groups(*node.group, std::move(inner), out);
 }
 
 void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
@@ -508,6 +588,10 @@ void to_tokens(const ReturnType& node, TokenStream& out) {
 }
 
 void to_tokens(const Lifetime& node, TokenStream& out) {
+  if (node.group) {
+    out.emplace_back(*node.group);
+    return;
+  }
   push(out, node.apostrophe);
   push(out, node.ident);
 }

@@ -63,6 +63,9 @@ struct Path {
 
   std::optional<Punct2> leading_colon;
   Punctuated<PathSegment, Punct2> segments;
+  /// The invisible group a `$p:path` of a declarative macro came in; printing
+  /// puts the segments back inside one of the same span.
+  OptionalBox<Group> group;
 
   Span span() const;
   /// True when the path is exactly the one plain identifier `name`: no leading

@@ -1,7 +1,9 @@
 // Types: parsing every form of the type grammar, then printing.
 #include "platform/syntax/ty.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
@@ -72,8 +74,51 @@ TARVEX_NOINLINE Result<Type> bare_trait_object(ParseStream& in, TraitBound first
 }
 
 // `(T)`, `(T,)`, `()`, `(A, B)`; `(Tr) + Send` is a trait object.
-TARVEX_NOINLINE Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_plus) {
-  const Group& g = *in.next().group();
+Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus);
+
+// The parenthesised groups from `outer` in that hold nothing but another
+// one, outermost first: `((((T))))` is taken in a loop, not a recursion, so
+// that the deepest nest rustc compiles costs a frame, not a frame per level.
+TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus) {
+  std::vector<const Group*> chain;
+  const Group* g = in.peek()->group();
+  while (g->stream().size() == 1 && g->stream()[0].group() &&
+         g->stream()[0].group()->delimiter == Delimiter::Parenthesis) {
+    chain.push_back(g);
+    g = g->stream()[0].group();
+  }
+  if (chain.empty()) {
+    in.advance();
+    return parse_paren_or_tuple_at(in, *g, allow_plus);
+  }
+  // Each group is a level of nesting: `chain[i]` is `i` levels below this
+  // one, which the caller counted, and `g` is `chain.size()` below.
+  ParseContext& ctx = in.context();
+  if (ctx.depth + chain.size() > kMaxNestingDepth) {
+    const std::size_t i = kMaxNestingDepth + 1 - ctx.depth;
+    const Group& too_deep_at = i < chain.size() ? *chain[i] : *g;
+    return MessageListError(std::string(kNestingTooDeep), too_deep_at.span);
+  }
+  ctx.depth += chain.size();
+  // The innermost group of the chain, read where its enclosing group holds it.
+  ParseStream last = in.open(*chain.back());
+  last.advance();
+  Result<Type> innermost = parse_paren_or_tuple_at(last, *g, false);
+  ctx.depth -= chain.size();
+  if (!innermost.ok()) return innermost;
+  in.advance();
+  Type ty = std::move(innermost).value();
+  for (std::size_t i = chain.size(); i-- > 0;) {
+    TypeParen paren;
+    paren.paren = group_token(*chain[i]);
+    paren.elem = Box<Type>(std::move(ty));
+    ty = Type(std::move(paren));
+  }
+  return ty;
+}
+
+// `(T)`, `(A, B)`, `()` or `(Tr) + Send` at the group `g`, already consumed.
+Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus) {
   ParseStream inner = in.open(g);
   if (inner.at_end()) {
     TypeTuple tuple;
@@ -124,19 +169,31 @@ TARVEX_NOINLINE Result<Type> parse_paren_or_tuple(ParseStream& in, bool allow_pl
 }
 
 // `[T]` or `[T; N]`.
+TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
+                                                   Box<Type> elem);
+
+// The element is parsed into its box at once, and the rest is done in a
+// frame of its own: nested arrays then cost little stack per level.
 TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(Type elem, parse_type(inner));
+  Box<Type> elem;
+  RETURN_IF_ERROR(parse_type_into(inner, *elem));
+  return finish_array_or_slice(inner, g, std::move(elem));
+}
+
+// `[T]` or `[T; N]` once `T` is read.
+TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
+                                                   Box<Type> elem) {
   if (inner.at_end()) {
     TypeSlice slice;
     slice.bracket = group_token(g);
-    slice.elem = Box<Type>(std::move(elem));
+    slice.elem = std::move(elem);
     return Type(std::move(slice));
   }
   TypeArray array;
   array.bracket = group_token(g);
-  array.elem = Box<Type>(std::move(elem));
+  array.elem = std::move(elem);
   ASSIGN_OR_RETURN(array.semi, inner.expect_punct(';'));
   ASSIGN_OR_RETURN(Expr len, parse_expr(inner));
   RETURN_IF_ERROR(inner.expect_end());
@@ -372,7 +429,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
       case Delimiter::None:
         return parse_type_group(in);
       case Delimiter::Parenthesis:
-        return parse_paren_or_tuple(in, allow_plus);
+        return parse_paren_chain(in, allow_plus);
       case Delimiter::Bracket:
         return parse_array_or_slice(in);
       case Delimiter::Brace:
@@ -429,6 +486,36 @@ void print_bare_fn_inputs(const TypeBareFn& fn, TokenStream& out) {
   if (v.comma) push(out, *v.comma);
 }
 
+// `((((T))))`: the parentheses printed anew (each edited around an edited
+// type) are made in a loop from the inside out, as they were parsed, so that
+// printing the deepest nest rustc compiles costs a frame, not one per level.
+void print_paren_chain(const TypeParen& top, TokenStream& out) {
+  std::vector<const TypeParen*> chain{&top};
+  while (!chain.back()->paren.source) {
+    const TypeParen* inner = get_if<TypeParen>(&*chain.back()->elem);
+    if (!inner) break;
+    chain.push_back(inner);
+  }
+  TokenStream tokens;
+  if (chain.back()->paren.source) {
+    // An unedited group holds what everything inside it prints.
+    tokens.emplace_back(*chain.back()->paren.source);
+    chain.pop_back();
+  } else {
+    to_tokens(*chain.back()->elem, tokens);
+    Group g(Delimiter::Parenthesis, std::move(tokens), chain.back()->paren.span);
+    tokens = TokenStream{std::move(g)};
+    chain.pop_back();
+  }
+  while (!chain.empty()) {
+    Group g(Delimiter::Parenthesis, std::move(tokens), chain.back()->paren.span);
+    tokens = TokenStream{std::move(g)};
+    chain.pop_back();
+  }
+  out.insert(out.end(), std::make_move_iterator(tokens.begin()),
+             std::make_move_iterator(tokens.end()));
+}
+
 // `<T as Tr>::Name`: the trait's segments print inside the angle brackets.
 void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out) {
   const auto& segs = path.segments;
@@ -436,11 +523,15 @@ void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out
   push(out, qself.lt);
   to_tokens(*qself.ty, out);
   if (qself.as_tok) push(out, *qself.as_tok);
-  if (position > 0 && path.leading_colon) push(out, *path.leading_colon);
+  // The trait, in the invisible group it came in when it was a `$p:path`.
+  TokenStream trait_tokens;
+  TokenStream& trait_out = path.group ? trait_tokens : out;
+  if (position > 0 && path.leading_colon) push(trait_out, *path.leading_colon);
   for (std::size_t i = 0; i < position; ++i) {
-    print_path_segment(segs.items[i], out);
-    if (i + 1 < position && i < segs.seps.size()) push(out, segs.seps[i]);
+    print_path_segment(segs.items[i], trait_out);
+    if (i + 1 < position && i < segs.seps.size()) push(trait_out, segs.seps[i]);
   }
+  if (path.group) syntax_internal::print_in_groups(*path.group, std::move(trait_tokens), out);
   push(out, qself.gt);
   Punct2 colon2{Punct(':', Spacing::Joint), Punct(':')};
   if (position == 0 && path.leading_colon) colon2 = *path.leading_colon;
@@ -556,10 +647,7 @@ struct TypePrinter {
     out.emplace_back(t.delim);
   }
   void operator()(const TypeNever& t) const { push(out, t.bang); }
-  void operator()(const TypeParen& t) const {
-    print_group(t.paren, Delimiter::Parenthesis, out,
-                [&](TokenStream& inner) { to_tokens(*t.elem, inner); });
-  }
+  void operator()(const TypeParen& t) const { print_paren_chain(t, out); }
   void operator()(const TypePath& t) const {
     if (t.qself) {
       print_qualified_path(*t.qself, t.path, out);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/syntax/compiler_stack.h"
 #include "platform/syntax/syntax.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
@@ -395,23 +396,36 @@ TEST(ExprTest, DeepNestingIsAnErrorNotACrash) {
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 20));
     Source src(text);
-    Result<Expr> r = parse_all<Expr>(src.tokens, parse_expr);
+    Result<Expr> r = MessageListError("not run", kCallSite);
+    run_on_engine_stack([&] { r = parse_all<Expr>(src.tokens, parse_expr); });
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().first().text, "nesting too deep");
+    EXPECT_EQ(r.error().first().text, kNestingTooDeep);
   }
-  // Groups as deep as the lexer makes them (it stops at 1,024 levels).
+  // Groups as deep as rustc takes in an array length (1,187 parentheses)
+  // parse; as deep as the lexer makes them (10,240 levels) they run past the
+  // engine's stack, which is the same error.
   for (const char* open_close : {"()", "[]", "{}"}) {
-    SCOPED_TRACE(open_close);
-    Source src(repeat(std::string(1, open_close[0]), 1000) + "1" +
-               repeat(std::string(1, open_close[1]), 1000));
-    Result<Expr> r = parse_all<Expr>(src.tokens, parse_expr);
-    if (open_close[0] == '{') {
-      // A block's statements are not parsed, so its depth costs nothing.
-      ASSERT_TRUE(r.ok());
-      EXPECT_EQ(r->kind, ExprKind::Block);
-    } else {
-      ASSERT_FALSE(r.ok());
-      EXPECT_EQ(r.error().first().text, "nesting too deep");
+    for (std::size_t depth : {std::size_t{1200}, kMaxNestingDepth}) {
+      SCOPED_TRACE(std::string(open_close) + " " + std::to_string(depth));
+      Source src(repeat(std::string(1, open_close[0]), depth) + "1" +
+                 repeat(std::string(1, open_close[1]), depth));
+      Result<Expr> r = MessageListError("not run", kCallSite);
+      run_on_engine_stack([&] { r = parse_all<Expr>(src.tokens, parse_expr); });
+      if (depth == 1200 && !fits_engine_stack(depth) && open_close[0] != '{') {
+        // A sanitizer's build: parsed, or the one error.
+        if (!r.ok()) {
+          EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+        }
+      } else if (open_close[0] == '{' || depth == 1200) {
+        // A block's statements are not parsed, so its depth costs nothing.
+        ASSERT_TRUE(r.ok()) << src.describe(r.error());
+        EXPECT_EQ(r->kind, open_close[0] == '{'   ? ExprKind::Block
+                           : open_close[0] == '(' ? ExprKind::Paren
+                                                  : ExprKind::Array);
+      } else {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+      }
     }
   }
   // Within the limit, nesting is fine.

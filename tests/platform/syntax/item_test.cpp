@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/syntax/compiler_stack.h"
 #include "platform/syntax/syntax.h"
 #include "platform/syntax/syntax_dump.h"
 #include "support/test_util.h"
@@ -313,12 +314,25 @@ TEST(ItemTest, SyntaxErrorsPointAtTheOffendingToken) {
 }
 
 TEST(ItemTest, DeepTypesInFieldsAreAnErrorNotACrash) {
-  std::string ty;
-  for (int i = 0; i < 1000; ++i) ty += "&";
-  Source src("struct S(" + ty + "u8);");
-  Result<ItemStruct> r = parse_all<ItemStruct>(src.tokens, parse_item_struct);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().first().text, "nesting too deep");
+  // As deep as rustc compiles references (3,464 levels), then far deeper.
+  for (int depth : {3464, 100000}) {
+    SCOPED_TRACE(depth);
+    std::string ty;
+    for (int i = 0; i < depth; ++i) ty += "&";
+    Source src("struct S(" + ty + "u8);");
+    Result<ItemStruct> r = MessageListError("not run", kCallSite);
+    run_on_engine_stack([&] { r = parse_all<ItemStruct>(src.tokens, parse_item_struct); });
+    if (depth < 100000) {
+      if (fits_engine_stack(depth)) {
+        ASSERT_TRUE(r.ok()) << src.describe(r.error());
+      } else if (!r.ok()) {
+        EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+      }
+      continue;
+    }
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/syntax/compiler_stack.h"
 #include "platform/syntax/syntax_dump.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
@@ -99,9 +100,26 @@ TEST(TypeTest, ParsesEveryFormAndPrintsItBack) {
 
 TEST(TypeTest, SpanIsTheFirstTokens) {
   const char* cases[] = {
-      "u8",     "::a::B",   "[u8; 4]", "[u8]",    "&'a T",     "*const T",  "(u8,)", "(u8)",
-      "()",     "_",        "!",       "m!()",    "dyn Tr",    "Tr + Send", "impl Tr",
-      "fn(u8)", "unsafe fn()", "extern fn()", "for<'a> fn(&'a u8)", "<T as Tr>::X",
+      "u8",
+      "::a::B",
+      "[u8; 4]",
+      "[u8]",
+      "&'a T",
+      "*const T",
+      "(u8,)",
+      "(u8)",
+      "()",
+      "_",
+      "!",
+      "m!()",
+      "dyn Tr",
+      "Tr + Send",
+      "impl Tr",
+      "fn(u8)",
+      "unsafe fn()",
+      "extern fn()",
+      "for<'a> fn(&'a u8)",
+      "<T as Tr>::X",
       "for<'a> Tr<'a>",
   };
   for (const char* text : cases) {
@@ -242,8 +260,9 @@ TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 20));
-    std::string got = parse_error<Type>(text.c_str(), parse_type);
-    EXPECT_NE(got.find("nesting too deep"), std::string::npos) << got;
+    std::string got;
+    run_on_engine_stack([&] { got = parse_error<Type>(text.c_str(), parse_type); });
+    EXPECT_NE(got.find(kNestingTooDeep), std::string::npos) << got;
   }
   // Nesting within the limit is fine.
   std::string ok = repeat("Vec<", 100) + "u8" + repeat(">", 100);
@@ -251,13 +270,38 @@ TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
 }
 
 TEST(TypeTest, DeepGroupsAreAnError) {
-  TokenStream tokens{TokenTree(Ident("u8"))};
-  for (int i = 0; i < 1000; ++i) {
-    tokens = TokenStream{TokenTree(Group(Delimiter::Parenthesis, std::move(tokens)))};
+  // Parentheses as deep as the engine's limit lets a type nest (the type
+  // inside is a level too) are taken, as rustc takes 10,584 of them; past the
+  // limit is an error at the group one too deep. The nest is built by hand:
+  // the lexer stops at the limit itself.
+  for (std::size_t depth : {kMaxNestingDepth - 1, kMaxNestingDepth + 1}) {
+    SCOPED_TRACE(depth);
+    TokenStream tokens{TokenTree(Ident("u8"))};
+    for (std::size_t i = depth; i > 0; --i) {
+      tokens = TokenStream{
+          TokenTree(Group(Delimiter::Parenthesis, std::move(tokens), static_cast<Span>(i)))};
+    }
+    // Freeing and comparing the deepest nest recurse once per level.
+    run_on_engine_stack([&] {
+      Result<Type> r = parse_all<Type>(tokens, parse_type);
+      if (depth < kMaxNestingDepth) {
+        ASSERT_TRUE(r.ok()) << r.error().first().text;
+        std::size_t levels = 0;
+        for (const Type* t = &*r; const TypeParen* p = get_if<TypeParen>(t); t = &*p->elem) {
+          ++levels;
+        }
+        EXPECT_EQ(levels, depth);
+        EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
+        // Every group edited: printed anew, in the same groups.
+        for (Type* t = &*r; TypeParen* p = get_if<TypeParen>(t); t = &*p->elem) p->paren.touch();
+        EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
+      } else {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().first().text, kNestingTooDeep);
+        EXPECT_EQ(r.error().first().start, static_cast<Span>(depth));
+      }
+    });
   }
-  Result<Type> r = parse_all<Type>(tokens, parse_type);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().first().text, "nesting too deep");
 }
 
 TEST(TypeTest, EditedChildrenPrintInRebuiltGroups) {
@@ -311,9 +355,10 @@ TEST(TypeTest, CopiesOfBoxedFormsAreDeepAndIndependent) {
 // Token soup from a fixed seed: whatever parses must print back exactly, and
 // nothing may crash on what does not.
 TEST(TypeTest, TokenSoupParsesCleanlyOrFails) {
-  const char* words[] = {"Vec", "u8", "'a", "<", ">", ">>", ",", "::", "dyn", "impl", "fn",
-                         "for", "&", "*const", "mut", "(", ")", "[", "]", ";", "3", "+",
-                         "?", "=", ":", "_", "!", "as", "Item", "->", "{", "}", "...", "-"};
+  const char* words[] = {"Vec",  "u8",   "'a",  "<", ">",      ">>",  ",", "::", "dyn",
+                         "impl", "fn",   "for", "&", "*const", "mut", "(", ")",  "[",
+                         "]",    ";",    "3",   "+", "?",      "=",   ":", "_",  "!",
+                         "as",   "Item", "->",  "{", "}",      "...", "-"};
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
     seed = seed * 1103515245u + 12345u;
