@@ -306,8 +306,8 @@ TEST(WireTest, AnswersTheLoaderCouldNotRebuildAreRefused) {
     SCOPED_TRACE(c.name);
     // Both writers: the answer's, and the one that makes input buffers.
     for (bool answer : {true, false}) {
-      Result<Bytes> r = answer ? encode_compact(TokenStream{c.token}, {}, 1)
-                               : encode(TokenStream{c.token}, 1);
+      Result<Bytes> r =
+          answer ? encode_compact(TokenStream{c.token}, {}, 1) : encode(TokenStream{c.token}, 1);
       EXPECT_EQ(r.ok(), c.ok) << (answer ? "answer" : "input");
       if (!r.ok()) {
         EXPECT_EQ(r.error().first().start, kCallSite);
@@ -326,8 +326,8 @@ TEST(WireTest, LexerDecoderAndEncoderAgreeOnRawIdentifiers) {
     bool raw_ok;
   };
   const Case cases[] = {
-      {"_", false},    {"crate", false}, {"self", false},   {"super", false},
-      {"Self", false}, {"type", true},   {"match", true},   {"a", true},
+      {"_", false},    {"crate", false},  {"self", false},  {"super", false},
+      {"Self", false}, {"type", true},    {"match", true},  {"a", true},
       {"_a", true},    {"selfish", true}, {"crate_", true}, {"Super", true},
   };
   for (const Case& c : cases) {

@@ -376,8 +376,9 @@ TEST(DeepNestingTest, ExpressionsNestedDeepParseOrAreOneError) {
       EXPECT_EQ(a.errors, std::vector<std::string>{});
       EXPECT_EQ(count_tokens(a.tokens), count_tokens(*lex_in_span(item, 1)));
     } else {
-      EXPECT_EQ(a.errors, c.too_deep ? kTooDeepErrors
-                                     : std::vector<std::string>{std::string(text::kNotStructOrEnum)});
+      EXPECT_EQ(a.errors, c.too_deep
+                              ? kTooDeepErrors
+                              : std::vector<std::string>{std::string(text::kNotStructOrEnum)});
     }
   }
   // An option's value is an expression too.

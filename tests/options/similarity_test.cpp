@@ -77,9 +77,7 @@ TEST(SimilarityTest, SuggestionNeedsMoreThanPointEight) {
   }
 }
 
-TEST(SimilarityTest, ExactThresholdCase) {
-  EXPECT_NEAR(jaro_winkler("axc", "abc"), 0.8, 1e-12);
-}
+TEST(SimilarityTest, ExactThresholdCase) { EXPECT_NEAR(jaro_winkler("axc", "abc"), 0.8, 1e-12); }
 
 }  // namespace
 }  // namespace tarvex

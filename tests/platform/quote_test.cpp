@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/lexer.h"
-#include "platform/token_equal.h"
 #include "platform/print.h"
 #include "platform/token_dump.h"
+#include "platform/token_equal.h"
 #include "support/token_compare.h"
 
 namespace tarvex {

@@ -214,11 +214,11 @@ TEST(KeywordTest, StrictAndReservedKeywordsOfEveryEdition) {
   for (const char* k : keywords) {
     EXPECT_TRUE(is_keyword(k)) << k;
   }
-  const char* words[] = {"",     "Foo",         "self_",   "SELF", "union", "auto", "raw",
-                         "safe", "macro_rules", "'static", "r#as", "_",     "asx",  "a",
+  const char* words[] = {"", "Foo", "self_", "SELF", "union", "auto", "raw", "safe", "macro_rules",
+                         "'static", "r#as", "_", "asx", "a",
                          // Same length and first character as a keyword.
-                         "af",   "dyx",  "selF",  "supex", "abstracx", "continuE", "unsizes",
-                         "staticx", "Selg"};
+                         "af", "dyx", "selF", "supex", "abstracx", "continuE", "unsizes", "staticx",
+                         "Selg"};
   for (const char* w : words) {
     EXPECT_FALSE(is_keyword(w)) << w;
   }
@@ -229,9 +229,9 @@ TEST(KeywordTest, SegmentKeywordsAreTheFourPathKeywords) {
     const char* text;
     bool segment;
   } cases[] = {
-      {"self", true},   {"Self", true},  {"super", true}, {"crate", true},  {"SELF", false},
-      {"selfs", false}, {"supe", false}, {"as", false},   {"struct", false}, {"", false},
-      {"cratf", false}, {"Crate", false},
+      {"self", true},    {"Self", true},   {"super", true},  {"crate", true},
+      {"SELF", false},   {"selfs", false}, {"supe", false},  {"as", false},
+      {"struct", false}, {"", false},      {"cratf", false}, {"Crate", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_segment_keyword(c.text), c.segment) << c.text;

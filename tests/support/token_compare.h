@@ -59,8 +59,8 @@ inline bool compare(const TokenStream& a, const TokenStream& b, const std::strin
   for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
     std::string at = where.empty() ? std::to_string(i) : where + "/" + std::to_string(i);
     if (i >= a.size() || i >= b.size()) {
-      why = "at " + at + ": " + (i >= a.size() ? "unexpected " + describe(b[i])
-                                               : "missing " + describe(a[i]));
+      why = "at " + at + ": " +
+            (i >= a.size() ? "unexpected " + describe(b[i]) : "missing " + describe(a[i]));
       return false;
     }
     if (!same_token(a[i], b[i])) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/tarvex-expand/input.h"
 #include "platform/lexer.h"
 #include "platform/print.h"
+#include "tools/tarvex-expand/input.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -104,8 +104,7 @@ TEST(SerdeAsOptionsTest, Reading) {
        "1:12: Unknown field: `no_defaults`. Did you mean `no_default`?"},
       {"#[serde_as(deserialize = \"x\")] a: u8",
        "1:12: Unknown field: `deserialize`. Did you mean `deserialize_as`?"},
-      {"#[serde_as(r#ass = \"x\")] a: u8",
-       "1:12: Unknown field: `r#ass`. Did you mean `r#as`?"},
+      {"#[serde_as(r#ass = \"x\")] a: u8", "1:12: Unknown field: `r#ass`. Did you mean `r#as`?"},
       // Value errors at the value.
       {"#[serde_as(r#as = \"Vec<\")] a: u8", "1:19: Unknown literal value `Vec<`"},
       {"#[serde_as(r#as = u32)] a: u8", "1:19: Unexpected type `path`"},
@@ -160,8 +159,7 @@ TEST(SerdeOptionsTest, Reading) {
       {"#[serde(\"x\")] a: u8", "1:9: Unexpected meta-item format `literal`"},
       {"#[serde(with = 5)] a: u8", "1:16: Unexpected type `int`"},
       {"#[serde(borrow(x))] a: u8", "1:9: Unexpected meta-item format `list`"},
-      {"#[serde = \"x\"] a: u8",
-       "1:3: Name-value arguments are not supported. Use #[serde(...)]"},
+      {"#[serde = \"x\"] a: u8", "1:3: Name-value arguments are not supported. Use #[serde(...)]"},
       {"#[serde(with = \"m\" x)] a: u8", "1:20: expected `,`"},
       // Only `serde` attributes are read.
       {"#[serde_as(with = \"m\")] #[other(with = 5)] a: u8", "ok: (none)"},

@@ -130,8 +130,7 @@ TEST(ReplaceInferTest, SpansOfKeptAndNewTokens) {
   EXPECT_EQ(out[5].span(), in[6].span());
 
   Source tuple_src("(_, u8,)");
-  TokenStream tuple_out =
-      tokens_of(replace_infer_type_with_type(parse_type_text(tuple_src), same));
+  TokenStream tuple_out = tokens_of(replace_infer_type_with_type(parse_type_text(tuple_src), same));
   ASSERT_EQ(tuple_out.size(), 1u);
   const Group* g = tuple_out[0].group();
   ASSERT_NE(g, nullptr);
@@ -148,8 +147,8 @@ TEST(ReplaceInferTest, SpansOfKeptAndNewTokens) {
 // included (the commas of a last segment are written anew only where they
 // differ).
 TEST(ReplaceInferTest, TypesWithoutPlaceholderPrintAsParsed) {
-  const char* cases[] = {"(u8, [u16; 2], &'a [u32])", "fn(_) -> _", "dyn Fn(_)",
-                         "<_ as Tr>::X", "*const (u8,)"};
+  const char* cases[] = {"(u8, [u16; 2], &'a [u32])", "fn(_) -> _", "dyn Fn(_)", "<_ as Tr>::X",
+                         "*const (u8,)"};
   Source same("S");
   Type replacement = same.must_parse<Type>(parse_type);
   for (const char* text : cases) {

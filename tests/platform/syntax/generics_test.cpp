@@ -83,7 +83,8 @@ TEST(GenericsTest, WhereClauseEndsBeforeBodySemicolonOrEquals) {
     Result<std::optional<WhereClause>> r = parse_where_clause(in);
     ASSERT_TRUE(r.ok()) << src.describe(r.error());
     ASSERT_TRUE(r->has_value());
-    TokenStream used(src.tokens.begin(), src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()));
+    TokenStream used(src.tokens.begin(),
+                     src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()));
     TokenStream rest(src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()), src.tokens.end());
     EXPECT_EQ(token_text(rest), c.want);
     EXPECT_TRUE(same_tokens(used, tokens_of(**r)));

@@ -41,8 +41,9 @@ TEST(PathTest, TypePathsParseAndPrintBack) {
 
 TEST(PathTest, ModPathsTakeKeywordsAndNoArguments) {
   const Case cases[] = {
-      {"crate::a", "crate::a"}, {"self", "self"},         {"super::r#as", "super::r#as"},
-      {"::a::b", "::a::b"},     {"Self::type", "Self::type"}, {"as", "as"},
+      {"crate::a", "crate::a"},       {"self", "self"},
+      {"super::r#as", "super::r#as"}, {"::a::b", "::a::b"},
+      {"Self::type", "Self::type"},   {"as", "as"},
   };
   for (const Case& c : cases) expect_parse<Path>(c.src, parse_mod_path, c.want);
   const Case errors[] = {
@@ -71,10 +72,10 @@ TEST(PathTest, ExprPathsTakeGenericsOnlyAfterTurbofish) {
     ParseStream in(src.tokens, ctx);
     Result<Path> r = parse_expr_path(in);
     ASSERT_TRUE(r.ok()) << src.describe(r.error());
-    TokenStream rest(src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()),
-                     src.tokens.end());
+    TokenStream rest(src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()), src.tokens.end());
     EXPECT_EQ(token_text(rest), c.want);
-    TokenStream used(src.tokens.begin(), src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()));
+    TokenStream used(src.tokens.begin(),
+                     src.tokens.begin() + static_cast<std::ptrdiff_t>(in.pos()));
     EXPECT_TRUE(same_tokens(used, tokens_of(*r)));
   }
 }
@@ -102,8 +103,12 @@ TEST(PathTest, IdentAndKey) {
     const char* key;
   };
   const Query cases[] = {
-      {"a", true, "a"},          {"::a", false, "a"},         {"a::b", false, "a::b"},
-      {"a<T>", false, "a"},      {"r#a", false, "r#a"},       {"b", false, "b"},
+      {"a", true, "a"},
+      {"::a", false, "a"},
+      {"a::b", false, "a::b"},
+      {"a<T>", false, "a"},
+      {"r#a", false, "r#a"},
+      {"b", false, "b"},
       {"::a::b<T>::r#c", false, "a::b::r#c"},
   };
   for (const Query& q : cases) {

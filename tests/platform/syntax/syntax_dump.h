@@ -37,7 +37,8 @@ std::string list(const Punctuated<T, P>& items, const char* sep, F each) {
     if (i > 0) out += sep;
     out += each(items.items[i]);
   }
-  if (items.trailing()) out += std::string(sep).substr(0, std::string(sep).find_last_not_of(' ') + 1);
+  if (items.trailing())
+    out += std::string(sep).substr(0, std::string(sep).find_last_not_of(' ') + 1);
   return out;
 }
 
@@ -66,9 +67,7 @@ inline std::string angle(const AngleBracketedArgs& a) {
          list(a.args, ", ", [](const GenericArgument& g) { return dump(g); }) + ">";
 }
 
-inline std::string return_type(const ReturnType& r) {
-  return r.ty ? " -> " + dump(**r.ty) : "";
-}
+inline std::string return_type(const ReturnType& r) { return r.ty ? " -> " + dump(**r.ty) : ""; }
 
 inline std::string segment(const PathSegment& seg) {
   std::string out = seg.ident.written();
@@ -129,8 +128,8 @@ struct TypeDump {
     const QSelf& q = *t.qself;
     std::string out = "qself(" + dump(*q.ty);
     if (q.as_tok) {
-      out += " as " + std::string(t.path.leading_colon ? "::" : "") +
-             segments(t.path, 0, q.position);
+      out +=
+          " as " + std::string(t.path.leading_colon ? "::" : "") + segments(t.path, 0, q.position);
     }
     return out + ")::" + segments(t.path, q.position, t.path.segments.size());
   }
@@ -139,8 +138,8 @@ struct TypeDump {
            dump(*t.elem) + ")";
   }
   std::string operator()(const TypeReference& t) const {
-    return "ref(" + (t.lifetime ? lifetime(*t.lifetime) + " " : "") +
-           (t.mut_tok ? "mut " : "") + dump(*t.elem) + ")";
+    return "ref(" + (t.lifetime ? lifetime(*t.lifetime) + " " : "") + (t.mut_tok ? "mut " : "") +
+           dump(*t.elem) + ")";
   }
   std::string operator()(const TypeSlice& t) const { return "slice(" + dump(*t.elem) + ")"; }
   std::string operator()(const TypeTraitObject& t) const {
@@ -157,7 +156,8 @@ struct TypeDump {
 struct ParamDump {
   std::string operator()(const LifetimeParam& p) const {
     std::string out = attrs(p.attrs) + lifetime(p.lifetime);
-    if (p.colon) out += ":" + std::string(p.bounds.empty() ? "" : " ") + list(p.bounds, " + ", lifetime);
+    if (p.colon)
+      out += ":" + std::string(p.bounds.empty() ? "" : " ") + list(p.bounds, " + ", lifetime);
     return out;
   }
   std::string operator()(const TypeParam& p) const {
@@ -175,9 +175,7 @@ struct ParamDump {
 
 }  // namespace dump_detail
 
-inline std::string dump(const Type& ty) {
-  return visit(dump_detail::TypeDump{}, ty);
-}
+inline std::string dump(const Type& ty) { return visit(dump_detail::TypeDump{}, ty); }
 
 inline std::string dump(const Path& path) {
   return std::string(path.leading_colon ? "::" : "") +
@@ -198,8 +196,8 @@ inline std::string dump(const TypeParamBound& bound) {
     modifiers += token_text(TokenStream{t});
     if (t.ident() || t.group()) modifiers += " ";
   }
-  std::string out = (b.lifetimes_first ? lifetimes + modifiers : modifiers + lifetimes) +
-                    dump(b.path);
+  std::string out =
+      (b.lifetimes_first ? lifetimes + modifiers : modifiers + lifetimes) + dump(b.path);
   return b.paren ? "paren(" + out + ")" : out;
 }
 
@@ -216,8 +214,7 @@ inline std::string dump(const GenericArgument& arg) {
     return a->ident.written() + (a->generics ? angle(*a->generics) : "") + " = " + dump(*a->ty);
   }
   if (const AssocConst* a = get_if<AssocConst>(&arg)) {
-    return a->ident.written() + (a->generics ? angle(*a->generics) : "") + " = " +
-           expr(*a->value);
+    return a->ident.written() + (a->generics ? angle(*a->generics) : "") + " = " + expr(*a->value);
   }
   const Constraint& c = *get<Box<Constraint>>(arg);
   return c.ident.written() + (c.generics ? angle(*c.generics) : "") + ": " + dump(c.bounds);
@@ -316,9 +313,7 @@ struct Toucher {
 
 }  // namespace dump_detail
 
-inline void touch_all(Type& ty) {
-  visit(dump_detail::Toucher{}, ty);
-}
+inline void touch_all(Type& ty) { visit(dump_detail::Toucher{}, ty); }
 
 inline void touch_all(Path& path) {
   for (PathSegment& seg : path.segments.items) {
