@@ -26,10 +26,12 @@ use std::thread;
 
 /// How many translation units the engine's sources are split into. The
 /// compile time of a unit is mostly code generation, which grows with the
-/// code it holds, so the total barely moves with this number (about 15 s of
-/// CPU at `-O1` for 2, 3 or 4 units) while the wall time and the memory of
-/// the compilers running at once (about 300 MB each) follow it.
-const UNITS: usize = 3;
+/// code it holds, so the total CPU grows only a little with this number
+/// (about 15 s at `-O1` for 2 to 4 units, 17 % more for 6), while the memory
+/// of the compilers running at once (about 300 MB each) follows it. Two
+/// units build in the least CPU and, on the two cores of a small machine,
+/// in the least wall time: with three, one core idles at the end.
+const UNITS: usize = 2;
 
 #[allow(dead_code)]
 fn main() {
