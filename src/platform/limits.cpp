@@ -23,10 +23,17 @@ std::size_t read_budget() noexcept {
   return stack / 16 * 11;
 }
 
-// The address of a local of this frame: where the stack stands now.
-std::uintptr_t stack_here() noexcept {
+// Where the stack stands now: the address of a local of this frame, as a
+// number (only the number leaves the frame, never a pointer to it).
+void note_stack_here(std::uintptr_t& at) noexcept {
   volatile char here = 0;
-  return reinterpret_cast<std::uintptr_t>(&here);
+  at = reinterpret_cast<std::uintptr_t>(&here);
+}
+
+std::uintptr_t stack_here() noexcept {
+  std::uintptr_t at = 0;
+  note_stack_here(at);
+  return at;
 }
 
 }  // namespace
