@@ -14,33 +14,13 @@
 #ifndef _WIN32
 #include <sys/wait.h>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() /
-            ("tarvex-cli-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::string write(const std::string& name, const std::string& text) const {
-    fs::path p = path_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
- private:
-  fs::path path_;
-};
+using tarvex::test::TempDir;
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -82,7 +62,7 @@ const char* kSource =
     "struct S { a: Option<u8> }\n";
 
 TEST(CliTest, VersionIsThePackagesAndHelpListsTheFlags) {
-  TempDir dir;
+  TempDir dir("tarvex-cli-test");
   std::string manifest =
       read(fs::path(TARVEX_SOURCE_DIR) / "tools" / "tarvex-expand" / "Cargo.toml");
   std::string key = "\nversion = \"";
@@ -109,7 +89,7 @@ TEST(CliTest, VersionIsThePackagesAndHelpListsTheFlags) {
 // whatever the temporary directory is called: no shell sees the path. A
 // fake rustfmt shows what it was given.
 TEST(CliTest, RustfmtRunsWithoutAShell) {
-  TempDir dir;
+  TempDir dir("tarvex-cli-test");
   std::string input = dir.write("in.rs", kSource);
   std::string fake = dir.write("fake-rustfmt",
                                "#!/bin/sh\n"
@@ -138,7 +118,7 @@ TEST(CliTest, RustfmtRunsWithoutAShell) {
 // Without rustfmt, or when it fails, the output is the unformatted
 // expansion and a warning says why; the exit status is not affected.
 TEST(CliTest, UnformattedOutputSaysWhy) {
-  TempDir dir;
+  TempDir dir("tarvex-cli-test");
   std::string input = dir.write("in.rs", kSource);
   std::string failing =
       dir.write("failing-rustfmt", "#!/bin/sh\necho 'boom: bad input' >&2\nexit 1\n");
@@ -165,7 +145,7 @@ TEST(CliTest, UnformattedOutputSaysWhy) {
 
 // A directory is walked: each file's expansion under a comment naming it.
 TEST(CliTest, DirectoriesAreExpandedFileByFile) {
-  TempDir dir;
+  TempDir dir("tarvex-cli-test");
   std::string a = dir.write("src/a.rs", kSource);
   std::string b = dir.write("src/m/b.rs", "#[tarvex::skip_serializing_none] struct T;\n");
   dir.write("src/notes.txt", "not rust");
@@ -180,7 +160,7 @@ TEST(CliTest, DirectoriesAreExpandedFileByFile) {
 // Each input that cannot be taken ends the run with a message and status
 // 2, never an abort.
 TEST(CliTest, InputsThatCannotBeTakenEndCleanly) {
-  TempDir dir;
+  TempDir dir("tarvex-cli-test");
   std::string input = dir.write("in.rs", kSource);
   fs::create_symlink(dir.path() / "loop.rs", dir.path() / "loop.rs");
   struct Case {
@@ -227,7 +207,7 @@ TEST(CliTest, OutOfMemoryIsAMessage) {
 #ifdef TARVEX_UNDER_ASAN
   GTEST_SKIP() << "address space limits do not work under AddressSanitizer";
 #else
-  TempDir dir;
+  TempDir dir("tarvex-cli-test");
   std::string text;
   for (int i = 0; text.size() < (8u << 20); ++i) {
     text += "#[tarvex::skip_serializing_none] struct S" + std::to_string(i) +

@@ -14,6 +14,7 @@
 
 #include "platform/lexer.h"
 #include "platform/print.h"
+#include "support/temp_dir.h"
 #include "tools/tarvex-expand/input.h"
 
 #ifndef _WIN32
@@ -215,30 +216,7 @@ TEST(RenderTest, HumanFormatShowsTheLineAndACaret) {
   EXPECT_EQ(render(nowhere, "a.rs", source, ErrorFormat::Human), "a.rs: error: lost\n");
 }
 
-// A fresh directory, removed with everything in it when the test ends.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() /
-            ("tarvex-expand-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::string write(const std::string& name, const std::string& text) const {
-    fs::path p = path_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
- private:
-  fs::path path_;
-};
+using tarvex::test::TempDir;
 
 // Reading stops at the limit: an input of exactly the limit is read, one
 // byte more is refused, and an endless stream ends.
@@ -254,7 +232,7 @@ TEST(InputTest, ReadingStopsAtTheLimit) {
   EXPECT_FALSE(refused.text);
   EXPECT_EQ(refused.error.find("`<stdin>` is larger than"), 0u) << refused.error;
 
-  TempDir dir;
+  TempDir dir("tarvex-expand-test");
   std::string big = dir.write("big.rs", std::string(3u << 20, ' '));
   Input file = read_file(big, 2u << 20);
   EXPECT_FALSE(file.text);
@@ -265,7 +243,7 @@ TEST(InputTest, ReadingStopsAtTheLimit) {
 }
 
 TEST(InputTest, WhatIsNotARegularFileIsRefused) {
-  TempDir dir;
+  TempDir dir("tarvex-expand-test");
   std::string missing = (dir.path() / "missing.rs").string();
   EXPECT_EQ(read_file(missing).error, "cannot read `" + missing + "`: no such file or directory");
   EXPECT_EQ(read_file(dir.path().string()).error, "`" + dir.path().string() + "` is a directory");
@@ -289,7 +267,7 @@ TEST(InputTest, WhatIsNotARegularFileIsRefused) {
 // the tree is not followed; a path that is missing is reported and the
 // others still count.
 TEST(InputTest, DirectoriesAreWalkedForRustFiles) {
-  TempDir dir;
+  TempDir dir("tarvex-expand-test");
   std::string b = dir.write("src/b.rs", "");
   std::string a = dir.write("src/a.rs", "");
   std::string nested = dir.write("src/m/inner.rs", "");

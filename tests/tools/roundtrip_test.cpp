@@ -12,37 +12,15 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+
+#include "support/temp_dir.h"
 #endif
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the test ends.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() /
-            ("tarvex-roundtrip-" + std::to_string(random()) + "-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path write(const std::string& name, const std::string& text) const {
-    fs::path p = path_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-  }
-
- private:
-  fs::path path_;
-};
+using tarvex::test::TempDir;
 
 struct ExpanderRun {
   int exit_code = -1;
@@ -111,7 +89,7 @@ m!(struct NotMe;);
 )";
 
 TEST(RoundtripTest, FindsModuleLevelDeclarationsAndChecksEach) {
-  TempDir dir;
+  TempDir dir("tarvex-roundtrip");
   fs::path file = dir.write("src/lib.rs", kModule);
   dir.write("src/notes.txt", "struct NotRust;");
   ExpanderRun run = roundtrip({dir.path() / "src"}, dir);
@@ -123,7 +101,7 @@ TEST(RoundtripTest, FindsModuleLevelDeclarationsAndChecksEach) {
 }
 
 TEST(RoundtripTest, ReportsFailuresWithPositions) {
-  TempDir dir;
+  TempDir dir("tarvex-roundtrip");
   fs::path bad = dir.write("bad.rs",
                            "struct Ok;\n"
                            "enum E { pub A }\n"
@@ -138,7 +116,7 @@ TEST(RoundtripTest, ReportsFailuresWithPositions) {
 }
 
 TEST(RoundtripTest, FilesThatDoNotLexAreSkippedAndReported) {
-  TempDir dir;
+  TempDir dir("tarvex-roundtrip");
   dir.write("good.rs", "struct A;\n");
   fs::path bad = dir.write("broken.rs", "struct A;\nfn f() { \"unterminated }\n");
   ExpanderRun run = roundtrip({dir.path()}, dir);
@@ -150,7 +128,7 @@ TEST(RoundtripTest, FilesThatDoNotLexAreSkippedAndReported) {
 }
 
 TEST(RoundtripTest, MissingPathIsAnError) {
-  TempDir dir;
+  TempDir dir("tarvex-roundtrip");
   fs::path missing = dir.path() / "missing";
   ExpanderRun run = roundtrip({missing}, dir);
   EXPECT_EQ(run.out, missing.string() + ": cannot read: no such file or directory\n" +
