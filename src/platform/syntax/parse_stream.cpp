@@ -2,26 +2,35 @@
 // the syntax errors they give.
 #include "platform/syntax/parse_stream.h"
 
+#include <cassert>
 #include <utility>
+
+#include "diagnostics/diagnostics.h"
 
 namespace tarvex {
 
 namespace {
 
 // The text of an expected token as error messages quote it: `(` for a group.
-std::string delimiter_text(Delimiter d) {
+std::string_view delimiter_text(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
-      return "`(`";
+      return text::kWantParenthesis;
     case Delimiter::Brace:
-      return "`{`";
+      return text::kWantBrace;
     case Delimiter::Bracket:
-      return "`[`";
+      return text::kWantBracket;
     case Delimiter::None:
-      return "invisible group";
+      break;
   }
-  return "group";
+  return text::kWantInvisibleGroup;
 }
+
+// Every punctuation character, so that a look-ahead can keep a view of the one
+// it tried.
+constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
+
+std::string quoted(std::string_view token) { return text::fill(text::kQuotedToken, token); }
 
 }  // namespace
 
@@ -54,28 +63,29 @@ std::optional<Ident> ParseStream::consume_keyword(std::string_view word) {
 
 Result<Punct> ParseStream::expect_punct(char c) {
   if (std::optional<Punct> p = consume_punct(c)) return *p;
-  return error_expected(std::string("`") + c + "`");
+  return error_expected(quoted(std::string_view(&c, 1)));
 }
 
 Result<Punct2> ParseStream::expect_punct2(char a, char b) {
   if (std::optional<Punct2> p = consume_punct2(a, b)) return *p;
-  return error_expected(std::string("`") + a + b + "`");
+  const char both[] = {a, b};
+  return error_expected(quoted(std::string_view(both, 2)));
 }
 
 Result<Ident> ParseStream::expect_keyword(std::string_view word) {
   if (std::optional<Ident> id = consume_keyword(word)) return *id;
-  return error_expected("`" + std::string(word) + "`");
+  return error_expected(quoted(word));
 }
 
 Result<Ident> ParseStream::expect_ident() {
   if (peek_ident()) return *next().ident();
-  return error_expected("identifier");
+  return error_expected(text::kWantIdentifier);
 }
 
 Result<Ident> ParseStream::expect_any_ident() {
   const TokenTree* t = peek();
   if (t && t->ident()) return *next().ident();
-  return error_expected("identifier");
+  return error_expected(text::kWantIdentifier);
 }
 
 bool is_grouped_lifetime(const Group& g) {
@@ -88,7 +98,7 @@ bool is_grouped_lifetime(const Group& g) {
 
 Result<Lifetime> ParseStream::expect_lifetime() {
   std::size_t width = lifetime_width();
-  if (width == 0) return error_expected("lifetime");
+  if (width == 0) return error_expected(text::kWantLifetime);
   Lifetime lt;
   if (width == 1) {
     // The lifetime inside, however many groups deep; the outer group prints.
@@ -112,9 +122,9 @@ Result<Group> ParseStream::expect_group(Delimiter d) {
 
 MessageListError ParseStream::error_expected(std::string_view what) const {
   if (at_end()) {
-    return MessageListError("unexpected end of input, expected " + std::string(what), end_span_);
+    return MessageListError(text::fill(text::kUnexpectedEndExpected, what), end_span_);
   }
-  return MessageListError("expected " + std::string(what), span());
+  return MessageListError(text::fill(text::kExpected, what), span());
 }
 
 MessageListError ParseStream::error(std::string text) const {
@@ -123,7 +133,54 @@ MessageListError ParseStream::error(std::string text) const {
 
 Status ParseStream::expect_end() const {
   if (at_end()) return ok_status();
-  return error("unexpected token");
+  return error(std::string(text::kUnexpectedToken));
+}
+
+bool Lookahead::peek_ident() {
+  note(text::kWantIdentifier, false);
+  return in_.peek_ident();
+}
+
+bool Lookahead::peek_lifetime() {
+  note(text::kWantLifetime, false);
+  return in_.peek_lifetime();
+}
+
+bool Lookahead::peek_literal() {
+  note(text::kWantLiteral, false);
+  return in_.peek_literal();
+}
+
+bool Lookahead::peek_group(Delimiter d) {
+  note(delimiter_text(d), false);
+  return in_.peek_group(d);
+}
+
+void Lookahead::note(std::string_view what, bool quoted) {
+  assert(count_ < kCapacity && "a look-ahead tried more kinds of token than it holds");
+  if (count_ == kCapacity) return;
+  if (quoted) quoted_ = static_cast<std::uint8_t>(quoted_ | (1u << count_));
+  tried_[count_++] = what;
+}
+
+void Lookahead::note_punct(char c) {
+  std::string_view::size_type at = kPunctChars.find(c);
+  assert(at != std::string_view::npos && "not a punctuation character");
+  if (at != std::string_view::npos) note(kPunctChars.substr(at, 1), true);
+}
+
+MessageListError Lookahead::error() const {
+  std::string what;
+  if (count_ > 1) what = text::kOneOf;
+  for (std::uint8_t i = 0; i < count_; ++i) {
+    if (i > 0) what += text::kOneOfSeparator;
+    if ((quoted_ >> i & 1u) != 0) {
+      what += quoted(tried_[i]);
+    } else {
+      what += tried_[i];
+    }
+  }
+  return in_.error_expected(what);
 }
 
 MessageListError too_deep(const ParseStream& in) { return in.error(std::string(kNestingTooDeep)); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,6 +145,55 @@ TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
   const TokenTree* t = peek(n);
   return t && t->literal();
 }
+
+/// Tries one kind of token after another at one position and remembers what
+/// it tried, so that a parser that finds none of them can say so:
+///
+///   Lookahead look(in);
+///   if (look.peek_punct(',')) ...
+///   else if (look.peek_punct('>')) ...
+///   else return look.error();  // "expected one of: `,`, `>`"
+///
+/// The error stands at the token the look-ahead was made on, even after the
+/// stream moved on. A peek consumes nothing. The descriptions are views of
+/// texts that outlive it (literals, the registry); nothing is allocated until
+/// `error()`.
+class Lookahead {
+ public:
+  /// How many tries it remembers; a parser tries at most this many kinds of
+  /// token at one place.
+  static constexpr std::size_t kCapacity = 4;
+
+  explicit Lookahead(const ParseStream& in) : in_(in) {}
+
+  bool peek_punct(char c) {
+    note_punct(c);
+    return in_.peek_punct(c);
+  }
+  /// `word` must outlive the look-ahead (a literal).
+  bool peek_keyword(std::string_view word) {
+    note(word, true);
+    return in_.peek_keyword(word);
+  }
+  bool peek_ident();
+  bool peek_lifetime();
+  bool peek_literal();
+  bool peek_group(Delimiter d);
+
+  /// "expected {what}" for one try, "expected one of: {a}, {b}" for more, in
+  /// the order tried (or "unexpected end of input, ..." at the end).
+  MessageListError error() const;
+
+ private:
+  void note(std::string_view what, bool quoted);
+  void note_punct(char c);
+
+  ParseStream in_;
+  std::string_view tried_[kCapacity];
+  std::uint8_t count_ = 0;
+  /// Bit `i` set: `tried_[i]` is a token, shown in backquotes.
+  std::uint8_t quoted_ = 0;
+};
 
 /// Counts one level of recursion for as long as it lives; `ok()` is false once
 /// the depth limit or the stack budget is passed (the parser then gives
