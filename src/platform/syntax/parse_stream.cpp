@@ -2,7 +2,6 @@
 // the syntax errors they give.
 #include "platform/syntax/parse_stream.h"
 
-#include <cassert>
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
@@ -11,25 +10,7 @@ namespace tarvex {
 
 namespace {
 
-// The text of an expected token as error messages quote it: `(` for a group.
-std::string_view delimiter_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return text::kWantParenthesis;
-    case Delimiter::Brace:
-      return text::kWantBrace;
-    case Delimiter::Bracket:
-      return text::kWantBracket;
-    case Delimiter::None:
-      break;
-  }
-  return text::kWantInvisibleGroup;
-}
-
-// Every punctuation character, so that a look-ahead can keep a view of the one
-// it tried.
-constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
-
+// A token as error messages name it: `,`.
 std::string quoted(std::string_view token) { return text::fill(text::kQuotedToken, token); }
 
 }  // namespace
@@ -117,7 +98,7 @@ Result<Lifetime> ParseStream::expect_lifetime() {
 
 Result<Group> ParseStream::expect_group(Delimiter d) {
   if (peek_group(d)) return *next().group();
-  return error_expected(delimiter_text(d));
+  return error_expected(delimiter_description(d));
 }
 
 MessageListError ParseStream::error_expected(std::string_view what) const {
@@ -134,39 +115,6 @@ MessageListError ParseStream::error(std::string text) const {
 Status ParseStream::expect_end() const {
   if (at_end()) return ok_status();
   return error(std::string(text::kUnexpectedToken));
-}
-
-bool Lookahead::peek_ident() {
-  note(text::kWantIdentifier, false);
-  return in_.peek_ident();
-}
-
-bool Lookahead::peek_lifetime() {
-  note(text::kWantLifetime, false);
-  return in_.peek_lifetime();
-}
-
-bool Lookahead::peek_literal() {
-  note(text::kWantLiteral, false);
-  return in_.peek_literal();
-}
-
-bool Lookahead::peek_group(Delimiter d) {
-  note(delimiter_text(d), false);
-  return in_.peek_group(d);
-}
-
-void Lookahead::note(std::string_view what, bool quoted) {
-  assert(count_ < kCapacity && "a look-ahead tried more kinds of token than it holds");
-  if (count_ == kCapacity) return;
-  if (quoted) quoted_ = static_cast<std::uint8_t>(quoted_ | (1u << count_));
-  tried_[count_++] = what;
-}
-
-void Lookahead::note_punct(char c) {
-  std::string_view::size_type at = kPunctChars.find(c);
-  assert(at != std::string_view::npos && "not a punctuation character");
-  if (at != std::string_view::npos) note(kPunctChars.substr(at, 1), true);
 }
 
 MessageListError Lookahead::error() const {
