@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/lexer.h"
 #include "platform/unicode.h"
 
@@ -73,7 +74,8 @@ class Reader {
 
 // The error for a fault found in the record that starts at byte `at`.
 MessageListError malformed(const std::string& what, std::size_t at) {
-  return MessageListError("malformed token buffer: " + what + " at byte " + std::to_string(at),
+  return MessageListError(std::string(text::kMalformedTokenBuffer) + what +
+                              std::string(text::kAtByte) + std::to_string(at),
                           kCallSite);
 }
 
@@ -148,7 +150,7 @@ bool is_valid_literal(const Literal& lit) {
 }
 
 MessageListError bad_answer(const std::string& what) {
-  return MessageListError("the engine produced " + what, kCallSite);
+  return MessageListError(std::string(text::kEngineProduced) + what, kCallSite);
 }
 
 // Appends records in the buffer's little-endian layout, each with one check
@@ -437,7 +439,7 @@ class CompactWriter {
   // texts.
   std::vector<std::uint8_t> take() {
     if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) {
-      throw std::length_error("the answer is too large");
+      throw std::length_error(std::string(text::kAnswerTooLarge));
     }
     const std::uint32_t head[kCompactHeaderWords] = {static_cast<std::uint32_t>(words_.size()),
                                                      static_cast<std::uint32_t>(texts_.size()),
@@ -462,7 +464,8 @@ class CompactWriter {
   }
   // `offset:u32 len:u32` of `t`, appended to the texts.
   void text(const std::string& t) {
-    if (texts_.size() + t.size() > UINT32_MAX) throw std::length_error("the answer is too large");
+    if (texts_.size() + t.size() > UINT32_MAX)
+      throw std::length_error(std::string(text::kAnswerTooLarge));
     words_.push_back(static_cast<std::uint32_t>(texts_.size()));
     words_.push_back(static_cast<std::uint32_t>(t.size()));
     texts_.append(t);
@@ -523,7 +526,7 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
     std::uint32_t span = 0;
     in.u8(tag);
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.empty()) return malformed("a group closed that was never opened", at);
+      if (stack.empty()) return malformed(std::string(text::kBufCloseNeverOpened), at);
       const OpenGroup done = stack.back();
       stack.pop_back();
       if constexpr (!kBuild) continue;
@@ -536,24 +539,25 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return malformed("unknown record tag " + std::to_string(tag), at);
+      return malformed(text::fill(text::kBufUnknownTag, std::to_string(tag)), at);
     }
-    if (!in.u32(span)) return malformed("a truncated record", at);
+    if (!in.u32(span)) return malformed(std::string(text::kBufTruncatedRecord), at);
     if (span >= span_count) {
-      return malformed("span handle " + std::to_string(span) + " out of range (" +
-                           std::to_string(span_count) + " spans)",
+      return malformed(text::fill(text::fill(text::kBufSpanOutOfRange, std::to_string(span)),
+                                  std::to_string(span_count)),
                        at);
     }
     switch (static_cast<Tag>(tag)) {
       case Tag::Ident: {
         std::uint8_t raw = 0;
         std::string text;
-        if (!in.u8(raw) || !in.text(text)) return malformed("a truncated record", at);
-        if (raw > 1) return malformed("a raw flag that is neither 0 nor 1", at);
-        if (text.empty()) return malformed("an empty identifier", at);
-        if (!is_utf8(text)) return malformed("an identifier that is not UTF-8", at);
+        if (!in.u8(raw) || !in.text(text))
+          return malformed(std::string(text::kBufTruncatedRecord), at);
+        if (raw > 1) return malformed(std::string(text::kBufBadRawFlag), at);
+        if (text.empty()) return malformed(std::string(text::kBufEmptyIdentifier), at);
+        if (!is_utf8(text)) return malformed(std::string(text::kBufIdentifierNotUtf8), at);
         if (raw == 1 && !can_be_raw(text)) {
-          return malformed("`" + text + "`, which cannot be a raw identifier", at);
+          return malformed(text::fill(text::kBufCannotBeRaw, text), at);
         }
         if constexpr (kBuild) {
           out.push_back(Ident(std::move(text), span, raw == 1));
@@ -564,12 +568,12 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       case Tag::Punct: {
         std::uint8_t ch = 0;
         std::uint8_t spacing = 0;
-        if (!in.u8(ch) || !in.u8(spacing)) return malformed("a truncated record", at);
+        if (!in.u8(ch) || !in.u8(spacing))
+          return malformed(std::string(text::kBufTruncatedRecord), at);
         if (!is_punct_char(ch)) {
-          return malformed(
-              "an invalid punctuation character (byte value " + std::to_string(ch) + ")", at);
+          return malformed(text::fill(text::kBufBadPunct, std::to_string(ch)), at);
         }
-        if (spacing > 1) return malformed("a spacing that is neither 0 nor 1", at);
+        if (spacing > 1) return malformed(std::string(text::kBufBadSpacing), at);
         if constexpr (kBuild) {
           out.push_back(
               Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
@@ -579,9 +583,9 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       }
       case Tag::Literal: {
         std::string text;
-        if (!in.text(text)) return malformed("a truncated record", at);
-        if (text.empty()) return malformed("an empty literal", at);
-        if (!is_utf8(text)) return malformed("a literal that is not UTF-8", at);
+        if (!in.text(text)) return malformed(std::string(text::kBufTruncatedRecord), at);
+        if (text.empty()) return malformed(std::string(text::kBufEmptyLiteral), at);
+        if (!is_utf8(text)) return malformed(std::string(text::kBufLiteralNotUtf8), at);
         if constexpr (kBuild) {
           out.push_back(Literal(std::move(text), span));
           if (leaves != nullptr) leaves->note(span, data + at);
@@ -590,8 +594,9 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       }
       default: {
         std::uint8_t delim = 0;
-        if (!in.u8(delim)) return malformed("a truncated record", at);
-        if (delim > 3) return malformed("an unknown delimiter " + std::to_string(delim), at);
+        if (!in.u8(delim)) return malformed(std::string(text::kBufTruncatedRecord), at);
+        if (delim > 3)
+          return malformed(text::fill(text::kBufUnknownDelimiter, std::to_string(delim)), at);
         // As deep as the lexer lets source text nest; deeper input is the
         // user's, refused with the one error for it at the group's own
         // token, so that no later stage (parsing, freeing the tree) meets a
@@ -611,7 +616,7 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
     }
   }
   if (!stack.empty()) {
-    return malformed(std::to_string(stack.size()) + " group(s) left open", in.pos());
+    return malformed(text::fill(text::kBufGroupsLeftOpen, std::to_string(stack.size())), in.pos());
   }
   return Result<TokenStream>(std::move(out));
 }
@@ -742,7 +747,7 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
         }
       }
       if (stack.size() > kMaxAnswerDepth) {
-        return bad_answer("groups nested more than " + std::to_string(kMaxAnswerDepth) + " deep");
+        return bad_answer(text::fill(text::kBufNestedTooDeep, std::to_string(kMaxAnswerDepth)));
       }
       if constexpr (W::kRefersToInput) {
         if (w.group_again(*g)) continue;
@@ -752,17 +757,17 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
       stack.push_back(Position{&g->stream(), 0});
     } else if (const Ident* id = tt.ident()) {
       if (!w.ident(span_of(id->span), *id)) {
-        return bad_answer("an invalid identifier `" + id->written() + "`");
+        return bad_answer(text::fill(text::kAnswerBadIdent, id->written()));
       }
     } else if (const Punct* p = tt.punct()) {
       if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) {
-        return bad_answer("an invalid punctuation character (byte value " +
-                          std::to_string(static_cast<unsigned char>(p->ch)) + ")");
+        return bad_answer(
+            text::fill(text::kBufBadPunct, std::to_string(static_cast<unsigned char>(p->ch))));
       }
       w.punct(span_of(p->span), p->ch, p->joint());
     } else if (const Literal* lit = tt.literal()) {
       if (!w.literal(span_of(lit->span), *lit)) {
-        return bad_answer("an invalid literal `" + lit->text() + "`");
+        return bad_answer(text::fill(text::kAnswerBadLiteral, lit->text()));
       }
     }
   }
@@ -841,7 +846,8 @@ class AnswerReader {
       if (std::optional<MessageListError> e = step(i)) return e;
     }
     if (!open_.empty()) {
-      return malformed(std::to_string(open_.size()) + " group(s) left open", byte(n_));
+      return malformed(text::fill(text::kBufGroupsLeftOpen, std::to_string(open_.size())),
+                       byte(n_));
     }
     return std::nullopt;
   }
@@ -883,12 +889,12 @@ class AnswerReader {
     if (tag == CompactTag::Close || tag == CompactTag::GroupAgain) len = 1;
     if (tag == CompactTag::TokenRun) len = 3;
     if (tag == CompactTag::Ident || tag == CompactTag::Literal) len = 4;
-    if (n_ - i < len) return malformed("a truncated record", at);
+    if (n_ - i < len) return malformed(std::string(text::kBufTruncatedRecord), at);
     const std::uint32_t second = len > 1 ? word(i + 1) : 0;
     const bool spanned = tag != CompactTag::GroupRef && tag != CompactTag::TokenRun;
     if (len > 1 && spanned && second >= span_count_) {
-      return malformed("span handle " + std::to_string(second) + " out of range (" +
-                           std::to_string(span_count_) + " spans)",
+      return malformed(text::fill(text::fill(text::kBufSpanOutOfRange, std::to_string(second)),
+                                  std::to_string(span_count_)),
                        at);
     }
     std::string text;
@@ -896,17 +902,17 @@ class AnswerReader {
       const std::size_t offset = word(i + 2);
       const std::size_t count = word(i + 3);
       if (offset > texts_.size() || count > texts_.size() - offset) {
-        return malformed("a text outside the answer's texts", at);
+        return malformed(std::string(text::kBufTextOutsideTexts), at);
       }
       text.assign(texts_.substr(offset, count));
-      if (!is_utf8(text)) return malformed("a text that is not UTF-8", at);
+      if (!is_utf8(text)) return malformed(std::string(text::kBufTextNotUtf8), at);
     }
     const std::uint32_t third = len > 2 ? word(i + 2) : 0;
     i += len;
     const std::string at_span = " at " + std::to_string(second);
     switch (tag) {
       case CompactTag::Ident: {
-        if (payload > 1) return malformed("a raw flag that is neither 0 nor 1", at);
+        if (payload > 1) return malformed(std::string(text::kBufBadRawFlag), at);
         Ident id(std::move(text), second, payload == 1);
         note("ident " + std::to_string(second) + " " + id.written());
         idents_.push_back(id);
@@ -915,7 +921,7 @@ class AnswerReader {
       }
       case CompactTag::Punct: {
         const auto ch = static_cast<char>(payload & 0xFF);
-        if (payload >> 8 > 1) return malformed("a spacing that is neither 0 nor 1", at);
+        if (payload >> 8 > 1) return malformed(std::string(text::kBufBadSpacing), at);
         const Spacing spacing = payload >> 8 == 1 ? Spacing::Joint : Spacing::Alone;
         note("punct " + std::to_string(second) + " " + ch +
              (spacing == Spacing::Joint ? " joint" : ""));
@@ -924,7 +930,7 @@ class AnswerReader {
         break;
       }
       case CompactTag::Literal: {
-        if (payload != 0) return malformed("a literal with a payload", at);
+        if (payload != 0) return malformed(std::string(text::kBufLiteralWithPayload), at);
         note("literal " + std::to_string(second) + " " + text);
         literals_.push_back(Literal(std::move(text), second));
         out_.push_back(literals_.back());
@@ -933,11 +939,11 @@ class AnswerReader {
       case CompactTag::Open: {
         const std::uint32_t delimiter = payload & 0xFF;
         if (delimiter > 3) {
-          return malformed("an unknown delimiter " + std::to_string(delimiter), at);
+          return malformed(text::fill(text::kBufUnknownDelimiter, std::to_string(delimiter)), at);
         }
-        if (payload >> 8 > 1) return malformed("a keep flag that is neither 0 nor 1", at);
+        if (payload >> 8 > 1) return malformed(std::string(text::kBufBadKeepFlag), at);
         if (open_.size() >= kMaxAnswerDepth) {
-          return malformed("groups nested more than " + std::to_string(kMaxAnswerDepth) + " deep",
+          return malformed(text::fill(text::kBufNestedTooDeep, std::to_string(kMaxAnswerDepth)),
                            at);
         }
         const auto d = static_cast<Delimiter>(delimiter);
@@ -948,7 +954,8 @@ class AnswerReader {
         break;
       }
       case CompactTag::Close: {
-        if (payload != 0 || open_.empty()) return malformed("a close without an open", at);
+        if (payload != 0 || open_.empty())
+          return malformed(std::string(text::kBufCloseWithoutOpen), at);
         const Open o = open_.back();
         open_.pop_back();
         TokenStream inner(std::make_move_iterator(out_.begin() + o.start),
@@ -961,33 +968,33 @@ class AnswerReader {
         break;
       }
       case CompactTag::GroupRef:
-        if (payload != 0) return malformed("a reference with a payload", at);
+        if (payload != 0) return malformed(std::string(text::kBufReferenceWithPayload), at);
         if (second == 0 || second > input_.groups.size()) {
-          return malformed("a reference to group " + std::to_string(second) + " of " +
-                               std::to_string(input_.groups.size()),
-                           at);
+          return malformed(
+              text::fill(text::fill(text::kBufReferenceOutOfRange, std::to_string(second)),
+                         std::to_string(input_.groups.size())),
+              at);
         }
         note("ref " + std::to_string(second));
         out_.push_back(*input_.groups[second - 1]);
         break;
       case CompactTag::TokenRun: {
-        if (payload != 0) return malformed("a run with a payload", at);
-        if (second == 0 || third == 0) return malformed("an empty run or one at the call site", at);
+        if (payload != 0) return malformed(std::string(text::kBufRunWithPayload), at);
+        if (second == 0 || third == 0) return malformed(std::string(text::kBufEmptyRun), at);
         note("run " + std::to_string(second) + " " + std::to_string(third));
         for (std::uint64_t h = second; h < std::uint64_t{second} + third; ++h) {
           auto found =
               h < span_count_ ? input_.leaves.find(static_cast<Span>(h)) : input_.leaves.end();
           if (found == input_.leaves.end() || found->second == nullptr) {
-            return malformed(
-                "a run over handle " + std::to_string(h) + ", which no single input leaf carries",
-                at);
+            return malformed(text::fill(text::kBufRunOverHandle, std::to_string(h)), at);
           }
           out_.push_back(*found->second);
         }
         break;
       }
       case CompactTag::IdentAgain: {
-        if (payload >= idents_.size()) return malformed("a repeat of an identifier not made", at);
+        if (payload >= idents_.size())
+          return malformed(std::string(text::kBufRepeatIdentNotMade), at);
         Ident id = idents_[payload];
         id.span = second;
         note("ident again " + std::to_string(payload) + at_span);
@@ -995,7 +1002,8 @@ class AnswerReader {
         break;
       }
       case CompactTag::PunctAgain: {
-        if (payload >= puncts_.size()) return malformed("a repeat of punctuation not made", at);
+        if (payload >= puncts_.size())
+          return malformed(std::string(text::kBufRepeatPunctNotMade), at);
         Punct p = puncts_[payload];
         p.span = second;
         note("punct again " + std::to_string(payload) + at_span);
@@ -1003,7 +1011,8 @@ class AnswerReader {
         break;
       }
       case CompactTag::LiteralAgain: {
-        if (payload >= literals_.size()) return malformed("a repeat of a literal not made", at);
+        if (payload >= literals_.size())
+          return malformed(std::string(text::kBufRepeatLiteralNotMade), at);
         Literal lit = literals_[payload];
         lit.span = second;
         note("literal again " + std::to_string(payload) + at_span);
@@ -1011,16 +1020,17 @@ class AnswerReader {
         break;
       }
       case CompactTag::GroupAgain: {
-        if (payload >= made_.size()) return malformed("a repeat of a group not made", at);
+        if (payload >= made_.size())
+          return malformed(std::string(text::kBufRepeatGroupNotMade), at);
         const Made& m = made_[payload];
-        if (!m.keep) return malformed("a repeat of a group not kept", at);
-        if (!m.group) return malformed("a repeat of a group not made (still open)", at);
+        if (!m.keep) return malformed(std::string(text::kBufRepeatGroupNotKept), at);
+        if (!m.group) return malformed(std::string(text::kBufRepeatGroupOpen), at);
         note("group again " + std::to_string(payload));
         out_.push_back(*m.group);
         break;
       }
       default:
-        return malformed("unknown record tag " + std::to_string(head & 0xFF), at);
+        return malformed(text::fill(text::kBufUnknownTag, std::to_string(head & 0xFF)), at);
     }
     return std::nullopt;
   }
@@ -1046,15 +1056,16 @@ class AnswerReader {
 Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                                const TokenStream& args, const TokenStream& item) {
   std::uint32_t head[kCompactHeaderWords];
-  if (data == nullptr || size < sizeof head) return malformed("a truncated header", 0);
+  if (data == nullptr || size < sizeof head)
+    return malformed(std::string(text::kBufTruncatedHeader), 0);
   std::memcpy(head, data, sizeof head);
   const std::size_t n = head[0];
   const std::size_t text_len = head[1];
   if ((size - sizeof head) / 4 < n || size - sizeof head - 4 * n != text_len) {
-    return malformed("a header that does not match the size", 0);
+    return malformed(std::string(text::kBufHeaderSizeMismatch), 0);
   }
   if (head[2] > static_cast<std::uint32_t>(CallSite::FirstTokenHygiene)) {
-    return malformed("an unknown call site " + std::to_string(head[2]), 8);
+    return malformed(text::fill(text::kBufUnknownCallSite, std::to_string(head[2])), 8);
   }
   InputIndex input;
   input.add(args);

@@ -1,7 +1,8 @@
 // The system's fixed diagnostic texts, in one place so that code and tests
 // name them instead of repeating them. `{}` marks where a value goes
-// (`fill`). The syntax-tree parser's and the token buffers' own messages
-// stand beside the code that makes them.
+// (`fill`). The syntax-tree parser's messages and the token-buffer decoder's
+// reasons are here too; only texts made from a token (`\`,\``) are built
+// where they are needed.
 #pragma once
 
 #include <string>
@@ -164,6 +165,107 @@ inline constexpr std::string_view kInvalidCharInUnicodeEscape =
 inline constexpr std::string_view kOverlongUnicodeEscape = "overlong unicode escape";
 inline constexpr std::string_view kInvalidUnicodeCharEscape = "invalid unicode character escape";
 inline constexpr std::string_view kUnicodeEscapeInByteString = "unicode escape in byte string";
+
+// ---- The syntax-tree parser
+
+/// Every syntax error that names what should have come: "expected {what}", or
+/// at the end of the tokens "unexpected end of input, expected {what}".
+inline constexpr std::string_view kExpected = "expected {}";
+inline constexpr std::string_view kUnexpectedEndExpected = "unexpected end of input, expected {}";
+/// What a look-ahead tried, when it tried more than one thing: the
+/// descriptions follow, joined by `kOneOfSeparator`.
+inline constexpr std::string_view kOneOf = "one of: ";
+inline constexpr std::string_view kOneOfSeparator = ", ";
+/// A token left over after a complete parse.
+inline constexpr std::string_view kUnexpectedToken = "unexpected token";
+inline constexpr std::string_view kInnerAttribute =
+    "expected outer attribute, found inner attribute";
+inline constexpr std::string_view kChainedComparison = "comparison operators cannot be chained";
+
+// What the parser expects, as `kExpected` names it. A token is named as
+// written, in backquotes (`kQuotedToken`).
+inline constexpr std::string_view kQuotedToken = "`{}`";
+inline constexpr std::string_view kWantIdentifier = "identifier";
+inline constexpr std::string_view kWantLifetime = "lifetime";
+inline constexpr std::string_view kWantLiteral = "literal";
+inline constexpr std::string_view kWantType = "type";
+inline constexpr std::string_view kWantExpression = "expression";
+inline constexpr std::string_view kWantPattern = "pattern";
+inline constexpr std::string_view kWantGenericArgument = "generic argument";
+inline constexpr std::string_view kWantConstArgument = "const argument";
+inline constexpr std::string_view kWantTraitBound = "trait bound";
+inline constexpr std::string_view kWantExpressionAfterRange = "expression after `..=`";
+inline constexpr std::string_view kWantMember = "field name or method after `.`";
+inline constexpr std::string_view kWantLabeledBody =
+    "`loop`, `while`, `for` or a block after a label";
+/// The groups, by their opening delimiter.
+inline constexpr std::string_view kWantParenthesis = "`(`";
+inline constexpr std::string_view kWantBrace = "`{`";
+inline constexpr std::string_view kWantBracket = "`[`";
+inline constexpr std::string_view kWantInvisibleGroup = "invisible group";
+
+// ---- The token-buffer decoder
+
+/// A buffer the loader sent that does not decode: the reason, then the byte
+/// offset where it was found.
+inline constexpr std::string_view kMalformedTokenBuffer = "malformed token buffer: ";
+inline constexpr std::string_view kAtByte = " at byte ";
+/// An answer the engine made that the decoder refuses; the reason follows.
+inline constexpr std::string_view kEngineProduced = "the engine produced ";
+inline constexpr std::string_view kAnswerTooLarge = "the answer is too large";
+
+// Reasons of a malformed buffer.
+inline constexpr std::string_view kBufTruncatedHeader = "a truncated header";
+inline constexpr std::string_view kBufHeaderSizeMismatch = "a header that does not match the size";
+/// The call-site handle.
+inline constexpr std::string_view kBufUnknownCallSite = "an unknown call site {}";
+inline constexpr std::string_view kBufTruncatedRecord = "a truncated record";
+/// The tag's value.
+inline constexpr std::string_view kBufUnknownTag = "unknown record tag {}";
+/// The handle, then the number of spans.
+inline constexpr std::string_view kBufSpanOutOfRange = "span handle {} out of range ({} spans)";
+inline constexpr std::string_view kBufCloseNeverOpened = "a group closed that was never opened";
+/// The number of groups.
+inline constexpr std::string_view kBufGroupsLeftOpen = "{} group(s) left open";
+inline constexpr std::string_view kBufBadRawFlag = "a raw flag that is neither 0 nor 1";
+inline constexpr std::string_view kBufBadSpacing = "a spacing that is neither 0 nor 1";
+inline constexpr std::string_view kBufBadKeepFlag = "a keep flag that is neither 0 nor 1";
+inline constexpr std::string_view kBufEmptyIdentifier = "an empty identifier";
+inline constexpr std::string_view kBufIdentifierNotUtf8 = "an identifier that is not UTF-8";
+/// The identifier's text.
+inline constexpr std::string_view kBufCannotBeRaw = "`{}`, which cannot be a raw identifier";
+/// The byte value.
+inline constexpr std::string_view kBufBadPunct = "an invalid punctuation character (byte value {})";
+inline constexpr std::string_view kBufEmptyLiteral = "an empty literal";
+inline constexpr std::string_view kBufLiteralNotUtf8 = "a literal that is not UTF-8";
+/// The delimiter's value.
+inline constexpr std::string_view kBufUnknownDelimiter = "an unknown delimiter {}";
+inline constexpr std::string_view kBufTextOutsideTexts = "a text outside the answer's texts";
+inline constexpr std::string_view kBufTextNotUtf8 = "a text that is not UTF-8";
+inline constexpr std::string_view kBufLiteralWithPayload = "a literal with a payload";
+/// The depth limit.
+inline constexpr std::string_view kBufNestedTooDeep = "groups nested more than {} deep";
+inline constexpr std::string_view kBufCloseWithoutOpen = "a close without an open";
+inline constexpr std::string_view kBufReferenceWithPayload = "a reference with a payload";
+/// The group referred to, then the number of groups.
+inline constexpr std::string_view kBufReferenceOutOfRange = "a reference to group {} of {}";
+inline constexpr std::string_view kBufRunWithPayload = "a run with a payload";
+inline constexpr std::string_view kBufEmptyRun = "an empty run or one at the call site";
+/// The handle.
+inline constexpr std::string_view kBufRunOverHandle =
+    "a run over handle {}, which no single input leaf carries";
+inline constexpr std::string_view kBufRepeatIdentNotMade = "a repeat of an identifier not made";
+inline constexpr std::string_view kBufRepeatPunctNotMade = "a repeat of punctuation not made";
+inline constexpr std::string_view kBufRepeatLiteralNotMade = "a repeat of a literal not made";
+inline constexpr std::string_view kBufRepeatGroupNotMade = "a repeat of a group not made";
+inline constexpr std::string_view kBufRepeatGroupNotKept = "a repeat of a group not kept";
+inline constexpr std::string_view kBufRepeatGroupOpen = "a repeat of a group not made (still open)";
+
+// Reasons the engine's own answer is refused (after `kEngineProduced`).
+/// The identifier as written.
+inline constexpr std::string_view kAnswerBadIdent = "an invalid identifier `{}`";
+/// The literal's text.
+inline constexpr std::string_view kAnswerBadLiteral = "an invalid literal `{}`";
 
 // ---- The engine's own failures
 

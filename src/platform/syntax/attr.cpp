@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
 
@@ -70,8 +71,8 @@ Result<Attribute> parse_outer_attribute(ParseStream& in) {
 }
 
 Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
-  if (!in.peek_punct('#')) return in.error_expected("`#`");
-  if (in.peek_punct('!', 1)) return in.error("expected outer attribute, found inner attribute");
+  if (!in.peek_punct('#')) return in.error_expected(text::fill(text::kQuotedToken, "#"));
+  if (in.peek_punct('!', 1)) return in.error(std::string(text::kInnerAttribute));
   attr.pound = *in.next().punct();
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
   ParseStream inner = in.open(g);

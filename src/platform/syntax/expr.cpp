@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
@@ -242,7 +243,7 @@ class ExprParser {
       if (op->prec == Prec::Compare) {
         std::optional<BinOp> next = peek_binop(in_);
         if (next && next->prec == Prec::Compare) {
-          return in_.error("comparison operators cannot be chained");
+          return in_.error(std::string(text::kChainedComparison));
         }
       }
     }
@@ -257,7 +258,7 @@ class ExprParser {
       (void)end;
       return ok_status();
     }
-    if (inclusive) return in_.error_expected("expression after `..=`");
+    if (inclusive) return in_.error_expected(text::kWantExpressionAfterRange);
     return ok_status();
   }
 
@@ -348,7 +349,7 @@ class ExprParser {
           in_.advance();
           e.set(ExprKind::MethodCall);
         } else if (turbofish) {
-          return in_.error_expected("`(`");
+          return in_.error_expected(text::kWantParenthesis);
         } else {
           e.set(ExprKind::Field);
         }
@@ -363,7 +364,7 @@ class ExprParser {
         continue;
       }
       in_.advance();
-      return in_.error_expected("field name or method after `.`");
+      return in_.error_expected(text::kWantMember);
     }
     return ok_status();
   }
@@ -372,13 +373,12 @@ class ExprParser {
   Result<Parsed> primary(bool allow_struct) {
     // `#[attr] expr`: outer attributes are kept with the expression.
     while (in_.peek_punct('#')) {
-      if (in_.peek_punct('!', 1))
-        return in_.error("expected outer attribute, found inner attribute");
-      if (!in_.peek_group(Delimiter::Bracket, 1)) return in_.error_expected("`[`");
+      if (in_.peek_punct('!', 1)) return in_.error(std::string(text::kInnerAttribute));
+      if (!in_.peek_group(Delimiter::Bracket, 1)) return in_.error_expected(text::kWantBracket);
       in_.advance(2);
     }
     const TokenTree* t = in_.peek();
-    if (!t) return in_.error_expected("expression");
+    if (!t) return in_.error_expected(text::kWantExpression);
     if (const Literal* lit = t->literal()) {
       Parsed p = of_kind(ExprKind::Lit);
       p.lit = *lit;
@@ -392,7 +392,7 @@ class ExprParser {
     if (p.ch == '|') return closure(allow_struct);
     if (p.ch == '<') return qualified_path(allow_struct);
     if (peek_op(in_, "::")) return path_expr(allow_struct);
-    return in_.error_expected("expression");
+    return in_.error_expected(text::kWantExpression);
   }
 
   // `(x)`, `(a, b)`, `[a, b]`, `[x; n]`, `{ .. }`, or an invisible group.
@@ -450,7 +450,7 @@ class ExprParser {
   // After the first element of a tuple or array: `, b, c,` to the end.
   Status rest_of_list() {
     for (;;) {
-      if (!in_.consume_punct(',')) return in_.error_expected("`,`");
+      if (!in_.consume_punct(',')) return in_.error_expected(text::fill(text::kQuotedToken, ","));
       if (in_.at_end()) return ok_status();
       ASSIGN_OR_RETURN(Parsed item, expr(true));
       (void)item;
@@ -531,7 +531,7 @@ class ExprParser {
     if (w == "self" || w == "Self" || w == "super" || w == "crate" || !is_keyword(w)) {
       return path_expr(allow_struct);
     }
-    return in_.error_expected("expression");
+    return in_.error_expected(text::kWantExpression);
   }
 
   // The condition or scrutinee of `if`, `while`, `match` and the iterator
@@ -581,11 +581,11 @@ class ExprParser {
     // The pattern is read as tokens up to `in`.
     std::size_t pattern = 0;
     while (!in_.peek_keyword("in")) {
-      if (in_.at_end()) return in_.error_expected("`in`");
+      if (in_.at_end()) return in_.error_expected(text::fill(text::kQuotedToken, "in"));
       in_.advance();
       ++pattern;
     }
-    if (pattern == 0) return in_.error_expected("pattern");
+    if (pattern == 0) return in_.error_expected(text::kWantPattern);
     in_.advance();
     RETURN_IF_ERROR(head());
     RETURN_IF_ERROR(block());
@@ -594,7 +594,7 @@ class ExprParser {
 
   // `'a: loop { }`, `'a: while ..`, `'a: for ..`, `'a: { }`.
   Result<Parsed> labeled() {
-    if (!in_.peek_punct(':', 2)) return in_.error_expected("expression");
+    if (!in_.peek_punct(':', 2)) return in_.error_expected(text::kWantExpression);
     in_.advance(3);
     if (in_.peek_keyword("loop") || in_.peek_keyword("while") || in_.peek_keyword("for")) {
       return loop_expr();
@@ -603,7 +603,7 @@ class ExprParser {
       in_.advance();
       return of_kind(ExprKind::Block);
     }
-    return in_.error_expected("`loop`, `while`, `for` or a block after a label");
+    return in_.error_expected(text::kWantLabeledBody);
   }
 
   // `let pat = e` in a condition. The pattern is read as tokens up to the
@@ -613,18 +613,19 @@ class ExprParser {
     in_.advance();
     std::size_t pattern = 0;
     for (;;) {
-      if (in_.at_end()) return in_.error_expected("`=`");
+      if (in_.at_end()) return in_.error_expected(text::fill(text::kQuotedToken, "="));
       const Punct* p = punct_at(in_, 0);
       if (p && p->ch == '=' && !peek_op(in_, "==") && !peek_op(in_, "=>")) {
         const TokenTree* prev = &in_.tokens()[in_.pos() - 1];
         bool after_dots = prev->punct() && prev->punct()->ch == '.' && prev->punct()->joint();
         if (!after_dots) break;
       }
-      if (p && (p->ch == ';' || p->ch == ',')) return in_.error_expected("`=`");
+      if (p && (p->ch == ';' || p->ch == ','))
+        return in_.error_expected(text::fill(text::kQuotedToken, "="));
       in_.advance();
       ++pattern;
     }
-    if (pattern == 0) return in_.error_expected("pattern");
+    if (pattern == 0) return in_.error_expected(text::kWantPattern);
     in_.advance();
     ASSIGN_OR_RETURN(Parsed value, binary(Prec::Compare, allow_struct));
     (void)value;
@@ -644,10 +645,10 @@ class ExprParser {
     if (peek_op(in_, "||")) {
       in_.advance(2);
     } else {
-      if (!in_.consume_punct('|')) return in_.error_expected("`|`");
+      if (!in_.consume_punct('|')) return in_.error_expected(text::fill(text::kQuotedToken, "|"));
       // The parameters are read as tokens up to the closing `|`.
       while (!in_.peek_punct('|')) {
-        if (in_.at_end()) return in_.error_expected("`|`");
+        if (in_.at_end()) return in_.error_expected(text::fill(text::kQuotedToken, "|"));
         in_.advance();
       }
       in_.advance();
@@ -723,7 +724,7 @@ class ExprParser {
       (void)trait_path;
     }
     RETURN_IF_ERROR(in_.expect_punct('>'));
-    if (!in_.peek_punct2(':', ':')) return in_.error_expected("`::`");
+    if (!in_.peek_punct2(':', ':')) return in_.error_expected(text::fill(text::kQuotedToken, "::"));
     in_.advance(2);
     ASSIGN_OR_RETURN(Path rest, parse_expr_path(in_));
     (void)rest;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
 
@@ -48,7 +49,7 @@ TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
     RETURN_IF_ERROR(parse_expr_path(fork));
     n = fork.pos() - in.pos();
   }
-  if (n == 0) return in.error_expected("const argument");
+  if (n == 0) return in.error_expected(text::kWantConstArgument);
   ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
   return std::move(*value);
 }
@@ -85,22 +86,24 @@ TARVEX_NOINLINE Status parse_type_param_into(ParseStream& in, TypeParam& param) 
 // One generic parameter into `out`, made in place.
 Status parse_generic_param_into(ParseStream& in, GenericParam& out) {
   ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
-  if (in.peek_lifetime()) {
+  Lookahead look(in);
+  if (look.peek_lifetime()) {
     ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, std::move(attrs)));
     out = GenericParam(std::move(p));
     return ok_status();
   }
-  if (in.peek_keyword("const")) {
-    ASSIGN_OR_RETURN(ConstParam p, parse_const_param(in, std::move(attrs)));
-    out = GenericParam(std::move(p));
-    return ok_status();
-  }
-  if (in.peek_ident()) {
+  // An identifier is never `const`, so trying it first changes nothing.
+  if (look.peek_ident()) {
     TypeParam& p = out.emplace<TypeParam>();
     p.attrs = std::move(attrs);
     return parse_type_param_into(in, p);
   }
-  return in.error_expected("one of: lifetime, identifier, `const`");
+  if (look.peek_keyword("const")) {
+    ASSIGN_OR_RETURN(ConstParam p, parse_const_param(in, std::move(attrs)));
+    out = GenericParam(std::move(p));
+    return ok_status();
+  }
+  return look.error();
 }
 
 // One where predicate into `out`, made in place.
@@ -188,10 +191,14 @@ Result<Generics> parse_generics(ParseStream& in) {
   while (!in.peek_punct('>')) {
     // Each parameter is parsed in place, not moved in.
     RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
-    if (in.peek_punct('>')) break;
-    std::optional<Punct> comma = in.consume_punct(',');
-    if (!comma) return in.error_expected("one of: `,`, `>`");
-    generics.params.seps.push_back(*comma);
+    Lookahead look(in);
+    if (look.peek_punct(',')) {
+      generics.params.seps.push_back(*in.next().punct());
+    } else if (look.peek_punct('>')) {
+      break;
+    } else {
+      return look.error();
+    }
   }
   generics.gt = *in.next().punct();
   return generics;

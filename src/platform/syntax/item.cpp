@@ -140,7 +140,14 @@ Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
 // `( .. ) where .. ;`, `where .. ;` or `;`.
 Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields,
                          std::optional<Punct>& semi) {
-  if (in.peek_group(Delimiter::Parenthesis)) {
+  // Without a where clause the body starts here; `{` is tried first, as the
+  // error names it (a brace group cannot start a where clause).
+  Lookahead look(in);
+  if (look.peek_group(Delimiter::Brace)) {
+    ASSIGN_OR_RETURN(fields, parse_fields_named(in));
+    return ok_status();
+  }
+  if (look.peek_group(Delimiter::Parenthesis)) {
     ASSIGN_OR_RETURN(FieldsUnnamed unnamed, parse_fields_unnamed(in));
     fields = std::move(unnamed);
     ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
@@ -149,16 +156,26 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields,
     return ok_status();
   }
   ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
-  if (in.peek_group(Delimiter::Brace)) {
+  if (!generics.where_clause) {
+    if (look.peek_punct(';')) {
+      fields = Monostate{};
+      semi = *in.next().punct();
+      return ok_status();
+    }
+    return look.error();
+  }
+  // After a where clause: `{ .. }` or `;`.
+  Lookahead after(in);
+  if (after.peek_group(Delimiter::Brace)) {
     ASSIGN_OR_RETURN(fields, parse_fields_named(in));
     return ok_status();
   }
-  if (std::optional<Punct> p = in.consume_punct(';')) {
+  if (after.peek_punct(';')) {
     fields = Monostate{};
-    semi = p;
+    semi = *in.next().punct();
     return ok_status();
   }
-  return in.error_expected(generics.where_clause ? "one of: `{`, `;`" : "one of: `{`, `(`, `;`");
+  return after.error();
 }
 
 // An enum's `{ A, B(T), C = 3 }` after its generics and where clause.
@@ -347,18 +364,19 @@ Result<DeriveInput> parse_derive_input(ParseStream& in) {
   DeriveInput input;
   ASSIGN_OR_RETURN(input.attrs, parse_outer_attributes(in));
   ASSIGN_OR_RETURN(input.vis, parse_visibility(in));
-  if (std::optional<Ident> kw = in.consume_keyword("struct")) {
+  Lookahead look(in);
+  if (look.peek_keyword("struct")) {
     DataStruct data;
-    data.struct_tok = std::move(*kw);
+    data.struct_tok = *in.next().ident();
     ASSIGN_OR_RETURN(input.ident, expect_name(in));
     ASSIGN_OR_RETURN(input.generics, parse_generics(in));
     RETURN_IF_ERROR(parse_struct_body(in, input.generics, data.fields, data.semi));
     input.data = std::move(data);
     return input;
   }
-  if (std::optional<Ident> kw = in.consume_keyword("enum")) {
+  if (look.peek_keyword("enum")) {
     DataEnum data;
-    data.enum_tok = std::move(*kw);
+    data.enum_tok = *in.next().ident();
     ASSIGN_OR_RETURN(input.ident, expect_name(in));
     ASSIGN_OR_RETURN(input.generics, parse_generics(in));
     ASSIGN_OR_RETURN(input.generics.where_clause, parse_where_clause(in));
@@ -366,9 +384,9 @@ Result<DeriveInput> parse_derive_input(ParseStream& in) {
     input.data = std::move(data);
     return input;
   }
-  if (std::optional<Ident> kw = in.consume_keyword("union")) {
+  if (look.peek_keyword("union")) {
     DataUnion data;
-    data.union_tok = std::move(*kw);
+    data.union_tok = *in.next().ident();
     ASSIGN_OR_RETURN(input.ident, expect_name(in));
     ASSIGN_OR_RETURN(input.generics, parse_generics(in));
     ASSIGN_OR_RETURN(input.generics.where_clause, parse_where_clause(in));
@@ -376,7 +394,7 @@ Result<DeriveInput> parse_derive_input(ParseStream& in) {
     input.data = std::move(data);
     return input;
   }
-  return in.error_expected("one of: `struct`, `enum`, `union`");
+  return look.error();
 }
 
 void to_tokens(const Visibility& node, TokenStream& out) {

@@ -4,24 +4,14 @@
 
 #include <utility>
 
+#include "diagnostics/diagnostics.h"
+
 namespace tarvex {
 
 namespace {
 
-// The text of an expected token as error messages quote it: `(` for a group.
-std::string delimiter_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return "`(`";
-    case Delimiter::Brace:
-      return "`{`";
-    case Delimiter::Bracket:
-      return "`[`";
-    case Delimiter::None:
-      return "invisible group";
-  }
-  return "group";
-}
+// A token as error messages name it: `,`.
+std::string quoted(std::string_view token) { return text::fill(text::kQuotedToken, token); }
 
 }  // namespace
 
@@ -54,28 +44,29 @@ std::optional<Ident> ParseStream::consume_keyword(std::string_view word) {
 
 Result<Punct> ParseStream::expect_punct(char c) {
   if (std::optional<Punct> p = consume_punct(c)) return *p;
-  return error_expected(std::string("`") + c + "`");
+  return error_expected(quoted(std::string_view(&c, 1)));
 }
 
 Result<Punct2> ParseStream::expect_punct2(char a, char b) {
   if (std::optional<Punct2> p = consume_punct2(a, b)) return *p;
-  return error_expected(std::string("`") + a + b + "`");
+  const char both[] = {a, b};
+  return error_expected(quoted(std::string_view(both, 2)));
 }
 
 Result<Ident> ParseStream::expect_keyword(std::string_view word) {
   if (std::optional<Ident> id = consume_keyword(word)) return *id;
-  return error_expected("`" + std::string(word) + "`");
+  return error_expected(quoted(word));
 }
 
 Result<Ident> ParseStream::expect_ident() {
   if (peek_ident()) return *next().ident();
-  return error_expected("identifier");
+  return error_expected(text::kWantIdentifier);
 }
 
 Result<Ident> ParseStream::expect_any_ident() {
   const TokenTree* t = peek();
   if (t && t->ident()) return *next().ident();
-  return error_expected("identifier");
+  return error_expected(text::kWantIdentifier);
 }
 
 bool is_grouped_lifetime(const Group& g) {
@@ -88,7 +79,7 @@ bool is_grouped_lifetime(const Group& g) {
 
 Result<Lifetime> ParseStream::expect_lifetime() {
   std::size_t width = lifetime_width();
-  if (width == 0) return error_expected("lifetime");
+  if (width == 0) return error_expected(text::kWantLifetime);
   Lifetime lt;
   if (width == 1) {
     // The lifetime inside, however many groups deep; the outer group prints.
@@ -107,14 +98,14 @@ Result<Lifetime> ParseStream::expect_lifetime() {
 
 Result<Group> ParseStream::expect_group(Delimiter d) {
   if (peek_group(d)) return *next().group();
-  return error_expected(delimiter_text(d));
+  return error_expected(delimiter_description(d));
 }
 
 MessageListError ParseStream::error_expected(std::string_view what) const {
   if (at_end()) {
-    return MessageListError("unexpected end of input, expected " + std::string(what), end_span_);
+    return MessageListError(text::fill(text::kUnexpectedEndExpected, what), end_span_);
   }
-  return MessageListError("expected " + std::string(what), span());
+  return MessageListError(text::fill(text::kExpected, what), span());
 }
 
 MessageListError ParseStream::error(std::string text) const {
@@ -123,7 +114,21 @@ MessageListError ParseStream::error(std::string text) const {
 
 Status ParseStream::expect_end() const {
   if (at_end()) return ok_status();
-  return error("unexpected token");
+  return error(std::string(text::kUnexpectedToken));
+}
+
+MessageListError Lookahead::error() const {
+  std::string what;
+  if (count_ > 1) what = text::kOneOf;
+  for (std::uint8_t i = 0; i < count_; ++i) {
+    if (i > 0) what += text::kOneOfSeparator;
+    if ((quoted_ >> i & 1u) != 0) {
+      what += quoted(tried_[i]);
+    } else {
+      what += tried_[i];
+    }
+  }
+  return in_.error_expected(what);
 }
 
 MessageListError too_deep(const ParseStream& in) { return in.error(std::string(kNestingTooDeep)); }

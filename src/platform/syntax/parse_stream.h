@@ -1,11 +1,14 @@
 // A cursor over one token list, with the helpers every parser uses.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/limits.h"
 #include "platform/result.h"
 #include "platform/syntax/common.h"
@@ -144,6 +147,97 @@ TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
   const TokenTree* t = peek(n);
   return t && t->literal();
 }
+
+/// The text of each ASCII character alone, so that a look-ahead can keep a
+/// pointer to the punctuation it tried.
+struct CharTexts {
+  char text[128][2];
+  constexpr CharTexts() : text() {
+    for (int c = 0; c < 128; ++c) text[c][0] = static_cast<char>(c);
+  }
+};
+inline constexpr CharTexts kCharTexts{};
+
+/// The description of an expected group, by its delimiter.
+TARVEX_PEEK const char* delimiter_description(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis:
+      return text::kWantParenthesis.data();
+    case Delimiter::Brace:
+      return text::kWantBrace.data();
+    case Delimiter::Bracket:
+      return text::kWantBracket.data();
+    case Delimiter::None:
+      break;
+  }
+  return text::kWantInvisibleGroup.data();
+}
+
+/// Tries one kind of token after another at one position and remembers what
+/// it tried, so that a parser that finds none of them can say so:
+///
+///   Lookahead look(in);
+///   if (look.peek_punct(',')) ...
+///   else if (look.peek_punct('>')) ...
+///   else return look.error();  // "expected one of: `,`, `>`"
+///
+/// The error stands at the token the look-ahead was made on, even after the
+/// stream moved on. A peek consumes nothing. A try costs a pointer: the
+/// descriptions are texts that outlive it (literals, the registry), and
+/// nothing is allocated until `error()`.
+class Lookahead {
+ public:
+  /// How many tries it remembers; a parser tries at most this many kinds of
+  /// token at one place.
+  static constexpr std::size_t kCapacity = 4;
+
+  explicit Lookahead(const ParseStream& in) : in_(in) {}
+
+  bool peek_punct(char c) {
+    note(kCharTexts.text[static_cast<unsigned char>(c) & 0x7F], true);
+    return in_.peek_punct(c);
+  }
+  /// `word` is a literal: the look-ahead keeps the pointer.
+  bool peek_keyword(const char* word) {
+    note(word, true);
+    return in_.peek_keyword(word);
+  }
+  bool peek_ident() {
+    note(text::kWantIdentifier.data(), false);
+    return in_.peek_ident();
+  }
+  bool peek_lifetime() {
+    note(text::kWantLifetime.data(), false);
+    return in_.peek_lifetime();
+  }
+  bool peek_literal() {
+    note(text::kWantLiteral.data(), false);
+    return in_.peek_literal();
+  }
+  bool peek_group(Delimiter d) {
+    note(delimiter_description(d), false);
+    return in_.peek_group(d);
+  }
+
+  /// "expected {what}" for one try, "expected one of: {a}, {b}" for more, in
+  /// the order tried (or "unexpected end of input, ..." at the end).
+  MessageListError error() const;
+
+ private:
+  void note(const char* what, bool quoted) {
+    assert(count_ < kCapacity && "a look-ahead tried more kinds of token than it holds");
+    if (count_ == kCapacity) return;
+    if (quoted) quoted_ = static_cast<std::uint8_t>(quoted_ | (1u << count_));
+    tried_[count_++] = what;
+  }
+
+  ParseStream in_;
+  /// The first `count_` are set.
+  const char* tried_[kCapacity];
+  std::uint8_t count_ = 0;
+  /// Bit `i` set: `tried_[i]` is a token, shown in backquotes.
+  std::uint8_t quoted_ = 0;
+};
 
 /// Counts one level of recursion for as long as it lives; `ok()` is false once
 /// the depth limit or the stack budget is passed (the parser then gives

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
 
@@ -146,7 +147,7 @@ TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, Path
     ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
     return ok_status();
   }
-  if (!peek_segment_ident(in)) return in.error_expected("identifier");
+  if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
   seg.ident = *in.next().ident();
   bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
   // `<=` is an operator, never the start of an argument list.
@@ -292,7 +293,7 @@ Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
   if (peek_plain_name(in)) return parse_type_argument_into(in, arg);
   if (in.peek_lifetime()) return parse_lifetime_argument_into(in, arg);
   if (std::size_t n = const_arg_length(in)) return parse_const_argument_into(in, n, arg);
-  if (!syntax_internal::can_start_type(in)) return in.error_expected("generic argument");
+  if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
   return parse_type_argument_into(in, arg);
 }
 
@@ -315,7 +316,7 @@ TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound
       // `[const] Tr`.
       const Group& g = *in.peek()->group();
       if (g.stream().size() != 1 || !g.stream()[0].ident() || !g.stream()[0].ident()->is("const")) {
-        return in.error_expected("trait bound");
+        return in.error_expected(text::kWantTraitBound);
       }
       bound.modifiers.push_back(in.next());
     } else {
@@ -329,7 +330,7 @@ TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound
     bound.lifetimes = std::move(lifetimes);
   }
   if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
-    return in.error_expected("trait bound");
+    return in.error_expected(text::kWantTraitBound);
   }
   return parse_path_into(in, bound.path);
 }
@@ -340,7 +341,7 @@ TARVEX_NOINLINE Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
   bound.tokens.push_back(in.next());
   bound.tokens.push_back(in.next());
   while (!in.peek_punct('>')) {
-    if (in.at_end()) return in.error_expected("`>`");
+    if (in.at_end()) return in.error_expected(text::fill(text::kQuotedToken, ">"));
     bound.tokens.push_back(in.next());
   }
   bound.tokens.push_back(in.next());
@@ -410,10 +411,14 @@ Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   while (!in.peek_punct('>')) {
     // Each argument is parsed in place, not moved in.
     RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
-    if (in.peek_punct('>')) break;
-    std::optional<Punct> comma = in.consume_punct(',');
-    if (!comma) return in.error_expected("one of: `,`, `>`");
-    args.args.seps.push_back(*comma);
+    Lookahead look(in);
+    if (look.peek_punct(',')) {
+      args.args.seps.push_back(*in.next().punct());
+    } else if (look.peek_punct('>')) {
+      break;
+    } else {
+      return look.error();
+    }
   }
   args.gt = *in.next().punct();
   return ok_status();
@@ -475,10 +480,14 @@ Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {
   while (!in.peek_punct('>')) {
     ASSIGN_OR_RETURN(LifetimeParam param, parse_lifetime_param(in));
     b.lifetimes.items.push_back(std::move(param));
-    if (in.peek_punct('>')) break;
-    std::optional<Punct> comma = in.consume_punct(',');
-    if (!comma) return in.error_expected("one of: `,`, `>`");
-    b.lifetimes.seps.push_back(*comma);
+    Lookahead look(in);
+    if (look.peek_punct(',')) {
+      b.lifetimes.seps.push_back(*in.next().punct());
+    } else if (look.peek_punct('>')) {
+      break;
+    } else {
+      return look.error();
+    }
   }
   b.gt = *in.next().punct();
   return b;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
 
@@ -217,10 +218,13 @@ TARVEX_NOINLINE Result<Type> parse_type_group(ParseStream& in) {
 TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
   TypePtr ptr;
   ptr.star = *in.next().punct();
-  ptr.const_tok = in.consume_keyword("const");
-  if (!ptr.const_tok) {
-    ptr.mut_tok = in.consume_keyword("mut");
-    if (!ptr.mut_tok) return in.error_expected("one of: `const`, `mut`");
+  Lookahead look(in);
+  if (look.peek_keyword("const")) {
+    ptr.const_tok = *in.next().ident();
+  } else if (look.peek_keyword("mut")) {
+    ptr.mut_tok = *in.next().ident();
+  } else {
+    return look.error();
   }
   ASSIGN_OR_RETURN(Type elem, parse_type_no_plus(in));
   ptr.elem = Box<Type>(std::move(elem));
@@ -355,7 +359,7 @@ TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
   } else {
     path.segments.seps.push_back(colon2);
   }
-  if (!peek_segment_ident(in)) return in.error_expected("identifier");
+  if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
   ASSIGN_OR_RETURN(Path rest, parse_path(in));
   for (PathSegment& seg : rest.segments.items) path.segments.items.push_back(std::move(seg));
   for (Punct2& sep : rest.segments.seps) path.segments.seps.push_back(sep);
@@ -378,9 +382,10 @@ TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
   TypeMacro mac;
   mac.path = std::move(path);
   mac.bang = *in.next().punct();
-  const TokenTree* t = in.peek();
-  if (!t || !t->group() || t->group()->delimiter == Delimiter::None) {
-    return in.error_expected("one of: `(`, `[`, `{`");
+  Lookahead look(in);
+  if (!look.peek_group(Delimiter::Parenthesis) && !look.peek_group(Delimiter::Bracket) &&
+      !look.peek_group(Delimiter::Brace)) {
+    return look.error();
   }
   mac.delim = *in.next().group();
   return Type(std::move(mac));
@@ -423,7 +428,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   const TokenTree* t = in.peek();
-  if (!t) return in.error_expected("type");
+  if (!t) return in.error_expected(text::kWantType);
   if (const Group* g = t->group()) {
     switch (g->delimiter) {
       case Delimiter::None:
@@ -433,7 +438,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
       case Delimiter::Bracket:
         return parse_array_or_slice(in);
       case Delimiter::Brace:
-        return in.error_expected("type");
+        return in.error_expected(text::kWantType);
     }
   }
   // A plain name starts a path; only keywords and `_` need the checks below.
@@ -459,7 +464,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
   // `dyn::a` is a path in the editions where `dyn` is an identifier.
   if (in.peek_keyword("dyn") && !in.peek_punct2(':', ':', 1)) return parse_dyn(in, allow_plus);
   if (in.peek_punct2(':', ':') || peek_segment_ident(in)) return parse_path_type(in, allow_plus);
-  return in.error_expected("type");
+  return in.error_expected(text::kWantType);
 }
 
 // `#[a] name: T`.
