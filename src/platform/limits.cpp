@@ -23,10 +23,13 @@ std::size_t read_budget() noexcept {
   return stack / 16 * 11;
 }
 
-// The address of a local of this frame: where the stack stands now.
+// The address of a local of this frame: where the stack stands now. It
+// passes through a volatile number: returned straight, clang warns of a
+// dangling pointer (-Wreturn-stack-address), which the number is not.
 std::uintptr_t stack_here() noexcept {
   volatile char here = 0;
-  return reinterpret_cast<std::uintptr_t>(&here);
+  volatile std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&here);
+  return at;
 }
 
 }  // namespace

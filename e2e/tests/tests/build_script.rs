@@ -1,0 +1,216 @@
+//! The build script's promises, checked by building the proc-macro package
+//! with the real cargo: a missing C++ compiler gives one clear message, a
+//! change of the compiler settings rebuilds the engine while an unchanged
+//! environment does not, the engine builds warning-free under `-Werror` with
+//! both compilers, and the package builds from a directory whose path holds a
+//! quote and a space.
+//!
+//! Each case builds into a target directory of its own under
+//! `e2e/target/build-script/`, emptied first. The builds run from inside the
+//! repository, so they read the same cargo configuration as the outer run
+//! (the offline registry that `scripts/setup.sh` may have written).
+
+use std::env;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
+
+fn repository() -> PathBuf {
+    Path::new(env!("CARGO_MANIFEST_DIR")).join("../..").canonicalize().expect("repository root")
+}
+
+/// A fresh, empty target directory for one case.
+fn fresh_target(name: &str) -> PathBuf {
+    let dir = repository().join("e2e/target/build-script").join(name);
+    if dir.exists() {
+        fs::remove_dir_all(&dir).expect("empty the target directory");
+    }
+    fs::create_dir_all(&dir).expect("create the target directory");
+    dir
+}
+
+/// `cargo build -v` of the package in `package` into `target`, with the
+/// the compiler settings `vars` and none inherited from the outer run.
+fn build(package: &Path, target: &Path, vars: &[(&str, &str)]) -> Output {
+    let mut cmd = Command::new(env::var_os("CARGO").unwrap_or_else(|| "cargo".into()));
+    cmd.current_dir(package).args(["build", "-v", "--target-dir"]).arg(target);
+    cmd.env_remove("CARGO_TARGET_DIR");
+    for var in ["CXX", "CXXFLAGS", "HOST_CXX", "HOST_CXXFLAGS", "TARVEX_ENGINE_DEBUG"] {
+        cmd.env_remove(var);
+    }
+    for (key, value) in vars {
+        cmd.env(key, value);
+    }
+    cmd.output().expect("run cargo build")
+}
+
+fn describe(output: &Output) -> String {
+    format!(
+        "status {}\n--- stdout\n{}\n--- stderr\n{}",
+        output.status,
+        String::from_utf8_lossy(&output.stdout),
+        String::from_utf8_lossy(&output.stderr)
+    )
+}
+
+fn assert_built(what: &str, output: &Output) {
+    assert!(output.status.success(), "{what}: the build failed\n{}", describe(output));
+}
+
+/// Whether cargo ran the package's build script in this build (rather than
+/// finding its output fresh). `-v` prints the command of every step it runs.
+fn build_script_ran(output: &Output) -> bool {
+    let stderr = String::from_utf8_lossy(&output.stderr);
+    stderr.lines().any(|line| {
+        let line = line.trim_start();
+        line.starts_with("Running `") && line.contains("tarvex_macros-") && line.contains("build-script-build")
+    })
+}
+
+#[test]
+fn a_missing_compiler_gives_one_message_naming_cxx_and_what_to_install() {
+    let target = fresh_target("no-compiler");
+    let output = build(&repository(), &target, &[("CXX", "/nonexistent/c++")]);
+    assert!(!output.status.success(), "the build must fail\n{}", describe(&output));
+    let stderr = String::from_utf8_lossy(&output.stderr);
+    let all = format!("{}{}", String::from_utf8_lossy(&output.stdout), stderr);
+    let headline = "tarvex_macros needs a C++17 compiler to build its engine";
+    assert_eq!(stderr.matches(headline).count(), 1, "the message once\n{}", describe(&output));
+    for part in ["/nonexistent/c++", "g++ or clang++", "environment variable CXX"] {
+        assert!(stderr.contains(part), "the message names `{part}`\n{}", describe(&output));
+    }
+    assert!(
+        all.matches("No such file or directory").count() <= 1,
+        "the missing file is reported once at most\n{}",
+        describe(&output)
+    );
+    assert!(!all.contains("panicked"), "no panic\n{}", describe(&output));
+}
+
+/// One target directory, built step after step: each step's expectation
+/// depends on the one before.
+#[test]
+fn compiler_settings_rebuild_the_engine_and_build_warning_free() {
+    let target = fresh_target("settings");
+    let root = repository();
+    let strict = "-Wall -Wextra -Werror";
+    let with_define = "-Wall -Wextra -Werror -DTARVEX_NOTHING=1";
+    // (what the step does, CXX, CXXFLAGS, whether the build script must run)
+    let steps: [(&str, &str, &str, bool); 5] = [
+        ("first build, c++ with -Werror", "c++", strict, true),
+        ("unchanged environment", "c++", strict, false),
+        ("CXX changed to clang++, -Werror", "clang++", strict, true),
+        ("CXXFLAGS changed", "clang++", with_define, true),
+        ("unchanged again", "clang++", with_define, false),
+    ];
+    for (what, cxx, flags, rerun) in steps {
+        let output = build(&root, &target, &[("CXX", cxx), ("CXXFLAGS", flags)]);
+        assert_built(what, &output);
+        assert_eq!(
+            build_script_ran(&output),
+            rerun,
+            "{what}: the build script {} have run\n{}",
+            if rerun { "should" } else { "should not" },
+            describe(&output)
+        );
+    }
+}
+
+/// Every file below `dir` (relative to `base`), sorted.
+fn files_below(base: &Path, dir: &Path, out: &mut Vec<PathBuf>) {
+    for entry in fs::read_dir(dir).expect("read a directory") {
+        let path = entry.expect("directory entry").path();
+        if path.is_dir() {
+            files_below(base, &path, out);
+        } else {
+            out.push(path.strip_prefix(base).unwrap().to_path_buf());
+        }
+    }
+}
+
+/// Whether `file` (relative, `/`-separated) matches one `include` pattern of
+/// the forms the manifest uses: a plain file, `dir/**/*` and `dir/**/*.ext`.
+fn matches_include(pattern: &str, file: &str) -> bool {
+    match pattern.split_once("/**/") {
+        None => {
+            assert!(!pattern.contains('*'), "an include pattern this test does not know: {pattern}");
+            pattern == file
+        }
+        Some((dir, rest)) => {
+            let inside = file.strip_prefix(dir).map_or(false, |f| f.starts_with('/'));
+            match rest {
+                "*" => inside,
+                _ => match rest.strip_prefix("*.") {
+                    Some(ext) if !ext.contains('*') => inside && file.ends_with(&format!(".{ext}")),
+                    _ => panic!("an include pattern this test does not know: {pattern}"),
+                },
+            }
+        }
+    }
+}
+
+/// The `include` list of the package's manifest.
+fn include_patterns(manifest: &str) -> Vec<String> {
+    let line = manifest
+        .lines()
+        .find(|l| l.trim_start().starts_with("include"))
+        .expect("the manifest has an include list");
+    let list = &line[line.find('[').expect("[") + 1..line.rfind(']').expect("]")];
+    list.split(',').map(|p| p.trim().trim_matches('"').to_string()).filter(|p| !p.is_empty()).collect()
+}
+
+/// The manifest as a published copy would have it: the path-only
+/// development dependencies (the companion, which lies outside the copy)
+/// removed, and a workspace of its own so that no manifest above claims it.
+fn packaged_manifest(manifest: &str) -> String {
+    let mut out = String::new();
+    let mut section = String::new();
+    for line in manifest.lines() {
+        if line.starts_with('[') {
+            section = line.trim().to_string();
+        }
+        if section == "[dev-dependencies]" && line.contains("path =") {
+            continue;
+        }
+        out.push_str(line);
+        out.push('\n');
+    }
+    out.push_str("\n[workspace]\n");
+    out
+}
+
+#[test]
+fn the_packaged_files_build_in_a_path_with_a_quote_and_a_space() {
+    let root = repository();
+    let manifest = fs::read_to_string(root.join("Cargo.toml")).expect("read Cargo.toml");
+    let patterns = include_patterns(&manifest);
+    let mut files = Vec::new();
+    files_below(&root, &root, &mut files);
+    let files: Vec<PathBuf> = files
+        .into_iter()
+        .filter(|f| {
+            let name = f.to_str().expect("UTF-8 file name").replace('\\', "/");
+            !name.starts_with("target/") && patterns.iter().any(|p| matches_include(p, &name))
+        })
+        .collect();
+    for needed in ["Cargo.toml", "build.rs", "loader/lib.rs"] {
+        assert!(files.iter().any(|f| f == Path::new(needed)), "{needed} is packaged");
+    }
+
+    let work = fresh_target("quoted");
+    let package = work.join("a \"quoted\" dir").join("tarvex macros");
+    for file in &files {
+        let to = package.join(file);
+        fs::create_dir_all(to.parent().unwrap()).expect("create a directory of the copy");
+        fs::copy(root.join(file), &to).expect("copy a packaged file");
+    }
+    fs::write(package.join("Cargo.toml"), packaged_manifest(&manifest)).expect("write the manifest");
+    // The copy lies below the repository, so cargo reads the same
+    // configuration; its lock file starts from the repository's.
+    if root.join("Cargo.lock").is_file() {
+        fs::copy(root.join("Cargo.lock"), package.join("Cargo.lock")).expect("copy Cargo.lock");
+    }
+    let output = build(&package, &work.join("target"), &[]);
+    assert_built("the copy", &output);
+    assert!(build_script_ran(&output), "the copy's engine was built\n{}", describe(&output));
+}
