@@ -29,7 +29,7 @@ fn fresh_target(name: &str) -> PathBuf {
     dir
 }
 
-/// `cargo build -v` of the package in `package` into `target`, with the
+/// `cargo build -v` of the package in `package` into `target`, with
 /// the compiler settings `vars` and none inherited from the outer run.
 fn build(package: &Path, target: &Path, vars: &[(&str, &str)]) -> Output {
     let mut cmd = Command::new(env::var_os("CARGO").unwrap_or_else(|| "cargo".into()));
@@ -67,24 +67,68 @@ fn build_script_ran(output: &Output) -> bool {
     })
 }
 
+/// The first match for `program` on the outer run's `PATH`.
+fn on_path(program: &str) -> Option<PathBuf> {
+    env::split_paths(&env::var_os("PATH")?).map(|dir| dir.join(program)).find(|p| p.is_file())
+}
+
+/// A directory to put on `PATH` in place of the usual ones: it holds the C
+/// compiler and the linker that rustc links the build script with, and no
+/// C++ compiler.
+#[cfg(unix)]
+fn path_without_a_cxx_compiler(work: &Path) -> Option<PathBuf> {
+    let bin = work.join("bin");
+    fs::create_dir_all(&bin).expect("create the bin directory");
+    for program in ["cc", "ld"] {
+        std::os::unix::fs::symlink(on_path(program)?, bin.join(program)).expect("link a program");
+    }
+    Some(bin)
+}
+
+#[cfg(not(unix))]
+fn path_without_a_cxx_compiler(_: &Path) -> Option<PathBuf> {
+    None
+}
+
 #[test]
 fn a_missing_compiler_gives_one_message_naming_cxx_and_what_to_install() {
-    let target = fresh_target("no-compiler");
-    let output = build(&repository(), &target, &[("CXX", "/nonexistent/c++")]);
-    assert!(!output.status.success(), "the build must fail\n{}", describe(&output));
-    let stderr = String::from_utf8_lossy(&output.stderr);
-    let all = format!("{}{}", String::from_utf8_lossy(&output.stdout), stderr);
+    let work = fresh_target("no-compiler");
+    let target = work.join("target");
     let headline = "tarvex_macros needs a C++17 compiler to build its engine";
-    assert_eq!(stderr.matches(headline).count(), 1, "the message once\n{}", describe(&output));
-    for part in ["/nonexistent/c++", "g++ or clang++", "environment variable CXX"] {
-        assert!(stderr.contains(part), "the message names `{part}`\n{}", describe(&output));
+    // (what, the compiler the message names, CXX, the PATH to build with)
+    let mut cases = vec![("CXX names no file", "/nonexistent/c++", Some("/nonexistent/c++"), None)];
+    match path_without_a_cxx_compiler(&work) {
+        Some(bin) => cases.push(("no c++ on the PATH", "`c++`", None, Some(bin))),
+        None => eprintln!("no `cc` and `ld` to link with on this PATH: the PATH case is not run"),
     }
-    assert!(
-        all.matches("No such file or directory").count() <= 1,
-        "the missing file is reported once at most\n{}",
-        describe(&output)
-    );
-    assert!(!all.contains("panicked"), "no panic\n{}", describe(&output));
+    for (what, named, cxx, path) in cases {
+        let mut vars = Vec::new();
+        if let Some(cxx) = cxx {
+            vars.push(("CXX", cxx.to_string()));
+        }
+        if let Some(bin) = &path {
+            // cargo finds rustc through RUSTC, no longer through PATH.
+            let cargo = PathBuf::from(env::var_os("CARGO").expect("CARGO is set by cargo test"));
+            let rustc = cargo.with_file_name(format!("rustc{}", env::consts::EXE_SUFFIX));
+            vars.push(("RUSTC", rustc.to_str().expect("UTF-8 path").to_string()));
+            vars.push(("PATH", bin.to_str().expect("UTF-8 path").to_string()));
+        }
+        let vars: Vec<(&str, &str)> = vars.iter().map(|(k, v)| (*k, v.as_str())).collect();
+        let output = build(&repository(), &target, &vars);
+        assert!(!output.status.success(), "{what}: the build must fail\n{}", describe(&output));
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        let all = format!("{}{}", String::from_utf8_lossy(&output.stdout), stderr);
+        assert_eq!(stderr.matches(headline).count(), 1, "{what}: the message once\n{}", describe(&output));
+        for part in [named, "g++ or clang++", "environment variable CXX"] {
+            assert!(stderr.contains(part), "{what}: the message names `{part}`\n{}", describe(&output));
+        }
+        assert!(
+            all.matches("No such file or directory").count() <= 1,
+            "{what}: the missing file is reported once at most\n{}",
+            describe(&output)
+        );
+        assert!(!all.contains("panicked"), "{what}: no panic\n{}", describe(&output));
+    }
 }
 
 /// One target directory, built step after step: each step's expectation
