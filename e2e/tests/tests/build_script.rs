@@ -131,23 +131,55 @@ fn a_missing_compiler_gives_one_message_naming_cxx_and_what_to_install() {
     }
 }
 
+/// Writes `dir/clang++`, a script that runs the installed clang++ with its
+/// arguments; `note` goes into a comment, so that a second call changes the
+/// file as an upgrade of the compiler would. `None` where no POSIX shell can
+/// run it.
+#[cfg(unix)]
+fn clang_wrapper(dir: &Path, note: &str) -> Option<PathBuf> {
+    use std::os::unix::fs::PermissionsExt;
+    let clang = on_path("clang++")?;
+    let wrapper = dir.join("clang++");
+    let text = format!("#!/bin/sh\n# {note}\nexec '{}' \"$@\"\n", clang.display());
+    fs::write(&wrapper, text).expect("write the wrapper");
+    fs::set_permissions(&wrapper, fs::Permissions::from_mode(0o755)).expect("make it executable");
+    Some(wrapper)
+}
+
+#[cfg(not(unix))]
+fn clang_wrapper(_: &Path, _: &str) -> Option<PathBuf> {
+    None
+}
+
 /// One target directory, built step after step: each step's expectation
-/// depends on the one before.
+/// depends on the one before. (The build under c++ with `-Werror` is the
+/// packaged copy's, below.)
 #[test]
-fn compiler_settings_rebuild_the_engine_and_build_warning_free() {
-    let target = fresh_target("settings");
+fn compiler_settings_rebuild_the_engine_and_clang_builds_it_warning_free() {
+    let work = fresh_target("settings");
+    let target = work.join("target");
     let root = repository();
     let strict = "-Wall -Wextra -Werror";
     let with_define = "-Wall -Wextra -Werror -DTARVEX_NOTHING=1";
+    // clang++ by its full path, through a wrapper where one can be written,
+    // so that a step can change the compiler itself.
+    let wrapper = clang_wrapper(&work, "first");
+    let clang = wrapper.as_ref().map_or("clang++".to_string(), |w| w.display().to_string());
+    let changed = "the compiler changed";
     // (what the step does, CXX, CXXFLAGS, whether the build script must run)
-    let steps: [(&str, &str, &str, bool); 5] = [
-        ("first build, c++ with -Werror", "c++", strict, true),
-        ("unchanged environment", "c++", strict, false),
-        ("CXX changed to clang++, -Werror", "clang++", strict, true),
-        ("CXXFLAGS changed", "clang++", with_define, true),
-        ("unchanged again", "clang++", with_define, false),
+    let mut steps: Vec<(&str, &str, &str, bool)> = vec![
+        ("first build, clang++ with -Werror", &clang, strict, true),
+        ("unchanged environment", &clang, strict, false),
+        ("CXXFLAGS changed", &clang, with_define, true),
+        ("unchanged again", &clang, with_define, false),
     ];
+    if wrapper.is_some() {
+        steps.push((changed, &clang, with_define, true));
+    }
     for (what, cxx, flags, rerun) in steps {
+        if what == changed {
+            clang_wrapper(&work, "second").expect("rewrite the wrapper");
+        }
         let output = build(&root, &target, &[("CXX", cxx), ("CXXFLAGS", flags)]);
         assert_built(what, &output);
         assert_eq!(
@@ -158,6 +190,11 @@ fn compiler_settings_rebuild_the_engine_and_build_warning_free() {
             describe(&output)
         );
     }
+    // Another CXX reruns the script too; one that does not exist shows it
+    // without compiling the engine again.
+    let output = build(&root, &target, &[("CXX", "/nonexistent/c++"), ("CXXFLAGS", with_define)]);
+    assert!(!output.status.success(), "CXX changed: the build must fail\n{}", describe(&output));
+    assert!(build_script_ran(&output), "CXX changed: the build script should have run\n{}", describe(&output));
 }
 
 /// Every file below `dir` (relative to `base`), sorted.
@@ -224,7 +261,7 @@ fn packaged_manifest(manifest: &str) -> String {
 }
 
 #[test]
-fn the_packaged_files_build_in_a_path_with_a_quote_and_a_space() {
+fn the_packaged_files_build_warning_free_in_a_path_with_a_quote_and_a_space() {
     let root = repository();
     let manifest = fs::read_to_string(root.join("Cargo.toml")).expect("read Cargo.toml");
     let patterns = include_patterns(&manifest);
@@ -254,7 +291,7 @@ fn the_packaged_files_build_in_a_path_with_a_quote_and_a_space() {
     if root.join("Cargo.lock").is_file() {
         fs::copy(root.join("Cargo.lock"), package.join("Cargo.lock")).expect("copy Cargo.lock");
     }
-    let output = build(&package, &work.join("target"), &[]);
-    assert_built("the copy", &output);
+    let output = build(&package, &work.join("target"), &[("CXX", "c++"), ("CXXFLAGS", "-Wall -Wextra -Werror")]);
+    assert_built("the copy, under c++ with -Werror", &output);
     assert!(build_script_ran(&output), "the copy's engine was built\n{}", describe(&output));
 }
