@@ -58,11 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Result<TokenStream> in_args = bridge::decode(args, args_len, span_count, groups, &leaves);
   Result<TokenStream> in_item = bridge::decode(item, item_len, span_count, groups, &leaves);
   const bool decoded = in_args.ok() && in_item.ok();
+  // The decoder takes identifiers and literals no driver makes (`a:b`,
+  // `garbage`), and an answer hands input tokens back by reference, as the
+  // driver's own; its tokens must be ones a driver can make only when the
+  // input's are (an undecoded input gets an error made of fresh tokens).
+  const bool driver_input = !decoded || (fuzz::encodable(*in_args) && fuzz::encodable(*in_item));
   const TokenStream none;
   bridge::ReadAnswer read;
-  const std::string problem =
-      fuzz::check_compact_answer(answer.data(), answer.size(), span_count == 0 ? 1 : span_count,
-                                 decoded ? *in_args : none, decoded ? *in_item : none, &read);
+  const std::string problem = fuzz::check_compact_answer(
+      answer.data(), answer.size(), span_count == 0 ? 1 : span_count, decoded ? *in_args : none,
+      decoded ? *in_item : none, &read, driver_input);
   static const bool show = std::getenv("TARVEX_FUZZ_SHOW") != nullptr;
   if (show && problem.empty()) {
     std::fprintf(stderr, "answer: %s\n", print(read.expansion.tokens).c_str());

@@ -76,6 +76,10 @@ def main():
             f.write(data)
     subprocess.check_call([os.path.join(build, "fuzz", "lex_dump"), src, ours])
     env = dict(os.environ, LEXDUMP_IN=src, LEXDUMP_OUT=theirs)
+    # The dump runs on the compiler thread; deep nests (the fuzzers keep
+    # inputs ten thousand groups deep) overflow its usual 8 MiB and would
+    # end the dump of every input after them.
+    env.setdefault("RUST_MIN_STACK", str(512 << 20))
     # The macro runs whenever the crate that calls it is built again.
     os.utime(os.path.join(HERE, "run", "src", "lib.rs"))
     subprocess.call(
