@@ -40,24 +40,6 @@ constexpr MacroUse kAllMacros[] = {
     {MacroId::ConsumeSerdeAsAttributes, ""}, {MacroId::Apply, "_ => #[a]"},
 };
 
-const char* name_of(MacroId id) {
-  switch (id) {
-    case MacroId::SkipSerializingNone:
-      return "skip_serializing_none";
-    case MacroId::SerdeAs:
-      return "serde_as";
-    case MacroId::DeserializeFromStr:
-      return "DeserializeFromStr";
-    case MacroId::SerializeDisplay:
-      return "SerializeDisplay";
-    case MacroId::ConsumeSerdeAsAttributes:
-      return "consume";
-    case MacroId::Apply:
-      return "apply";
-  }
-  return "?";
-}
-
 TEST(DeepNestingTest, SourceTextNestedTooDeepIsALexerErrorAtTheFirstDelimiterTooMany) {
   struct Case {
     const char* name;

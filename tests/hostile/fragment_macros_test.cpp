@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "entry/entry.h"
+#include "hostile/hostile_util.h"
 #include "platform/syntax/fragments.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
 
 namespace tarvex::test {
 namespace {
+
+using hostile::name_of;
 
 struct Case {
   MacroId id;
@@ -22,24 +25,6 @@ struct Case {
   // `line:col: message` of each error the item gives; none for an expansion.
   std::vector<std::string> errors;
 };
-
-const char* name_of(MacroId id) {
-  switch (id) {
-    case MacroId::SkipSerializingNone:
-      return "skip_serializing_none";
-    case MacroId::SerdeAs:
-      return "serde_as";
-    case MacroId::DeserializeFromStr:
-      return "DeserializeFromStr";
-    case MacroId::SerializeDisplay:
-      return "SerializeDisplay";
-    case MacroId::ConsumeSerdeAsAttributes:
-      return "consume";
-    case MacroId::Apply:
-      return "apply";
-  }
-  return "?";
-}
 
 TEST(FragmentMacrosTest, GroupedItemsExpandAsWrittenOut) {
   const Case cases[] = {

@@ -117,6 +117,25 @@ void walk(const TokenStream& tokens, F f) {
   }
 }
 
+/// The macro's name, for test traces.
+inline const char* name_of(MacroId id) {
+  switch (id) {
+    case MacroId::SkipSerializingNone:
+      return "skip_serializing_none";
+    case MacroId::SerdeAs:
+      return "serde_as";
+    case MacroId::DeserializeFromStr:
+      return "DeserializeFromStr";
+    case MacroId::SerializeDisplay:
+      return "SerializeDisplay";
+    case MacroId::ConsumeSerdeAsAttributes:
+      return "consume";
+    case MacroId::Apply:
+      return "apply";
+  }
+  return "?";
+}
+
 /// Counts the token trees in `tokens`, nested ones included.
 inline std::size_t count_tokens(const TokenStream& tokens) {
   std::size_t n = 0;
