@@ -53,7 +53,7 @@ void copy_reason(char* dst, std::size_t cap, const char* text) {
 // input, one compile error at the group where the limit was reached; any
 // other fault is the driver's, an internal error.
 std::vector<std::uint8_t> decode_error(MessageListError e, std::uint32_t span_count) {
-  if (e.first().text != kNestingTooDeep) return internal_error(e.first().text);
+  if (!is_too_deep(e)) return internal_error(e.first().text);
   Result<std::vector<std::uint8_t>> bytes = encode_compact(input_error_tokens(e), {}, span_count);
   if (!bytes.ok()) return internal_error(bytes.error().first().text);
   return std::move(bytes).value();

@@ -6,6 +6,7 @@
 #include "diagnostics/diagnostics.h"
 #include "options/option_list.h"
 #include "platform/lexer.h"
+#include "platform/limits.h"
 
 namespace tarvex {
 
@@ -42,7 +43,7 @@ static std::optional<TokenStream> lex_content(const Literal& lit, const std::str
   if (!lit.suffix().empty()) return std::nullopt;
   Result<TokenStream> tokens = lex_in_span(content, lit.span);
   if (!tokens.ok()) {
-    if (deep != nullptr) *deep = tokens.error().first().text == kNestingTooDeep;
+    if (deep != nullptr) *deep = is_too_deep(tokens.error());
     return std::nullopt;
   }
   return std::move(tokens).value();

@@ -38,6 +38,8 @@ std::uintptr_t stack_here() noexcept {
 
 }  // namespace
 
+bool is_too_deep(const MessageListError& e) { return e.first().text == kNestingTooDeep; }
+
 std::size_t stack_budget() noexcept {
   static const std::size_t budget = read_budget();
   return budget;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "diagnostics/diagnostics.h"
+#include "platform/result.h"
 
 namespace tarvex {
 
@@ -30,6 +31,12 @@ inline constexpr std::size_t kMaxNestingDepth = 10240;
 /// with the system's other fixed texts.
 using text::kNestingTooDeep;
 static_assert(kMaxNestingDepth == 10240, "kNestingTooDeep names the limit");
+
+/// True when `e` is that error, whoever gave it (lexer, wire decoder or
+/// parser): callers that try one parse after another report it instead of
+/// the error of their last try, and the bridge answers it as the user's
+/// input rather than as its own fault.
+bool is_too_deep(const MessageListError& e);
 
 /// An answer nests at most this deep: the input's deepest group and the few
 /// levels a macro wraps around what it hands back.

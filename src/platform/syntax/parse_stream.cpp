@@ -133,6 +133,4 @@ MessageListError Lookahead::error() const {
 
 MessageListError too_deep(const ParseStream& in) { return in.error(std::string(kNestingTooDeep)); }
 
-bool is_too_deep(const MessageListError& e) { return e.first().text == kNestingTooDeep; }
-
 }  // namespace tarvex

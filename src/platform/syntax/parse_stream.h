@@ -255,9 +255,6 @@ class DepthGuard {
 };
 /// `kNestingTooDeep` at the stream's next token.
 MessageListError too_deep(const ParseStream& in);
-/// True when `e` is that error: callers that try one parse after another
-/// report it instead of the error of their last try.
-bool is_too_deep(const MessageListError& e);
 
 /// Parses all of `tokens` with `parse` (a function `Result<T>(ParseStream&)`);
 /// any token left over is a syntax error.
