@@ -19,6 +19,38 @@ enum class MacroId : std::uint32_t {
   Apply = 6,
 };
 
+/// One row of the macro table: the name users write, whether the macro is a
+/// derive, and the helper attributes a derive declares.
+struct MacroInfo {
+  MacroId id;
+  const char* name;
+  bool derive;
+  const char* helpers[2];
+};
+
+/// The six macros, in the table's order (the loader's `macros.rs` declares
+/// the same table to the compiler).
+inline constexpr MacroInfo kMacroTable[] = {
+    {MacroId::SkipSerializingNone, "skip_serializing_none", false, {nullptr, nullptr}},
+    {MacroId::SerdeAs, "serde_as", false, {nullptr, nullptr}},
+    {MacroId::DeserializeFromStr, "DeserializeFromStr", true, {"tarvex", nullptr}},
+    {MacroId::SerializeDisplay, "SerializeDisplay", true, {"tarvex", nullptr}},
+    {MacroId::ConsumeSerdeAsAttributes,
+     "__private_consume_serde_as_attributes",
+     true,
+     {"serde_as", "tarvex"}},
+    {MacroId::Apply, "apply", false, {nullptr, nullptr}},
+};
+
+static_assert(sizeof(kMacroTable) / sizeof(kMacroTable[0]) ==
+                  static_cast<std::uint32_t>(MacroId::Apply),
+              "one row per macro, numbered from 1 in the table's order");
+
+/// The row of `id` (a valid id).
+inline const MacroInfo& macro_info(MacroId id) {
+  return kMacroTable[static_cast<std::uint32_t>(id) - 1];
+}
+
 /// What span handle 0 (`kCallSite`) of an answer stands for in the driver.
 enum class CallSite : std::uint32_t {
   /// The macro's call site, with the macro's own hygiene.

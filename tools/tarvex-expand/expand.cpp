@@ -173,24 +173,21 @@ TokenStream resolve_call_site(const TokenStream& ts, Span call_site) {
 }
 
 std::optional<MacroId> macro_named(std::string_view name) {
-  if (name == "skip_serializing_none") return MacroId::SkipSerializingNone;
-  if (name == "serde_as") return MacroId::SerdeAs;
-  if (name == "apply") return MacroId::Apply;
-  if (name == "SerializeDisplay") return MacroId::SerializeDisplay;
-  if (name == "DeserializeFromStr") return MacroId::DeserializeFromStr;
-  if (name == "__private_consume_serde_as_attributes") return MacroId::ConsumeSerdeAsAttributes;
+  for (const MacroInfo& m : kMacroTable) {
+    if (name == m.name) return m.id;
+  }
   return std::nullopt;
 }
 
-bool is_derive(MacroId id) {
-  return id == MacroId::SerializeDisplay || id == MacroId::DeserializeFromStr ||
-         id == MacroId::ConsumeSerdeAsAttributes;
-}
+bool is_derive(MacroId id) { return macro_info(id).derive; }
 
 // The helper attributes each derive declares.
 std::vector<std::string> helpers_of(MacroId id) {
-  if (id == MacroId::ConsumeSerdeAsAttributes) return {"serde_as", "tarvex"};
-  return {"tarvex"};
+  std::vector<std::string> out;
+  for (const char* h : macro_info(id).helpers) {
+    if (h != nullptr) out.push_back(h);
+  }
+  return out;
 }
 
 // What the file's `use` and `extern crate` declarations make of names:
