@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/arena.h"
 #include "bridge/abi.h"
 #include "bridge/wire.h"
 #include "entry/entry.h"
@@ -28,6 +29,8 @@
 using namespace tarvex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Everything one input makes goes with it.
+  ArenaScope scope;
   fuzz::ByteReader head(data, size);
   const std::uint8_t first = head.u8();
   const std::uint32_t macro_id = first % 8;

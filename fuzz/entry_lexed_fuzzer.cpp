@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/arena.h"
 #include "entry/entry.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/lexer.h"
@@ -19,6 +20,8 @@ constexpr MacroId kMacro = static_cast<MacroId>(TARVEX_FUZZ_MACRO);
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Everything one input makes goes with it.
+  ArenaScope scope;
   fuzz::TextInput text = fuzz::split_text(data, size);
   SourceMap map;
   Result<TokenStream> args = lex(text.args, map, map.add_file("args.rs"));

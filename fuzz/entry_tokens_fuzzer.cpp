@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/arena.h"
 #include "entry/entry.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/print.h"
@@ -18,6 +19,8 @@ constexpr std::uint32_t kSpanCount = 256;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Everything one input makes goes with it.
+  ArenaScope scope;
   const fuzz::BuiltInput in = fuzz::build_tokens(data, size);
   const TokenStream out = expand(kMacro, in.args, in.item);
   if (fuzz::encodable(in.args) && fuzz::encodable(in.item)) {

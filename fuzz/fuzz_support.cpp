@@ -382,7 +382,7 @@ void put_lex(std::vector<std::uint8_t>& out, std::string_view text) {
   }
 }
 
-bool is_valid_literal_text(const std::string& text) {
+bool is_valid_literal_text(std::string_view text) {
   if (Literal(text).kind() != LitKind::Invalid) return true;
   if (text.size() < 2 || text[0] != '-') return false;
   LitKind k = Literal(text.substr(1)).kind();
@@ -492,7 +492,7 @@ TokenStream text_form(const TokenStream& tokens) {
     if (lit != nullptr && lit->text().find("\r\n") != std::string::npos) {
       std::string text;
       for (std::size_t i = 0; i < lit->text().size(); ++i) {
-        if (lit->text().compare(i, 2, "\r\n") != 0) text.push_back(lit->text()[i]);
+        if (lit->text().view().compare(i, 2, "\r\n") != 0) text.push_back(lit->text()[i]);
       }
       frames.back().tokens.push_back(Literal(std::move(text)));
       continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/arena.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/lexer.h"
 #include "platform/print.h"
@@ -15,6 +16,8 @@
 using namespace tarvex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Everything one input makes goes with it.
+  ArenaScope scope;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   SourceMap map;
   Result<TokenStream> lexed = lex(text, map, map.add_file("fuzz.rs"));

@@ -15,7 +15,7 @@ namespace tarvex {
 struct AddAttributesRule {
   Type ty;
   Punct2 arrow;
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
 };
 
 /// The whole argument list.

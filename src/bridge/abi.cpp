@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bridge/wire.h"
+#include "platform/arena.h"
 #include "entry/entry.h"
 
 namespace tarvex::bridge {
@@ -99,7 +100,7 @@ std::vector<std::uint8_t> expand_call(const void* context) {
 
 }  // namespace
 
-std::vector<std::uint8_t> internal_error(const std::string& what) {
+std::vector<std::uint8_t> internal_error(std::string_view what) {
   Result<std::vector<std::uint8_t>> bytes = encode_compact(internal_error_tokens(what), {}, 1);
   // Only a broken literal writer fails here; `value()` then throws, and the
   // firewall answers with its own text instead.
@@ -113,6 +114,9 @@ int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t*
   // The reason is copied out of the exception, which is gone after its catch.
   char reason[256];
   try {
+    // Every node, list and text of the expansion lives until the answer is
+    // written, and goes with the scope.
+    ArenaScope scope;
     std::vector<std::uint8_t> answer = work(context);
     if (hand_over(answer, out, out_len)) return kAnswered;
     copy_reason(reason, sizeof reason, "out of memory");
@@ -124,6 +128,7 @@ int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t*
     copy_reason(reason, sizeof reason, "unknown exception");
   }
   try {
+    ArenaScope scope;
     if (hand_over(internal_error(reason), out, out_len)) return kAnswered;
   } catch (...) {
     // Memory is gone even for the error; the loader writes its own.

@@ -48,6 +48,6 @@ int run_guarded(Work work, const void* context, std::uint8_t** out, std::size_t*
 
 /// The compact answer holding one compile error at the call site, the text
 /// being `internal error in tarvex_macros: ` then `what`.
-std::vector<std::uint8_t> internal_error(const std::string& what);
+std::vector<std::uint8_t> internal_error(std::string_view what);
 
 }  // namespace tarvex::bridge

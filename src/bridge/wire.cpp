@@ -85,7 +85,8 @@ struct OpenGroup {
   Delimiter delimiter = Delimiter::None;
   Span span = kCallSite;
   std::uint32_t origin = 0;
-  std::size_t start = 0;
+  // The tokens of the level around the group, which it joins when it closes.
+  TokenStream outer;
 };
 
 // Stores `v` little-endian at `p[0..4]`.
@@ -112,7 +113,7 @@ constexpr IdentBytes kIdentBytes{};
 // True when the driver can make an identifier from `id`: `foo`, `r#type`,
 // `über`, `$crate`; not `1a`, `a b` or `r#self`.
 bool is_valid_ident(const Ident& id) {
-  const std::string& t = id.text;
+  std::string_view t = id.text;
   if (t.empty()) return false;
   // `$crate` reaches a macro from a `macro_rules!` expansion as one
   // identifier; the driver hands back the one it sent.
@@ -143,7 +144,7 @@ bool is_valid_ident(const Ident& id) {
 bool is_valid_literal(const Literal& lit) {
   if (!is_utf8(lit.text())) return false;
   if (lit.kind() != LitKind::Invalid) return true;
-  const std::string& t = lit.text();
+  std::string_view t = lit.text();
   if (t.size() < 2 || t[0] != '-') return false;
   Literal rest(t.substr(1));
   return rest.kind() == LitKind::Int || rest.kind() == LitKind::Float;
@@ -175,7 +176,7 @@ class Writer {
     p[5] = static_cast<std::uint8_t>(ch);
     p[6] = joint ? 1 : 0;
   }
-  void ident(std::uint32_t span, bool raw, const std::string& text) {
+  void ident(std::uint32_t span, bool raw, std::string_view text) {
     const std::size_t n = text.size();
     std::uint8_t* p = room(10 + n);
     p[0] = static_cast<std::uint8_t>(Tag::Ident);
@@ -184,7 +185,7 @@ class Writer {
     store_u32(p + 6, static_cast<std::uint32_t>(n));
     if (n != 0) std::memcpy(p + 10, text.data(), n);
   }
-  void literal(std::uint32_t span, const std::string& text) {
+  void literal(std::uint32_t span, std::string_view text) {
     const std::size_t n = text.size();
     std::uint8_t* p = room(9 + n);
     p[0] = static_cast<std::uint8_t>(Tag::Literal);
@@ -327,7 +328,7 @@ std::uint32_t group_hash(const Group& g) {
   mix(g.origin);
   mix(static_cast<std::uint32_t>(g.stream().size()));
   // The kind, span and outline of each tree: `same_group` compares the rest.
-  auto outline = [](const std::string& t) {
+  auto outline = [](std::string_view t) {
     return static_cast<std::uint32_t>(t.size()) << 8 |
            (t.empty() ? 0u : static_cast<std::uint8_t>(t[0]));
   };
@@ -463,7 +464,7 @@ class CompactWriter {
     words_.push_back(second);
   }
   // `offset:u32 len:u32` of `t`, appended to the texts.
-  void text(const std::string& t) {
+  void text(std::string_view t) {
     if (texts_.size() + t.size() > UINT32_MAX)
       throw std::length_error(std::string(text::kAnswerTooLarge));
     words_.push_back(static_cast<std::uint32_t>(texts_.size()));
@@ -514,11 +515,9 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
                                  std::uint32_t span_count, std::vector<InputGroup>& groups,
                                  InputLeaves* leaves) {
   Reader in(data, size);
-  // The tokens of every level in one vector, so that no level's vector
-  // grows token by token: a closing group takes its tail with the exact
-  // size. Every record that makes a token takes at least six bytes.
+  // The tokens of the level being read; each open group keeps the level
+  // around it. Every record that makes a token takes at least six bytes.
   TokenStream out;
-  if constexpr (kBuild) out.reserve(size / 6 + 1);
   std::vector<OpenGroup> stack;
   while (!in.done()) {
     const std::size_t at = in.pos();
@@ -530,12 +529,10 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       const OpenGroup done = stack.back();
       stack.pop_back();
       if constexpr (!kBuild) continue;
-      const auto first = out.begin() + static_cast<std::ptrdiff_t>(done.start);
-      TokenStream inner(std::make_move_iterator(first), std::make_move_iterator(out.end()));
-      out.erase(first, out.end());
-      Group g(done.delimiter, std::move(inner), done.span);
+      Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
-      out.push_back(std::move(g));
+      out = done.outer;
+      out.push_back(g);
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
@@ -607,7 +604,10 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
         OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
         f.span = span;
-        f.start = out.size();
+        if constexpr (kBuild) {
+          f.outer = out;
+          out = TokenStream();
+        }
         groups.push_back(InputGroup{f.delimiter, span});
         f.origin = static_cast<std::uint32_t>(groups.size());
         stack.push_back(f);
@@ -657,7 +657,7 @@ std::uint32_t record_u32(const std::uint8_t* p) {
 }
 
 // True when `text` is the length-prefixed text at `p`.
-bool same_text(const std::uint8_t* p, const std::string& text) {
+bool same_text(const std::uint8_t* p, std::string_view text) {
   return record_u32(p) == text.size() && std::memcmp(p + 4, text.data(), text.size()) == 0;
 }
 
@@ -859,7 +859,8 @@ class AnswerReader {
   struct Open {
     Delimiter delimiter;
     Span span;
-    std::size_t start;
+    // The tokens of the level around the group.
+    TokenStream outer;
     std::uint32_t number;
   };
   // By open record: whether a repeat may copy the group, and the group once
@@ -949,7 +950,8 @@ class AnswerReader {
         const auto d = static_cast<Delimiter>(delimiter);
         const bool keep = payload >> 8 == 1;
         note("open " + std::to_string(second) + " " + delimiter_text(d) + (keep ? " keep" : ""));
-        open_.push_back(Open{d, second, out_.size(), static_cast<std::uint32_t>(made_.size())});
+        open_.push_back(Open{d, second, out_, static_cast<std::uint32_t>(made_.size())});
+        out_ = TokenStream();
         made_.push_back(Made{keep, std::nullopt});
         break;
       }
@@ -958,13 +960,11 @@ class AnswerReader {
           return malformed(std::string(text::kBufCloseWithoutOpen), at);
         const Open o = open_.back();
         open_.pop_back();
-        TokenStream inner(std::make_move_iterator(out_.begin() + o.start),
-                          std::make_move_iterator(out_.end()));
-        out_.erase(out_.begin() + o.start, out_.end());
-        Group g(o.delimiter, std::move(inner), o.span);
+        Group g(o.delimiter, out_, o.span);
         if (made_[o.number].keep) made_[o.number].group = g;
         note("close");
-        out_.push_back(std::move(g));
+        out_ = o.outer;
+        out_.push_back(g);
         break;
       }
       case CompactTag::GroupRef:

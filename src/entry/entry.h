@@ -104,6 +104,6 @@ TokenStream input_error_tokens(const MessageListError& e);
 /// The answer when the engine itself fails rather than the macro (a token
 /// buffer it cannot read, an exception): one compile error at the call site,
 /// `internal error in tarvex_macros: ` then `what`.
-TokenStream internal_error_tokens(const std::string& what);
+TokenStream internal_error_tokens(std::string_view what);
 
 }  // namespace tarvex

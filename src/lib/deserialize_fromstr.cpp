@@ -12,19 +12,25 @@ namespace tarvex {
 
 Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
   const TokenStream& default_krate = default_companion_path_tokens();
-  static const Template kFromStrBound("Self: #krate::__private__::FromStr");
-  static const Template kErrDisplayBound(
-      "<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
+  static const Template kFromStrBound = made_permanent([] { return Template("Self: #krate::__private__::FromStr"); });
+  static const Template kErrDisplayBound = made_permanent([] {
+    return Template("<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
+  });
   // The bounds with the default companion path, parsed once.
   static const Result<WherePredicate> kDefaultBounds[] = {
-      parse_all<WherePredicate>(kFromStrBound.expand({{"krate", &default_krate}}),
-                                parse_where_predicate),
-      parse_all<WherePredicate>(kErrDisplayBound.expand({{"krate", &default_krate}}),
-                                parse_where_predicate),
+      made_permanent([&] {
+        return parse_all<WherePredicate>(kFromStrBound.expand({{"krate", &default_krate}}),
+                                         parse_where_predicate);
+      }),
+      made_permanent([&] {
+        return parse_all<WherePredicate>(kErrDisplayBound.expand({{"krate", &default_krate}}),
+                                         parse_where_predicate);
+      }),
   };
   // The visitor is declared inside `deserialize`, so it adds no name to the
   // user's scope.
-  static const Template kImpl(R"(
+  static const Template kImpl = made_permanent([&] {
+    return Template(R"(
     #[automatically_derived]
     impl #de_impl_generics #krate::serde::Deserialize<'de> for #ident #ty_generics #where_clause {
         fn deserialize<__D>(deserializer: __D) -> #krate::__private__::Result<Self, __D::Error>
@@ -60,6 +66,7 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
     }
   )",
                               {{"krate", default_krate}});
+  });
 
   TokenStream krate = tokens_of(crate_path);
   const std::vector<Hole> krate_hole{{"krate", &krate}};

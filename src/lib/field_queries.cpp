@@ -11,7 +11,7 @@ namespace {
 // `Option`, `std::option::Option`, `::core::option::Option`; the arguments of
 // every segment are ignored.
 bool is_option_path(const Path& path) {
-  const std::vector<PathSegment>& segs = path.segments.items;
+  const List<PathSegment>& segs = path.segments.items;
   if (!path.leading_colon && segs.size() == 1 && segs[0].ident.is("Option")) return true;
   return segs.size() == 3 && (segs[0].ident.is("std") || segs[0].ident.is("core")) &&
          segs[1].ident.is("option") && segs[2].ident.is("Option");

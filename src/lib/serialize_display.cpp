@@ -12,11 +12,14 @@ namespace tarvex {
 
 Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   const TokenStream& default_krate = default_companion_path_tokens();
-  static const Template kDisplayBound("Self: #krate::__private__::Display");
+  static const Template kDisplayBound = made_permanent([] { return Template("Self: #krate::__private__::Display"); });
   // The bound with the default companion path, parsed once.
-  static const Result<WherePredicate> kDefaultBound = parse_all<WherePredicate>(
-      kDisplayBound.expand({{"krate", &default_krate}}), parse_where_predicate);
-  static const Template kImpl(R"(
+  static const Result<WherePredicate> kDefaultBound = made_permanent([&] {
+    return parse_all<WherePredicate>(kDisplayBound.expand({{"krate", &default_krate}}),
+                                     parse_where_predicate);
+  });
+  static const Template kImpl = made_permanent([&] {
+    return Template(R"(
     #[automatically_derived]
     impl #impl_generics #krate::serde::Serialize for #ident #ty_generics #where_clause {
         fn serialize<__S>(&self, serializer: __S) -> #krate::__private__::Result<__S::Ok, __S::Error>
@@ -28,6 +31,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
     }
   )",
                               {{"krate", default_krate}});
+  });
 
   TokenStream krate = tokens_of(crate_path);
   // Built from fixed text and a path that already parsed, so this holds for

@@ -14,8 +14,9 @@ namespace {
 // `#[serde(skip_serializing_if = "Option::is_none")]`, every token at the call
 // site.
 Attribute skip_if_none_attribute() {
-  static const Group kArgs(Delimiter::Parenthesis,
-                           quote_text("skip_serializing_if = \"Option::is_none\""));
+  static const Group kArgs = made_permanent([] {
+    return Group(Delimiter::Parenthesis, quote_text("skip_serializing_if = \"Option::is_none\""));
+  });
   Path serde;
   serde.segments.items.push_back(PathSegment{Ident("serde"), {}});
   Attribute attr;

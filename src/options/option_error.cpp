@@ -9,8 +9,8 @@
 
 namespace tarvex {
 
-OptionError OptionError::custom(std::string text) {
-  return OptionError(OptionErrorKind::Custom, std::move(text));
+OptionError OptionError::custom(std::string_view text) {
+  return OptionError(OptionErrorKind::Custom, std::string(text));
 }
 
 OptionError OptionError::duplicate_field(std::string name) {
@@ -37,8 +37,8 @@ OptionError OptionError::unexpected_type(std::string kind) {
   return OptionError(OptionErrorKind::UnexpectedType, std::move(kind));
 }
 
-OptionError OptionError::unknown_value(std::string value) {
-  return OptionError(OptionErrorKind::UnknownValue, std::move(value));
+OptionError OptionError::unknown_value(std::string_view value) {
+  return OptionError(OptionErrorKind::UnknownValue, std::string(value));
 }
 
 OptionError OptionError::from_list(std::vector<OptionError> errors) {

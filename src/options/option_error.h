@@ -29,7 +29,7 @@ enum class OptionErrorKind {
 class OptionError {
  public:
   /// An error with exactly `text`.
-  static OptionError custom(std::string text);
+  static OptionError custom(std::string_view text);
   /// "Duplicate field `{name}`".
   static OptionError duplicate_field(std::string name);
   /// "Unknown field: `{key}`", then ". Did you mean `{suggestion}`?" if any.
@@ -43,7 +43,7 @@ class OptionError {
   /// "Unexpected type `{kind}`", naming a literal or expression kind.
   static OptionError unexpected_type(std::string kind);
   /// "Unknown literal value `{value}`".
-  static OptionError unknown_value(std::string value);
+  static OptionError unknown_value(std::string_view value);
   /// One error gives itself; two or more give a composite in that order.
   /// An empty list gives a custom error with no text (callers never pass one).
   static OptionError from_list(std::vector<OptionError> errors);

@@ -32,7 +32,7 @@ static Status parse_meta_item_into(ParseStream& in, Meta& out) {
       return ok_status();
     }
   }
-  if (std::optional<Punct> eq = in.consume_punct('=')) {
+  if (Opt<Punct> eq = in.consume_punct('=')) {
     MetaNameValue& nv = out.emplace<MetaNameValue>();
     nv.path = std::move(path);
     nv.eq = *eq;

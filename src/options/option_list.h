@@ -14,9 +14,9 @@ namespace tarvex {
 /// A literal item: `"x"`, `5`, or `true` when no `=` follows it.
 struct OptionLit {
   /// Any literal token other than a boolean.
-  std::optional<Literal> lit;
+  Opt<Literal> lit;
   /// `true` or `false`.
-  std::optional<Ident> bool_lit;
+  Opt<Ident> bool_lit;
 
   Span span() const;
 };

@@ -46,7 +46,7 @@ void RecordReader::read_items(const std::vector<OptionItem>& items) {
   for (const OptionItem& item : items) read_item(item);
 }
 
-void RecordReader::read_attributes(std::string_view name, const std::vector<Attribute>& attrs) {
+void RecordReader::read_attributes(std::string_view name, const List<Attribute>& attrs) {
   if (name.empty()) return;
   for (const Attribute& attr : attrs) {
     if (attr.bang || !attr.path_is(name)) continue;

@@ -59,7 +59,7 @@ class RecordReader {
   /// in source order, as one sequence of items; an attribute whose list
   /// cannot be had (name-value form, syntax error) gives one error and is
   /// skipped.
-  void read_attributes(std::string_view name, const std::vector<Attribute>& attrs);
+  void read_attributes(std::string_view name, const List<Attribute>& attrs);
 
   /// The value read for option `i` (in declaration order), if any.
   std::optional<OptionValue>& value(std::size_t i) { return values_[i]; }
@@ -95,7 +95,7 @@ struct MemberKind<std::optional<Path>> {
 template <>
 struct MemberKind<std::optional<std::string>> {
   static constexpr ValueKind kind = ValueKind::String;
-  using Value = std::string;
+  using Value = Text;
 };
 template <>
 struct MemberKind<std::optional<bool>> {
@@ -154,7 +154,7 @@ class OptionRecord {
     return finish(reader);
   }
   /// From the record's attributes among `attrs`.
-  Result<R, OptionError> from_attributes(const std::vector<Attribute>& attrs) const {
+  Result<R, OptionError> from_attributes(const List<Attribute>& attrs) const {
     // No attribute of the record's: nothing to read, so nothing set.
     bool any = false;
     for (const Attribute& attr : attrs) {

@@ -113,22 +113,22 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
       return OptionValue(std::in_place_type<Path>, std::move(*path));
     }
     case ValueKind::String:
-      return OptionValue(std::in_place_type<std::string>, std::move(content));
+      return OptionValue(std::in_place_type<Text>, Text(content));
     case ValueKind::Boolean:
       if (content == "true" || content == "false") {
         return OptionValue(std::in_place_type<bool>, content == "true");
       }
       return OptionError::unknown_value(content).with_span(lit.span);
     case ValueKind::WordOrString:
-      return OptionValue(std::in_place_type<WordOrString>, WordOrString{std::move(content)});
+      return OptionValue(std::in_place_type<WordOrString>, WordOrString{Opt<Text>(Text(content))});
     case ValueKind::Flag:
       break;
   }
   return OptionError::unexpected_type(std::string(text::kLitString)).with_span(lit.span);
 }
 
-Result<OptionValue, OptionError> read_literal_value(const std::optional<Literal>& lit,
-                                                    const std::optional<Ident>& bool_lit,
+Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
+                                                    const Opt<Ident>& bool_lit,
                                                     ValueKind kind) {
   if (bool_lit) {
     if (kind == ValueKind::Boolean) {

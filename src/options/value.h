@@ -30,7 +30,7 @@ enum class ValueKind {
 
 /// A flag option: present when the bare key was written, with the key's span.
 struct Flag {
-  std::optional<Span> span;
+  Opt<Span> span;
 
   bool present() const { return span.has_value(); }
   explicit operator bool() const { return present(); }
@@ -39,12 +39,12 @@ struct Flag {
 /// A word-or-string option that was written: `default` or `default = "f"`.
 struct WordOrString {
   /// The string's content; nothing for the bare key.
-  std::optional<std::string> value;
+  Opt<Text> value;
 };
 
-/// A value read by kind: Type, Path, String (std::string), Boolean (bool),
+/// A value read by kind: Type, Path, String (Text), Boolean (bool),
 /// Flag, WordOrString, in the order of `ValueKind`.
-using OptionValue = OneOf<Type, Path, std::string, bool, Flag, WordOrString>;
+using OptionValue = OneOf<Type, Path, Text, bool, Flag, WordOrString>;
 
 /// The name that unexpected-type errors give a literal: `string`,
 /// `byte string`, `unknown` (C string), `byte`, `char`, `int`, `float`,
@@ -59,8 +59,8 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind);
 
 /// The value of a literal as `kind` (`bool_lit` for `true`/`false`); errors
 /// are placed at the literal.
-Result<OptionValue, OptionError> read_literal_value(const std::optional<Literal>& lit,
-                                                    const std::optional<Ident>& bool_lit,
+Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
+                                                    const Opt<Ident>& bool_lit,
                                                     ValueKind kind);
 
 /// The content of a string literal parsed as exactly one type (`Vec<u8>`), each

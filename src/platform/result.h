@@ -2,10 +2,9 @@
 #pragma once
 
 #include <new>
-#include <optional>
-#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "platform/tokens.h"
 
@@ -13,7 +12,7 @@ namespace tarvex {
 
 /// One diagnostic: a text and the span range it points at.
 struct Message {
-  std::string text;
+  Text text;
   Span start = kCallSite;
   Span end = kCallSite;
 };
@@ -22,96 +21,129 @@ struct Message {
 /// message; `combine` appends another error's messages after this one's.
 class MessageListError {
  public:
-  MessageListError(std::string text, Span span) : messages_{Message{std::move(text), span, span}} {}
-  MessageListError(std::string text, Span start, Span end)
-      : messages_{Message{std::move(text), start, end}} {}
+  MessageListError(Text text, Span span) : messages_{Message{text, span, span}} {}
+  MessageListError(Text text, Span start, Span end) : messages_{Message{text, start, end}} {}
 
-  const std::vector<Message>& messages() const { return messages_; }
+  const List<Message>& messages() const { return messages_; }
   const Message& first() const { return messages_.front(); }
-  void combine(MessageListError other) {
-    for (Message& m : other.messages_) messages_.push_back(std::move(m));
+  void combine(const MessageListError& other) {
+    for (const Message& m : other.messages_) messages_.push_back(m);
   }
 
  private:
-  std::vector<Message> messages_;
+  List<Message> messages_;
 };
 
 /// Reports a Result read as the alternative it does not hold; throws, so the
 /// entry points' firewall turns the mistake into a compile error.
 [[noreturn]] void result_bad_access();
 
-/// A value or an error (a syntax error unless `E` says otherwise). A plain
-/// tagged union rather than a std::variant: every node type has its own
-/// Result, and the union compiles to much less code.
+namespace result_detail {
+template <class T, class E>
+constexpr bool kTrivial = std::is_trivially_copy_constructible<T>::value &&
+                          std::is_trivially_destructible<T>::value &&
+                          std::is_trivially_copy_constructible<E>::value &&
+                          std::is_trivially_destructible<E>::value;
+
+// The value or the error, copied as bytes and never destroyed when both are
+// trivially copyable (every syntax node is), else with the members that copy,
+// move and destroy the one it holds.
+template <class T, class E, bool = kTrivial<T, E>>
+struct Storage {
+  Storage(const T& value) : ok(true) { new (&u.value) T(value); }
+  Storage(T&& value) : ok(true) { new (&u.value) T(std::move(value)); }
+  Storage(const E& error) : ok(false) { new (&u.error) E(error); }
+  Storage(E&& error) : ok(false) { new (&u.error) E(std::move(error)); }
+
+  bool ok;
+  union U {
+    U() {}
+    T value;
+    E error;
+  } u;
+};
+
+template <class T, class E>
+struct Storage<T, E, false> {
+  Storage(const T& value) : ok(true) { new (&u.value) T(value); }
+  Storage(T&& value) : ok(true) { new (&u.value) T(std::move(value)); }
+  Storage(const E& error) : ok(false) { new (&u.error) E(error); }
+  Storage(E&& error) : ok(false) { new (&u.error) E(std::move(error)); }
+  Storage(const Storage& other) : ok(other.ok) {
+    if (ok) {
+      new (&u.value) T(other.u.value);
+    } else {
+      new (&u.error) E(other.u.error);
+    }
+  }
+  Storage(Storage&& other) noexcept : ok(other.ok) {
+    if (ok) {
+      new (&u.value) T(std::move(other.u.value));
+    } else {
+      new (&u.error) E(std::move(other.u.error));
+    }
+  }
+  Storage& operator=(const Storage& other) {
+    if (this != &other) {
+      Storage copy(other);
+      this->~Storage();
+      new (this) Storage(std::move(copy));
+    }
+    return *this;
+  }
+  Storage& operator=(Storage&& other) noexcept {
+    if (this != &other) {
+      this->~Storage();
+      new (this) Storage(std::move(other));
+    }
+    return *this;
+  }
+  ~Storage() {
+    if (ok) {
+      u.value.~T();
+    } else {
+      u.error.~E();
+    }
+  }
+
+  bool ok;
+  union U {
+    U() {}
+    ~U() {}
+    T value;
+    E error;
+  } u;
+};
+}  // namespace result_detail
+
+/// A value or an error (a syntax error unless `E` says otherwise).
 template <class T, class E = MessageListError>
 class [[nodiscard]] Result {
  public:
-  // By reference, so that a node is moved once into the result, not twice.
-  Result(const T& value) : ok_(true) { new (&value_) T(value); }
-  Result(T&& value) : ok_(true) { new (&value_) T(std::move(value)); }
-  Result(const E& error) : ok_(false) { new (&error_) E(error); }
-  Result(E&& error) : ok_(false) { new (&error_) E(std::move(error)); }
-  Result(const Result& other) : ok_(other.ok_) {
-    if (ok_) {
-      new (&value_) T(other.value_);
-    } else {
-      new (&error_) E(other.error_);
-    }
-  }
-  Result(Result&& other) noexcept : ok_(other.ok_) {
-    if (ok_) {
-      new (&value_) T(std::move(other.value_));
-    } else {
-      new (&error_) E(std::move(other.error_));
-    }
-  }
-  Result& operator=(const Result& other) {
-    if (this != &other) {
-      Result copy(other);
-      destroy();
-      new (this) Result(std::move(copy));
-    }
-    return *this;
-  }
-  Result& operator=(Result&& other) noexcept {
-    if (this != &other) {
-      destroy();
-      new (this) Result(std::move(other));
-    }
-    return *this;
-  }
-  ~Result() { destroy(); }
+  Result(const T& value) : s_(value) {}
+  Result(T&& value) : s_(std::move(value)) {}
+  Result(const E& error) : s_(error) {}
+  Result(E&& error) : s_(std::move(error)) {}
 
-  bool ok() const { return ok_; }
+  bool ok() const { return s_.ok; }
   explicit operator bool() const { return ok(); }
-  T& value() & { return check(ok_), value_; }
-  const T& value() const& { return check(ok_), value_; }
-  T&& value() && { return check(ok_), std::move(value_); }
+  T& value() & { return check(s_.ok), s_.u.value; }
+  const T& value() const& { return check(s_.ok), s_.u.value; }
+  T&& value() && { return check(s_.ok), std::move(s_.u.value); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
-  E& error() & { return check(!ok_), error_; }
-  const E& error() const& { return check(!ok_), error_; }
-  E&& error() && { return check(!ok_), std::move(error_); }
+  E& error() & { return check(!s_.ok), s_.u.error; }
+  const E& error() const& { return check(!s_.ok), s_.u.error; }
+  E&& error() && { return check(!s_.ok), std::move(s_.u.error); }
 
  private:
   static void check(bool holds) {
     if (!holds) result_bad_access();
   }
-  void destroy() {
-    if (ok_) {
-      value_.~T();
-    } else {
-      error_.~E();
-    }
-  }
 
-  bool ok_;
-  union {
-    T value_;
-    E error_;
-  };
+  result_detail::Storage<T, E> s_;
 };
 
 /// Success without a value.

@@ -2,6 +2,7 @@
 #include "platform/tokens.h"
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 #include "platform/literal.h"
@@ -10,12 +11,6 @@
 namespace tarvex {
 namespace {
 
-// One shared empty stream, so empty groups cost no allocation.
-const std::shared_ptr<const TokenStream>& empty_stream() {
-  static const std::shared_ptr<const TokenStream> empty = std::make_shared<const TokenStream>();
-  return empty;
-}
-
 // True when `text` after its first character is `rest` (same length).
 inline bool rest_is(std::string_view text, std::string_view rest) {
   return std::char_traits<char>::compare(text.data() + 1, rest.data(), rest.size()) == 0;
@@ -23,13 +18,7 @@ inline bool rest_is(std::string_view text, std::string_view rest) {
 
 }  // namespace
 
-Group::Group() : stream_(empty_stream()) {}
-
-Group::Group(Delimiter delim, TokenStream stream, Span span)
-    : delimiter(delim),
-      span(span),
-      stream_(stream.empty() ? empty_stream()
-                             : std::make_shared<const TokenStream>(std::move(stream))) {}
+std::ostream& operator<<(std::ostream& os, const Text& t) { return os << t.view(); }
 
 Span TokenTree::span() const {
   return visit([](const auto& t) { return t.span; }, *this);
@@ -39,7 +28,7 @@ void TokenTree::set_span(Span s) {
   visit([s](auto& t) { t.span = s; }, *this);
 }
 
-Literal::Literal(std::string text, Span span) : span(span), text_(std::move(text)) {
+Literal::Literal(Text text, Span span) : span(span), text_(text) {
   suffix_start_ = static_cast<std::uint32_t>(text_.size());
   // A negative number (`-1i32`) is one literal when a macro makes it.
   std::size_t start = text_.size() > 1 && text_[0] == '-' ? 1 : 0;
@@ -55,7 +44,7 @@ Literal::Literal(std::string text, Span span) : span(span), text_(std::move(text
 bool Literal::string_value(std::string& out) const {
   if (kind_ == LitKind::Str) {
     std::string value;
-    std::string_view body = std::string_view(text_).substr(1, suffix_start_ - 2);
+    std::string_view body = text_.substr(1, suffix_start_ - 2);
     if (!unescape(body, EscapeMode::Str, 1, &value, nullptr)) return false;
     out = std::move(value);
     return true;
@@ -65,7 +54,7 @@ bool Literal::string_value(std::string& out) const {
     std::size_t hashes = quote - 1;
     std::size_t body_start = quote + 1;
     std::size_t body_end = suffix_start_ - hashes - 1;
-    out.assign(text_, body_start, body_end - body_start);
+    out.assign(text_.data() + body_start, body_end - body_start);
     return true;
   }
   return false;
@@ -77,12 +66,12 @@ Literal Literal::string(std::string_view value, Span span) {
   text.push_back('"');
   append_escaped(value, text);
   text.push_back('"');
-  if (text.size() > UINT32_MAX) return Literal(std::move(text), span);
+  if (text.size() > UINT32_MAX) return Literal(Text(text), span);
   // Escaped text in quotes is always a plain string literal without a
   // suffix, so it needs no scan.
   Literal lit;
   lit.span = span;
-  lit.text_ = std::move(text);
+  lit.text_ = Text(text);
   lit.kind_ = LitKind::Str;
   lit.suffix_start_ = static_cast<std::uint32_t>(lit.text_.size());
   return lit;

@@ -2,16 +2,26 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "platform/node_members.h"
+#include "platform/arena.h"
 #include "platform/variant.h"
 
 namespace tarvex {
+
+/// Text joined to standard strings, as messages are built.
+inline std::string operator+(const std::string& a, const Text& b) { return a + std::string(b.view()); }
+inline std::string operator+(std::string&& a, const Text& b) { return std::move(a.append(b.data(), b.size())); }
+inline std::string operator+(const char* a, const Text& b) { return a + std::string(b.view()); }
+inline std::string operator+(const Text& a, const std::string& b) { return std::string(a.view()) + b; }
+inline std::string operator+(const Text& a, const char* b) { return std::string(a.view()) + b; }
+inline std::string operator+(const Text& a, char b) { return std::string(a.view()) + b; }
+inline std::string operator+(char a, const Text& b) { return a + std::string(b.view()); }
+/// Text written to a stream.
+std::ostream& operator<<(std::ostream& os, const Text& t);
 
 /// An opaque handle that the driver resolves to a source position. Handle 0 is
 /// the macro's call site; the engine only copies handles, it never looks inside.
@@ -23,16 +33,18 @@ enum class Spacing : std::uint8_t { Alone, Joint };
 
 /// An identifier or keyword; `raw` for `r#name` (text holds `name`).
 struct Ident {
-  std::string text;
+  Text text;
   bool raw = false;
   Span span = kCallSite;
 
   Ident() = default;
-  Ident(std::string t, Span s = kCallSite, bool r = false) : text(std::move(t)), raw(r), span(s) {}
+  Ident(Text t, Span s = kCallSite, bool r = false) : text(t), raw(r), span(s) {}
   /// True for a plain (not raw) identifier spelled `word`.
   bool is(std::string_view word) const { return !raw && text == word; }
   /// The identifier as written: `r#as` for a raw one.
-  std::string written() const { return raw ? "r#" + text : text; }
+  std::string written() const {
+    return raw ? "r#" + std::string(text.view()) : std::string(text.view());
+  }
 };
 
 /// One punctuation character; `Joint` when the next character continues the
@@ -68,12 +80,12 @@ enum class LitKind : std::uint8_t {
 class Literal {
  public:
   Literal() = default;
-  explicit Literal(std::string text, Span span = kCallSite);
+  explicit Literal(Text text, Span span = kCallSite);
 
-  const std::string& text() const { return text_; }
+  const Text& text() const { return text_; }
   LitKind kind() const { return kind_; }
   /// The suffix after the literal proper (`u8` in `1u8`), or empty.
-  std::string_view suffix() const { return std::string_view(text_).substr(suffix_start_); }
+  std::string_view suffix() const { return text_.substr(suffix_start_); }
   bool is_string() const { return kind_ == LitKind::Str || kind_ == LitKind::RawStr; }
   /// The value of a string literal with its escapes processed (raw strings
   /// included); false when the literal is no string or its escapes are bad.
@@ -85,21 +97,22 @@ class Literal {
   Span span = kCallSite;
 
  private:
-  std::string text_;
+  Text text_;
   LitKind kind_ = LitKind::Invalid;
   std::uint32_t suffix_start_ = 0;
 };
 
 struct TokenTree;
-using TokenStream = std::vector<TokenTree>;
+using TokenStream = List<TokenTree>;
 
 /// A delimited group. Its tokens are shared and never changed after the group
 /// is made, so copying a group is cheap and a group taken from the input is
 /// known to be unchanged.
 class Group {
  public:
-  Group();
-  Group(Delimiter delim, TokenStream stream, Span span = kCallSite);
+  Group() = default;
+  Group(Delimiter delim, const TokenStream& stream, Span span = kCallSite)
+      : delimiter(delim), span(span), stream_(stream) {}
 
   Delimiter delimiter = Delimiter::Parenthesis;
   Span span = kCallSite;
@@ -108,17 +121,16 @@ class Group {
   /// 0 for a group the engine made.
   std::uint32_t origin = 0;
 
-  const TokenStream& stream() const { return *stream_; }
+  const TokenStream& stream() const { return stream_; }
 
  private:
-  std::shared_ptr<const TokenStream> stream_;
+  TokenStream stream_;
 };
 
 /// One token tree: a group, an identifier, a punctuation character or a literal.
 struct TokenTree : OneOf<Group, Ident, Punct, Literal> {
   using OneOf::OneOf;
-  TokenTree();
-  TARVEX_NODE_MEMBERS(TokenTree);
+  TokenTree() = default;
 
   const Group* group() const { return get_if<Group>(this); }
   const Ident* ident() const { return get_if<Ident>(this); }

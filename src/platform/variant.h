@@ -1,6 +1,5 @@
-// A tagged union of a fixed list of types, for the syntax nodes: the subset of
-// std::variant the engine uses, with a switch on the index for every
-// operation, which compiles to much less code than std::variant's machinery.
+// A tagged union of a fixed list of trivially copyable types, for the syntax
+// nodes and token trees: the subset of std::variant the engine uses.
 #pragma once
 
 #include <cstddef>
@@ -35,16 +34,6 @@ constexpr std::size_t index_of() {
   constexpr bool same[] = {std::is_same<T, Ts>::value...};
   for (std::size_t i = 0; i < sizeof...(Ts); ++i) {
     if (same[i]) return i;
-  }
-  return sizeof...(Ts);
-}
-
-// The first alternative made without throwing, held when making another failed.
-template <class... Ts>
-constexpr std::size_t fallback_index() {
-  constexpr bool ok[] = {std::is_nothrow_default_constructible<Ts>::value...};
-  for (std::size_t i = 0; i < sizeof...(Ts); ++i) {
-    if (ok[i]) return i;
   }
   return sizeof...(Ts);
 }
@@ -93,10 +82,9 @@ inline decltype(auto) dispatch(std::size_t i, F&& f) {
 
 }  // namespace variant_detail
 
-/// One value of one of the types `Ts`, never empty. Moving an alternative
-/// must not throw. A copy assigned across alternatives is made before the old
-/// value goes; when `emplace` fails to make its value (only bad_alloc can),
-/// the first alternative made without throwing is held instead.
+/// One value of one of the types `Ts`, never empty. The alternatives are
+/// trivially copyable and trivially destructible, so a `OneOf` is too: it is
+/// copied as bytes and never destroyed.
 template <class... Ts>
 class OneOf {
   static constexpr std::size_t kCount = sizeof...(Ts);
@@ -118,53 +106,13 @@ class OneOf {
   OneOf(U&& value) : index_(I) {
     new (storage_) T(std::forward<U>(value));
   }
-  OneOf(const OneOf& o) : index_(o.index_) {
-    static void (*const table[])(void*, const void*) = {&copy_one<Ts>...};
-    table[index_](storage_, o.storage_);
-  }
-  OneOf(OneOf&& o) noexcept : index_(o.index_) { move_from(o); }
-  OneOf& operator=(const OneOf& o) {
-    if (this == &o) return *this;
-    if (index_ == o.index_) {
-      variant_detail::dispatch<kCount>(index_, [&](auto i) {
-        using T = Alt<decltype(i)::value>;
-        *ptr<T>() = *o.template ptr<T>();
-      });
-    } else {
-      OneOf copy(o);
-      destroy();
-      index_ = copy.index_;
-      move_from(copy);
-    }
-    return *this;
-  }
-  OneOf& operator=(OneOf&& o) noexcept {
-    if (this == &o) return *this;
-    if (index_ == o.index_) {
-      variant_detail::dispatch<kCount>(index_, [&](auto i) {
-        using T = Alt<decltype(i)::value>;
-        static_assert(std::is_nothrow_move_assignable<T>::value,
-                      "a `OneOf`'s alternatives move without throwing");
-        *ptr<T>() = std::move(*o.template ptr<T>());
-      });
-    } else {
-      destroy();
-      index_ = o.index_;
-      move_from(o);
-    }
-    return *this;
-  }
   template <class U, class T = std::decay_t<U>, std::size_t I = kIndexOf<T>,
             class = std::enable_if_t<(I < kCount)>>
   OneOf& operator=(U&& value) {
-    if (index_ == I) {
-      *ptr<T>() = std::forward<U>(value);
-    } else {
-      emplace<T>(std::forward<U>(value));
-    }
+    new (storage_) T(std::forward<U>(value));
+    index_ = static_cast<unsigned char>(I);
     return *this;
   }
-  ~OneOf() { destroy(); }
 
   std::size_t index() const { return index_; }
 
@@ -173,28 +121,9 @@ class OneOf {
   T& emplace(Args&&... args) {
     constexpr std::size_t kI = kIndexOf<T>;
     static_assert(kI < kCount, "not an alternative of this OneOf");
-    if constexpr (std::is_nothrow_constructible<T, Args...>::value) {
-      destroy();
-      index_ = static_cast<unsigned char>(kI);
-      return *new (storage_) T(std::forward<Args>(args)...);
-    } else if constexpr (variant_detail::fallback_index<Ts...>() == kCount) {
-      // No alternative to fall back on: the new value is made first.
-      T value(std::forward<Args>(args)...);
-      destroy();
-      index_ = static_cast<unsigned char>(kI);
-      return *new (storage_) T(std::move(value));
-    } else {
-      constexpr std::size_t kFallback = variant_detail::fallback_index<Ts...>();
-      destroy();
-      try {
-        index_ = static_cast<unsigned char>(kI);
-        return *new (storage_) T(std::forward<Args>(args)...);
-      } catch (...) {
-        index_ = static_cast<unsigned char>(kFallback);
-        new (storage_) Alt<kFallback>();
-        throw;
-      }
-    }
+    T* made = new (storage_) T(std::forward<Args>(args)...);
+    index_ = static_cast<unsigned char>(kI);
+    return *made;
   }
 
   template <class T>
@@ -217,35 +146,22 @@ class OneOf {
   }
 
  private:
+  static constexpr bool check() {
+    constexpr bool ok[] = {(std::is_trivially_destructible<Ts>::value &&
+                            std::is_trivially_copy_constructible<Ts>::value)...};
+    for (bool b : ok) {
+      if (!b) return false;
+    }
+    return true;
+  }
   template <class T>
   T* ptr() {
+    static_assert(check(), "a OneOf holds trivially copyable values");
     return std::launder(reinterpret_cast<T*>(storage_));
   }
   template <class T>
   const T* ptr() const {
     return std::launder(reinterpret_cast<const T*>(storage_));
-  }
-  template <class T>
-  static void copy_one(void* to, const void* from) {
-    new (to) T(*std::launder(static_cast<const T*>(from)));
-  }
-  template <class T>
-  static void move_one(void* to, void* from) noexcept {
-    static_assert(std::is_nothrow_move_constructible<T>::value,
-                  "a `OneOf`'s alternatives move without throwing");
-    new (to) T(std::move(*std::launder(static_cast<T*>(from))));
-  }
-  void move_from(OneOf& o) noexcept {
-    static void (*const table[])(void*, void*) noexcept = {&move_one<Ts>...};
-    table[index_](storage_, o.storage_);
-  }
-  template <class T>
-  static void destroy_one(void* p) noexcept {
-    std::launder(static_cast<T*>(p))->~T();
-  }
-  void destroy() noexcept {
-    static void (*const table[])(void*) noexcept = {&destroy_one<Ts>...};
-    table[index_](storage_);
   }
 
   alignas(Ts...) unsigned char storage_[variant_detail::max_of({sizeof(Ts)...})];

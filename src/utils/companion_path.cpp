@@ -15,7 +15,8 @@ Path default_companion_path() {
 }
 
 const TokenStream& default_companion_path_tokens() {
-  static const TokenStream tokens = tokens_of(default_companion_path());
+  static const TokenStream tokens =
+      made_permanent([] { return tokens_of(default_companion_path()); });
   return tokens;
 }
 

@@ -127,13 +127,13 @@ void to_tokens(const DeImplGenerics& node, TokenStream& out) {
   // The impl generics of `'de` followed by the declared parameters, joined by
   // exactly one call-site comma each (the declaration's own commas are not
   // carried over), printed without building that list.
-  static const LifetimeParam kDe = [] {
+  static const LifetimeParam kDe = made_permanent([] {
     LifetimeParam de;
     de.lifetime.ident = Ident("de");
     return de;
-  }();
+  });
   const Generics& declared = node.generics();
-  const std::vector<GenericParam>& params = declared.params.items;
+  const List<GenericParam>& params = declared.params.items;
   const std::size_t n = params.size();
   out.push_back(open_angle(declared));
   lifetime_param_whole(kDe, out);

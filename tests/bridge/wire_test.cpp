@@ -237,7 +237,7 @@ TEST(WireTest, UnchangedInputGroupsAreAnsweredByReference) {
   // A group with another span or delimiter, or one the engine made with the
   // same tokens, is written in full; its unchanged inner group is still a
   // reference.
-  TokenStream edited = *in;
+  TokenStream edited = in->copy();
   Group respanned = *edited[1].group();
   respanned.span = 9;
   edited[1] = respanned;

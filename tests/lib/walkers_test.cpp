@@ -46,7 +46,7 @@ bool has_attr(const Field& field, std::string_view name) {
 }
 
 void remove_attrs(Field& field, std::string_view name) {
-  std::vector<Attribute> kept;
+  List<Attribute> kept;
   for (Attribute& a : field.attrs) {
     if (!a.path_is(name)) kept.push_back(std::move(a));
   }

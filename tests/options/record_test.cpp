@@ -408,7 +408,7 @@ std::string read_attrs(const char* text) {
   Source src(text);
   ParseContext ctx;
   ParseStream in(src.tokens, ctx);
-  Result<std::vector<Attribute>> attrs = parse_outer_attributes(in);
+  Result<List<Attribute>> attrs = parse_outer_attributes(in);
   if (!attrs.ok()) return "parse failed: " + src.describe(attrs.error());
   return describe(src, test_record().from_attributes(attrs.value()));
 }
@@ -476,7 +476,7 @@ TEST(RecordTest, SkippedUnknownKeys) {
     Source src(c.input);
     ParseContext ctx;
     ParseStream in(src.tokens, ctx);
-    Result<std::vector<Attribute>> attrs = parse_outer_attributes(in);
+    Result<List<Attribute>> attrs = parse_outer_attributes(in);
     ASSERT_TRUE(attrs.ok());
     Result<SkipOptions, OptionError> r = record.from_attributes(attrs.value());
     std::string got;

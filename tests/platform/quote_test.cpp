@@ -133,15 +133,15 @@ TEST(TemplateTest, PresetGroupsGiveWhatFillingGives) {
   ASSERT_EQ(body_a.size(), body_b.size());
   ASSERT_GT(body_a.size(), 14u);
   ASSERT_TRUE(body_a[11].group() && body_a[14].group());
-  EXPECT_EQ(&body_a[11].group()->stream(), &body_b[11].group()->stream());
-  EXPECT_NE(&body_a[14].group()->stream(), &body_b[14].group()->stream());
+  EXPECT_EQ(body_a[11].group()->stream().data(), body_b[11].group()->stream().data());
+  EXPECT_NE(body_a[14].group()->stream().data(), body_b[14].group()->stream().data());
 }
 
 TEST(IdenticalTokensTest, EveryPartOfATokenCounts) {
   TokenStream base = quote_text("a ::b 'c' (d [e]) -1");
   ASSERT_FALSE(base.empty());
   auto changed = [&](auto edit) {
-    TokenStream copy = base;
+    TokenStream copy = base.copy();
     edit(copy);
     return copy;
   };

@@ -265,7 +265,7 @@ TEST(GroupTest, CopiesShareTheirTokens) {
 
   Group g(Delimiter::Bracket, TokenStream{TokenTree(Ident("a")), TokenTree(Punct(','))}, 9);
   Group copy = g;
-  EXPECT_EQ(&copy.stream(), &g.stream());
+  EXPECT_EQ(copy.stream().data(), g.stream().data());
   EXPECT_EQ(copy.delimiter, Delimiter::Bracket);
   EXPECT_EQ(copy.span, 9u);
   ASSERT_EQ(copy.stream().size(), 2u);

@@ -67,7 +67,7 @@ std::optional<std::size_t> read_path(const TokenStream& ts, std::size_t i,
   for (;;) {
     const Ident* id = i < ts.size() ? ts[i].ident() : nullptr;
     if (!id) return std::nullopt;
-    segments.push_back(id->text);
+    segments.push_back(std::string(id->text));
     ++i;
     if (!is_colon2(ts, i)) return i;
     i += 2;
@@ -232,15 +232,15 @@ class Names {
         // `extern crate tarvex as t;`
         const Ident* krate = i + 2 < ts.size() ? ts[i + 2].ident() : nullptr;
         const Ident* alias = i + 4 < ts.size() ? ts[i + 4].ident() : nullptr;
-        if (krate && crates_.count(krate->text) && is_word(ts, i + 3, "as") && alias) {
-          crates_.insert(alias->text);
+        if (krate && crates_.count(std::string(krate->text)) && is_word(ts, i + 3, "as") && alias) {
+          crates_.insert(std::string(alias->text));
         }
         // `#[macro_use] extern crate tarvex_macros;` brings every macro in by
         // its name.
         bool macro_use = i >= 2 && is_outer_attr(ts, i - 2) &&
                          is_word(ts[i - 1].group()->stream(), 0, "macro_use") &&
                          ts[i - 1].group()->stream().size() == 1;
-        if (krate && crates_.count(krate->text) && macro_use) glob_ = true;
+        if (krate && crates_.count(std::string(krate->text)) && macro_use) glob_ = true;
         continue;
       }
       if (const Group* g = ts[i].group()) collect_in(g->stream(), depth + 1);
@@ -271,7 +271,7 @@ class Names {
       }
       const Ident* id = i < ts.size() ? ts[i].ident() : nullptr;
       if (!id) return i;
-      std::string name = id->text;
+      std::string name(id->text);
       ++i;
       if (is_colon2(ts, i)) {
         if (name != "self") prefix.push_back(name);
@@ -328,7 +328,7 @@ TokenStream strip_helpers(const TokenStream& ts, const std::set<std::string>& na
       const TokenStream& inner = ts[i + 1].group()->stream();
       const Ident* id = inner.empty() ? nullptr : inner[0].ident();
       bool helper =
-          id && names.count(id->text) &&
+          id && names.count(std::string(id->text)) &&
           (inner.size() == 1 || (inner.size() == 2 && inner[1].group()) || is_punct(inner, 1, '='));
       if (helper) {
         ++i;
@@ -674,7 +674,7 @@ class Expander {
     const Message& m = parsed.error().first();
     Span at = m.start;
     if (at == kCallSite && !item.empty()) at = item.back().span();
-    add(Diagnostic::Level::Error, "syntax error: " + m.text, at);
+    add(Diagnostic::Level::Error, "syntax error: " + std::string(m.text), at);
     return false;
   }
 
@@ -798,6 +798,8 @@ bool ExpandOutput::has_errors() const {
 }
 
 ExpandOutput expand_source(const std::string& name, const std::string& text) {
+  // The file's tokens and everything made from them go when it is done.
+  ArenaScope scope;
   ExpandOutput result;
   SourceMap map;
   // The lexer leaves out a byte order mark and a shebang line, as the
@@ -807,7 +809,7 @@ ExpandOutput expand_source(const std::string& name, const std::string& text) {
     result.lexed = false;
     const Message& m = tokens.error().first();
     result.diagnostics.push_back(
-        Diagnostic{Diagnostic::Level::Error, "syntax error: " + m.text, map.locate(m.start)});
+        Diagnostic{Diagnostic::Level::Error, "syntax error: " + std::string(m.text), map.locate(m.start)});
     return result;
   }
   Names names;

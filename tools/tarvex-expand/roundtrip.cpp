@@ -201,7 +201,7 @@ struct Toucher {
   }
   void one(TypeVerbatim&) {}
 
-  void attrs(std::vector<Attribute>& list) {
+  void attrs(List<Attribute>& list) {
     for (Attribute& a : list) {
       a.bracket.touch();
       if (Path* p = get_if<Path>(&a.meta)) path(*p);

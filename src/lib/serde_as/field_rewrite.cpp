@@ -84,9 +84,9 @@ enum class Direction { Both, Deserialize, Serialize };
 // The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`,
 // `krate` being the companion path's tokens.
 std::string adapter_text(const TokenStream& krate, const Type& replaced, Direction direction) {
-  static const Template kBoth("#krate::As::<#ty>");
-  static const Template kDeserialize("#krate::As::<#ty>::deserialize");
-  static const Template kSerialize("#krate::As::<#ty>::serialize");
+  static const Template kBoth = made_permanent([] { return Template("#krate::As::<#ty>"); });
+  static const Template kDeserialize = made_permanent([] { return Template("#krate::As::<#ty>::deserialize"); });
+  static const Template kSerialize = made_permanent([] { return Template("#krate::As::<#ty>::serialize"); });
   const Template& t = direction == Direction::Both          ? kBoth
                       : direction == Direction::Deserialize ? kDeserialize
                                                             : kSerialize;
@@ -118,7 +118,7 @@ std::vector<OptionError> check_options(const SerdeAsOptions& as_options,
 
 // `as = "Vec<BorrowCow>"` without `#[serde(borrow)]` adds `#[serde(borrow)]`.
 void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, Field& field) {
-  static const Ident kBorrowCow("BorrowCow");
+  static const Ident kBorrowCow = made_permanent([] { return Ident("BorrowCow"); });
   if (serde_options.borrow) return;
   if (!has_type_embedded(ty, kBorrowCow)) return;
   field.attrs.push_back(serde_attribute(quote_text("borrow")));

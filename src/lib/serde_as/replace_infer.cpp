@@ -21,13 +21,15 @@ bool replace_in(Type& ty, const Type& replacement, int depth);
 template <class T>
 bool rewrite_commas(Punctuated<T>& list) {
   std::size_t want = list.items.empty() ? 0 : list.items.size() - 1;
-  std::vector<Punct> fresh(want, Punct(',', Spacing::Alone, kCallSite));
+  List<Punct> fresh;
+  fresh.reserve(want);
+  for (std::size_t i = 0; i < want; ++i) fresh.push_back(Punct(',', Spacing::Alone, kCallSite));
   bool changed = list.seps.size() != want;
   for (std::size_t i = 0; !changed && i < want; ++i) {
     const Punct& old = list.seps[i];
     changed = old.ch != ',' || old.spacing != Spacing::Alone || old.span != kCallSite;
   }
-  list.seps = std::move(fresh);
+  list.seps = fresh;
   return changed;
 }
 

@@ -83,8 +83,8 @@ Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   return ok_status();
 }
 
-Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
-  std::vector<Attribute> attrs;
+Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
+  List<Attribute> attrs;
   std::size_t count = 0;
   while (in.peek_punct('#', 2 * count) && in.peek_group(Delimiter::Bracket, 2 * count + 1)) {
     ++count;
@@ -153,7 +153,7 @@ void to_tokens(const Attribute& node, TokenStream& out) {
   out.emplace_back(Group(Delimiter::Bracket, std::move(inner), node.bracket.span));
 }
 
-void to_tokens(const std::vector<Attribute>& attrs, TokenStream& out) {
+void to_tokens(const List<Attribute>& attrs, TokenStream& out) {
   for (const Attribute& attr : attrs) to_tokens(attr, out);
 }
 

@@ -1,9 +1,7 @@
 // Attributes and meta items: `#[path]`, `#[path(...)]`, `#[path = value]`.
 #pragma once
 
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "platform/syntax/expr.h"
 #include "platform/syntax/path.h"
@@ -27,8 +25,7 @@ struct MetaNameValue {
 /// A meta item: a path alone, a path with a delimited list, or `path = value`.
 struct Meta : OneOf<Path, MetaList, MetaNameValue> {
   using OneOf::OneOf;
-  Meta();
-  TARVEX_NODE_MEMBERS(Meta);
+  Meta() = default;
   const Path& path() const;
   Span span() const { return path().span(); }
 
@@ -40,10 +37,9 @@ struct Meta : OneOf<Path, MetaList, MetaNameValue> {
 /// `#[meta]` (outer) or `#![meta]` (inner).
 struct Attribute {
   Attribute() = default;
-  TARVEX_NODE_MEMBERS(Attribute);
 
   Punct pound{'#'};
-  std::optional<Punct> bang;
+  Opt<Punct> bang;
   GroupToken bracket;
   Meta meta;
 
@@ -67,12 +63,12 @@ Result<Attribute> parse_outer_attribute(ParseStream& in);
 /// As `parse_outer_attribute`, into `attr` (left half made on an error).
 Status parse_outer_attribute_into(ParseStream& in, Attribute& attr);
 /// Every outer attribute up to the first token that is not `#`.
-Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in);
+Result<List<Attribute>> parse_outer_attributes(ParseStream& in);
 /// Meta items separated by commas, one trailing comma allowed, every token used.
 Result<Punctuated<Meta>> parse_meta_list(ParseStream& in);
 
 void to_tokens(const Meta& node, TokenStream& out);
 void to_tokens(const Attribute& node, TokenStream& out);
-void to_tokens(const std::vector<Attribute>& attrs, TokenStream& out);
+void to_tokens(const List<Attribute>& attrs, TokenStream& out);
 
 }  // namespace tarvex

@@ -1,60 +1,51 @@
 // Building blocks shared by every syntax node: Box, Punctuated, Lifetime.
 #pragma once
 
-#include <memory>
-#include <utility>
-#include <vector>
-
+#include "platform/arena.h"
 #include "platform/tokens.h"
 
 namespace tarvex {
 
-/// A copyable owning pointer, for recursive nodes (a copy is a deep copy).
+/// A pointer to a node in the current arena, for recursive nodes; never null
+/// (a default one points to a default node). A copy points to the same node.
 template <class T>
 class Box {
  public:
-  Box() : p_(std::make_unique<T>()) {}
-  Box(T value) : p_(std::make_unique<T>(std::move(value))) {}
-  Box(const Box& o) : p_(std::make_unique<T>(*o.p_)) {}
-  Box(Box&&) noexcept = default;
-  Box& operator=(const Box& o) {
-    if (this != &o) p_ = std::make_unique<T>(*o.p_);
-    return *this;
-  }
-  Box& operator=(Box&&) noexcept = default;
+  Box() : p_(arena_new<T>()) {}
+  Box(const T& value) : p_(arena_new<T>(value)) {}
   T& operator*() { return *p_; }
   const T& operator*() const { return *p_; }
-  T* operator->() { return p_.get(); }
-  const T* operator->() const { return p_.get(); }
+  T* operator->() { return p_; }
+  const T* operator->() const { return p_; }
 
  private:
-  std::unique_ptr<T> p_;
+  T* p_;
 };
 
-/// An optional value held behind a pointer, for large members that are seldom
-/// set: an empty one is a null pointer. A copy is a deep copy.
+/// An optional node in the current arena, for large members that are seldom
+/// set: an empty one is a null pointer. A copy points to the same node.
 template <class T>
 class OptionalBox {
  public:
   OptionalBox() = default;
-  OptionalBox(T value) : p_(std::make_unique<T>(std::move(value))) {}
-  OptionalBox(const OptionalBox& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
-  OptionalBox(OptionalBox&&) noexcept = default;
-  OptionalBox& operator=(const OptionalBox& o) {
-    if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
-    return *this;
-  }
-  OptionalBox& operator=(OptionalBox&&) noexcept = default;
+  OptionalBox(const T& value) : p_(arena_new<T>(value)) {}
   bool has_value() const { return p_ != nullptr; }
   explicit operator bool() const { return p_ != nullptr; }
-  void reset() { p_.reset(); }
+  void reset() { p_ = nullptr; }
   T& operator*() { return *p_; }
   const T& operator*() const { return *p_; }
-  T* operator->() { return p_.get(); }
-  const T* operator->() const { return p_.get(); }
+  T* operator->() { return p_; }
+  const T* operator->() const { return p_; }
 
  private:
-  std::unique_ptr<T> p_;
+  T* p_ = nullptr;
+};
+
+/// Two values side by side (std::pair, trivially copyable in every way).
+template <class A, class B>
+struct Pair {
+  A first;
+  B second;
 };
 
 /// A two-character operator kept as its two punctuation tokens (`::`, `->`, `=>`).
@@ -69,8 +60,8 @@ struct Punct2 {
 /// (or zero for an empty list).
 template <class T, class P = Punct>
 struct Punctuated {
-  std::vector<T> items;
-  std::vector<P> seps;
+  List<T> items;
+  List<P> seps;
 
   bool empty() const { return items.empty(); }
   std::size_t size() const { return items.size(); }

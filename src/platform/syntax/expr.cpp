@@ -72,9 +72,9 @@ std::size_t peek_range_op(const ParseStream& in) {
 
 // The binary operator at the cursor, longest spelling first; nothing before
 // `=>`, `->` and any token that is no binary operator.
-std::optional<BinOp> peek_binop(const ParseStream& in) {
+Opt<BinOp> peek_binop(const ParseStream& in) {
   const Punct* p = punct_at(in, 0);
-  if (!p) return std::nullopt;
+  if (!p) return {};
   struct Entry {
     std::string_view text;
     Prec prec;
@@ -102,10 +102,10 @@ std::optional<BinOp> peek_binop(const ParseStream& in) {
   };
   for (const Entry& e : kOps) {
     if (e.text[0] != p->ch || !peek_op(in, e.text)) continue;
-    if (e.prec == Prec::Any) return std::nullopt;
+    if (e.prec == Prec::Any) return {};
     return BinOp{e.text.size(), e.prec, e.kind};
   }
-  return std::nullopt;
+  return {};
 }
 
 // Keywords that can begin an expression.
@@ -124,10 +124,10 @@ bool is_expr_keyword(std::string_view w) {
 // path, literal or invisible group, what `Expr` records of it.
 struct Parsed {
   ExprKind kind = ExprKind::Verbatim;
-  std::optional<Path> path;
-  std::optional<Literal> lit;
-  std::optional<Ident> bool_lit;
-  std::optional<Box<Expr>> inner;
+  Opt<Path> path;
+  Opt<Literal> lit;
+  Opt<Ident> bool_lit;
+  Opt<Box<Expr>> inner;
 
   // The expression became a larger one of kind `k`.
   void set(ExprKind k) {
@@ -214,7 +214,7 @@ class ExprParser {
         lhs.set(ExprKind::Cast);
         continue;
       }
-      std::optional<BinOp> op = peek_binop(in_);
+      Opt<BinOp> op = peek_binop(in_);
       if (!op || op->prec < min) break;
       if (op->prec == Prec::Assign) {
         // Right-associative: `a = b += c` is `a = (b += c)`, so the first
@@ -241,7 +241,7 @@ class ExprParser {
       (void)rhs;
       lhs.set(ExprKind::Binary);
       if (op->prec == Prec::Compare) {
-        std::optional<BinOp> next = peek_binop(in_);
+        Opt<BinOp> next = peek_binop(in_);
         if (next && next->prec == Prec::Compare) {
           return in_.error(std::string(text::kChainedComparison));
         }
@@ -272,7 +272,7 @@ class ExprParser {
       RETURN_IF_ERROR(range_end(len == 3, allow_struct));
       return of_kind(ExprKind::Range);
     }
-    std::optional<ExprKind> prefix;
+    Opt<ExprKind> prefix;
     for (;;) {
       const Punct* p = punct_at(in_, 0);
       if (!p) break;
@@ -462,7 +462,7 @@ class ExprParser {
   // `_`, or a path (with a macro call or struct literal after it).
   Result<Parsed> ident_expr(const Ident& id, bool allow_struct) {
     if (id.raw) return path_expr(allow_struct);
-    const std::string& w = id.text;
+    const Text& w = id.text;
     if (w == "true" || w == "false") {
       Parsed p = of_kind(ExprKind::Lit);
       p.bool_lit = id;

@@ -2,7 +2,6 @@
 // which kind it is; its tokens are kept as written.
 #pragma once
 
-#include <optional>
 
 #include "platform/syntax/path.h"
 
@@ -61,18 +60,17 @@ const char* expr_kind_name(ExprKind kind);
 /// An expression: its kind and exactly the tokens it was parsed from.
 struct Expr {
   Expr() = default;
-  TARVEX_NODE_MEMBERS(Expr);
 
   ExprKind kind = ExprKind::Verbatim;
   TokenStream tokens;
   /// For a path expression: the path, with its own spans.
-  std::optional<Path> path;
+  Opt<Path> path;
   /// For a literal other than a boolean: the literal.
-  std::optional<Literal> lit;
+  Opt<Literal> lit;
   /// For `true` or `false`: the identifier.
-  std::optional<Ident> bool_lit;
+  Opt<Ident> bool_lit;
   /// For an invisible group: the expression inside.
-  std::optional<Box<Expr>> inner;
+  Opt<Box<Expr>> inner;
 
   /// The span of the first token, or the call site for an empty expression.
   Span span() const;

@@ -23,7 +23,7 @@ Punctuated<Lifetime> parse_lifetime_bounds(ParseStream& in) {
   Punctuated<Lifetime> bounds;
   while (in.peek_lifetime()) {
     bounds.items.push_back(in.expect_lifetime().value());
-    std::optional<Punct> plus = in.consume_punct('+');
+    Opt<Punct> plus = in.consume_punct('+');
     if (!plus) break;
     bounds.seps.push_back(*plus);
   }
@@ -32,7 +32,7 @@ Punctuated<Lifetime> parse_lifetime_bounds(ParseStream& in) {
 
 // `'a: 'b + 'c`, after the parameter's attributes.
 TARVEX_NOINLINE Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in,
-                                                                std::vector<Attribute> attrs) {
+                                                                List<Attribute> attrs) {
   LifetimeParam param;
   param.attrs = std::move(attrs);
   ASSIGN_OR_RETURN(param.lifetime, in.expect_lifetime());
@@ -56,7 +56,7 @@ TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
 
 // `const N: usize = 3`, after the parameter's attributes.
 TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in,
-                                                     std::vector<Attribute> attrs) {
+                                                     List<Attribute> attrs) {
   ConstParam param;
   param.attrs = std::move(attrs);
   param.const_tok = *in.next().ident();
@@ -85,7 +85,7 @@ TARVEX_NOINLINE Status parse_type_param_into(ParseStream& in, TypeParam& param) 
 
 // One generic parameter into `out`, made in place.
 Status parse_generic_param_into(ParseStream& in, GenericParam& out) {
-  ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
+  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
   Lookahead look(in);
   if (look.peek_lifetime()) {
     ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, std::move(attrs)));
@@ -129,7 +129,7 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
 }
 
 // `: 'b + 'c` after a lifetime parameter.
-void print_lifetime_bounds(const std::optional<Punct>& colon, const Punctuated<Lifetime>& bounds,
+void print_lifetime_bounds(const Opt<Punct>& colon, const Punctuated<Lifetime>& bounds,
                            TokenStream& out) {
   if (colon) {
     push(out, *colon);
@@ -174,7 +174,7 @@ struct ParamPrinter {
 }  // namespace
 
 Result<LifetimeParam> parse_lifetime_param(ParseStream& in) {
-  ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
+  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
   return parse_lifetime_param_rest(in, std::move(attrs));
 }
 
@@ -204,20 +204,20 @@ Result<Generics> parse_generics(ParseStream& in) {
   return generics;
 }
 
-Result<std::optional<WhereClause>> parse_where_clause(ParseStream& in) {
-  std::optional<Ident> where_tok = in.consume_keyword("where");
-  if (!where_tok) return std::optional<WhereClause>();
+Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
+  Opt<Ident> where_tok = in.consume_keyword("where");
+  if (!where_tok) return Opt<WhereClause>();
   WhereClause clause;
   clause.where_tok = *where_tok;
   while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
          !in.peek_punct('=')) {
     // Each predicate is parsed in place, not moved in.
     RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
-    std::optional<Punct> comma = in.consume_punct(',');
+    Opt<Punct> comma = in.consume_punct(',');
     if (!comma) break;
     clause.predicates.seps.push_back(*comma);
   }
-  return std::optional<WhereClause>(std::move(clause));
+  return Opt<WhereClause>(std::move(clause));
 }
 
 Result<WherePredicate> parse_where_predicate(ParseStream& in) {

@@ -2,8 +2,6 @@
 // `where T: Copy, 'a: 'b`.
 #pragma once
 
-#include <optional>
-#include <vector>
 
 #include "platform/syntax/attr.h"
 #include "platform/syntax/expr.h"
@@ -15,39 +13,37 @@ namespace tarvex {
 /// `#[a] 'a: 'b + 'c`.
 struct LifetimeParam {
   LifetimeParam() = default;
-  TARVEX_NODE_MEMBERS(LifetimeParam);
 
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Lifetime lifetime;
-  std::optional<Punct> colon;
+  Opt<Punct> colon;
   Punctuated<Lifetime> bounds;
 };
 
 /// `#[a] T: Clone + 'a = u8`.
 struct TypeParam {
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Ident ident;
-  std::optional<Punct> colon;
+  Opt<Punct> colon;
   Punctuated<TypeParamBound> bounds;
-  std::optional<Punct> eq;
-  std::optional<Type> default_type;
+  Opt<Punct> eq;
+  Opt<Type> default_type;
 };
 
 /// `#[a] const N: usize = 3`.
 struct ConstParam {
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Ident const_tok{"const"};
   Ident ident;
   Punct colon{':'};
   Type ty;
-  std::optional<Punct> eq;
-  std::optional<Expr> default_value;
+  Opt<Punct> eq;
+  Opt<Expr> default_value;
 };
 
 struct GenericParam : OneOf<LifetimeParam, TypeParam, ConstParam> {
   using OneOf::OneOf;
-  GenericParam();
-  TARVEX_NODE_MEMBERS(GenericParam);
+  GenericParam() = default;
 };
 
 /// `'a: 'b + 'c`.
@@ -59,7 +55,7 @@ struct PredicateLifetime {
 
 /// `for<'a> T: Tr<'a> + Send`.
 struct PredicateType {
-  std::optional<BoundLifetimes> lifetimes;
+  Opt<BoundLifetimes> lifetimes;
   Type bounded_ty;
   Punct colon{':'};
   Punctuated<TypeParamBound> bounds;
@@ -67,8 +63,7 @@ struct PredicateType {
 
 struct WherePredicate : OneOf<PredicateLifetime, PredicateType> {
   using OneOf::OneOf;
-  WherePredicate();
-  TARVEX_NODE_MEMBERS(WherePredicate);
+  WherePredicate() = default;
 };
 
 /// `where T: Copy, 'a: 'b,`.
@@ -79,10 +74,10 @@ struct WhereClause {
 
 /// A parameter list (possibly absent) and an optional where clause.
 struct Generics {
-  std::optional<Punct> lt;
+  Opt<Punct> lt;
   Punctuated<GenericParam> params;
-  std::optional<Punct> gt;
-  std::optional<WhereClause> where_clause;
+  Opt<Punct> gt;
+  Opt<WhereClause> where_clause;
 };
 
 /// `<...>` if the next token is `<`, else empty generics. Does not read a
@@ -93,7 +88,7 @@ Result<GenericParam> parse_generic_param(ParseStream& in);
 Result<LifetimeParam> parse_lifetime_param(ParseStream& in);
 /// `where ...` if the next token is `where`, else nothing; predicates end
 /// before a `{`, a `;` or the end of the stream.
-Result<std::optional<WhereClause>> parse_where_clause(ParseStream& in);
+Result<Opt<WhereClause>> parse_where_clause(ParseStream& in);
 Result<WherePredicate> parse_where_predicate(ParseStream& in);
 
 /// The parameter list `<...>` (nothing when absent); never the where clause.

@@ -12,7 +12,7 @@ namespace tarvex {
 namespace {
 
 // True when an attribute's bracket was marked as edited (`set_meta`).
-bool any_attr_touched(const std::vector<Attribute>& attrs) {
+bool any_attr_touched(const List<Attribute>& attrs) {
   for (const Attribute& a : attrs) {
     if (!a.bracket.source) return true;
   }
@@ -139,7 +139,7 @@ Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
 // What follows a struct's generic parameters: `where .. { .. }`,
 // `( .. ) where .. ;`, `where .. ;` or `;`.
 Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields,
-                         std::optional<Punct>& semi) {
+                         Opt<Punct>& semi) {
   // Without a where clause the body starts here; `{` is tried first, as the
   // error names it (a brace group cannot start a where clause).
   Lookahead look(in);
@@ -201,7 +201,7 @@ void print_where(const Generics& generics, TokenStream& out) {
 // Fields with the where clause where the fields' form puts it: before a
 // brace, after a parenthesis group, before the `;` of a unit struct.
 void print_struct_body(const Generics& generics, const Fields& fields,
-                       const std::optional<Punct>& semi, TokenStream& out) {
+                       const Opt<Punct>& semi, TokenStream& out) {
   if (holds_alternative<FieldsUnnamed>(fields)) {
     to_tokens(fields, out);
     print_where(generics, out);
@@ -280,7 +280,7 @@ Result<Visibility> parse_visibility(ParseStream& in) {
     }
   }
   Visibility vis;
-  std::optional<Ident> pub = in.consume_keyword("pub");
+  Opt<Ident> pub = in.consume_keyword("pub");
   if (!pub) return vis;
   vis.pub_tok = std::move(pub);
   const TokenTree* t = in.peek();

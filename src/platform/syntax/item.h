@@ -2,8 +2,6 @@
 // union), with visibility, fields and variants.
 #pragma once
 
-#include <optional>
-#include <vector>
 
 #include "platform/syntax/attr.h"
 #include "platform/syntax/generics.h"
@@ -16,8 +14,8 @@ namespace tarvex {
 /// A `$v:vis` of a declarative macro arrives as an invisible group, empty or
 /// around the visibility; `group` keeps it for printing.
 struct Visibility {
-  std::optional<Ident> pub_tok;
-  std::optional<Group> restriction;
+  Opt<Ident> pub_tok;
+  Opt<Group> restriction;
   OptionalBox<Group> group;
   bool inherited() const { return !pub_tok; }
 };
@@ -25,12 +23,11 @@ struct Visibility {
 /// `#[a] pub name: Ty`, or in a tuple struct `#[a] pub Ty`.
 struct Field {
   Field() = default;
-  TARVEX_NODE_MEMBERS(Field);
 
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Visibility vis;
-  std::optional<Ident> ident;
-  std::optional<Punct> colon;
+  Opt<Ident> ident;
+  Opt<Punct> colon;
   Type ty;
 
   /// The first token: first attribute's `#`, else `pub`, else the name, else
@@ -53,8 +50,7 @@ struct FieldsUnnamed {
 /// Named, unnamed, or unit (`Monostate`) fields.
 struct Fields : OneOf<Monostate, FieldsNamed, FieldsUnnamed> {
   using OneOf::OneOf;
-  Fields();
-  TARVEX_NODE_MEMBERS(Fields);
+  Fields() = default;
   bool is_unit() const { return index() == 0; }
   /// The fields in declaration order; null for unit fields.
   Punctuated<Field>* list();
@@ -66,35 +62,32 @@ struct Fields : OneOf<Monostate, FieldsNamed, FieldsUnnamed> {
 /// `#[a] Name`, `Name(A)`, `Name { a: A }`, `Name = 3`.
 struct Variant {
   Variant() = default;
-  TARVEX_NODE_MEMBERS(Variant);
 
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Ident ident;
   Fields fields;
-  std::optional<Punct> eq;
-  std::optional<Expr> discriminant;
+  Opt<Punct> eq;
+  Opt<Expr> discriminant;
 };
 
 /// `#[a] pub struct S<T> where T: X { a: T }`, `struct S<T>(T) where T: X;`, `struct S;`.
 struct ItemStruct {
   ItemStruct() = default;
-  TARVEX_NODE_MEMBERS(ItemStruct);
 
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Visibility vis;
   Ident struct_tok{"struct"};
   Ident ident;
   Generics generics;
   Fields fields;
-  std::optional<Punct> semi;
+  Opt<Punct> semi;
 };
 
 /// `#[a] pub enum E<T> where T: X { A, B(T), C { c: T } = 3 }`.
 struct ItemEnum {
   ItemEnum() = default;
-  TARVEX_NODE_MEMBERS(ItemEnum);
 
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Visibility vis;
   Ident enum_tok{"enum"};
   Ident ident;
@@ -106,7 +99,7 @@ struct ItemEnum {
 struct DataStruct {
   Ident struct_tok{"struct"};
   Fields fields;
-  std::optional<Punct> semi;
+  Opt<Punct> semi;
 };
 
 struct DataEnum {
@@ -123,9 +116,8 @@ struct DataUnion {
 /// What a derive receives: a struct, enum or union.
 struct DeriveInput {
   DeriveInput() = default;
-  TARVEX_NODE_MEMBERS(DeriveInput);
 
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Visibility vis;
   Ident ident;
   Generics generics;

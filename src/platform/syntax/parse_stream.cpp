@@ -24,37 +24,37 @@ bool ParseStream::peek_ident(std::size_t n) const {
   return !is_keyword(id.text);
 }
 
-std::optional<Punct> ParseStream::consume_punct(char c) {
-  if (!peek_punct(c)) return std::nullopt;
+Opt<Punct> ParseStream::consume_punct(char c) {
+  if (!peek_punct(c)) return {};
   return *next().punct();
 }
 
-std::optional<Punct2> ParseStream::consume_punct2(char a, char b) {
-  if (!peek_punct2(a, b)) return std::nullopt;
+Opt<Punct2> ParseStream::consume_punct2(char a, char b) {
+  if (!peek_punct2(a, b)) return {};
   Punct2 p;
   p.first = *next().punct();
   p.second = *next().punct();
   return p;
 }
 
-std::optional<Ident> ParseStream::consume_keyword(std::string_view word) {
-  if (!peek_keyword(word)) return std::nullopt;
+Opt<Ident> ParseStream::consume_keyword(std::string_view word) {
+  if (!peek_keyword(word)) return {};
   return *next().ident();
 }
 
 Result<Punct> ParseStream::expect_punct(char c) {
-  if (std::optional<Punct> p = consume_punct(c)) return *p;
+  if (Opt<Punct> p = consume_punct(c)) return *p;
   return error_expected(quoted(std::string_view(&c, 1)));
 }
 
 Result<Punct2> ParseStream::expect_punct2(char a, char b) {
-  if (std::optional<Punct2> p = consume_punct2(a, b)) return *p;
+  if (Opt<Punct2> p = consume_punct2(a, b)) return *p;
   const char both[] = {a, b};
   return error_expected(quoted(std::string_view(both, 2)));
 }
 
 Result<Ident> ParseStream::expect_keyword(std::string_view word) {
-  if (std::optional<Ident> id = consume_keyword(word)) return *id;
+  if (Opt<Ident> id = consume_keyword(word)) return *id;
   return error_expected(quoted(word));
 }
 

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,9 +78,9 @@ class ParseStream {
   bool peek_literal(std::size_t n = 0) const;
 
   // Consumers: the token if it is there, else nothing (and nothing consumed).
-  std::optional<Punct> consume_punct(char c);
-  std::optional<Punct2> consume_punct2(char a, char b);
-  std::optional<Ident> consume_keyword(std::string_view word);
+  Opt<Punct> consume_punct(char c);
+  Opt<Punct2> consume_punct2(char a, char b);
+  Opt<Ident> consume_keyword(std::string_view word);
 
   // Expectations: the token, or a syntax error at the next token.
   Result<Punct> expect_punct(char c);

@@ -84,7 +84,7 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
 }
 
 void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
-  std::vector<Span> spans;
+  List<Span> spans;
   for (const Group* g = &outer;;) {
     spans.push_back(g->span);
     const TokenStream& ts = g->stream();
@@ -206,7 +206,7 @@ Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
 
 // The generic argument list of `Item<'a>` when a parsed type is the name part
 // of a binding or constraint (`Item<'a> = T`, `Item: Tr`), else false.
-bool binding_name(const Type& ty, Ident& ident, std::optional<AngleBracketedArgs>& generics) {
+bool binding_name(const Type& ty, Ident& ident, Opt<AngleBracketedArgs>& generics) {
   const TypePath* tp = get_if<TypePath>(&ty);
   if (!tp || tp->qself || tp->path.leading_colon || tp->path.segments.size() != 1) return false;
   const PathSegment& seg = tp->path.segments.items[0];
@@ -221,7 +221,7 @@ bool binding_name(const Type& ty, Ident& ident, std::optional<AngleBracketedArgs
 
 // `= T`, `= 3` or `: Bound` after the name of a binding or constraint.
 TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ident,
-                                                      std::optional<AngleBracketedArgs> generics) {
+                                                      Opt<AngleBracketedArgs> generics) {
   if (in.peek_punct(':')) {
     GenericArgument arg(std::in_place_type<Box<Constraint>>);
     Constraint& c = *get<Box<Constraint>>(arg);
@@ -259,7 +259,7 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
 // recursion through nested arguments does not carry these locals.
 TARVEX_NOINLINE Status finish_binding(ParseStream& in, GenericArgument& arg) {
   Ident ident;
-  std::optional<AngleBracketedArgs> generics;
+  Opt<AngleBracketedArgs> generics;
   if (binding_name(get<Type>(arg), ident, generics)) {
     ASSIGN_OR_RETURN(arg, parse_binding(in, std::move(ident), std::move(generics)));
   }
@@ -434,7 +434,7 @@ Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
   Punctuated<TypeParamBound> bounds;
   // Each bound is parsed in place, not moved in.
   RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
-  while (std::optional<Punct> plus = in.consume_punct('+')) {
+  while (Opt<Punct> plus = in.consume_punct('+')) {
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
     RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));

@@ -2,8 +2,6 @@
 // `?Sized + for<'a> Tr<'a> + 'b`.
 #pragma once
 
-#include <optional>
-#include <vector>
 
 #include "platform/result.h"
 #include "platform/syntax/common.h"
@@ -23,13 +21,13 @@ struct LifetimeParam;
 /// group. Code that edits the node's children calls `touch()`.
 struct GroupToken {
   Span span = kCallSite;
-  std::optional<Group> source;
+  Opt<Group> source;
   void touch() { source.reset(); }
 };
 
 /// `<'a, T, N = 3>`, with `::` before it in a turbofish.
 struct AngleBracketedArgs {
-  std::optional<Punct2> colon2;
+  Opt<Punct2> colon2;
   Punct lt{'<'};
   Punctuated<GenericArgument> args;
   Punct gt{'>'};
@@ -37,8 +35,8 @@ struct AngleBracketedArgs {
 
 /// `-> R`, or nothing.
 struct ReturnType {
-  std::optional<Punct2> arrow;
-  std::optional<Box<Type>> ty;
+  Opt<Punct2> arrow;
+  Opt<Box<Type>> ty;
 };
 
 /// `(A, B) -> C` after a path segment, as in `Fn(A, B) -> C`.
@@ -59,9 +57,8 @@ struct PathSegment {
 /// `::a::b::C<T>`.
 struct Path {
   Path() = default;
-  TARVEX_NODE_MEMBERS(Path);
 
-  std::optional<Punct2> leading_colon;
+  Opt<Punct2> leading_colon;
   Punctuated<PathSegment, Punct2> segments;
   /// The invisible group a `$p:path` of a declarative macro came in; printing
   /// puts the segments back inside one of the same span.
@@ -87,13 +84,12 @@ struct BoundLifetimes {
 /// `Trait`, `?Sized`, `for<'a> Tr<'a>`, `(Tr)`, `~const Tr`, `async Fn()`.
 struct TraitBound {
   TraitBound() = default;
-  TARVEX_NODE_MEMBERS(TraitBound);
 
   /// Set when the bound is written in parentheses.
-  std::optional<GroupToken> paren;
+  Opt<GroupToken> paren;
   /// Modifier tokens before the path, as written: `?`, `~` `const`, `const`, `async`.
   TokenStream modifiers;
-  std::optional<BoundLifetimes> lifetimes;
+  Opt<BoundLifetimes> lifetimes;
   /// True when `for<...>` was written before the modifiers (`for<'a> ?Tr`),
   /// false for `?for<'a> Tr` or no modifiers.
   bool lifetimes_first = false;
@@ -108,14 +104,13 @@ struct BoundVerbatim {
 /// One bound of a type parameter, trait object or `impl` type.
 struct TypeParamBound : OneOf<TraitBound, Lifetime, BoundVerbatim> {
   using OneOf::OneOf;
-  TypeParamBound();
-  TARVEX_NODE_MEMBERS(TypeParamBound);
+  TypeParamBound() = default;
 };
 
 /// `Item = T`, `Item<'a> = T`.
 struct AssocType {
   Ident ident;
-  std::optional<AngleBracketedArgs> generics;
+  Opt<AngleBracketedArgs> generics;
   Punct eq{'='};
   Box<Type> ty;
 };
@@ -123,7 +118,7 @@ struct AssocType {
 /// `N = 3`.
 struct AssocConst {
   Ident ident;
-  std::optional<AngleBracketedArgs> generics;
+  Opt<AngleBracketedArgs> generics;
   Punct eq{'='};
   Box<Expr> value;
 };
@@ -131,7 +126,7 @@ struct AssocConst {
 /// `Item: Bound + Other`.
 struct Constraint {
   Ident ident;
-  std::optional<AngleBracketedArgs> generics;
+  Opt<AngleBracketedArgs> generics;
   Punct colon{':'};
   Punctuated<TypeParamBound> bounds;
 };

@@ -47,7 +47,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus);
 
 // `+ B + 'c` after the first bound of a trait object; a trailing `+` is kept.
 Status parse_more_bounds(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
-  while (std::optional<Punct> plus = in.consume_punct('+')) {
+  while (Opt<Punct> plus = in.consume_punct('+')) {
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
     ASSIGN_OR_RETURN(TypeParamBound next, parse_bound(in));
@@ -81,7 +81,7 @@ Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow
 // one, outermost first: `((((T))))` is taken in a loop, not a recursion, so
 // that the deepest nest rustc compiles costs a frame, not a frame per level.
 TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus) {
-  std::vector<const Group*> chain;
+  List<const Group*> chain;
   const Group* g = in.peek()->group();
   while (g->stream().size() == 1 && g->stream()[0].group() &&
          g->stream()[0].group()->delimiter == Delimiter::Parenthesis) {
@@ -253,12 +253,12 @@ bool peek_dots(const ParseStream& in) {
 // The inputs of a function pointer, inside its parentheses.
 Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
   while (!in.at_end()) {
-    ASSIGN_OR_RETURN(std::vector<Attribute> attrs, parse_outer_attributes(in));
-    std::optional<std::pair<Ident, Punct>> name;
+    ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
+    Opt<Pair<Ident, Punct>> name;
     if ((in.peek_ident() || in.peek_keyword("_")) && in.peek_punct(':', 1) &&
         !in.peek_punct2(':', ':', 1)) {
       Ident id = *in.next().ident();
-      name = std::make_pair(std::move(id), *in.next().punct());
+      name = Pair<Ident, Punct>{id, *in.next().punct()};
     }
     if (peek_dots(in)) {
       BareVariadic v;
@@ -285,12 +285,12 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
 
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
 TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in,
-                                           std::optional<BoundLifetimes> lifetimes) {
+                                           Opt<BoundLifetimes> lifetimes) {
   Type ty(std::in_place_type<Box<TypeBareFn>>);
   TypeBareFn& fn = *get<Box<TypeBareFn>>(ty);
   fn.lifetimes = std::move(lifetimes);
   fn.unsafety = in.consume_keyword("unsafe");
-  if (std::optional<Ident> ext = in.consume_keyword("extern")) {
+  if (Opt<Ident> ext = in.consume_keyword("extern")) {
     Abi abi;
     abi.extern_tok = *ext;
     const TokenTree* t = in.peek();
@@ -347,7 +347,7 @@ TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
   ASSIGN_OR_RETURN(Type self_ty, parse_type(in));
   qself.ty = Box<Type>(std::move(self_ty));
   Path path;
-  if (std::optional<Ident> as_tok = in.consume_keyword("as")) {
+  if (Opt<Ident> as_tok = in.consume_keyword("as")) {
     qself.as_tok = std::move(as_tok);
     ASSIGN_OR_RETURN(path, parse_path(in));
     qself.position = path.segments.size();
@@ -443,7 +443,7 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
   }
   // A plain name starts a path; only keywords and `_` need the checks below.
   if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, allow_plus);
-  if (std::optional<Punct> bang = in.consume_punct('!')) {
+  if (Opt<Punct> bang = in.consume_punct('!')) {
     TypeNever never;
     never.bang = *bang;
     return Type(std::move(never));
@@ -451,13 +451,13 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
   if (in.peek_punct('*')) return parse_ptr(in);
   if (in.peek_punct('&')) return parse_reference(in);
   if (in.peek_punct('<')) return parse_qualified_path(in);
-  if (std::optional<Ident> underscore = in.consume_keyword("_")) {
+  if (Opt<Ident> underscore = in.consume_keyword("_")) {
     TypeInfer infer;
     infer.underscore = *underscore;
     return Type(std::move(infer));
   }
   if (in.peek_keyword("fn") || in.peek_keyword("unsafe") || in.peek_keyword("extern")) {
-    return parse_bare_fn(in, std::nullopt);
+    return parse_bare_fn(in, {});
   }
   if (peek_bound_lifetimes(in)) return parse_for_type(in, allow_plus);
   if (in.peek_keyword("impl")) return parse_impl_trait(in, allow_plus);
@@ -495,7 +495,7 @@ void print_bare_fn_inputs(const TypeBareFn& fn, TokenStream& out) {
 // type) are made in a loop from the inside out, as they were parsed, so that
 // printing the deepest nest rustc compiles costs a frame, not one per level.
 void print_paren_chain(const TypeParen& top, TokenStream& out) {
-  std::vector<const TypeParen*> chain{&top};
+  List<const TypeParen*> chain{&top};
   while (!chain.back()->paren.source) {
     const TypeParen* inner = get_if<TypeParen>(&*chain.back()->elem);
     if (!inner) break;

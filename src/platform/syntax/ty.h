@@ -1,9 +1,7 @@
 // Types: every form of the Rust type grammar.
 #pragma once
 
-#include <optional>
 #include <utility>
-#include <vector>
 
 #include "platform/syntax/path.h"
 #include "platform/variant.h"
@@ -23,33 +21,33 @@ struct TypeArray {
 /// `extern "C"`, `extern`.
 struct Abi {
   Ident extern_tok{"extern"};
-  std::optional<Literal> name;
+  Opt<Literal> name;
 };
 
 /// One input of a function pointer: `u8`, `name: u8`, `_: u8`, `#[a] x: u8`.
 struct BareFnArg {
-  std::vector<Attribute> attrs;
-  std::optional<std::pair<Ident, Punct>> name;
+  List<Attribute> attrs;
+  Opt<Pair<Ident, Punct>> name;
   Box<Type> ty;
 };
 
 /// `...` at the end of an `extern` function pointer's inputs.
 struct BareVariadic {
-  std::vector<Attribute> attrs;
-  std::optional<std::pair<Ident, Punct>> name;
+  List<Attribute> attrs;
+  Opt<Pair<Ident, Punct>> name;
   Punct dots[3] = {Punct('.', Spacing::Joint), Punct('.', Spacing::Joint), Punct('.')};
-  std::optional<Punct> comma;
+  Opt<Punct> comma;
 };
 
 /// `for<'a> unsafe extern "C" fn(a: u8, ...) -> R`.
 struct TypeBareFn {
-  std::optional<BoundLifetimes> lifetimes;
-  std::optional<Ident> unsafety;
-  std::optional<Abi> abi;
+  Opt<BoundLifetimes> lifetimes;
+  Opt<Ident> unsafety;
+  Opt<Abi> abi;
   Ident fn_tok{"fn"};
   GroupToken paren;
   Punctuated<BareFnArg> inputs;
-  std::optional<BareVariadic> variadic;
+  Opt<BareVariadic> variadic;
   ReturnType output;
 };
 
@@ -94,7 +92,7 @@ struct QSelf {
   Punct lt{'<'};
   Box<Type> ty;
   std::size_t position = 0;
-  std::optional<Ident> as_tok;
+  Opt<Ident> as_tok;
   Punct gt{'>'};
 };
 
@@ -107,16 +105,16 @@ struct TypePath {
 /// `*const T`, `*mut T`.
 struct TypePtr {
   Punct star{'*'};
-  std::optional<Ident> const_tok;
-  std::optional<Ident> mut_tok;
+  Opt<Ident> const_tok;
+  Opt<Ident> mut_tok;
   Box<Type> elem;
 };
 
 /// `&'a mut T`.
 struct TypeReference {
   Punct and_tok{'&'};
-  std::optional<Lifetime> lifetime;
-  std::optional<Ident> mut_tok;
+  Opt<Lifetime> lifetime;
+  Opt<Ident> mut_tok;
   Box<Type> elem;
 };
 
@@ -128,7 +126,7 @@ struct TypeSlice {
 
 /// `dyn Trait + Send`, or a bare trait object written without `dyn`.
 struct TypeTraitObject {
-  std::optional<Ident> dyn_tok;
+  Opt<Ident> dyn_tok;
   Punctuated<TypeParamBound> bounds;
 };
 
@@ -150,8 +148,7 @@ struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeIn
   using OneOf::OneOf;
   /// An empty verbatim type: the first alternative, an array, would hold a
   /// boxed element type and so build types without end.
-  Type();
-  TARVEX_NODE_MEMBERS(Type);
+  Type() : OneOf(std::in_place_type<TypeVerbatim>) {}
   Span span() const;
 };
 
@@ -159,8 +156,7 @@ struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeIn
 /// largest and rarest form, is boxed.
 struct GenericArgument : OneOf<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
   using OneOf::OneOf;
-  GenericArgument();
-  TARVEX_NODE_MEMBERS(GenericArgument);
+  GenericArgument() = default;
   const Type* type() const;
 };
 

@@ -109,7 +109,7 @@ TEST(AttrTest, OuterAttributesStopAtTheFirstOtherToken) {
   Source src("#[a] /// doc\n #[b(c)] struct");
   ParseContext ctx;
   ParseStream in(src.tokens, ctx);
-  Result<std::vector<Attribute>> r = parse_outer_attributes(in);
+  Result<List<Attribute>> r = parse_outer_attributes(in);
   ASSERT_TRUE(r.ok()) << src.describe(r.error());
   ASSERT_EQ(r->size(), 3u);
   EXPECT_EQ(form((*r)[1].meta), "nv(doc = lit)");
@@ -120,7 +120,7 @@ TEST(AttrTest, OuterAttributesStopAtTheFirstOtherToken) {
 
   Source inner("#[a] #![b]");
   ParseStream in2(inner.tokens, ctx);
-  Result<std::vector<Attribute>> bad = parse_outer_attributes(in2);
+  Result<List<Attribute>> bad = parse_outer_attributes(in2);
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(inner.describe(bad.error()), "1:6: expected outer attribute, found inner attribute");
 }

@@ -15,7 +15,7 @@
 namespace tarvex::test {
 namespace {
 
-void touch_attrs(std::vector<Attribute>& attrs) {
+void touch_attrs(List<Attribute>& attrs) {
   for (Attribute& a : attrs) a.bracket.touch();
 }
 
@@ -46,7 +46,7 @@ void touch_all_of(DeriveInput& input) {
 // kinds, visibilities, the generics and field names.
 std::string summary(const DeriveInput& d) {
   std::string out;
-  auto attrs = [&out](const std::vector<Attribute>& list) {
+  auto attrs = [&out](const List<Attribute>& list) {
     for (const Attribute& a : list) {
       out += "#" + a.meta.path().key() + "/" + std::to_string(a.meta.index()) + " ";
     }

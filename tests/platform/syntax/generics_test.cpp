@@ -80,7 +80,7 @@ TEST(GenericsTest, WhereClauseEndsBeforeBodySemicolonOrEquals) {
     Source src(c.src);
     ParseContext ctx;
     ParseStream in(src.tokens, ctx);
-    Result<std::optional<WhereClause>> r = parse_where_clause(in);
+    Result<Opt<WhereClause>> r = parse_where_clause(in);
     ASSERT_TRUE(r.ok()) << src.describe(r.error());
     ASSERT_TRUE(r->has_value());
     TokenStream used(src.tokens.begin(),
@@ -93,7 +93,7 @@ TEST(GenericsTest, WhereClauseEndsBeforeBodySemicolonOrEquals) {
   Source src("{}");
   ParseContext ctx;
   ParseStream in(src.tokens, ctx);
-  Result<std::optional<WhereClause>> r = parse_where_clause(in);
+  Result<Opt<WhereClause>> r = parse_where_clause(in);
   ASSERT_TRUE(r.ok());
   EXPECT_FALSE(r->has_value());
   EXPECT_EQ(in.pos(), 0u);
@@ -106,7 +106,7 @@ TEST(GenericsTest, PrintingGenericsLeavesOutTheWhereClause) {
   Result<Generics> g = parse_generics(in);
   ASSERT_TRUE(g.ok());
   std::size_t list_end = in.pos();
-  Result<std::optional<WhereClause>> w = parse_where_clause(in);
+  Result<Opt<WhereClause>> w = parse_where_clause(in);
   ASSERT_TRUE(w.ok());
   ASSERT_TRUE(w->has_value());
   EXPECT_TRUE(in.at_end());

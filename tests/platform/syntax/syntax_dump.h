@@ -47,7 +47,7 @@ inline std::string lifetime(const Lifetime& lt) { return "'" + lt.ident.written(
 inline std::string expr(const Expr& e) { return "const(" + token_text(tokens_of(e)) + ")"; }
 
 // `#[a] `: the `#` is glued to its brackets whatever its spacing.
-inline std::string attrs(const std::vector<Attribute>& attrs) {
+inline std::string attrs(const List<Attribute>& attrs) {
   std::string out;
   for (const Attribute& a : attrs) {
     TokenStream tokens = tokens_of(a);
@@ -89,7 +89,7 @@ inline std::string segments(const Path& path, std::size_t from, std::size_t to) 
   return out;
 }
 
-inline std::string named(const std::optional<std::pair<Ident, Punct>>& name) {
+inline std::string named(const Opt<Pair<Ident, Punct>>& name) {
   return name ? name->first.written() + ": " : "";
 }
 

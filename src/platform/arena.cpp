@@ -1,0 +1,156 @@
+// The arena's blocks, the current and the permanent arena, and list growth.
+#include "platform/arena.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+
+namespace tarvex {
+
+struct Arena::Block {
+  Block* next;
+  std::size_t size;  // bytes after the header
+};
+
+namespace {
+
+thread_local Arena* g_current = nullptr;
+// How many permanent scopes this thread has open (they nest, and only the
+// outermost takes the permanent arena's lock).
+thread_local int g_permanent_depth = 0;
+
+std::recursive_mutex& permanent_lock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+constexpr std::size_t kMaxBlock = 1024 * 1024;
+
+}  // namespace
+
+void* Arena::allocate_slow(std::size_t size, std::size_t align) {
+  if (!shared_) return allocate_unlocked(size, align);
+  std::lock_guard<std::recursive_mutex> guard(permanent_lock());
+  return allocate_unlocked(size, align);
+}
+
+void* Arena::allocate_unlocked(std::size_t size, std::size_t align) {
+  std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(top_) + (align - 1)) & ~(align - 1);
+  if (top_ && at + size <= reinterpret_cast<std::uintptr_t>(end_)) {
+    top_ = reinterpret_cast<char*>(at + size);
+    return reinterpret_cast<void*>(at);
+  }
+  std::size_t want = size + align;
+  std::size_t block_size = next_size_;
+  if (block_size < want) block_size = want;
+  if (next_size_ < kMaxBlock) next_size_ *= 2;
+  void* raw = std::malloc(sizeof(Block) + block_size);
+  if (!raw) throw std::bad_alloc();
+  Block* block = static_cast<Block*>(raw);
+  block->next = blocks_;
+  block->size = block_size;
+  blocks_ = block;
+  char* start = reinterpret_cast<char*>(block + 1);
+  // A block made for one large allocation does not replace the current one
+  // when the current one still has room.
+  at = (reinterpret_cast<std::uintptr_t>(start) + (align - 1)) & ~(align - 1);
+  top_ = reinterpret_cast<char*>(at + size);
+  end_ = start + block_size;
+  return reinterpret_cast<void*>(at);
+}
+
+void* Arena::extend(void* block, std::size_t old_size, std::size_t new_size) {
+  if (shared_) {
+    std::lock_guard<std::recursive_mutex> guard(permanent_lock());
+    char* at = static_cast<char*>(block);
+    if (at + old_size != top_ || at + new_size > end_) return nullptr;
+    top_ = at + new_size;
+    return block;
+  }
+  char* at = static_cast<char*>(block);
+  if (at + old_size != top_ || new_size > static_cast<std::size_t>(end_ - at)) return nullptr;
+  top_ = at + new_size;
+  return block;
+}
+
+void Arena::release() {
+  while (blocks_) {
+    Block* next = blocks_->next;
+    std::free(blocks_);
+    blocks_ = next;
+  }
+  top_ = end_ = nullptr;
+  next_size_ = 16 * 1024;
+}
+
+Arena& permanent_arena() {
+  // Never destroyed: statics of other files may still point into it while
+  // the program ends.
+  static Arena* arena = [] {
+    Arena* a = new Arena();
+    a->shared_ = true;
+    return a;
+  }();
+  return *arena;
+}
+
+Arena& current_arena() { return g_current ? *g_current : permanent_arena(); }
+
+ArenaScope::ArenaScope() : previous_(g_current) { g_current = &arena_; }
+
+ArenaScope::~ArenaScope() { g_current = previous_; }
+
+PermanentScope::PermanentScope() : previous_(g_current) {
+  if (g_permanent_depth++ == 0) permanent_lock().lock();
+  g_current = &permanent_arena();
+}
+
+PermanentScope::~PermanentScope() {
+  g_current = previous_;
+  if (--g_permanent_depth == 0) permanent_lock().unlock();
+}
+
+void Text::assign(std::string_view s) {
+  if (s.empty()) return;
+  if (s.size() > UINT32_MAX) throw std::length_error("text too long");
+  char* copy = static_cast<char*>(current_arena().allocate(s.size(), 1));
+  std::memcpy(copy, s.data(), s.size());
+  data_ = copy;
+  size_ = static_cast<std::uint32_t>(s.size());
+}
+
+namespace list_detail {
+
+void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
+           std::size_t align, std::size_t want) {
+  if (want > UINT32_MAX / 2 || want * elem > (std::size_t(1) << 40)) {
+    throw std::length_error("list too long");
+  }
+  std::size_t new_cap = cap ? std::size_t(cap) * 2 : 4;
+  if (new_cap < want) new_cap = want;
+  if (new_cap > UINT32_MAX) new_cap = UINT32_MAX;
+  Arena& arena = current_arena();
+  constexpr std::size_t kHeader = sizeof(std::uint64_t);
+  // The block this list filled last, when it is the arena's last allocation,
+  // grows where it is.
+  if (data && used(const_cast<void*>(data)) == size) {
+    char* start = static_cast<char*>(const_cast<void*>(data)) - kHeader;
+    if (arena.extend(start, kHeader + cap * elem, kHeader + new_cap * elem)) {
+      cap = static_cast<std::uint32_t>(new_cap);
+      return const_cast<void*>(data);
+    }
+  }
+  std::size_t a = align > kHeader ? align : kHeader;
+  char* start = static_cast<char*>(arena.allocate(kHeader + new_cap * elem, a));
+  char* out = start + kHeader;
+  if (size) std::memcpy(out, data, std::size_t(size) * elem);
+  used(out) = size;
+  cap = static_cast<std::uint32_t>(new_cap);
+  return out;
+}
+
+void out_of_range() { throw std::out_of_range("list index out of range"); }
+
+}  // namespace list_detail
+
+}  // namespace tarvex

@@ -1,0 +1,114 @@
+// The expansion arena and the types on it: a list copy shares its elements
+// but never sees the other copy's appends, insert and erase leave copies
+// alone, texts are copied in, and a scope's arena goes when the scope closes.
+#include "platform/arena.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/tokens.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvex {
+namespace {
+
+std::vector<int> items(const List<int>& list) { return std::vector<int>(list.begin(), list.end()); }
+
+TEST(ListTest, CopiesAppendIntoBlocksOfTheirOwn) {
+  ArenaScope scope;
+  List<int> a;
+  a.reserve(8);
+  a.push_back(1);
+  a.push_back(2);
+  List<int> b = a;
+  b.push_back(3);
+  a.push_back(4);
+  b.push_back(5);
+  EXPECT_EQ(items(a), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(items(b), (std::vector<int>{1, 2, 3, 5}));
+  // A list that was shortened appends into a block of its own too.
+  List<int> c = b;
+  c.pop_back();
+  c.push_back(9);
+  EXPECT_EQ(items(b), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(items(c), (std::vector<int>{1, 2, 3, 9}));
+  c.clear();
+  c.push_back(6);
+  EXPECT_EQ(items(b), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(items(c), (std::vector<int>{6}));
+}
+
+TEST(ListTest, InsertAndEraseLeaveCopiesAlone) {
+  ArenaScope scope;
+  List<int> a{1, 2, 3, 4};
+  List<int> b = a;
+  b.erase(b.begin() + 1, b.begin() + 3);
+  EXPECT_EQ(items(a), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(items(b), (std::vector<int>{1, 4}));
+  List<int> c = a;
+  int more[] = {7, 8};
+  c.insert(c.begin() + 1, more, more + 2);
+  c.insert(c.begin(), 0);
+  c.insert(c.end(), 9);
+  EXPECT_EQ(items(a), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(items(c), (std::vector<int>{0, 1, 7, 8, 2, 3, 4, 9}));
+  int* after = c.erase(c.begin() + 7);
+  EXPECT_EQ(after, c.end());
+  EXPECT_THROW(c.at(7), std::out_of_range);
+}
+
+TEST(ListTest, GrowsFromEveryStartAndKeepsAnAppendedElementOfItself) {
+  ArenaScope scope;
+  for (int start : {0, 1, 4, 5, 1000}) {
+    List<int> list;
+    for (int i = 0; i < start; ++i) list.push_back(i);
+    for (int i = 0; i < 3000; ++i) list.push_back(start == 0 ? i : list[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(start) + 3000u);
+    EXPECT_EQ(list.back(), start == 0 ? 2999 : (3000 - 1) % start);
+  }
+  List<std::uint64_t> big;
+  big.resize(200000);
+  EXPECT_EQ(big[199999], 0u);
+}
+
+TEST(TextTest, CopiesItsCharactersAndComparesByThem) {
+  ArenaScope scope;
+  std::string source = "serde";
+  Text t(source);
+  source[0] = 'X';
+  EXPECT_EQ(t, "serde");
+  EXPECT_NE(t, source);
+  EXPECT_EQ(std::string("r#") + t, "r#serde");
+  EXPECT_TRUE(Text().empty());
+  EXPECT_EQ(Text(""), Text());
+  EXPECT_EQ(std::string(Text("abc").substr(1)), "bc");
+}
+
+TEST(ArenaTest, ScopesNestAndStaticsGoToThePermanentArena) {
+  Arena* outer = &current_arena();
+  EXPECT_EQ(outer, &permanent_arena());
+  {
+    ArenaScope a;
+    Arena* first = &current_arena();
+    EXPECT_NE(first, outer);
+    {
+      ArenaScope b;
+      EXPECT_NE(&current_arena(), first);
+      Text kept = made_permanent([] {
+        EXPECT_EQ(&current_arena(), &permanent_arena());
+        return Text("kept");
+      });
+      EXPECT_EQ(kept, "kept");
+    }
+    EXPECT_EQ(&current_arena(), first);
+    // Allocations larger than a block get blocks of their own.
+    char* big = arena_array<char>(4 * 1024 * 1024);
+    big[4 * 1024 * 1024 - 1] = 'z';
+    EXPECT_EQ(big[4 * 1024 * 1024 - 1], 'z');
+  }
+  EXPECT_EQ(&current_arena(), outer);
+}
+
+}  // namespace
+}  // namespace tarvex
