@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/arena.h"
 #include "bridge/abi.h"
 #include "bridge/wire.h"
 #include "entry/entry.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/arena.h"
 #include "platform/print.h"
 #include "platform/token_equal.h"
 

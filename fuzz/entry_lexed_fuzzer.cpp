@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/arena.h"
 #include "entry/entry.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/arena.h"
 #include "platform/lexer.h"
 #include "platform/print.h"
 #include "platform/token_equal.h"

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/arena.h"
 #include "entry/entry.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/arena.h"
 #include "platform/print.h"
 
 using namespace tarvex;

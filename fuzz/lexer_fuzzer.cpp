@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/arena.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/arena.h"
 #include "platform/lexer.h"
 #include "platform/print.h"
 #include "platform/token_equal.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bridge/wire.h"
-#include "platform/arena.h"
 #include "entry/entry.h"
+#include "platform/arena.h"
 
 namespace tarvex::bridge {
 namespace {

@@ -62,7 +62,8 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
 TokenStream input_error_tokens(const MessageListError& e) { return to_compile_errors(e); }
 
 TokenStream internal_error_tokens(std::string_view what) {
-  return to_compile_errors(MessageListError(std::string(text::kInternalError) + std::string(what), kCallSite));
+  return to_compile_errors(
+      MessageListError(std::string(text::kInternalError) + std::string(what), kCallSite));
 }
 
 }  // namespace tarvex

@@ -12,7 +12,8 @@ namespace tarvex {
 
 Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
   const TokenStream& default_krate = default_companion_path_tokens();
-  static const Template kFromStrBound = made_permanent([] { return Template("Self: #krate::__private__::FromStr"); });
+  static const Template kFromStrBound =
+      made_permanent([] { return Template("Self: #krate::__private__::FromStr"); });
   static const Template kErrDisplayBound = made_permanent([] {
     return Template("<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
   });
@@ -65,7 +66,7 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
         }
     }
   )",
-                              {{"krate", default_krate}});
+                    {{"krate", default_krate}});
   });
 
   TokenStream krate = tokens_of(crate_path);

@@ -12,7 +12,8 @@ namespace tarvex {
 
 Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   const TokenStream& default_krate = default_companion_path_tokens();
-  static const Template kDisplayBound = made_permanent([] { return Template("Self: #krate::__private__::Display"); });
+  static const Template kDisplayBound =
+      made_permanent([] { return Template("Self: #krate::__private__::Display"); });
   // The bound with the default companion path, parsed once.
   static const Result<WherePredicate> kDefaultBound = made_permanent([&] {
     return parse_all<WherePredicate>(kDisplayBound.expand({{"krate", &default_krate}}),
@@ -30,7 +31,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
         }
     }
   )",
-                              {{"krate", default_krate}});
+                    {{"krate", default_krate}});
   });
 
   TokenStream krate = tokens_of(crate_path);

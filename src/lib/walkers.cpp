@@ -32,7 +32,8 @@ Result<StructOrEnum> parse_struct_or_enum(const TokenStream& item) {
 // `#[derive({crate}::__private_consume_serde_as_attributes)]`, every template
 // token at the call site and the companion path with its own spans.
 Attribute consume_derive(const Path& crate_path) {
-  static const Template kDerived = made_permanent([] { return Template("#krate::__private_consume_serde_as_attributes"); });
+  static const Template kDerived =
+      made_permanent([] { return Template("#krate::__private_consume_serde_as_attributes"); });
   TokenStream krate = tokens_of(crate_path);
   Path derive;
   derive.segments.items.push_back(PathSegment{Ident("derive"), {}});

@@ -128,8 +128,7 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
 }
 
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
-                                                    const Opt<Ident>& bool_lit,
-                                                    ValueKind kind) {
+                                                    const Opt<Ident>& bool_lit, ValueKind kind) {
   if (bool_lit) {
     if (kind == ValueKind::Boolean) {
       return OptionValue(std::in_place_type<bool>, bool_lit->is("true"));

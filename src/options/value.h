@@ -60,8 +60,7 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind);
 /// The value of a literal as `kind` (`bool_lit` for `true`/`false`); errors
 /// are placed at the literal.
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
-                                                    const Opt<Ident>& bool_lit,
-                                                    ValueKind kind);
+                                                    const Opt<Ident>& bool_lit, ValueKind kind);
 
 /// The content of a string literal parsed as exactly one type (`Vec<u8>`), each
 /// token carrying the literal's span; a suffixed string never parses.

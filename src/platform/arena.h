@@ -117,9 +117,10 @@ class Text {
   constexpr Text() = default;
   Text(std::string_view s) { assign(s); }
   Text(const char* s) { assign(std::string_view(s)); }
-  template <class S, class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
-                                              !std::is_same<S, Text>::value &&
-                                              !std::is_same<S, std::string_view>::value>>
+  template <class S,
+            class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
+                                     !std::is_same<S, Text>::value &&
+                                     !std::is_same<S, std::string_view>::value>>
   Text(const S& s) {
     assign(std::string_view(s));
   }
@@ -156,23 +157,27 @@ class Text {
   friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
   friend bool operator!=(const Text& a, const Text& b) { return !(a == b); }
   friend bool operator<(const Text& a, const Text& b) { return a.view() < b.view(); }
-  template <class S, class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
-                                              !std::is_same<S, Text>::value>>
+  template <class S,
+            class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
+                                     !std::is_same<S, Text>::value>>
   friend bool operator==(const Text& a, const S& b) {
     return a.view() == std::string_view(b);
   }
-  template <class S, class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
-                                              !std::is_same<S, Text>::value>>
+  template <class S,
+            class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
+                                     !std::is_same<S, Text>::value>>
   friend bool operator==(const S& b, const Text& a) {
     return a.view() == std::string_view(b);
   }
-  template <class S, class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
-                                              !std::is_same<S, Text>::value>>
+  template <class S,
+            class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
+                                     !std::is_same<S, Text>::value>>
   friend bool operator!=(const Text& a, const S& b) {
     return a.view() != std::string_view(b);
   }
-  template <class S, class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
-                                              !std::is_same<S, Text>::value>>
+  template <class S,
+            class = std::enable_if_t<std::is_convertible<const S&, std::string_view>::value &&
+                                     !std::is_same<S, Text>::value>>
   friend bool operator!=(const S& b, const Text& a) {
     return a.view() != std::string_view(b);
   }
@@ -328,9 +333,9 @@ class List {
     append(value);
   }
   void regrow(std::size_t want) {
-    static_assert(std::is_trivially_destructible<T>::value &&
-                      std::is_trivially_copy_constructible<T>::value,
-                  "a List holds trivially copyable values");
+    static_assert(
+        std::is_trivially_destructible<T>::value && std::is_trivially_copy_constructible<T>::value,
+        "a List holds trivially copyable values");
     data_ = static_cast<T*>(list_detail::grow(data_, size_, cap_, sizeof(T), alignof(T), want));
   }
 

@@ -40,10 +40,9 @@ class MessageListError {
 
 namespace result_detail {
 template <class T, class E>
-constexpr bool kTrivial = std::is_trivially_copy_constructible<T>::value &&
-                          std::is_trivially_destructible<T>::value &&
-                          std::is_trivially_copy_constructible<E>::value &&
-                          std::is_trivially_destructible<E>::value;
+constexpr bool kTrivial =
+    std::is_trivially_copy_constructible<T>::value&& std::is_trivially_destructible<T>::value&&
+        std::is_trivially_copy_constructible<E>::value&& std::is_trivially_destructible<E>::value;
 
 // The value or the error, copied as bytes and never destroyed when both are
 // trivially copyable (every syntax node is), else with the members that copy,

@@ -13,10 +13,16 @@
 namespace tarvex {
 
 /// Text joined to standard strings, as messages are built.
-inline std::string operator+(const std::string& a, const Text& b) { return a + std::string(b.view()); }
-inline std::string operator+(std::string&& a, const Text& b) { return std::move(a.append(b.data(), b.size())); }
+inline std::string operator+(const std::string& a, const Text& b) {
+  return a + std::string(b.view());
+}
+inline std::string operator+(std::string&& a, const Text& b) {
+  return std::move(a.append(b.data(), b.size()));
+}
 inline std::string operator+(const char* a, const Text& b) { return a + std::string(b.view()); }
-inline std::string operator+(const Text& a, const std::string& b) { return std::string(a.view()) + b; }
+inline std::string operator+(const Text& a, const std::string& b) {
+  return std::string(a.view()) + b;
+}
 inline std::string operator+(const Text& a, const char* b) { return std::string(a.view()) + b; }
 inline std::string operator+(const Text& a, char b) { return std::string(a.view()) + b; }
 inline std::string operator+(char a, const Text& b) { return a + std::string(b.view()); }

@@ -178,8 +178,15 @@ TEST(DepthLimitsTest, ConversionAndRuleTypes) {
           [&] { errors = compile_errors(src, expand(serde_as.id, TokenStream(), src.tokens)); });
       // Parentheses are no stack levels; the rest fit in an optimised build.
       const bool read = fits && (is_parens(k) || fits_engine_stack(k.rustc));
+      // A sanitizer's build at rustc's depth: the expansion or the one error.
+      const bool either = fits && !read;
       if (read) {
         EXPECT_EQ(errors, std::vector<std::string>{});
+      } else if (either) {
+        EXPECT_LE(errors.size(), 1u);
+        if (!errors.empty()) {
+          EXPECT_NE(errors[0].find(kNestingTooDeep), std::string::npos) << errors[0];
+        }
       } else {
         ASSERT_FALSE(errors.empty());
         EXPECT_NE(errors[0].find(kNestingTooDeep), std::string::npos) << errors[0];
@@ -192,6 +199,11 @@ TEST(DepthLimitsTest, ConversionAndRuleTypes) {
           [&] { errors = compile_errors(rule, expand(MacroId::Apply, rule.tokens, item.tokens)); });
       if (read) {
         EXPECT_EQ(errors, std::vector<std::string>{});
+      } else if (either) {
+        EXPECT_LE(errors.size(), 1u);
+        if (!errors.empty()) {
+          EXPECT_NE(errors[0].find(kNestingTooDeep), std::string::npos) << errors[0];
+        }
       } else {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].substr(0, 2), "1:");

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tokens.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/tokens.h"
 
 namespace tarvex {
 namespace {
@@ -63,7 +63,8 @@ TEST(ListTest, GrowsFromEveryStartAndKeepsAnAppendedElementOfItself) {
   for (int start : {0, 1, 4, 5, 1000}) {
     List<int> list;
     for (int i = 0; i < start; ++i) list.push_back(i);
-    for (int i = 0; i < 3000; ++i) list.push_back(start == 0 ? i : list[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 3000; ++i)
+      list.push_back(start == 0 ? i : list[static_cast<std::size_t>(i)]);
     ASSERT_EQ(list.size(), static_cast<std::size_t>(start) + 3000u);
     EXPECT_EQ(list.back(), start == 0 ? 2999 : (3000 - 1) % start);
   }

@@ -808,8 +808,8 @@ ExpandOutput expand_source(const std::string& name, const std::string& text) {
   if (!tokens.ok()) {
     result.lexed = false;
     const Message& m = tokens.error().first();
-    result.diagnostics.push_back(
-        Diagnostic{Diagnostic::Level::Error, "syntax error: " + std::string(m.text), map.locate(m.start)});
+    result.diagnostics.push_back(Diagnostic{
+        Diagnostic::Level::Error, "syntax error: " + std::string(m.text), map.locate(m.start)});
     return result;
   }
   Names names;

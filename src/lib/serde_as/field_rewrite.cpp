@@ -85,8 +85,10 @@ enum class Direction { Both, Deserialize, Serialize };
 // `krate` being the companion path's tokens.
 std::string adapter_text(const TokenStream& krate, const Type& replaced, Direction direction) {
   static const Template kBoth = made_permanent([] { return Template("#krate::As::<#ty>"); });
-  static const Template kDeserialize = made_permanent([] { return Template("#krate::As::<#ty>::deserialize"); });
-  static const Template kSerialize = made_permanent([] { return Template("#krate::As::<#ty>::serialize"); });
+  static const Template kDeserialize =
+      made_permanent([] { return Template("#krate::As::<#ty>::deserialize"); });
+  static const Template kSerialize =
+      made_permanent([] { return Template("#krate::As::<#ty>::serialize"); });
   const Template& t = direction == Direction::Both          ? kBoth
                       : direction == Direction::Deserialize ? kDeserialize
                                                             : kSerialize;

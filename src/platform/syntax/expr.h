@@ -2,7 +2,6 @@
 // which kind it is; its tokens are kept as written.
 #pragma once
 
-
 #include "platform/syntax/path.h"
 
 namespace tarvex {

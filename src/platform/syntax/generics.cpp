@@ -55,8 +55,7 @@ TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
 }
 
 // `const N: usize = 3`, after the parameter's attributes.
-TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in,
-                                                     List<Attribute> attrs) {
+TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in, List<Attribute> attrs) {
   ConstParam param;
   param.attrs = std::move(attrs);
   param.const_tok = *in.next().ident();

@@ -2,7 +2,6 @@
 // `where T: Copy, 'a: 'b`.
 #pragma once
 
-
 #include "platform/syntax/attr.h"
 #include "platform/syntax/expr.h"
 #include "platform/syntax/ty.h"

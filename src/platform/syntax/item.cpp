@@ -138,8 +138,7 @@ Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
 
 // What follows a struct's generic parameters: `where .. { .. }`,
 // `( .. ) where .. ;`, `where .. ;` or `;`.
-Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields,
-                         Opt<Punct>& semi) {
+Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Opt<Punct>& semi) {
   // Without a where clause the body starts here; `{` is tried first, as the
   // error names it (a brace group cannot start a where clause).
   Lookahead look(in);
@@ -200,8 +199,8 @@ void print_where(const Generics& generics, TokenStream& out) {
 
 // Fields with the where clause where the fields' form puts it: before a
 // brace, after a parenthesis group, before the `;` of a unit struct.
-void print_struct_body(const Generics& generics, const Fields& fields,
-                       const Opt<Punct>& semi, TokenStream& out) {
+void print_struct_body(const Generics& generics, const Fields& fields, const Opt<Punct>& semi,
+                       TokenStream& out) {
   if (holds_alternative<FieldsUnnamed>(fields)) {
     to_tokens(fields, out);
     print_where(generics, out);

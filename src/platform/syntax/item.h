@@ -2,7 +2,6 @@
 // union), with visibility, fields and variants.
 #pragma once
 
-
 #include "platform/syntax/attr.h"
 #include "platform/syntax/generics.h"
 #include "platform/syntax/ty.h"

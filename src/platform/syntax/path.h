@@ -2,7 +2,6 @@
 // `?Sized + for<'a> Tr<'a> + 'b`.
 #pragma once
 
-
 #include "platform/result.h"
 #include "platform/syntax/common.h"
 #include "platform/syntax/parse_stream.h"

@@ -284,8 +284,7 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
 }
 
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
-TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in,
-                                           Opt<BoundLifetimes> lifetimes) {
+TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in, Opt<BoundLifetimes> lifetimes) {
   Type ty(std::in_place_type<Box<TypeBareFn>>);
   TypeBareFn& fn = *get<Box<TypeBareFn>>(ty);
   fn.lifetimes = std::move(lifetimes);
