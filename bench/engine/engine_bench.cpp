@@ -15,6 +15,7 @@
 
 #include "bridge/abi.h"
 #include "cases.h"
+#include "platform/arena.h"
 
 namespace tarvex::bench {
 namespace {
@@ -40,6 +41,8 @@ void engine_expand(benchmark::State& state, MacroId id) {
     return;
   }
   for (auto _ : state) {
+    // One arena per expansion, as the C entry opens.
+    ArenaScope scope;
     TokenStream out = expand(id, c.args, c.item);
     benchmark::DoNotOptimize(out.data());
   }

@@ -15,6 +15,7 @@
 #include "bridge/abi.h"
 #include "bridge/wire.h"
 #include "cases.h"
+#include "platform/arena.h"
 
 #if defined(__has_include)
 #if __has_include(<valgrind/callgrind.h>) && !defined(_MSC_VER)
@@ -127,7 +128,11 @@ int main(int argc, char** argv) {
     return read.ok() ? 0 : 1;
   }
   auto once = [&]() -> std::size_t {
-    if (!through_bridge) return expand(which->id, c.args, c.item).size();
+    if (!through_bridge) {
+      // One arena per expansion, as the C entry opens.
+      ArenaScope scope;
+      return expand(which->id, c.args, c.item).size();
+    }
     std::uint8_t* out = nullptr;
     std::size_t out_len = 0;
     tarvex_expand(static_cast<std::uint32_t>(which->id), c.span_count, c.args_wire.data(),

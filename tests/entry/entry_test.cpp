@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/print.h"
+#include "platform/token_equal.h"
 #include "support/test_util.h"
 
 namespace tarvex {
@@ -31,6 +33,42 @@ TEST(EntryTest, OwnFailuresAreOneCompileErrorAtTheCallSite) {
     EXPECT_EQ(test::compile_errors(src, c.out), std::vector<std::string>{c.error});
     // `::core::compile_error! { "..." }`: eight tokens.
     EXPECT_EQ(c.out.size(), 8u);
+  }
+}
+
+// Nodes share their tokens with the input, so an edit that changed them in
+// place would change what the compiler handed over, and every later use of
+// it. Each macro, run twice on the same tokens, leaves them as they were and
+// answers the same both times.
+TEST(EntryTest, AnExpansionLeavesItsInputAsItCame) {
+  struct Case {
+    MacroId id;
+    const char* args;
+    const char* item;
+  } cases[] = {
+      {MacroId::SkipSerializingNone, "",
+       "struct S { #[serialize_always] a: Option<u8>, #[serde(rename = \"b\")] b: Option<u8> }"},
+      {MacroId::SerdeAs, "",
+       "struct S { #[serde_as(as = \"Vec<_>\", x(as))] #[serde(default)] a: Vec<u8>, "
+       "b: (u8, Option<u8>) }"},
+      {MacroId::SerdeAs, "crate = \"::c\"", "enum E { A(#[serde_as(as = \"_\")] u8) }"},
+      {MacroId::Apply, "Option<_> => #[serde(default)], _ => #[a]",
+       "struct S { #[tarvex(skip_apply)] a: Option<u8>, b: Option<u8> }"},
+      {MacroId::SerializeDisplay, "", "#[tarvex(crate = \"c\")] struct S<T: X>(T) where T: Y;"},
+      {MacroId::DeserializeFromStr, "", "struct S<'a, T = u8, const N: usize = 3>(&'a T);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    test::Source args(c.args);
+    test::Source item(c.item);
+    const std::string item_before = print(item.tokens);
+    const std::string args_before = print(args.tokens);
+    TokenStream first = expand(c.id, args.tokens, item.tokens);
+    TokenStream second = expand(c.id, args.tokens, item.tokens);
+    EXPECT_EQ(print(item.tokens), item_before);
+    EXPECT_EQ(print(args.tokens), args_before);
+    EXPECT_TRUE(identical_tokens(item.tokens, test::Source(c.item).tokens, false));
+    EXPECT_TRUE(identical_tokens(first, second));
   }
 }
 

@@ -48,7 +48,8 @@ bool rename_as_in(TokenStream& tokens) {
     }
     const Group* g = tt.group();
     if (g && g->delimiter == Delimiter::None) {
-      TokenStream inner = g->stream();
+      // A copy of its own: the group's tokens are shared with the input.
+      TokenStream inner = g->stream().copy();
       if (rename_as_in(inner)) {
         tt = Group(Delimiter::None, std::move(inner), g->span);
         changed = true;
@@ -61,7 +62,8 @@ bool rename_as_in(TokenStream& tokens) {
 bool rename_as_keys(Attribute& attr) {
   const MetaList* list = get_if<MetaList>(&attr.meta);
   if (!list) return false;
-  TokenStream renamed = list->group.stream();
+  // A copy of its own: the group's tokens are shared with the input.
+  TokenStream renamed = list->group.stream().copy();
   if (!rename_as_in(renamed)) return false;
   Group group(list->group.delimiter, std::move(renamed), list->group.span);
   attr.set_meta(MetaList{list->path, std::move(group)});
