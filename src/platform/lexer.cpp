@@ -3,6 +3,7 @@
 #include "platform/lexer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -89,6 +90,18 @@ struct Frame {
   Span span = kCallSite;
   TokenStream tokens;
 };
+
+// Identifiers and literals are views of the source text, which the lexer
+// keeps in the arena for as long as its tokens live.
+Text borrow(std::string_view text) { return Text::borrowed(text.data(), text.size()); }
+
+// `text` copied into the current arena.
+std::string_view arena_copy(std::string_view text) {
+  if (text.empty()) return text;
+  char* copy = arena_array<char>(text.size());
+  std::memcpy(copy, text.data(), text.size());
+  return std::string_view(copy, text.size());
+}
 
 class Lexer {
  public:
@@ -236,7 +249,7 @@ class Lexer {
     LitError err;
     if (!scan_literal(src_, start, true, scan, err)) return error(err.message, err.pos);
     Span span = span_at(start);
-    push(Literal(std::string(src_.substr(start, scan.end - start)), span));
+    push(Literal(borrow(src_.substr(start, scan.end - start)), span));
     pos_ = scan.end;
     return std::nullopt;
   }
@@ -250,7 +263,7 @@ class Lexer {
       if (!can_be_raw(name)) {
         return error(text::fill(text::kCannotBeRawIdentifier, name), start);
       }
-      push(Ident(std::string(name), span_at(start), true));
+      push(Ident(borrow(name), span_at(start), true));
       pos_ = end;
       return std::nullopt;
     }
@@ -260,7 +273,7 @@ class Lexer {
     if (next == '#' || next == '"' || next == '\'') {
       return error(text::fill(text::kUnknownPrefix, name), start);
     }
-    push(Ident(std::string(name), span_at(start)));
+    push(Ident(borrow(name), span_at(start)));
     pos_ = end;
     return std::nullopt;
   }
@@ -284,7 +297,7 @@ class Lexer {
         return error(text::fill(text::kCannotBeRawLifetime, name), start);
       }
       push(Punct('\'', Spacing::Joint, span_at(start)));
-      push(Ident(std::string(name), span_at(start + 1), true));
+      push(Ident(borrow(name), span_at(start + 1), true));
       pos_ = end;
       return std::nullopt;
     }
@@ -295,7 +308,7 @@ class Lexer {
     if (at(end) == '#')
       return error(text::fill(text::kUnknownPrefix, "'" + std::string(name)), start);
     push(Punct('\'', Spacing::Joint, span_at(start)));
-    push(Ident(std::string(name), span_at(start + 1)));
+    push(Ident(borrow(name), span_at(start + 1)));
     pos_ = end;
     return std::nullopt;
   }
@@ -469,13 +482,13 @@ std::string_view normalize(std::string_view source, std::string& storage) {
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file) {
   std::string storage;
   std::string_view text = normalize(source, storage);
-  return Lexer(text, &map, file, kCallSite).run();
+  return Lexer(arena_copy(text), &map, file, kCallSite).run();
 }
 
 Result<TokenStream> lex_in_span(std::string_view text, Span span) {
   std::string storage;
   std::string_view normalized = normalize(text, storage);
-  return Lexer(normalized, nullptr, 0, span).run();
+  return Lexer(arena_copy(normalized), nullptr, 0, span).run();
 }
 
 }  // namespace tarvex
