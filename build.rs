@@ -7,12 +7,14 @@
 //! it itself. Set `TARVEX_ENGINE_DEBUG=1` for an unoptimised engine with debug
 //! information and assertions.
 //!
-//! The engine is compiled as a fixed set of translation units, each of which
-//! includes a contiguous run of the sorted source files: the shared headers
-//! are then compiled a few times instead of once per file, and the units,
-//! their contents and so the library are the same whatever `-j` cargo runs
-//! with. At most `UNITS` compilers run at once, fewer when cargo gives fewer
-//! jobs.
+//! The engine is compiled as two translation units, one per half of its
+//! layers: the platform (tokens, lexer, syntax trees, printer) with the
+//! diagnostic texts, and everything above it (options, the macros, the entry
+//! points, the bridge). Each includes its sorted source files, so the shared
+//! headers are compiled twice instead of once per file, neither unit
+//! compiles the other half's code, and the units, their contents and so the
+//! library are the same whatever `-j` cargo runs with. At most two compilers
+//! run at once, one when cargo gives one job.
 
 use std::env;
 use std::ffi::OsString;
@@ -24,14 +26,17 @@ use std::sync::atomic::{AtomicUsize, Ordering};
 use std::sync::Mutex;
 use std::thread;
 
-/// How many translation units the engine's sources are split into. The
-/// compile time of a unit is mostly code generation, which grows with the
-/// code it holds, so the total CPU grows only a little with this number
-/// (about 15 s at `-O1` for 2 to 4 units, 17 % more for 6), while the memory
-/// of the compilers running at once (about 300 MB each) follows it. Two
-/// units build in the least CPU and, on the two cores of a small machine,
-/// in the least wall time: with three, one core idles at the end.
+/// How many translation units the engine's sources are split into: the
+/// layers that know Rust syntax but no macro (`PLATFORM_LAYERS`), and the
+/// rest. The compile time of a unit is mostly code generation, which grows
+/// with the code it holds; split this way the two halves cost about the same
+/// and share few instantiations, so on the two cores of a small machine they
+/// end together, and the memory of the compilers running at once (about
+/// 300 MB each) stays at two of them.
 const UNITS: usize = 2;
+
+/// The directories below `src/` of the first unit.
+const PLATFORM_LAYERS: [&str; 2] = ["diagnostics", "platform"];
 
 #[allow(dead_code)]
 fn main() {
@@ -89,7 +94,7 @@ pub fn compile_engine(root: &Path, extra_sources: &[PathBuf], lib_name: &str) {
     fs::create_dir_all(&out_dir).expect("create the object directory");
     let ext = if msvc { "obj" } else { "o" };
     let mut jobs_to_run = Vec::new();
-    for (i, files) in split(&src, &sources, UNITS).into_iter().enumerate() {
+    for (i, files) in split(&src, &sources).into_iter().enumerate() {
         let unit = out_dir.join(format!("unit_{}.cpp", i));
         fs::write(&unit, unit_text(&src, &files)).expect("write a translation unit");
         let object = unit.with_extension(ext);
@@ -182,22 +187,16 @@ fn collect_sources(dir: &Path, out: &mut Vec<PathBuf>) {
     }
 }
 
-/// Splits the sorted sources into at most `units` contiguous runs of about
-/// equal size in bytes. Neighbours in sorted order are files of one layer, so
-/// a run shares most of its headers.
-fn split(src: &Path, sources: &[PathBuf], units: usize) -> Vec<Vec<PathBuf>> {
-    let sizes: Vec<u64> = sources
-        .iter()
-        .map(|s| fs::metadata(s).map_or(1, |m| m.len().max(1)))
-        .collect();
-    let total: u64 = sizes.iter().sum::<u64>().max(1);
-    let mut runs: Vec<Vec<PathBuf>> = vec![Vec::new(); units];
-    let mut before = 0u64;
-    for (source, size) in sources.iter().zip(&sizes) {
-        // The run in which the file's first byte falls.
-        let k = ((before as u128 * units as u128) / total as u128) as usize;
-        runs[k.min(units - 1)].push(source.strip_prefix(src).unwrap_or(source).to_path_buf());
-        before += size;
+/// The sources, named relative to `src`, in the two units: the platform
+/// layers first, then the rest, each in sorted order. An empty unit is left
+/// out.
+fn split(src: &Path, sources: &[PathBuf]) -> Vec<Vec<PathBuf>> {
+    let mut runs: Vec<Vec<PathBuf>> = vec![Vec::new(); UNITS];
+    for source in sources {
+        let file = source.strip_prefix(src).unwrap_or(source).to_path_buf();
+        let top = file.components().next().map(|c| c.as_os_str().to_string_lossy().into_owned());
+        let platform = top.map_or(false, |t| PLATFORM_LAYERS.contains(&t.as_str()));
+        runs[if platform { 0 } else { 1 }].push(file);
     }
     runs.retain(|r| !r.is_empty());
     runs
