@@ -1,6 +1,7 @@
 // The arena's blocks, the current and the permanent arena, and list growth.
 #include "platform/arena.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -15,14 +16,16 @@ struct Arena::Block {
 namespace {
 
 thread_local Arena* g_current = nullptr;
-// How many permanent scopes this thread has open (they nest, and only the
-// outermost takes the permanent arena's lock).
-thread_local int g_permanent_depth = 0;
 
-std::recursive_mutex& permanent_lock() {
-  static std::recursive_mutex lock;
+// Held only inside the shared arena's own allocation, never while other code
+// runs, so no two threads can wait on each other through it.
+std::mutex& shared_lock() {
+  static std::mutex lock;
   return lock;
 }
+
+// The arenas of the permanent scopes, kept reachable for the whole run.
+std::atomic<Arena*> g_kept{nullptr};
 
 constexpr std::size_t kMaxBlock = 1024 * 1024;
 
@@ -30,7 +33,7 @@ constexpr std::size_t kMaxBlock = 1024 * 1024;
 
 void* Arena::allocate_slow(std::size_t size, std::size_t align) {
   if (!shared_) return allocate_unlocked(size, align);
-  std::lock_guard<std::recursive_mutex> guard(permanent_lock());
+  std::lock_guard<std::mutex> guard(shared_lock());
   return allocate_unlocked(size, align);
 }
 
@@ -61,7 +64,7 @@ void* Arena::allocate_unlocked(std::size_t size, std::size_t align) {
 
 void* Arena::extend(void* block, std::size_t old_size, std::size_t new_size) {
   if (shared_) {
-    std::lock_guard<std::recursive_mutex> guard(permanent_lock());
+    std::lock_guard<std::mutex> guard(shared_lock());
     char* at = static_cast<char*>(block);
     if (at + old_size != top_ || at + new_size > end_) return nullptr;
     top_ = at + new_size;
@@ -100,15 +103,19 @@ ArenaScope::ArenaScope() : previous_(g_current) { g_current = &arena_; }
 
 ArenaScope::~ArenaScope() { g_current = previous_; }
 
+// Each scope gets an arena of its own that is never released, so that
+// statics being built on two threads at once (each waiting, perhaps, for a
+// static the other is building) share nothing that takes a lock.
 PermanentScope::PermanentScope() : previous_(g_current) {
-  if (g_permanent_depth++ == 0) permanent_lock().lock();
-  g_current = &permanent_arena();
+  Arena* arena = new Arena();
+  arena->next_kept_ = g_kept.load(std::memory_order_relaxed);
+  while (!g_kept.compare_exchange_weak(arena->next_kept_, arena, std::memory_order_release,
+                                       std::memory_order_relaxed)) {
+  }
+  g_current = arena;
 }
 
-PermanentScope::~PermanentScope() {
-  g_current = previous_;
-  if (--g_permanent_depth == 0) permanent_lock().unlock();
-}
+PermanentScope::~PermanentScope() { g_current = previous_; }
 
 void Text::assign(std::string_view s) {
   if (s.empty()) return;

@@ -41,6 +41,7 @@ class Arena {
 
  private:
   friend Arena& permanent_arena();
+  friend class PermanentScope;
   struct Block;
   void* allocate_slow(std::size_t size, std::size_t align);
   void* allocate_unlocked(std::size_t size, std::size_t align);
@@ -51,10 +52,12 @@ class Arena {
   std::size_t next_size_ = 16 * 1024;
   // The permanent arena is shared by every thread and takes a lock.
   bool shared_ = false;
+  // The next of the arenas that permanent scopes keep.
+  Arena* next_kept_ = nullptr;
 };
 
-/// The arena for what outlives every expansion (the engine's cached
-/// templates and paths), and for code that runs outside any expansion.
+/// The arena for code that runs outside any expansion (most tests): shared by
+/// every thread, never released.
 Arena& permanent_arena();
 
 /// The arena new nodes and texts go to: the innermost open `ArenaScope`'s, or
@@ -76,8 +79,8 @@ class ArenaScope {
   Arena* previous_;
 };
 
-/// Makes the permanent arena current while it is open, for values kept in
-/// function-local statics.
+/// Makes an arena that is never released current while it is open, for
+/// values kept in function-local statics.
 class PermanentScope {
  public:
   PermanentScope();
@@ -89,7 +92,7 @@ class PermanentScope {
   Arena* previous_;
 };
 
-/// `make()` with everything it allocates in the permanent arena:
+/// `make()` with everything it allocates in an arena that is never released:
 /// `static const Group kArgs = made_permanent([] { return Group(...); });`.
 template <class F>
 inline auto made_permanent(F make) {

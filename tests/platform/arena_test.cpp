@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/tokens.h"
@@ -86,7 +88,7 @@ TEST(TextTest, CopiesItsCharactersAndComparesByThem) {
   EXPECT_EQ(std::string(Text("abc").substr(1)), "bc");
 }
 
-TEST(ArenaTest, ScopesNestAndStaticsGoToThePermanentArena) {
+TEST(ArenaTest, ScopesNestAndStaticsGoToArenasOfTheirOwn) {
   Arena* outer = &current_arena();
   EXPECT_EQ(outer, &permanent_arena());
   {
@@ -96,10 +98,13 @@ TEST(ArenaTest, ScopesNestAndStaticsGoToThePermanentArena) {
     {
       ArenaScope b;
       EXPECT_NE(&current_arena(), first);
-      Text kept = made_permanent([] {
-        EXPECT_EQ(&current_arena(), &permanent_arena());
+      Arena* inner = &current_arena();
+      Text kept = made_permanent([&] {
+        EXPECT_NE(&current_arena(), inner);
+        EXPECT_NE(&current_arena(), &permanent_arena());
         return Text("kept");
       });
+      EXPECT_EQ(&current_arena(), inner);
       EXPECT_EQ(kept, "kept");
     }
     EXPECT_EQ(&current_arena(), first);
@@ -109,6 +114,32 @@ TEST(ArenaTest, ScopesNestAndStaticsGoToThePermanentArena) {
     EXPECT_EQ(big[4 * 1024 * 1024 - 1], 'z');
   }
   EXPECT_EQ(&current_arena(), outer);
+}
+
+// Statics built on two threads at once, each needing a static the other
+// builds, finish: building one holds no lock the other waits for.
+TEST(ArenaTest, StaticsBuiltOnTwoThreadsAtOnceDoNotWaitForEachOther) {
+  for (int round = 0; round < 50; ++round) {
+    std::atomic<int> ready{0};
+    auto build = [&](int n) {
+      return made_permanent([&] {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        List<int> list;
+        for (int i = 0; i < 1000; ++i) list.push_back(i * n);
+        return list;
+      });
+    };
+    List<int> a, b;
+    std::thread t([&] { a = build(1); });
+    b = build(2);
+    t.join();
+    ASSERT_EQ(a.size(), 1000u);
+    ASSERT_EQ(b.size(), 1000u);
+    EXPECT_EQ(a[999], 999);
+    EXPECT_EQ(b[999], 1998);
+  }
 }
 
 }  // namespace
