@@ -2,12 +2,10 @@
 #include "bridge/wire.h"
 
 #include <cstring>
-#include <iterator>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
@@ -75,6 +73,12 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+// `pattern` with its first `{}` filled with the decimal `n`: the one place
+// the bridge writes numbers.
+std::string fill_number(std::string_view pattern, std::uint64_t n) {
+  return text::fill(pattern, std::to_string(n));
+}
+
 // A group being filled while its records are read.
 struct OpenGroup {
   Delimiter delimiter = Delimiter::None;
@@ -128,7 +132,7 @@ MessageListError malformed_buffer(std::string_view what, std::size_t at) {
   std::string message(text::kMalformedTokenBuffer);
   message += what;
   message += text::kAtByte;
-  message += std::to_string(at);
+  message += std::to_string(std::uint64_t{at});
   return MessageListError(message, kCallSite);
 }
 
@@ -137,21 +141,16 @@ MessageListError answer_error(const TokenTree& tt) {
   if (const Ident* id = tt.ident()) {
     message += text::fill(text::kAnswerBadIdent, id->written());
   } else if (const Punct* p = tt.punct()) {
-    message += text::fill(text::kBufBadPunct, std::to_string(static_cast<unsigned char>(p->ch)));
+    message += fill_number(text::kBufBadPunct, static_cast<unsigned char>(p->ch));
   } else if (const Literal* lit = tt.literal()) {
     message += text::fill(text::kAnswerBadLiteral, lit->text());
   } else {
-    message += text::fill(text::kBufNestedTooDeep, std::to_string(kMaxAnswerDepth));
+    message += fill_number(text::kBufNestedTooDeep, kMaxAnswerDepth);
   }
   return MessageListError(message, kCallSite);
 }
 
 namespace {
-
-// The error for a fault found in the record that starts at byte `at`.
-MessageListError malformed(const std::string& what, std::size_t at) {
-  return malformed_buffer(what, at);
-}
 
 // The first word of a compact record: the tag in the low byte, `payload` above it.
 std::uint32_t head_word(CompactTag tag, std::uint32_t payload = 0) {
@@ -280,22 +279,56 @@ std::uint32_t group_hash(const Group& g) {
   return h;
 }
 
+// The record words of an answer, grown by doubling, with one check for room
+// per record.
+class Words {
+ public:
+  Words() : at_(new std::uint32_t[1024]), cap_(1024) {}
+  Words(const Words&) = delete;
+  Words& operator=(const Words&) = delete;
+
+  // Space for the next `n` words.
+  std::uint32_t* room(std::size_t n) {
+    if (cap_ - len_ < n) grow(n);
+    std::uint32_t* p = at_.get() + len_;
+    len_ += n;
+    return p;
+  }
+  std::uint32_t& operator[](std::size_t i) { return at_[i]; }
+  std::size_t size() const { return len_; }
+  const std::uint32_t* data() const { return at_.get(); }
+
+ private:
+  void grow(std::size_t n) {
+    const std::size_t cap = 2 * cap_ + n;
+    std::unique_ptr<std::uint32_t[]> at(new std::uint32_t[cap]);
+    std::memcpy(at.get(), at_.get(), len_ * sizeof(std::uint32_t));
+    at_ = std::move(at);
+    cap_ = cap;
+  }
+
+  std::unique_ptr<std::uint32_t[]> at_;
+  std::size_t cap_;
+  std::size_t len_ = 0;
+};
+
 // Writes the loader's compact answer (see `encode_compact`): records of
 // 32-bit words, the texts after them. An identifier, punctuation character
 // or literal that the answer already made is written as a repeat of it.
 class CompactWriter {
  public:
   explicit CompactWriter(CallSite call_site) : call_site_(call_site) {
-    words_.reserve(1024);
     texts_.reserve(2048);
     groups_.reserve(32);
     for (auto& row : puncts_) row[0] = row[1] = kNone;
   }
-  void close() { words_.push_back(head_word(CompactTag::Close)); }
+  void close() { *words_.room(1) = head_word(CompactTag::Close); }
   void group_ref(std::uint32_t index) { push(head_word(CompactTag::GroupRef), index); }
   void run(std::uint32_t first, std::uint32_t count) {
-    push(head_word(CompactTag::TokenRun), first);
-    words_.push_back(count);
+    std::uint32_t* p = words_.room(3);
+    p[0] = head_word(CompactTag::TokenRun);
+    p[1] = first;
+    p[2] = count;
   }
   void open(std::uint32_t span, Delimiter delimiter) {
     ++opens_;
@@ -311,7 +344,7 @@ class CompactWriter {
     for (const MadeGroup& m : groups_) {
       if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
         words_[m.open_at] |= 1u << 16;
-        words_.push_back(head_word(CompactTag::GroupAgain, m.number));
+        *words_.room(1) = head_word(CompactTag::GroupAgain, m.number);
         return true;
       }
     }
@@ -345,8 +378,7 @@ class CompactWriter {
     if (!is_valid_ident(id)) return false;
     if (repeatable && ident_count_ < kNone) made.add(id.text, h, ident_count_);
     ++ident_count_;
-    push(head_word(CompactTag::Ident, id.raw ? 1 : 0), span);
-    text(id.text);
+    leaf(head_word(CompactTag::Ident, id.raw ? 1 : 0), span, id.text);
     return true;
   }
   // Writes `lit` when the driver can make it; false when it cannot.
@@ -360,16 +392,13 @@ class CompactWriter {
     if (!is_valid_literal(lit)) return false;
     if (literal_count_ < kNone) literals_.add(lit.text(), h, literal_count_);
     ++literal_count_;
-    push(head_word(CompactTag::Literal), span);
-    text(lit.text());
+    leaf(head_word(CompactTag::Literal), span, lit.text());
     return true;
   }
   // The header (record words, text bytes, call site), the records, then the
   // texts.
   std::vector<std::uint8_t> take() {
-    if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) {
-      throw std::length_error(std::string(text::kAnswerTooLarge));
-    }
+    if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) too_large();
     const std::uint32_t head[kCompactHeaderWords] = {static_cast<std::uint32_t>(words_.size()),
                                                      static_cast<std::uint32_t>(texts_.size()),
                                                      static_cast<std::uint32_t>(call_site_)};
@@ -388,16 +417,22 @@ class CompactWriter {
   static constexpr std::uint32_t kNone = 1u << 24;
 
   void push(std::uint32_t head, std::uint32_t second) {
-    words_.push_back(head);
-    words_.push_back(second);
+    std::uint32_t* p = words_.room(2);
+    p[0] = head;
+    p[1] = second;
   }
-  // `offset:u32 len:u32` of `t`, appended to the texts.
-  void text(std::string_view t) {
-    if (texts_.size() + t.size() > UINT32_MAX)
-      throw std::length_error(std::string(text::kAnswerTooLarge));
-    words_.push_back(static_cast<std::uint32_t>(texts_.size()));
-    words_.push_back(static_cast<std::uint32_t>(t.size()));
+  // A record `head span offset len`, `t` appended to the texts.
+  void leaf(std::uint32_t head, std::uint32_t span, std::string_view t) {
+    if (texts_.size() + t.size() > UINT32_MAX) too_large();
+    std::uint32_t* p = words_.room(4);
+    p[0] = head;
+    p[1] = span;
+    p[2] = static_cast<std::uint32_t>(texts_.size());
+    p[3] = static_cast<std::uint32_t>(t.size());
     texts_.append(t);
+  }
+  [[noreturn]] static void too_large() {
+    throw std::length_error(std::string(text::kAnswerTooLarge));
   }
 
   // Groups are repeated when they hold at most this many trees, and compared
@@ -415,7 +450,7 @@ class CompactWriter {
   };
 
   CallSite call_site_;
-  std::vector<std::uint32_t> words_;
+  Words words_;
   std::string texts_;
   std::vector<MadeGroup> groups_;
   std::uint32_t opens_ = 0;
@@ -435,13 +470,18 @@ class CompactWriter {
 
 namespace {
 
+// `pattern` with its `{}` filled with `n`, as the error for the record at
+// byte `at`.
+MessageListError malformed_n(std::string_view pattern, std::uint64_t n, std::size_t at) {
+  return malformed_buffer(fill_number(pattern, n), at);
+}
+
 // Reads records until the buffer ends; see the header for the checks. Without
-// `kBuild`, nothing is made and any depth is taken: the buffer is only
-// checked and its groups numbered (`skim`).
-template <bool kBuild>
+// `build`, nothing is made and any depth is taken: the buffer is only checked
+// and its groups numbered (`skim`).
 Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
                                  std::uint32_t span_count, std::vector<InputGroup>& groups,
-                                 InputLeaves* leaves) {
+                                 InputLeaves* leaves, bool build) {
   Reader in(data, size);
   // The tokens of the level being read; each open group keeps the level
   // around it. Every record that makes a token takes at least six bytes.
@@ -453,10 +493,10 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
     std::uint32_t span = 0;
     in.u8(tag);
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.empty()) return malformed(std::string(text::kBufCloseNeverOpened), at);
+      if (stack.empty()) return malformed_buffer(text::kBufCloseNeverOpened, at);
       const OpenGroup done = stack.back();
       stack.pop_back();
-      if constexpr (!kBuild) continue;
+      if (!build) continue;
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
       out = done.outer;
@@ -464,27 +504,25 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return malformed(text::fill(text::kBufUnknownTag, std::to_string(tag)), at);
+      return malformed_n(text::kBufUnknownTag, tag, at);
     }
-    if (!in.u32(span)) return malformed(std::string(text::kBufTruncatedRecord), at);
+    if (!in.u32(span)) return malformed_buffer(text::kBufTruncatedRecord, at);
     if (span >= span_count) {
-      return malformed(text::fill(text::fill(text::kBufSpanOutOfRange, std::to_string(span)),
-                                  std::to_string(span_count)),
-                       at);
+      return malformed_buffer(fill_number(fill_number(text::kBufSpanOutOfRange, span), span_count),
+                              at);
     }
     switch (static_cast<Tag>(tag)) {
       case Tag::Ident: {
         std::uint8_t raw = 0;
         std::string_view text;
-        if (!in.u8(raw) || !in.text(text))
-          return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (raw > 1) return malformed(std::string(text::kBufBadRawFlag), at);
-        if (text.empty()) return malformed(std::string(text::kBufEmptyIdentifier), at);
-        if (!is_utf8(text)) return malformed(std::string(text::kBufIdentifierNotUtf8), at);
+        if (!in.u8(raw) || !in.text(text)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (raw > 1) return malformed_buffer(text::kBufBadRawFlag, at);
+        if (text.empty()) return malformed_buffer(text::kBufEmptyIdentifier, at);
+        if (!is_utf8(text)) return malformed_buffer(text::kBufIdentifierNotUtf8, at);
         if (raw == 1 && !can_be_raw(text)) {
-          return malformed(text::fill(text::kBufCannotBeRaw, text), at);
+          return malformed_buffer(text::fill(text::kBufCannotBeRaw, text), at);
         }
-        if constexpr (kBuild) {
+        if (build) {
           out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
           if (leaves != nullptr) leaves->note(span, data + at);
         }
@@ -493,13 +531,10 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       case Tag::Punct: {
         std::uint8_t ch = 0;
         std::uint8_t spacing = 0;
-        if (!in.u8(ch) || !in.u8(spacing))
-          return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (!is_punct_char(ch)) {
-          return malformed(text::fill(text::kBufBadPunct, std::to_string(ch)), at);
-        }
-        if (spacing > 1) return malformed(std::string(text::kBufBadSpacing), at);
-        if constexpr (kBuild) {
+        if (!in.u8(ch) || !in.u8(spacing)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (!is_punct_char(ch)) return malformed_n(text::kBufBadPunct, ch, at);
+        if (spacing > 1) return malformed_buffer(text::kBufBadSpacing, at);
+        if (build) {
           out.push_back(
               Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
           if (leaves != nullptr) leaves->note(span, data + at);
@@ -508,10 +543,10 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       }
       case Tag::Literal: {
         std::string_view text;
-        if (!in.text(text)) return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (text.empty()) return malformed(std::string(text::kBufEmptyLiteral), at);
-        if (!is_utf8(text)) return malformed(std::string(text::kBufLiteralNotUtf8), at);
-        if constexpr (kBuild) {
+        if (!in.text(text)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (text.empty()) return malformed_buffer(text::kBufEmptyLiteral, at);
+        if (!is_utf8(text)) return malformed_buffer(text::kBufLiteralNotUtf8, at);
+        if (build) {
           out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
           if (leaves != nullptr) leaves->note(span, data + at);
         }
@@ -519,20 +554,19 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       }
       default: {
         std::uint8_t delim = 0;
-        if (!in.u8(delim)) return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (delim > 3)
-          return malformed(text::fill(text::kBufUnknownDelimiter, std::to_string(delim)), at);
+        if (!in.u8(delim)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (delim > 3) return malformed_n(text::kBufUnknownDelimiter, delim, at);
         // As deep as the lexer lets source text nest; deeper input is the
         // user's, refused with the one error for it at the group's own
         // token, so that no later stage (parsing, freeing the tree) meets a
         // deeper tree.
-        if (kBuild && stack.size() >= kMaxNestingDepth) {
-          return MessageListError(std::string(kNestingTooDeep), span);
+        if (build && stack.size() >= kMaxNestingDepth) {
+          return MessageListError(kNestingTooDeep, span);
         }
         OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
         f.span = span;
-        if constexpr (kBuild) {
+        if (build) {
           f.outer = out;
           out = TokenStream();
         }
@@ -543,9 +577,7 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       }
     }
   }
-  if (!stack.empty()) {
-    return malformed(text::fill(text::kBufGroupsLeftOpen, std::to_string(stack.size())), in.pos());
-  }
+  if (!stack.empty()) return malformed_n(text::kBufGroupsLeftOpen, stack.size(), in.pos());
   return Result<TokenStream>(std::move(out));
 }
 
@@ -553,12 +585,12 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
 
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves) {
-  return read_records<true>(data, size, span_count, groups, leaves);
+  return read_records(data, size, span_count, groups, leaves, true);
 }
 
 Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
             std::vector<InputGroup>& groups) {
-  Result<TokenStream> r = read_records<false>(data, size, span_count, groups, nullptr);
+  Result<TokenStream> r = read_records(data, size, span_count, groups, nullptr, false);
   if (!r.ok()) return std::move(r).error();
   return ok_status();
 }
