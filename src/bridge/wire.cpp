@@ -73,8 +73,8 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-// `pattern` with its first `{}` filled with the decimal `n`: the one place
-// the bridge writes numbers.
+// `pattern` with its first `{}` filled with the decimal `n`. Every number
+// the bridge writes is a `std::uint64_t`, so one formatter is compiled.
 std::string fill_number(std::string_view pattern, std::uint64_t n) {
   return text::fill(pattern, std::to_string(n));
 }
