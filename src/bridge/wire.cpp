@@ -476,12 +476,11 @@ MessageListError malformed_n(std::string_view pattern, std::uint64_t n, std::siz
   return malformed_buffer(fill_number(pattern, n), at);
 }
 
-// Reads records until the buffer ends; see the header for the checks. Without
-// `build`, nothing is made and any depth is taken: the buffer is only checked
-// and its groups numbered (`skim`).
+// Reads records until the buffer ends; see the header for the checks. Groups
+// nested deeper than `max_depth` are refused with `kNestingTooDeep`.
 Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
                                  std::uint32_t span_count, std::vector<InputGroup>& groups,
-                                 InputLeaves* leaves, bool build) {
+                                 InputLeaves* leaves, std::size_t max_depth) {
   Reader in(data, size);
   // The tokens of the level being read; each open group keeps the level
   // around it. Every record that makes a token takes at least six bytes.
@@ -496,7 +495,6 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       if (stack.empty()) return malformed_buffer(text::kBufCloseNeverOpened, at);
       const OpenGroup done = stack.back();
       stack.pop_back();
-      if (!build) continue;
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
       out = done.outer;
@@ -522,10 +520,8 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
         if (raw == 1 && !can_be_raw(text)) {
           return malformed_buffer(text::fill(text::kBufCannotBeRaw, text), at);
         }
-        if (build) {
-          out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
-          if (leaves != nullptr) leaves->note(span, data + at);
-        }
+        out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Punct: {
@@ -534,11 +530,9 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
         if (!in.u8(ch) || !in.u8(spacing)) return malformed_buffer(text::kBufTruncatedRecord, at);
         if (!is_punct_char(ch)) return malformed_n(text::kBufBadPunct, ch, at);
         if (spacing > 1) return malformed_buffer(text::kBufBadSpacing, at);
-        if (build) {
-          out.push_back(
-              Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
-          if (leaves != nullptr) leaves->note(span, data + at);
-        }
+        out.push_back(
+            Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Literal: {
@@ -546,10 +540,8 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
         if (!in.text(text)) return malformed_buffer(text::kBufTruncatedRecord, at);
         if (text.empty()) return malformed_buffer(text::kBufEmptyLiteral, at);
         if (!is_utf8(text)) return malformed_buffer(text::kBufLiteralNotUtf8, at);
-        if (build) {
-          out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
-          if (leaves != nullptr) leaves->note(span, data + at);
-        }
+        out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       default: {
@@ -560,16 +552,12 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
         // user's, refused with the one error for it at the group's own
         // token, so that no later stage (parsing, freeing the tree) meets a
         // deeper tree.
-        if (build && stack.size() >= kMaxNestingDepth) {
-          return MessageListError(kNestingTooDeep, span);
-        }
+        if (stack.size() >= max_depth) return MessageListError(kNestingTooDeep, span);
         OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
         f.span = span;
-        if (build) {
-          f.outer = out;
-          out = TokenStream();
-        }
+        f.outer = out;
+        out = TokenStream();
         groups.push_back(InputGroup{f.delimiter, span});
         f.origin = static_cast<std::uint32_t>(groups.size());
         stack.push_back(f);
@@ -585,12 +573,14 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
 
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves) {
-  return read_records(data, size, span_count, groups, leaves, true);
+  return read_records(data, size, span_count, groups, leaves, kMaxNestingDepth);
 }
 
 Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
             std::vector<InputGroup>& groups) {
-  Result<TokenStream> r = read_records(data, size, span_count, groups, nullptr, false);
+  // The tokens are made as `decode` makes them, at any depth, and dropped:
+  // these are arguments that no code reads, mostly none at all.
+  Result<TokenStream> r = read_records(data, size, span_count, groups, nullptr, SIZE_MAX);
   if (!r.ok()) return std::move(r).error();
   return ok_status();
 }

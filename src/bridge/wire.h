@@ -108,8 +108,8 @@ class InputLeaves {
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves = nullptr);
 
-/// Checks a buffer as `decode` does and numbers its groups, at any depth, but
-/// makes no tokens: for arguments that a macro never reads.
+/// Checks a buffer as `decode` does and numbers its groups, but takes any
+/// depth and keeps no tokens: for arguments that a macro never reads.
 Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
             std::vector<InputGroup>& groups);
 
