@@ -114,9 +114,9 @@ Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count
             std::vector<InputGroup>& groups);
 
 /// The answer for the driver, the one layout answers have (tags:
-/// `CompactTag`): a pre-order walk as in the input's records, after a header of three
-/// 32-bit words (the number of record words, the number of text bytes,
-/// `call_site`), with every field a 32-bit word in the machine's byte order
+/// `CompactTag`): a pre-order walk as in the input's records, after a
+/// header of three 32-bit words (the number of record words, the number of
+/// text bytes, `call_site`), with every field a 32-bit word in the machine's byte order
 /// (both sides run in one process) and the texts of identifiers and literals
 /// after all records, each named by its offset and length. A group whose
 /// `origin` names an entry of `groups` with the same delimiter and span is
