@@ -25,6 +25,7 @@
 #include "platform/arena.h"
 #include "platform/print.h"
 #include "platform/token_equal.h"
+#include "wire/wire_check.h"
 
 using namespace tarvex;
 

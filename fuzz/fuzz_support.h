@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/wire.h"
 #include "entry/entry.h"
 #include "platform/tokens.h"
+#include "wire/wire_check.h"
 
 namespace tarvex::fuzz {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bridge/wire.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/lexer.h"
+#include "wire/wire_check.h"
 
 using namespace tarvex;
 

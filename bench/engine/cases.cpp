@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "bridge/wire.h"
+#include "wire/wire_check.h"
 
 namespace tarvex::bench {
 namespace {

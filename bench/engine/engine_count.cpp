@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bridge/abi.h"
-#include "bridge/wire.h"
 #include "cases.h"
 #include "platform/arena.h"
+#include "wire/wire_check.h"
 
 #if defined(__has_include)
 #if __has_include(<valgrind/callgrind.h>) && !defined(_MSC_VER)

@@ -2,12 +2,10 @@
 #include "bridge/wire.h"
 
 #include <cstring>
-#include <iterator>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
@@ -17,21 +15,23 @@
 namespace tarvex::bridge {
 namespace {
 
-// The characters a punctuation token may hold, as the compiler accepts them.
-constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
-
-// `kPunctChars` as a table by byte value, so a check is one load.
-struct PunctTable {
-  bool is[256] = {};
-  PunctTable() {
-    for (char c : kPunctChars) is[static_cast<unsigned char>(c)] = true;
+// By byte value: bit 1 for the bytes that may start an ASCII identifier
+// (letters and `_`), bit 2 for those that may continue one (also digits),
+// bit 4 for the characters a punctuation token may hold, as the compiler
+// accepts them. One load settles a check.
+struct ByteClasses {
+  std::uint8_t cls[256];
+  constexpr ByteClasses() : cls() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+      cls[c] = letter ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
+    }
+    for (const char* p = "=<>!~+-*/%^&|@.,;:#$?'"; *p != '\0'; ++p) {
+      cls[static_cast<unsigned char>(*p)] |= 4;
+    }
   }
 };
-
-bool is_punct_char(std::uint8_t c) {
-  static const PunctTable table;
-  return table.is[c];
-}
+constexpr ByteClasses kByteClasses{};
 
 // Reads little-endian fields from a buffer, never past its end.
 class Reader {
@@ -57,11 +57,12 @@ class Reader {
     return true;
   }
 
-  // A length-prefixed text: `len:u32` then that many bytes.
-  bool text(std::string& out) {
+  // A length-prefixed text, `len:u32` then that many bytes, as a view of
+  // the buffer.
+  bool text(std::string_view& out) {
     std::uint32_t len = 0;
     if (!u32(len) || size_ - pos_ < len) return false;
-    out.assign(reinterpret_cast<const char*>(data_ + pos_), len);
+    out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), len);
     pos_ += len;
     return true;
   }
@@ -72,15 +73,13 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-// The error for a fault found in the record that starts at byte `at`.
-MessageListError malformed(const std::string& what, std::size_t at) {
-  return MessageListError(std::string(text::kMalformedTokenBuffer) + what +
-                              std::string(text::kAtByte) + std::to_string(at),
-                          kCallSite);
+// `pattern` with its first `{}` filled with the decimal `n`. Every number
+// the bridge writes is a `std::uint64_t`, so one formatter is compiled.
+std::string fill_number(std::string_view pattern, std::uint64_t n) {
+  return text::fill(pattern, std::to_string(n));
 }
 
-// A group being filled while its records are read: its tokens are the tail
-// of the decoder's one token vector from `start` on.
+// A group being filled while its records are read.
 struct OpenGroup {
   Delimiter delimiter = Delimiter::None;
   Span span = kCallSite;
@@ -89,29 +88,10 @@ struct OpenGroup {
   TokenStream outer;
 };
 
-// Stores `v` little-endian at `p[0..4]`.
-void store_u32(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
-}
+}  // namespace
 
-// By byte value: bit 1 for the bytes that may start an ASCII identifier
-// (letters and `_`), bit 2 for those that may continue one (also digits).
-struct IdentBytes {
-  std::uint8_t cls[256];
-  constexpr IdentBytes() : cls() {
-    for (int c = 0; c < 256; ++c) {
-      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-      cls[c] = letter ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
-    }
-  }
-};
-constexpr IdentBytes kIdentBytes{};
+bool is_punct_char(std::uint8_t c) { return (kByteClasses.cls[c] & 4) != 0; }
 
-// True when the driver can make an identifier from `id`: `foo`, `r#type`,
-// `über`, `$crate`; not `1a`, `a b` or `r#self`.
 bool is_valid_ident(const Ident& id) {
   std::string_view t = id.text;
   if (t.empty()) return false;
@@ -123,9 +103,9 @@ bool is_valid_ident(const Ident& id) {
   // Most identifiers are ASCII ones: one pass over the table settles them.
   const auto* b = reinterpret_cast<const unsigned char*>(t.data());
   const std::size_t n = t.size();
-  if ((kIdentBytes.cls[b[0]] & 1) != 0) {
+  if ((kByteClasses.cls[b[0]] & 1) != 0) {
     std::size_t i = 1;
-    while (i < n && kIdentBytes.cls[b[i]] != 0) ++i;
+    while (i < n && (kByteClasses.cls[b[i]] & 3) != 0) ++i;
     if (i == n) return true;
   }
   bool ascii = true;
@@ -139,8 +119,6 @@ bool is_valid_ident(const Ident& id) {
   return back != nullptr && back->text == t && back->raw == id.raw;
 }
 
-// True when the driver can make a literal from `lit`: any well-formed
-// literal, and a negative number such as `-1` (which another macro may pass).
 bool is_valid_literal(const Literal& lit) {
   if (!is_utf8(lit.text())) return false;
   if (lit.kind() != LitKind::Invalid) return true;
@@ -150,79 +128,29 @@ bool is_valid_literal(const Literal& lit) {
   return rest.kind() == LitKind::Int || rest.kind() == LitKind::Float;
 }
 
-MessageListError bad_answer(const std::string& what) {
-  return MessageListError(std::string(text::kEngineProduced) + what, kCallSite);
+MessageListError malformed_buffer(std::string_view what, std::size_t at) {
+  std::string message(text::kMalformedTokenBuffer);
+  message += what;
+  message += text::kAtByte;
+  message += std::to_string(std::uint64_t{at});
+  return MessageListError(message, kCallSite);
 }
 
-// Appends records in the buffer's little-endian layout, each with one check
-// for room. The buffer grows by doubling and is cut to size at the end.
-class Writer {
- public:
-  // Records write every token in full: no references to an input.
-  static constexpr bool kRefersToInput = false;
-  // Most buffers fit in the first one.
-  Writer() : out_(4096) {}
-  void close() { *room(1) = static_cast<std::uint8_t>(Tag::Close); }
-  void open(std::uint32_t span, Delimiter delimiter) {
-    std::uint8_t* p = room(6);
-    p[0] = static_cast<std::uint8_t>(Tag::Open);
-    store_u32(p + 1, span);
-    p[5] = static_cast<std::uint8_t>(delimiter);
+MessageListError answer_error(const TokenTree& tt) {
+  std::string message(text::kEngineProduced);
+  if (const Ident* id = tt.ident()) {
+    message += text::fill(text::kAnswerBadIdent, id->written());
+  } else if (const Punct* p = tt.punct()) {
+    message += fill_number(text::kBufBadPunct, static_cast<unsigned char>(p->ch));
+  } else if (const Literal* lit = tt.literal()) {
+    message += text::fill(text::kAnswerBadLiteral, lit->text());
+  } else {
+    message += fill_number(text::kBufNestedTooDeep, kMaxAnswerDepth);
   }
-  void punct(std::uint32_t span, char ch, bool joint) {
-    std::uint8_t* p = room(7);
-    p[0] = static_cast<std::uint8_t>(Tag::Punct);
-    store_u32(p + 1, span);
-    p[5] = static_cast<std::uint8_t>(ch);
-    p[6] = joint ? 1 : 0;
-  }
-  void ident(std::uint32_t span, bool raw, std::string_view text) {
-    const std::size_t n = text.size();
-    std::uint8_t* p = room(10 + n);
-    p[0] = static_cast<std::uint8_t>(Tag::Ident);
-    store_u32(p + 1, span);
-    p[5] = raw ? 1 : 0;
-    store_u32(p + 6, static_cast<std::uint32_t>(n));
-    if (n != 0) std::memcpy(p + 10, text.data(), n);
-  }
-  void literal(std::uint32_t span, std::string_view text) {
-    const std::size_t n = text.size();
-    std::uint8_t* p = room(9 + n);
-    p[0] = static_cast<std::uint8_t>(Tag::Literal);
-    store_u32(p + 1, span);
-    store_u32(p + 5, static_cast<std::uint32_t>(n));
-    if (n != 0) std::memcpy(p + 9, text.data(), n);
-  }
-  // Writes `id` when the driver can make it; false when it cannot.
-  bool ident(std::uint32_t span, const Ident& id) {
-    if (!is_valid_ident(id)) return false;
-    ident(span, id.raw, id.text);
-    return true;
-  }
-  // Writes `lit` when the driver can make it; false when it cannot.
-  bool literal(std::uint32_t span, const Literal& lit) {
-    if (!is_valid_literal(lit)) return false;
-    literal(span, lit.text());
-    return true;
-  }
-  std::vector<std::uint8_t> take() {
-    out_.resize(len_);
-    len_ = 0;
-    return std::move(out_);
-  }
+  return MessageListError(message, kCallSite);
+}
 
- private:
-  // Space for the next `n` bytes.
-  std::uint8_t* room(std::size_t n) {
-    if (out_.size() - len_ < n) out_.resize(out_.size() * 2 + n + 256);
-    std::uint8_t* p = out_.data() + len_;
-    len_ += n;
-    return p;
-  }
-
-  std::vector<std::uint8_t> out_;
-  std::size_t len_ = 0;
-};
+namespace {
 
 // The first word of a compact record: the tag in the low byte, `payload` above it.
 std::uint32_t head_word(CompactTag tag, std::uint32_t payload = 0) {
@@ -351,23 +279,56 @@ std::uint32_t group_hash(const Group& g) {
   return h;
 }
 
+// The record words of an answer, grown by doubling, with one check for room
+// per record.
+class Words {
+ public:
+  Words() : at_(new std::uint32_t[1024]), cap_(1024) {}
+  Words(const Words&) = delete;
+  Words& operator=(const Words&) = delete;
+
+  // Space for the next `n` words.
+  std::uint32_t* room(std::size_t n) {
+    if (cap_ - len_ < n) grow(n);
+    std::uint32_t* p = at_.get() + len_;
+    len_ += n;
+    return p;
+  }
+  std::uint32_t& operator[](std::size_t i) { return at_[i]; }
+  std::size_t size() const { return len_; }
+  const std::uint32_t* data() const { return at_.get(); }
+
+ private:
+  void grow(std::size_t n) {
+    const std::size_t cap = 2 * cap_ + n;
+    std::unique_ptr<std::uint32_t[]> at(new std::uint32_t[cap]);
+    std::memcpy(at.get(), at_.get(), len_ * sizeof(std::uint32_t));
+    at_ = std::move(at);
+    cap_ = cap;
+  }
+
+  std::unique_ptr<std::uint32_t[]> at_;
+  std::size_t cap_;
+  std::size_t len_ = 0;
+};
+
 // Writes the loader's compact answer (see `encode_compact`): records of
 // 32-bit words, the texts after them. An identifier, punctuation character
 // or literal that the answer already made is written as a repeat of it.
 class CompactWriter {
  public:
-  static constexpr bool kRefersToInput = true;
   explicit CompactWriter(CallSite call_site) : call_site_(call_site) {
-    words_.reserve(1024);
     texts_.reserve(2048);
     groups_.reserve(32);
     for (auto& row : puncts_) row[0] = row[1] = kNone;
   }
-  void close() { words_.push_back(head_word(CompactTag::Close)); }
+  void close() { *words_.room(1) = head_word(CompactTag::Close); }
   void group_ref(std::uint32_t index) { push(head_word(CompactTag::GroupRef), index); }
   void run(std::uint32_t first, std::uint32_t count) {
-    push(head_word(CompactTag::TokenRun), first);
-    words_.push_back(count);
+    std::uint32_t* p = words_.room(3);
+    p[0] = head_word(CompactTag::TokenRun);
+    p[1] = first;
+    p[2] = count;
   }
   void open(std::uint32_t span, Delimiter delimiter) {
     ++opens_;
@@ -383,7 +344,7 @@ class CompactWriter {
     for (const MadeGroup& m : groups_) {
       if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
         words_[m.open_at] |= 1u << 16;
-        words_.push_back(head_word(CompactTag::GroupAgain, m.number));
+        *words_.room(1) = head_word(CompactTag::GroupAgain, m.number);
         return true;
       }
     }
@@ -417,8 +378,7 @@ class CompactWriter {
     if (!is_valid_ident(id)) return false;
     if (repeatable && ident_count_ < kNone) made.add(id.text, h, ident_count_);
     ++ident_count_;
-    push(head_word(CompactTag::Ident, id.raw ? 1 : 0), span);
-    text(id.text);
+    leaf(head_word(CompactTag::Ident, id.raw ? 1 : 0), span, id.text);
     return true;
   }
   // Writes `lit` when the driver can make it; false when it cannot.
@@ -432,16 +392,13 @@ class CompactWriter {
     if (!is_valid_literal(lit)) return false;
     if (literal_count_ < kNone) literals_.add(lit.text(), h, literal_count_);
     ++literal_count_;
-    push(head_word(CompactTag::Literal), span);
-    text(lit.text());
+    leaf(head_word(CompactTag::Literal), span, lit.text());
     return true;
   }
   // The header (record words, text bytes, call site), the records, then the
   // texts.
   std::vector<std::uint8_t> take() {
-    if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) {
-      throw std::length_error(std::string(text::kAnswerTooLarge));
-    }
+    if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) too_large();
     const std::uint32_t head[kCompactHeaderWords] = {static_cast<std::uint32_t>(words_.size()),
                                                      static_cast<std::uint32_t>(texts_.size()),
                                                      static_cast<std::uint32_t>(call_site_)};
@@ -460,16 +417,22 @@ class CompactWriter {
   static constexpr std::uint32_t kNone = 1u << 24;
 
   void push(std::uint32_t head, std::uint32_t second) {
-    words_.push_back(head);
-    words_.push_back(second);
+    std::uint32_t* p = words_.room(2);
+    p[0] = head;
+    p[1] = second;
   }
-  // `offset:u32 len:u32` of `t`, appended to the texts.
-  void text(std::string_view t) {
-    if (texts_.size() + t.size() > UINT32_MAX)
-      throw std::length_error(std::string(text::kAnswerTooLarge));
-    words_.push_back(static_cast<std::uint32_t>(texts_.size()));
-    words_.push_back(static_cast<std::uint32_t>(t.size()));
+  // A record `head span offset len`, `t` appended to the texts.
+  void leaf(std::uint32_t head, std::uint32_t span, std::string_view t) {
+    if (texts_.size() + t.size() > UINT32_MAX) too_large();
+    std::uint32_t* p = words_.room(4);
+    p[0] = head;
+    p[1] = span;
+    p[2] = static_cast<std::uint32_t>(texts_.size());
+    p[3] = static_cast<std::uint32_t>(t.size());
     texts_.append(t);
+  }
+  [[noreturn]] static void too_large() {
+    throw std::length_error(std::string(text::kAnswerTooLarge));
   }
 
   // Groups are repeated when they hold at most this many trees, and compared
@@ -487,7 +450,7 @@ class CompactWriter {
   };
 
   CallSite call_site_;
-  std::vector<std::uint32_t> words_;
+  Words words_;
   std::string texts_;
   std::vector<MadeGroup> groups_;
   std::uint32_t opens_ = 0;
@@ -507,13 +470,17 @@ class CompactWriter {
 
 namespace {
 
-// Reads records until the buffer ends; see the header for the checks. Without
-// `kBuild`, nothing is made and any depth is taken: the buffer is only
-// checked and its groups numbered (`skim`).
-template <bool kBuild>
+// `pattern` with its `{}` filled with `n`, as the error for the record at
+// byte `at`.
+MessageListError malformed_n(std::string_view pattern, std::uint64_t n, std::size_t at) {
+  return malformed_buffer(fill_number(pattern, n), at);
+}
+
+// Reads records until the buffer ends; see the header for the checks. Groups
+// nested deeper than `max_depth` are refused with `kNestingTooDeep`.
 Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
                                  std::uint32_t span_count, std::vector<InputGroup>& groups,
-                                 InputLeaves* leaves) {
+                                 InputLeaves* leaves, std::size_t max_depth) {
   Reader in(data, size);
   // The tokens of the level being read; each open group keeps the level
   // around it. Every record that makes a token takes at least six bytes.
@@ -525,10 +492,9 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
     std::uint32_t span = 0;
     in.u8(tag);
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.empty()) return malformed(std::string(text::kBufCloseNeverOpened), at);
+      if (stack.empty()) return malformed_buffer(text::kBufCloseNeverOpened, at);
       const OpenGroup done = stack.back();
       stack.pop_back();
-      if constexpr (!kBuild) continue;
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
       out = done.outer;
@@ -536,78 +502,62 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return malformed(text::fill(text::kBufUnknownTag, std::to_string(tag)), at);
+      return malformed_n(text::kBufUnknownTag, tag, at);
     }
-    if (!in.u32(span)) return malformed(std::string(text::kBufTruncatedRecord), at);
+    if (!in.u32(span)) return malformed_buffer(text::kBufTruncatedRecord, at);
     if (span >= span_count) {
-      return malformed(text::fill(text::fill(text::kBufSpanOutOfRange, std::to_string(span)),
-                                  std::to_string(span_count)),
-                       at);
+      return malformed_buffer(fill_number(fill_number(text::kBufSpanOutOfRange, span), span_count),
+                              at);
     }
     switch (static_cast<Tag>(tag)) {
       case Tag::Ident: {
         std::uint8_t raw = 0;
-        std::string text;
-        if (!in.u8(raw) || !in.text(text))
-          return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (raw > 1) return malformed(std::string(text::kBufBadRawFlag), at);
-        if (text.empty()) return malformed(std::string(text::kBufEmptyIdentifier), at);
-        if (!is_utf8(text)) return malformed(std::string(text::kBufIdentifierNotUtf8), at);
+        std::string_view text;
+        if (!in.u8(raw) || !in.text(text)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (raw > 1) return malformed_buffer(text::kBufBadRawFlag, at);
+        if (text.empty()) return malformed_buffer(text::kBufEmptyIdentifier, at);
+        if (!is_utf8(text)) return malformed_buffer(text::kBufIdentifierNotUtf8, at);
         if (raw == 1 && !can_be_raw(text)) {
-          return malformed(text::fill(text::kBufCannotBeRaw, text), at);
+          return malformed_buffer(text::fill(text::kBufCannotBeRaw, text), at);
         }
-        if constexpr (kBuild) {
-          out.push_back(Ident(std::move(text), span, raw == 1));
-          if (leaves != nullptr) leaves->note(span, data + at);
-        }
+        out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Punct: {
         std::uint8_t ch = 0;
         std::uint8_t spacing = 0;
-        if (!in.u8(ch) || !in.u8(spacing))
-          return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (!is_punct_char(ch)) {
-          return malformed(text::fill(text::kBufBadPunct, std::to_string(ch)), at);
-        }
-        if (spacing > 1) return malformed(std::string(text::kBufBadSpacing), at);
-        if constexpr (kBuild) {
-          out.push_back(
-              Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
-          if (leaves != nullptr) leaves->note(span, data + at);
-        }
+        if (!in.u8(ch) || !in.u8(spacing)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (!is_punct_char(ch)) return malformed_n(text::kBufBadPunct, ch, at);
+        if (spacing > 1) return malformed_buffer(text::kBufBadSpacing, at);
+        out.push_back(
+            Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Literal: {
-        std::string text;
-        if (!in.text(text)) return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (text.empty()) return malformed(std::string(text::kBufEmptyLiteral), at);
-        if (!is_utf8(text)) return malformed(std::string(text::kBufLiteralNotUtf8), at);
-        if constexpr (kBuild) {
-          out.push_back(Literal(std::move(text), span));
-          if (leaves != nullptr) leaves->note(span, data + at);
-        }
+        std::string_view text;
+        if (!in.text(text)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (text.empty()) return malformed_buffer(text::kBufEmptyLiteral, at);
+        if (!is_utf8(text)) return malformed_buffer(text::kBufLiteralNotUtf8, at);
+        out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
+        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       default: {
         std::uint8_t delim = 0;
-        if (!in.u8(delim)) return malformed(std::string(text::kBufTruncatedRecord), at);
-        if (delim > 3)
-          return malformed(text::fill(text::kBufUnknownDelimiter, std::to_string(delim)), at);
+        if (!in.u8(delim)) return malformed_buffer(text::kBufTruncatedRecord, at);
+        if (delim > 3) return malformed_n(text::kBufUnknownDelimiter, delim, at);
         // As deep as the lexer lets source text nest; deeper input is the
         // user's, refused with the one error for it at the group's own
         // token, so that no later stage (parsing, freeing the tree) meets a
         // deeper tree.
-        if (kBuild && stack.size() >= kMaxNestingDepth) {
-          return MessageListError(std::string(kNestingTooDeep), span);
-        }
+        if (stack.size() >= max_depth) return MessageListError(kNestingTooDeep, span);
         OpenGroup f;
         f.delimiter = static_cast<Delimiter>(delim);
         f.span = span;
-        if constexpr (kBuild) {
-          f.outer = out;
-          out = TokenStream();
-        }
+        f.outer = out;
+        out = TokenStream();
         groups.push_back(InputGroup{f.delimiter, span});
         f.origin = static_cast<std::uint32_t>(groups.size());
         stack.push_back(f);
@@ -615,9 +565,7 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       }
     }
   }
-  if (!stack.empty()) {
-    return malformed(text::fill(text::kBufGroupsLeftOpen, std::to_string(stack.size())), in.pos());
-  }
+  if (!stack.empty()) return malformed_n(text::kBufGroupsLeftOpen, stack.size(), in.pos());
   return Result<TokenStream>(std::move(out));
 }
 
@@ -625,12 +573,14 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
 
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves) {
-  return read_records<true>(data, size, span_count, groups, leaves);
+  return read_records(data, size, span_count, groups, leaves, kMaxNestingDepth);
 }
 
 Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
             std::vector<InputGroup>& groups) {
-  Result<TokenStream> r = read_records<false>(data, size, span_count, groups, nullptr);
+  // The tokens are made as `decode` makes them, at any depth, and dropped:
+  // these are arguments that no code reads, mostly none at all.
+  Result<TokenStream> r = read_records(data, size, span_count, groups, nullptr, SIZE_MAX);
   if (!r.ok()) return std::move(r).error();
   return ok_status();
 }
@@ -686,16 +636,14 @@ bool same_leaf(const TokenTree& tt, const std::uint8_t* rec) {
 
 }  // namespace
 
-namespace {
-
 // Walks the answer in pre-order with an explicit stack of positions and
-// hands each record to `w`. Leaves that are still the input's own gather
-// into runs, written out when the next token does not continue them.
-template <class W>
-Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
-                                               const std::vector<InputGroup>& groups,
-                                               std::uint32_t span_count, const InputLeaves* leaves,
-                                               W& w) {
+// writes each record. Leaves that are still the input's own gather into
+// runs, written out when the next token does not continue them.
+Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
+                                                 const std::vector<InputGroup>& groups,
+                                                 std::uint32_t span_count,
+                                                 const InputLeaves* leaves, CallSite call_site) {
+  CompactWriter w(call_site);
   struct Position {
     const TokenStream* stream;
     std::size_t next;
@@ -705,11 +653,9 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
   Span run_first = 0;
   std::uint32_t run_count = 0;
   auto flush = [&]() {
-    if constexpr (W::kRefersToInput) {
-      if (run_count == 0) return;
-      w.run(run_first, run_count);
-      run_count = 0;
-    }
+    if (run_count == 0) return;
+    w.run(run_first, run_count);
+    run_count = 0;
   };
   while (!stack.empty()) {
     Position& top = stack.back();
@@ -720,364 +666,43 @@ Result<std::vector<std::uint8_t>> write_answer(const TokenStream& tokens,
       continue;
     }
     const TokenTree& tt = (*top.stream)[top.next++];
-    if constexpr (W::kRefersToInput) {
-      if (leaves != nullptr && tt.group() == nullptr) {
-        const Span s = tt.span();
-        const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
-        if (rec != nullptr && same_leaf(tt, rec)) {
-          if (run_count > 0 && run_first + run_count == s) {
-            ++run_count;
-          } else {
-            flush();
-            run_first = s;
-            run_count = 1;
-          }
-          continue;
+    if (leaves != nullptr && tt.group() == nullptr) {
+      const Span s = tt.span();
+      const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
+      if (rec != nullptr && same_leaf(tt, rec)) {
+        if (run_count > 0 && run_first + run_count == s) {
+          ++run_count;
+        } else {
+          flush();
+          run_first = s;
+          run_count = 1;
         }
+        continue;
       }
     }
     flush();
     if (const Group* g = tt.group()) {
-      if constexpr (W::kRefersToInput) {
-        if (g->origin != 0 && g->origin <= groups.size() &&
-            groups[g->origin - 1].delimiter == g->delimiter &&
-            groups[g->origin - 1].span == g->span) {
-          w.group_ref(g->origin);
-          continue;
-        }
+      if (g->origin != 0 && g->origin <= groups.size() &&
+          groups[g->origin - 1].delimiter == g->delimiter &&
+          groups[g->origin - 1].span == g->span) {
+        w.group_ref(g->origin);
+        continue;
       }
-      if (stack.size() > kMaxAnswerDepth) {
-        return bad_answer(text::fill(text::kBufNestedTooDeep, std::to_string(kMaxAnswerDepth)));
-      }
-      if constexpr (W::kRefersToInput) {
-        if (w.group_again(*g)) continue;
-      }
+      if (stack.size() > kMaxAnswerDepth) return answer_error(tt);
+      if (w.group_again(*g)) continue;
       w.open(span_of(g->span), g->delimiter);
       // `top` may dangle once the stack grows, so nothing reads it after this.
       stack.push_back(Position{&g->stream(), 0});
     } else if (const Ident* id = tt.ident()) {
-      if (!w.ident(span_of(id->span), *id)) {
-        return bad_answer(text::fill(text::kAnswerBadIdent, id->written()));
-      }
+      if (!w.ident(span_of(id->span), *id)) return answer_error(tt);
     } else if (const Punct* p = tt.punct()) {
-      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) {
-        return bad_answer(
-            text::fill(text::kBufBadPunct, std::to_string(static_cast<unsigned char>(p->ch))));
-      }
+      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) return answer_error(tt);
       w.punct(span_of(p->span), p->ch, p->joint());
     } else if (const Literal* lit = tt.literal()) {
-      if (!w.literal(span_of(lit->span), *lit)) {
-        return bad_answer(text::fill(text::kAnswerBadLiteral, lit->text()));
-      }
+      if (!w.literal(span_of(lit->span), *lit)) return answer_error(tt);
     }
   }
   return w.take();
-}
-
-}  // namespace
-
-Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens, std::uint32_t span_count) {
-  Writer w;
-  return write_answer(tokens, {}, span_count, nullptr, w);
-}
-
-Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
-                                                 const std::vector<InputGroup>& groups,
-                                                 std::uint32_t span_count,
-                                                 const InputLeaves* leaves, CallSite call_site) {
-  CompactWriter w(call_site);
-  return write_answer(tokens, groups, span_count, leaves, w);
-}
-
-namespace {
-
-// The input an answer may refer to: its groups by number (entry k-1 is group
-// k, in pre-order across the arguments and then the item) and its leaves by
-// span handle (null for a handle that more than one leaf carries).
-struct InputIndex {
-  std::vector<const Group*> groups;
-  std::unordered_map<Span, const TokenTree*> leaves;
-
-  void add(const TokenStream& tokens) {
-    std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
-    while (!stack.empty()) {
-      auto& [stream, next] = stack.back();
-      if (next == stream->size()) {
-        stack.pop_back();
-        continue;
-      }
-      const TokenTree& tt = (*stream)[next++];
-      if (const Group* g = tt.group()) {
-        groups.push_back(g);
-        stack.emplace_back(&g->stream(), 0);
-        continue;
-      }
-      auto [at, fresh] = leaves.emplace(tt.span(), &tt);
-      if (!fresh) at->second = nullptr;
-    }
-  }
-};
-
-const char* delimiter_text(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return "()";
-    case Delimiter::Brace:
-      return "{}";
-    case Delimiter::Bracket:
-      return "[]";
-    case Delimiter::None:
-      break;
-  }
-  return "none";
-}
-
-// Reads the records of a compact answer into tokens (`read_answer`).
-class AnswerReader {
- public:
-  AnswerReader(const std::uint8_t* data, std::size_t words, std::string_view texts,
-               std::uint32_t span_count, const InputIndex& input)
-      : data_(data), n_(words), texts_(texts), span_count_(span_count), input_(input) {}
-
-  // Every record; on a fault, the error.
-  std::optional<MessageListError> run() {
-    std::size_t i = 0;
-    while (i < n_) {
-      if (std::optional<MessageListError> e = step(i)) return e;
-    }
-    if (!open_.empty()) {
-      return malformed(text::fill(text::kBufGroupsLeftOpen, std::to_string(open_.size())),
-                       byte(n_));
-    }
-    return std::nullopt;
-  }
-
-  TokenStream take_tokens() { return std::move(out_); }
-  std::string take_records() { return std::move(records_); }
-
- private:
-  struct Open {
-    Delimiter delimiter;
-    Span span;
-    // The tokens of the level around the group.
-    TokenStream outer;
-    std::uint32_t number;
-  };
-  // By open record: whether a repeat may copy the group, and the group once
-  // it is closed.
-  struct Made {
-    bool keep;
-    std::optional<Group> group;
-  };
-
-  static std::size_t byte(std::size_t word) { return 4 * (kCompactHeaderWords + word); }
-  std::uint32_t word(std::size_t i) const {
-    std::uint32_t v = 0;
-    std::memcpy(&v, data_ + byte(i), sizeof v);
-    return v;
-  }
-  void note(const std::string& record) {
-    if (!records_.empty()) records_ += "; ";
-    records_ += record;
-  }
-
-  std::optional<MessageListError> step(std::size_t& i) {
-    const std::size_t at = byte(i);
-    const std::uint32_t head = word(i);
-    const auto tag = static_cast<CompactTag>(head & 0xFF);
-    const std::uint32_t payload = head >> 8;
-    std::size_t len = 2;
-    if (tag == CompactTag::Close || tag == CompactTag::GroupAgain) len = 1;
-    if (tag == CompactTag::TokenRun) len = 3;
-    if (tag == CompactTag::Ident || tag == CompactTag::Literal) len = 4;
-    if (n_ - i < len) return malformed(std::string(text::kBufTruncatedRecord), at);
-    const std::uint32_t second = len > 1 ? word(i + 1) : 0;
-    const bool spanned = tag != CompactTag::GroupRef && tag != CompactTag::TokenRun;
-    if (len > 1 && spanned && second >= span_count_) {
-      return malformed(text::fill(text::fill(text::kBufSpanOutOfRange, std::to_string(second)),
-                                  std::to_string(span_count_)),
-                       at);
-    }
-    std::string text;
-    if (len == 4) {
-      const std::size_t offset = word(i + 2);
-      const std::size_t count = word(i + 3);
-      if (offset > texts_.size() || count > texts_.size() - offset) {
-        return malformed(std::string(text::kBufTextOutsideTexts), at);
-      }
-      text.assign(texts_.substr(offset, count));
-      if (!is_utf8(text)) return malformed(std::string(text::kBufTextNotUtf8), at);
-    }
-    const std::uint32_t third = len > 2 ? word(i + 2) : 0;
-    i += len;
-    const std::string at_span = " at " + std::to_string(second);
-    switch (tag) {
-      case CompactTag::Ident: {
-        if (payload > 1) return malformed(std::string(text::kBufBadRawFlag), at);
-        Ident id(std::move(text), second, payload == 1);
-        note("ident " + std::to_string(second) + " " + id.written());
-        idents_.push_back(id);
-        out_.push_back(std::move(id));
-        break;
-      }
-      case CompactTag::Punct: {
-        const auto ch = static_cast<char>(payload & 0xFF);
-        if (payload >> 8 > 1) return malformed(std::string(text::kBufBadSpacing), at);
-        const Spacing spacing = payload >> 8 == 1 ? Spacing::Joint : Spacing::Alone;
-        note("punct " + std::to_string(second) + " " + ch +
-             (spacing == Spacing::Joint ? " joint" : ""));
-        puncts_.push_back(Punct(ch, spacing, second));
-        out_.push_back(puncts_.back());
-        break;
-      }
-      case CompactTag::Literal: {
-        if (payload != 0) return malformed(std::string(text::kBufLiteralWithPayload), at);
-        note("literal " + std::to_string(second) + " " + text);
-        literals_.push_back(Literal(std::move(text), second));
-        out_.push_back(literals_.back());
-        break;
-      }
-      case CompactTag::Open: {
-        const std::uint32_t delimiter = payload & 0xFF;
-        if (delimiter > 3) {
-          return malformed(text::fill(text::kBufUnknownDelimiter, std::to_string(delimiter)), at);
-        }
-        if (payload >> 8 > 1) return malformed(std::string(text::kBufBadKeepFlag), at);
-        if (open_.size() >= kMaxAnswerDepth) {
-          return malformed(text::fill(text::kBufNestedTooDeep, std::to_string(kMaxAnswerDepth)),
-                           at);
-        }
-        const auto d = static_cast<Delimiter>(delimiter);
-        const bool keep = payload >> 8 == 1;
-        note("open " + std::to_string(second) + " " + delimiter_text(d) + (keep ? " keep" : ""));
-        open_.push_back(Open{d, second, out_, static_cast<std::uint32_t>(made_.size())});
-        out_ = TokenStream();
-        made_.push_back(Made{keep, std::nullopt});
-        break;
-      }
-      case CompactTag::Close: {
-        if (payload != 0 || open_.empty())
-          return malformed(std::string(text::kBufCloseWithoutOpen), at);
-        const Open o = open_.back();
-        open_.pop_back();
-        Group g(o.delimiter, out_, o.span);
-        if (made_[o.number].keep) made_[o.number].group = g;
-        note("close");
-        out_ = o.outer;
-        out_.push_back(g);
-        break;
-      }
-      case CompactTag::GroupRef:
-        if (payload != 0) return malformed(std::string(text::kBufReferenceWithPayload), at);
-        if (second == 0 || second > input_.groups.size()) {
-          return malformed(
-              text::fill(text::fill(text::kBufReferenceOutOfRange, std::to_string(second)),
-                         std::to_string(input_.groups.size())),
-              at);
-        }
-        note("ref " + std::to_string(second));
-        out_.push_back(*input_.groups[second - 1]);
-        break;
-      case CompactTag::TokenRun: {
-        if (payload != 0) return malformed(std::string(text::kBufRunWithPayload), at);
-        if (second == 0 || third == 0) return malformed(std::string(text::kBufEmptyRun), at);
-        note("run " + std::to_string(second) + " " + std::to_string(third));
-        for (std::uint64_t h = second; h < std::uint64_t{second} + third; ++h) {
-          auto found =
-              h < span_count_ ? input_.leaves.find(static_cast<Span>(h)) : input_.leaves.end();
-          if (found == input_.leaves.end() || found->second == nullptr) {
-            return malformed(text::fill(text::kBufRunOverHandle, std::to_string(h)), at);
-          }
-          out_.push_back(*found->second);
-        }
-        break;
-      }
-      case CompactTag::IdentAgain: {
-        if (payload >= idents_.size())
-          return malformed(std::string(text::kBufRepeatIdentNotMade), at);
-        Ident id = idents_[payload];
-        id.span = second;
-        note("ident again " + std::to_string(payload) + at_span);
-        out_.push_back(std::move(id));
-        break;
-      }
-      case CompactTag::PunctAgain: {
-        if (payload >= puncts_.size())
-          return malformed(std::string(text::kBufRepeatPunctNotMade), at);
-        Punct p = puncts_[payload];
-        p.span = second;
-        note("punct again " + std::to_string(payload) + at_span);
-        out_.push_back(p);
-        break;
-      }
-      case CompactTag::LiteralAgain: {
-        if (payload >= literals_.size())
-          return malformed(std::string(text::kBufRepeatLiteralNotMade), at);
-        Literal lit = literals_[payload];
-        lit.span = second;
-        note("literal again " + std::to_string(payload) + at_span);
-        out_.push_back(std::move(lit));
-        break;
-      }
-      case CompactTag::GroupAgain: {
-        if (payload >= made_.size())
-          return malformed(std::string(text::kBufRepeatGroupNotMade), at);
-        const Made& m = made_[payload];
-        if (!m.keep) return malformed(std::string(text::kBufRepeatGroupNotKept), at);
-        if (!m.group) return malformed(std::string(text::kBufRepeatGroupOpen), at);
-        note("group again " + std::to_string(payload));
-        out_.push_back(*m.group);
-        break;
-      }
-      default:
-        return malformed(text::fill(text::kBufUnknownTag, std::to_string(head & 0xFF)), at);
-    }
-    return std::nullopt;
-  }
-
-  const std::uint8_t* data_;
-  std::size_t n_;
-  std::string_view texts_;
-  std::uint32_t span_count_;
-  const InputIndex& input_;
-  // The tokens of every level; an open group's are the tail from its start.
-  TokenStream out_;
-  std::vector<Open> open_;
-  std::vector<Made> made_;
-  std::vector<Ident> idents_;
-  std::vector<Punct> puncts_;
-  std::vector<Literal> literals_;
-  std::string records_;
-};
-
-}  // namespace
-
-// Checks the header, then reads record by record.
-Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                               const TokenStream& args, const TokenStream& item) {
-  std::uint32_t head[kCompactHeaderWords];
-  if (data == nullptr || size < sizeof head)
-    return malformed(std::string(text::kBufTruncatedHeader), 0);
-  std::memcpy(head, data, sizeof head);
-  const std::size_t n = head[0];
-  const std::size_t text_len = head[1];
-  if ((size - sizeof head) / 4 < n || size - sizeof head - 4 * n != text_len) {
-    return malformed(std::string(text::kBufHeaderSizeMismatch), 0);
-  }
-  if (head[2] > static_cast<std::uint32_t>(CallSite::FirstTokenHygiene)) {
-    return malformed(text::fill(text::kBufUnknownCallSite, std::to_string(head[2])), 8);
-  }
-  InputIndex input;
-  input.add(args);
-  input.add(item);
-  const std::string_view texts(reinterpret_cast<const char*>(data) + sizeof head + 4 * n, text_len);
-  AnswerReader r(data, n, texts, span_count, input);
-  if (std::optional<MessageListError> e = r.run()) return *e;
-  ReadAnswer answer;
-  answer.expansion.tokens = r.take_tokens();
-  answer.expansion.call_site = static_cast<CallSite>(head[2]);
-  answer.records = r.take_records();
-  return answer;
 }
 
 }  // namespace tarvex::bridge

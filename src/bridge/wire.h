@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "entry/entry.h"
@@ -100,25 +100,23 @@ class InputLeaves {
 /// the record of every leaf is noted there.
 /// Groups nested more than `kMaxNestingDepth` deep are the user's input, not
 /// a fault: `kNestingTooDeep` at the span of the group one too deep.
+/// The texts of identifiers and literals are views of `data`, not copies:
+/// the buffer must outlive the tokens and everything made from them. The C
+/// entry decodes, expands and writes its answer while the driver's buffers
+/// are alive; any other caller keeps its buffer at least as long as the
+/// tokens (or copies what it keeps).
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves = nullptr);
 
-/// Checks a buffer as `decode` does and numbers its groups, at any depth, but
-/// makes no tokens: for arguments that a macro never reads.
+/// Checks a buffer as `decode` does and numbers its groups, but takes any
+/// depth and keeps no tokens: for arguments that a macro never reads.
 Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
             std::vector<InputGroup>& groups);
 
-/// Turns tokens into records, the layout of the driver's input buffers. A
-/// span handle not below `span_count` is written as the call site. A token
-/// that the driver could not have sent (an identifier or literal that does
-/// not lex as one, a character that is no punctuation) is an error at the
-/// call site.
-Result<std::vector<std::uint8_t>> encode(const TokenStream& tokens, std::uint32_t span_count);
-
 /// The answer for the driver, the one layout answers have (tags:
-/// `CompactTag`): a pre-order walk as in `encode`, after a header of three
-/// 32-bit words (the number of record words, the number of text bytes,
-/// `call_site`), with every field a 32-bit word in the machine's byte order
+/// `CompactTag`): a pre-order walk as in the input's records, after a
+/// header of three 32-bit words (the number of record words, the number of
+/// text bytes, `call_site`), with every field a 32-bit word in the machine's byte order
 /// (both sides run in one process) and the texts of identifiers and literals
 /// after all records, each named by its offset and length. A group whose
 /// `origin` names an entry of `groups` with the same delimiter and span is
@@ -139,32 +137,28 @@ Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
                                                  const InputLeaves* leaves = nullptr,
                                                  CallSite call_site = CallSite::Macro);
 
-/// A compact answer read back (`read_answer`).
-struct ReadAnswer {
-  /// The tokens the driver makes of it, and what their call-site handle
-  /// stands for.
-  Expansion expansion;
-  /// Its records as text, `; ` between them: `ident 1 a`, `ident 1 r#a`,
-  /// `punct 2 :`, `punct 2 : joint`, `literal 7 "s"`, `open 5 ()` (then
-  /// ` keep` when a repeat copies it), `close`, `ref 1`, `run 1 4`,
-  /// `ident again 0 at 2`, `punct again 0 at 2`, `literal again 0 at 2`,
-  /// `group again 0`.
-  std::string records;
-};
+// What the decoder, the answer's writer and the test side's writer and
+// reader (tests/wire) share, so that both sides check and word alike.
 
-/// Reads a compact answer as the driver does, against the input it answers
-/// (`args` and `item` as the driver sent them): input group references and
-/// token runs become copies of the input's groups and leaves, repeats copies
-/// of the records they repeat. For tests and fuzzing, so it refuses what the
-/// loader refuses, and more: a header that does not match the size or names
-/// an unknown call site, a truncated record, an unknown tag, a text outside
-/// the texts or not UTF-8, a payload out of range, a repeat of a record not
-/// yet made (of a group not kept or not yet closed), unbalanced groups or
-/// groups nested deeper than `kMaxAnswerDepth`, a reference to an input group
-/// that does not exist, a run that is empty, starts at the call site or holds
-/// a handle that no single input leaf carries, and a span handle not below
-/// `span_count`. Identifier and literal texts are taken as they are.
-Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                               const TokenStream& args, const TokenStream& item);
+/// True when the driver makes punctuation of byte `c` (`=<>!~+-*/%^&|@.,;:#$?'`).
+bool is_punct_char(std::uint8_t c);
+
+/// True when the driver can make an identifier from `id`: `foo`, `r#type`,
+/// `über`, `$crate`; not `1a`, `a b` or `r#self`.
+bool is_valid_ident(const Ident& id);
+
+/// True when the driver can make a literal from `lit`: any well-formed
+/// literal, and a negative number such as `-1` (which another macro may pass).
+bool is_valid_literal(const Literal& lit);
+
+/// The error for a fault in a buffer, found in the record that starts at
+/// byte `at`: `malformed token buffer: ` `what` ` at byte ` `at`.
+MessageListError malformed_buffer(std::string_view what, std::size_t at);
+
+/// The error for an answer that holds `tt` where the driver cannot take it:
+/// for a group, nested deeper than `kMaxAnswerDepth`; for a leaf, one the
+/// driver could not make (`is_valid_ident`, `is_valid_literal`,
+/// `is_punct_char`).
+MessageListError answer_error(const TokenTree& tt);
 
 }  // namespace tarvex::bridge

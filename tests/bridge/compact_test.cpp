@@ -15,6 +15,7 @@
 #include "platform/lexer.h"
 #include "platform/print.h"
 #include "platform/token_equal.h"
+#include "wire/wire_check.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -332,6 +333,46 @@ TEST(CompactTest, EveryMacroAnswersWithItsExpansion) {
     if (c.repeats >= 0) {
       EXPECT_EQ(count_tag(parts(packed).records, CompactTag::GroupAgain), c.repeats);
     }
+  }
+}
+
+TEST(CompactTest, NoAnswerDependsOnAnEarlierCallsBuffers) {
+  // The decoder's texts are views of the driver's buffers, which the driver
+  // frees after the call: nothing of them may outlive it. Each macro answers
+  // a second call exactly as the first, after the first call's buffers were
+  // overwritten and freed.
+  struct Case {
+    MacroId id;
+    const char* args;
+    const char* item;
+  };
+  const Case cases[] = {
+      {MacroId::SkipSerializingNone, "", "struct S { a: Option<u8>, b: u8 }"},
+      {MacroId::SerdeAs, "", "struct S { #[serde_as(as = \"DisplayFromStr\")] a: u32 }"},
+      {MacroId::DeserializeFromStr, "", "struct S<'a, T> { a: &'a T }"},
+      {MacroId::SerializeDisplay, "", "enum E<T> { A(T), B }"},
+      {MacroId::ConsumeSerdeAsAttributes, "", "struct S { #[serde_as(as = \"_\")] a: u8 }"},
+      {MacroId::Apply, "Option => #[serde(default)]", "struct S { a: Option<u8>, b: u8 }"},
+      {MacroId::SerdeAs, "crate = \"c\", nonsense", "struct S;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    SourceMap map;
+    Result<TokenStream> args = lex(c.args, map, map.add_file("args.rs"));
+    Result<TokenStream> item = lex(c.item, map, map.add_file("item.rs"));
+    ASSERT_TRUE(args.ok() && item.ok());
+    const auto spans = static_cast<std::uint32_t>(map.size());
+    const Bytes a = encode(*args, spans).value();
+    const Bytes i = encode(*item, spans).value();
+    Bytes first;
+    {
+      Bytes a_copy = a;
+      Bytes i_copy = i;
+      first = call(c.id, spans, a_copy, i_copy);
+      std::fill(a_copy.begin(), a_copy.end(), std::uint8_t{'#'});
+      std::fill(i_copy.begin(), i_copy.end(), std::uint8_t{'#'});
+    }
+    EXPECT_EQ(call(c.id, spans, a, i), first);
   }
 }
 

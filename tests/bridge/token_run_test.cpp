@@ -12,6 +12,7 @@
 #include "platform/lexer.h"
 #include "platform/print.h"
 #include "platform/token_equal.h"
+#include "wire/wire_check.h"
 
 namespace tarvex::bridge {
 namespace {

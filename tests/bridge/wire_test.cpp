@@ -7,12 +7,14 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge/abi.h"
 #include "entry/entry.h"
 #include "platform/lexer.h"
 #include "platform/token_equal.h"
+#include "wire/wire_check.h"
 
 namespace tarvex::bridge {
 namespace {
@@ -176,6 +178,33 @@ TEST(WireTest, RoundTripKeepsEveryTokenKind) {
             "P(#A@1) G(()@2#1)[I(r#type@5) I(über@6) P(:J@7) P(:A@8) G([]@17#2)[L(\"a\\n\\\"b\"@9) "
             "L(r#\"raw \" str\"#@10) L(b'x'@11) L('\\u{1F600}'@12) L(1_000u64@13) L(2.5e-3f32@14) "
             "L(b\"bytes\"@15) L(c\"cstr\"@16)]] G({}@3#3)[] G(none@4#4)[I(T@18)] P('J@19) I(a@20)");
+}
+
+TEST(WireTest, DecodedTextsAreViewsOfTheBuffer) {
+  // Every identifier's and literal's text, at any depth, lies in the buffer
+  // itself: the decoder copies none of them.
+  Result<Bytes> bytes = encode(every_kind(), 1000);
+  ASSERT_TRUE(bytes.ok()) << bytes.error().first().text;
+  Result<TokenStream> back = decode_all(*bytes);
+  ASSERT_TRUE(back.ok()) << back.error().first().text;
+  const char* first = reinterpret_cast<const char*>(bytes->data());
+  const char* last = first + bytes->size();
+  int leaves = 0;
+  std::vector<const TokenStream*> todo{&*back};
+  while (!todo.empty()) {
+    const TokenStream* ts = todo.back();
+    todo.pop_back();
+    for (const TokenTree& tt : *ts) {
+      std::string_view text;
+      if (const Ident* id = tt.ident()) text = id->text;
+      if (const Literal* lit = tt.literal()) text = lit->text();
+      if (const Group* g = tt.group()) todo.push_back(&g->stream());
+      if (text.empty()) continue;
+      ++leaves;
+      EXPECT_TRUE(text.data() >= first && text.data() + text.size() <= last) << text;
+    }
+  }
+  EXPECT_EQ(leaves, 12);
 }
 
 TEST(WireTest, GroupsAreNumberedAcrossArgumentsThenItem) {

@@ -18,6 +18,7 @@
 #include "platform/lexer.h"
 #include "platform/print.h"
 #include "platform/syntax/compiler_stack.h"
+#include "wire/wire_check.h"
 
 namespace tarvex::hostile {
 
