@@ -14,7 +14,8 @@ bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spaci
 /// True when the two streams hold the same tokens, spans included: as
 /// `tokens_equal` with spacing, and every token's span and (with
 /// `compare_origins`) each group's origin equal too. Without origins it is
-/// the comparison a driver can make, which numbers no groups.
+/// the comparison a driver can make, which numbers no groups. Two groups
+/// that share one token block (copies of one group) are equal at once.
 bool identical_tokens(const TokenStream& a, const TokenStream& b, bool compare_origins = true);
 
 }  // namespace tarvex

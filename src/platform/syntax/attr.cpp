@@ -142,15 +142,12 @@ void to_tokens(const Meta& node, TokenStream& out) {
 void to_tokens(const Attribute& node, TokenStream& out) {
   out.emplace_back(node.pound);
   if (node.bang) out.emplace_back(*node.bang);
-  if (node.bracket.source) {
-    out.emplace_back(*node.bracket.source);
-    return;
-  }
+  // Room for the bracket's tokens as parsed, or for `path(...)` or
+  // `path = value` with a short path, at once.
   TokenStream inner;
-  // `path(...)` or `path = value` with a short path, at once.
-  inner.reserve(4);
+  inner.reserve(node.bracket.source ? node.bracket.source->stream().size() : 4);
   to_tokens(node.meta, inner);
-  out.emplace_back(Group(Delimiter::Bracket, std::move(inner), node.bracket.span));
+  syntax_internal::emit_group(node.bracket, Delimiter::Bracket, inner, out);
 }
 
 void to_tokens(const List<Attribute>& attrs, TokenStream& out) {
