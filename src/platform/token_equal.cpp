@@ -12,6 +12,11 @@ bool same_block(const TokenStream& a, const TokenStream& b) {
   return a.data() == b.data() && a.size() == b.size();
 }
 
+// Texts copied from one token share their characters: equal without a look.
+bool same_text(const Text& a, const Text& b) {
+  return a.size() == b.size() && (a.data() == b.data() || a == b);
+}
+
 // The one comparison behind both entry points: `exact` also compares spans,
 // and `origins` a group's origin. Nested groups that share their block are
 // equal at once; the others wait on an explicit stack of (a, b) stream pairs,
@@ -28,19 +33,23 @@ bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, b
         const TokenTree& s = (*x)[i];
         const TokenTree& t = (*y)[i];
         if (s.index() != t.index()) return false;
-        if (exact && s.span() != t.span()) return false;
         if (const Ident* p = s.ident()) {
           const Ident* q = t.ident();
-          if (p->text != q->text || p->raw != q->raw) return false;
+          if (exact && p->span != q->span) return false;
+          if (p->raw != q->raw || !same_text(p->text, q->text)) return false;
         } else if (const Punct* p = s.punct()) {
           const Punct* q = t.punct();
+          if (exact && p->span != q->span) return false;
           if (p->ch != q->ch) return false;
           if (compare_spacing && p->spacing != q->spacing) return false;
         } else if (const Literal* p = s.literal()) {
-          if (p->text() != t.literal()->text()) return false;
+          const Literal* q = t.literal();
+          if (exact && p->span != q->span) return false;
+          if (!same_text(p->text(), q->text())) return false;
         } else {
           const Group* g = s.group();
           const Group* h = t.group();
+          if (exact && g->span != h->span) return false;
           if (g->delimiter != h->delimiter) return false;
           if (origins && g->origin != h->origin) return false;
           if (!same_block(g->stream(), h->stream())) todo.emplace_back(&g->stream(), &h->stream());
