@@ -21,17 +21,15 @@ bool same_text(const Text& a, const Text& b) {
 // and `origins` a group's origin. Nested groups that share their block are
 // equal at once; the others wait on an explicit stack of (a, b) stream pairs,
 // made only when one is met, so nesting depth costs heap, not stack.
-bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, bool exact,
-             bool origins) {
+bool compare(const TokenTree* a, std::size_t n, const TokenTree* b, std::size_t m,
+             bool compare_spacing, bool exact, bool origins) {
   std::vector<std::pair<const TokenStream*, const TokenStream*>> todo;
-  const TokenStream* x = &a;
-  const TokenStream* y = &b;
   for (;;) {
-    if (!same_block(*x, *y)) {
-      if (x->size() != y->size()) return false;
-      for (std::size_t i = 0; i < x->size(); ++i) {
-        const TokenTree& s = (*x)[i];
-        const TokenTree& t = (*y)[i];
+    if (a != b || n != m) {
+      if (n != m) return false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const TokenTree& s = a[i];
+        const TokenTree& t = b[i];
         if (s.index() != t.index()) return false;
         if (const Ident* p = s.ident()) {
           const Ident* q = t.ident();
@@ -57,8 +55,10 @@ bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, b
       }
     }
     if (todo.empty()) return true;
-    x = todo.back().first;
-    y = todo.back().second;
+    a = todo.back().first->data();
+    n = todo.back().first->size();
+    b = todo.back().second->data();
+    m = todo.back().second->size();
     todo.pop_back();
   }
 }
@@ -66,11 +66,35 @@ bool compare(const TokenStream& a, const TokenStream& b, bool compare_spacing, b
 }  // namespace
 
 bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spacing) {
-  return compare(a, b, compare_spacing, false, false);
+  return compare(a.data(), a.size(), b.data(), b.size(), compare_spacing, false, false);
 }
 
 bool identical_tokens(const TokenStream& a, const TokenStream& b, bool compare_origins) {
-  return compare(a, b, true, true, compare_origins);
+  return compare(a.data(), a.size(), b.data(), b.size(), true, true, compare_origins);
+}
+
+bool identical_tokens(const TokenTree* a, std::size_t n, const TokenTree* b, std::size_t m) {
+  return compare(a, n, b, m, true, true, true);
+}
+
+bool identical_token(const TokenTree& a, const TokenTree& b) {
+  if (a.index() != b.index()) return false;
+  if (const Ident* p = a.ident()) {
+    const Ident* q = b.ident();
+    return p->span == q->span && p->raw == q->raw && same_text(p->text, q->text);
+  }
+  if (const Punct* p = a.punct()) {
+    const Punct* q = b.punct();
+    return p->span == q->span && p->ch == q->ch && p->spacing == q->spacing;
+  }
+  if (const Literal* p = a.literal()) {
+    const Literal* q = b.literal();
+    return p->span == q->span && same_text(p->text(), q->text());
+  }
+  const Group* g = a.group();
+  const Group* h = b.group();
+  if (g->span != h->span || g->delimiter != h->delimiter || g->origin != h->origin) return false;
+  return same_block(g->stream(), h->stream()) || identical_tokens(g->stream(), h->stream());
 }
 
 }  // namespace tarvex

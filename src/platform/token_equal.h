@@ -17,5 +17,11 @@ bool tokens_equal(const TokenStream& a, const TokenStream& b, bool compare_spaci
 /// the comparison a driver can make, which numbers no groups. Two groups
 /// that share one token block (copies of one group) are equal at once.
 bool identical_tokens(const TokenStream& a, const TokenStream& b, bool compare_origins = true);
+/// As `identical_tokens` with origins, for the `n` tokens at `a` and the `m`
+/// at `b`.
+bool identical_tokens(const TokenTree* a, std::size_t n, const TokenTree* b, std::size_t m);
+/// As `identical_tokens` with origins, for one token each; a group is looked
+/// into only when it does not share its tokens with the other.
+bool identical_token(const TokenTree& a, const TokenTree& b);
 
 }  // namespace tarvex

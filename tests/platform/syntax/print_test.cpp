@@ -118,6 +118,19 @@ TEST(SyntaxPrintTest, EditsNobodyMarksPrintInNewGroups) {
          d.attrs[0].meta = Meta(*parse_all<Path>(tokens, parse_mod_path));
        },
        "# +[ skip ] # =[ b ] struct S =( u8 ) ;"},
+      {"a name-value meta's value replaced", "#[doc = \"a\"] #[doc = \"b\"] struct S;",
+       [](DeriveInput& d, Source& more) {
+         TokenStream tokens = more.lex_more("\"c\"");
+         get<MetaNameValue>(d.attrs[1].meta).value = *parse_all<Expr>(tokens, parse_expr);
+       },
+       "# =[ doc = \"a\" ] # +[ doc = \"c\" ] struct S ;"},
+      {"a meta list's group made anew with the same tokens", "#[a(b)] #[a::c] struct S;",
+       [](DeriveInput& d, Source&) {
+         Group& g = get<MetaList>(d.attrs[0].meta).group;
+         g = Group(g.delimiter, g.stream().copy(), g.span);
+         get<Path>(d.attrs[1].meta).segments.items[1].ident.raw = true;
+       },
+       "# +[ a +( b ) ] # +[ a : : r#c ] struct S ;"},
       {"a variant's field edited", "enum E { A(u8), B { #[x] b: u8 }, C }",
        [](DeriveInput& d, Source& more) { field(d, 1, 0).ty = type_from(more, "u16"); },
        "enum E +{ A =( u8 ) , B +{ # =[ x ] b : u16 } , C }"},
