@@ -77,24 +77,30 @@ bool identical_tokens(const TokenTree* a, std::size_t n, const TokenTree* b, std
   return compare(a, n, b, m, true, true, true);
 }
 
-bool identical_token(const TokenTree& a, const TokenTree& b) {
-  if (a.index() != b.index()) return false;
-  if (const Ident* p = a.ident()) {
-    const Ident* q = b.ident();
-    return p->span == q->span && p->raw == q->raw && same_text(p->text, q->text);
-  }
-  if (const Punct* p = a.punct()) {
-    const Punct* q = b.punct();
-    return p->span == q->span && p->ch == q->ch && p->spacing == q->spacing;
-  }
-  if (const Literal* p = a.literal()) {
-    const Literal* q = b.literal();
-    return p->span == q->span && same_text(p->text(), q->text());
-  }
-  const Group* g = a.group();
+bool identical_token(const Ident& a, const TokenTree& b) {
+  const Ident* q = b.ident();
+  return q && a.span == q->span && a.raw == q->raw && same_text(a.text, q->text);
+}
+
+bool identical_token(const Punct& a, const TokenTree& b) {
+  const Punct* q = b.punct();
+  return q && a.span == q->span && a.ch == q->ch && a.spacing == q->spacing;
+}
+
+bool identical_token(const Group& a, const TokenTree& b) {
   const Group* h = b.group();
-  if (g->span != h->span || g->delimiter != h->delimiter || g->origin != h->origin) return false;
-  return same_block(g->stream(), h->stream()) || identical_tokens(g->stream(), h->stream());
+  if (!h || a.span != h->span || a.delimiter != h->delimiter || a.origin != h->origin) {
+    return false;
+  }
+  return same_block(a.stream(), h->stream()) || identical_tokens(a.stream(), h->stream());
+}
+
+bool identical_token(const TokenTree& a, const TokenTree& b) {
+  if (const Ident* p = a.ident()) return identical_token(*p, b);
+  if (const Punct* p = a.punct()) return identical_token(*p, b);
+  if (const Group* g = a.group()) return identical_token(*g, b);
+  const Literal* q = b.literal();
+  return q && a.literal()->span == q->span && same_text(a.literal()->text(), q->text());
 }
 
 }  // namespace tarvex

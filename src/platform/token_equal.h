@@ -23,5 +23,9 @@ bool identical_tokens(const TokenTree* a, std::size_t n, const TokenTree* b, std
 /// As `identical_tokens` with origins, for one token each; a group is looked
 /// into only when it does not share its tokens with the other.
 bool identical_token(const TokenTree& a, const TokenTree& b);
+/// As above, for a token held as what it is.
+bool identical_token(const Ident& a, const TokenTree& b);
+bool identical_token(const Punct& a, const TokenTree& b);
+bool identical_token(const Group& a, const TokenTree& b);
 
 }  // namespace tarvex

@@ -131,15 +131,17 @@ void print_meta_inner(const Meta& node, TokenStream& out) {
 // What a look at a meta beside the tokens it was parsed from finds.
 enum class Match { Same, Differs, NotLooked };
 
-// True when `t` is the token at `at` of `tokens`, spans and all; moves past it.
-bool next_is(const TokenTree& t, const TokenStream& tokens, std::size_t& at) {
+// True when `t` (an identifier, punctuation or group) is the token at `at` of
+// `tokens`, spans and all; moves past it.
+template <class T>
+bool next_is(const T& t, const TokenStream& tokens, std::size_t& at) {
   if (at >= tokens.size() || !identical_token(t, tokens[at])) return false;
   ++at;
   return true;
 }
 
 bool next_is(const Punct2& p, const TokenStream& tokens, std::size_t& at) {
-  return next_is(TokenTree(p.first), tokens, at) && next_is(TokenTree(p.second), tokens, at);
+  return next_is(p.first, tokens, at) && next_is(p.second, tokens, at);
 }
 
 // Whether the path, one without arguments or an invisible group, prints
@@ -152,7 +154,7 @@ Match match_plain_path(const Path& path, const TokenStream& tokens, std::size_t&
   if (path.leading_colon && !next_is(*path.leading_colon, tokens, at)) return Match::Differs;
   const Punctuated<PathSegment, Punct2>& segs = path.segments;
   for (std::size_t i = 0; i < segs.items.size(); ++i) {
-    if (!next_is(TokenTree(segs.items[i].ident), tokens, at)) return Match::Differs;
+    if (!next_is(segs.items[i].ident, tokens, at)) return Match::Differs;
     if (i < segs.seps.size() && !next_is(segs.seps[i], tokens, at)) return Match::Differs;
   }
   return Match::Same;
@@ -167,9 +169,9 @@ Match match_meta(const Meta& node, const TokenStream& tokens) {
   Match path = match_plain_path(node.path(), tokens, at);
   if (path != Match::Same) return path;
   if (const MetaList* list = get_if<MetaList>(&node)) {
-    if (!next_is(TokenTree(list->group), tokens, at)) return Match::Differs;
+    if (!next_is(list->group, tokens, at)) return Match::Differs;
   } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
-    if (!next_is(TokenTree(nv->eq), tokens, at)) return Match::Differs;
+    if (!next_is(nv->eq, tokens, at)) return Match::Differs;
     const TokenStream& value = nv->value.tokens;
     if (tokens.size() - at != value.size() ||
         !identical_tokens(value.data(), value.size(), tokens.data() + at, value.size())) {
