@@ -67,9 +67,10 @@ void replace_in(Type& ty, const Type& replacement, int depth) {
     for (Type& elem : t->elems.items) replace_in(elem, replacement, depth);
     return;
   }
-  // The qualified self (`<_ as Tr>::`) and earlier segments stay.
-  if (TypePath* t = get_if<TypePath>(&ty))
+  if (TypePath* t = get_if<TypePath>(&ty)) {
+    // The qualified self (`<_ as Tr>::`) and earlier segments stay.
     return replace_in_last_segment(t->path, replacement, depth);
+  }
   // Function pointers, `impl` and `dyn` types, macros, `!` and verbatim
   // tokens are not entered.
 }
