@@ -59,7 +59,6 @@ Status apply_on_fields(Fields& fields, const FieldFunction& function) {
       results.push_back(ok_status());
     }
   }
-  fields.touch();
   return IteratorExt::collect_error(std::move(results));
 }
 
@@ -75,7 +74,6 @@ Result<Unit, OptionError> apply_on_fields(Fields& fields,
     error->set_span_if_unset(field.span());
     errors.push_back(std::move(*error));
   }
-  fields.touch();
   if (errors.empty()) return Unit{};
   return OptionError::from_list(std::move(errors));
 }
@@ -96,7 +94,6 @@ Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& 
   for (Variant& variant : e.variants.items) {
     results.push_back(apply_on_fields(variant.fields, function));
   }
-  e.brace.touch();
   RETURN_IF_ERROR(IteratorExt::collect_error(std::move(results)));
   return tokens_of(e);
 }
@@ -134,7 +131,6 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
     if (!walked.ok()) errors.push_back(std::move(walked).error());
   }
   if (!errors.empty()) return OptionError::from_list(std::move(errors));
-  e.brace.touch();
   if (add_consume_derive) e.attrs.push_back(std::move(consume));
   return tokens_of(e);
 }

@@ -87,6 +87,23 @@ inline ::testing::AssertionResult same_tokens(const TokenStream& expected,
   return ::testing::AssertionFailure() << why;
 }
 
+/// As `same_tokens`, and each group of `actual` is the very group of
+/// `expected` (the same token block): what a node prints while nothing in it
+/// changed, so the driver can answer it as the input's own group.
+inline ::testing::AssertionResult same_groups(const TokenStream& expected,
+                                              const TokenStream& actual) {
+  ::testing::AssertionResult same = same_tokens(expected, actual);
+  if (!same) return same;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Group* g = expected[i].group();
+    if (g && actual[i].group()->stream().data() != g->stream().data()) {
+      return ::testing::AssertionFailure()
+             << "at " << i << ": the group is made anew, not the one parsed";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 /// Adds a test failure unless the two streams are token for token the same.
 inline void expect_same_tokens(const TokenStream& expected, const TokenStream& actual) {
   EXPECT_TRUE(same_tokens(expected, actual));

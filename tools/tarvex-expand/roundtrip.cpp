@@ -108,15 +108,15 @@ void find_in(const TokenStream& ts, std::vector<Declaration>& out) {
   }
 }
 
-// Marks every group of a node as edited, so that printing rebuilds each one
-// from the node's children instead of handing back the parsed group. What
-// is printed then shows what every printer makes of the tree.
+// Forgets every group of a node as parsed, so that printing builds each one
+// from the node's children with nothing to hand back. What is printed then
+// shows what every printer makes of the tree.
 struct Toucher {
   void path(Path& p) {
     for (PathSegment& seg : p.segments.items) {
       if (AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) angle(*a);
       if (ParenthesizedArgs* a = get_if<ParenthesizedArgs>(&seg.args)) {
-        a->paren.touch();
+        a->paren.source.reset();
         for (Type& t : a->inputs.items) type(t);
         ret(a->output);
       }
@@ -148,7 +148,7 @@ struct Toucher {
   void bounds(Punctuated<TypeParamBound>& list) {
     for (TypeParamBound& b : list.items) {
       if (TraitBound* t = get_if<TraitBound>(&b)) {
-        if (t->paren) t->paren->touch();
+        if (t->paren) t->paren->source.reset();
         if (t->lifetimes) lifetimes(*t->lifetimes);
         path(t->path);
       }
@@ -158,13 +158,13 @@ struct Toucher {
     visit([this](auto& t) { one(t); }, ty);
   }
   void one(TypeArray& t) {
-    t.bracket.touch();
+    t.bracket.source.reset();
     type(*t.elem);
   }
   void one(Box<TypeBareFn>& t) { one(*t); }
   void one(TypeBareFn& t) {
     if (t.lifetimes) lifetimes(*t.lifetimes);
-    t.paren.touch();
+    t.paren.source.reset();
     for (BareFnArg& a : t.inputs.items) {
       attrs(a.attrs);
       type(*a.ty);
@@ -173,7 +173,7 @@ struct Toucher {
     ret(t.output);
   }
   void one(TypeGroup& t) {
-    t.group.touch();
+    t.group.source.reset();
     type(*t.elem);
   }
   void one(TypeImplTrait& t) { bounds(t.bounds); }
@@ -181,7 +181,7 @@ struct Toucher {
   void one(TypeMacro& t) { path(t.path); }
   void one(TypeNever&) {}
   void one(TypeParen& t) {
-    t.paren.touch();
+    t.paren.source.reset();
     type(*t.elem);
   }
   void one(TypePath& t) {
@@ -191,19 +191,19 @@ struct Toucher {
   void one(TypePtr& t) { type(*t.elem); }
   void one(TypeReference& t) { type(*t.elem); }
   void one(TypeSlice& t) {
-    t.bracket.touch();
+    t.bracket.source.reset();
     type(*t.elem);
   }
   void one(TypeTraitObject& t) { bounds(t.bounds); }
   void one(TypeTuple& t) {
-    t.paren.touch();
+    t.paren.source.reset();
     for (Type& e : t.elems.items) type(e);
   }
   void one(TypeVerbatim&) {}
 
   void attrs(List<Attribute>& list) {
     for (Attribute& a : list) {
-      a.bracket.touch();
+      a.bracket.source.reset();
       if (Path* p = get_if<Path>(&a.meta)) path(*p);
       if (MetaList* l = get_if<MetaList>(&a.meta)) path(l->path);
       if (MetaNameValue* nv = get_if<MetaNameValue>(&a.meta)) path(nv->path);
@@ -233,7 +233,8 @@ struct Toucher {
     }
   }
   void fields(Fields& f) {
-    f.touch();
+    if (FieldsNamed* n = get_if<FieldsNamed>(&f)) n->brace.source.reset();
+    if (FieldsUnnamed* u = get_if<FieldsUnnamed>(&f)) u->paren.source.reset();
     if (Punctuated<Field>* list = f.list()) {
       for (Field& field : list->items) {
         attrs(field.attrs);
@@ -246,7 +247,7 @@ struct Toucher {
     generics(d.generics);
     if (DataStruct* s = get_if<DataStruct>(&d.data)) fields(s->fields);
     if (DataEnum* e = get_if<DataEnum>(&d.data)) {
-      e->brace.touch();
+      e->brace.source.reset();
       for (Variant& v : e->variants.items) {
         attrs(v.attrs);
         fields(v.fields);

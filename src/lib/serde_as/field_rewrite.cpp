@@ -66,7 +66,7 @@ bool rename_as_keys(Attribute& attr) {
   TokenStream renamed = list->group.stream().copy();
   if (!rename_as_in(renamed)) return false;
   Group group(list->group.delimiter, std::move(renamed), list->group.span);
-  attr.set_meta(MetaList{list->path, std::move(group)});
+  attr.meta = MetaList{list->path, std::move(group)};
   return true;
 }
 

@@ -14,93 +14,58 @@ namespace {
 // stack out. Deeper levels are left as written (replacement) or not searched
 // (search).
 
-bool replace_in(Type& ty, const Type& replacement, int depth);
+void replace_in(Type& ty, const Type& replacement, int depth);
 
 // The commas between `n` arguments written anew: one call-site `,` between
-// neighbours and none after the last. True when that differs from `seps`.
+// neighbours and none after the last.
 template <class T>
-bool rewrite_commas(Punctuated<T>& list) {
+void rewrite_commas(Punctuated<T>& list) {
   std::size_t want = list.items.empty() ? 0 : list.items.size() - 1;
   List<Punct> fresh;
   fresh.reserve(want);
   for (std::size_t i = 0; i < want; ++i) fresh.push_back(Punct(',', Spacing::Alone, kCallSite));
-  bool changed = list.seps.size() != want;
-  for (std::size_t i = 0; !changed && i < want; ++i) {
-    const Punct& old = list.seps[i];
-    changed = old.ch != ',' || old.spacing != Spacing::Alone || old.span != kCallSite;
-  }
   list.seps = fresh;
-  return changed;
 }
 
 // `Vec<_, A>` replaces `_` and `A`; `Fn(_) -> _` its inputs and output.
-bool replace_in_last_segment(Path& path, const Type& replacement, int depth) {
-  if (path.segments.items.empty()) return false;
+void replace_in_last_segment(Path& path, const Type& replacement, int depth) {
+  if (path.segments.items.empty()) return;
   PathSegment& last = path.segments.items.back();
-  bool changed = false;
   if (AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
     for (GenericArgument& arg : angle->args.items) {
       // Lifetimes, consts, bindings (`Item = _`) and constraints stay.
-      if (Type* t = get_if<Type>(&arg)) {
-        changed = replace_in(*t, replacement, depth) || changed;
-      }
+      if (Type* t = get_if<Type>(&arg)) replace_in(*t, replacement, depth);
     }
-    changed = rewrite_commas(angle->args) || changed;
+    rewrite_commas(angle->args);
   } else if (ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
-    bool inside = false;
-    for (Type& input : paren->inputs.items) {
-      inside = replace_in(input, replacement, depth) || inside;
-    }
-    inside = rewrite_commas(paren->inputs) || inside;
-    if (inside) paren->paren.touch();
-    changed = inside;
-    if (paren->output.ty) {
-      changed = replace_in(**paren->output.ty, replacement, depth) || changed;
-    }
+    for (Type& input : paren->inputs.items) replace_in(input, replacement, depth);
+    rewrite_commas(paren->inputs);
+    if (paren->output.ty) replace_in(**paren->output.ty, replacement, depth);
   }
-  return changed;
 }
 
-// Replaces in place; true when anything below `ty` changed, so the groups
-// around it are printed anew.
-bool replace_in(Type& ty, const Type& replacement, int depth) {
-  if (depth > static_cast<int>(kMaxNestingDepth)) return false;
+// Replaces in place; the groups around a replaced type print anew by
+// themselves.
+void replace_in(Type& ty, const Type& replacement, int depth) {
+  if (depth > static_cast<int>(kMaxNestingDepth)) return;
   ++depth;
   if (holds_alternative<TypeInfer>(ty)) {
     ty = replacement;
-    return true;
+    return;
   }
-  if (TypeArray* t = get_if<TypeArray>(&ty)) {
-    // The length is an expression, kept as written even when it is `_`.
-    bool changed = replace_in(*t->elem, replacement, depth);
-    if (changed) t->bracket.touch();
-    return changed;
-  }
-  if (TypeSlice* t = get_if<TypeSlice>(&ty)) {
-    bool changed = replace_in(*t->elem, replacement, depth);
-    if (changed) t->bracket.touch();
-    return changed;
-  }
+  // An array's length is an expression, kept as written even when it is `_`.
+  if (TypeArray* t = get_if<TypeArray>(&ty)) return replace_in(*t->elem, replacement, depth);
+  if (TypeSlice* t = get_if<TypeSlice>(&ty)) return replace_in(*t->elem, replacement, depth);
   if (TypePtr* t = get_if<TypePtr>(&ty)) return replace_in(*t->elem, replacement, depth);
   if (TypeReference* t = get_if<TypeReference>(&ty)) {
     return replace_in(*t->elem, replacement, depth);
   }
-  if (TypeParen* t = get_if<TypeParen>(&ty)) {
-    bool changed = replace_in(*t->elem, replacement, depth);
-    if (changed) t->paren.touch();
-    return changed;
-  }
-  if (TypeGroup* t = get_if<TypeGroup>(&ty)) {
-    bool changed = replace_in(*t->elem, replacement, depth);
-    if (changed) t->group.touch();
-    return changed;
-  }
+  if (TypeParen* t = get_if<TypeParen>(&ty)) return replace_in(*t->elem, replacement, depth);
+  if (TypeGroup* t = get_if<TypeGroup>(&ty)) return replace_in(*t->elem, replacement, depth);
   if (TypeTuple* t = get_if<TypeTuple>(&ty)) {
     // A tuple keeps its own commas, so `(_,)` stays a one-element tuple.
-    bool changed = false;
-    for (Type& elem : t->elems.items) changed = replace_in(elem, replacement, depth) || changed;
-    if (changed) t->paren.touch();
-    return changed;
+    for (Type& elem : t->elems.items) replace_in(elem, replacement, depth);
+    return;
   }
   if (TypePath* t = get_if<TypePath>(&ty)) {
     // The qualified self (`<_ as Tr>::`) and earlier segments stay.
@@ -108,7 +73,6 @@ bool replace_in(Type& ty, const Type& replacement, int depth) {
   }
   // Function pointers, `impl` and `dyn` types, macros, `!` and verbatim
   // tokens are not entered.
-  return false;
 }
 
 bool search(const Type& ty, const Ident& name, int depth);

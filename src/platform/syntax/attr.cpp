@@ -6,6 +6,7 @@
 #include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
+#include "platform/token_equal.h"
 
 namespace tarvex {
 
@@ -127,6 +128,60 @@ void print_meta_inner(const Meta& node, TokenStream& out) {
   }
 }
 
+// What a look at a meta beside the tokens it was parsed from finds.
+enum class Match { Same, Differs, NotLooked };
+
+// True when `t` (an identifier, punctuation or group) is the token at `at` of
+// `tokens`, spans and all; moves past it.
+template <class T>
+bool next_is(const T& t, const TokenStream& tokens, std::size_t& at) {
+  if (at >= tokens.size() || !identical_token(t, tokens[at])) return false;
+  ++at;
+  return true;
+}
+
+bool next_is(const Punct2& p, const TokenStream& tokens, std::size_t& at) {
+  return next_is(p.first, tokens, at) && next_is(p.second, tokens, at);
+}
+
+// Whether the path, one without arguments or an invisible group, prints
+// exactly the tokens from `at` (then moves past them).
+Match match_plain_path(const Path& path, const TokenStream& tokens, std::size_t& at) {
+  if (path.group) return Match::NotLooked;
+  for (const PathSegment& seg : path.segments.items) {
+    if (seg.has_args()) return Match::NotLooked;
+  }
+  if (path.leading_colon && !next_is(*path.leading_colon, tokens, at)) return Match::Differs;
+  const Punctuated<PathSegment, Punct2>& segs = path.segments;
+  for (std::size_t i = 0; i < segs.items.size(); ++i) {
+    if (!next_is(segs.items[i].ident, tokens, at)) return Match::Differs;
+    if (i < segs.seps.size() && !next_is(segs.seps[i], tokens, at)) return Match::Differs;
+  }
+  return Match::Same;
+}
+
+// Whether the meta prints exactly `tokens`, found token by token as
+// `print_meta_inner` would print them, without printing. A meta or path in
+// an invisible group and a path with arguments are not looked at.
+Match match_meta(const Meta& node, const TokenStream& tokens) {
+  if (node.group) return Match::NotLooked;
+  std::size_t at = 0;
+  Match path = match_plain_path(node.path(), tokens, at);
+  if (path != Match::Same) return path;
+  if (const MetaList* list = get_if<MetaList>(&node)) {
+    if (!next_is(list->group, tokens, at)) return Match::Differs;
+  } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
+    if (!next_is(nv->eq, tokens, at)) return Match::Differs;
+    const TokenStream& value = nv->value.tokens;
+    if (tokens.size() - at != value.size() ||
+        !identical_tokens(value.data(), value.size(), tokens.data() + at, value.size())) {
+      return Match::Differs;
+    }
+    at += value.size();
+  }
+  return at == tokens.size() ? Match::Same : Match::Differs;
+}
+
 }  // namespace
 
 void to_tokens(const Meta& node, TokenStream& out) {
@@ -142,15 +197,24 @@ void to_tokens(const Meta& node, TokenStream& out) {
 void to_tokens(const Attribute& node, TokenStream& out) {
   out.emplace_back(node.pound);
   if (node.bang) out.emplace_back(*node.bang);
-  if (node.bracket.source) {
+  // Whether the meta prints the bracket's tokens as parsed is mostly seen
+  // without printing it.
+  Match match = Match::Differs;
+  if (node.bracket.source) match = match_meta(node.meta, node.bracket.source->stream());
+  if (match == Match::Same) {
     out.emplace_back(*node.bracket.source);
     return;
   }
+  // Room for the bracket's tokens as parsed, or for `path(...)` or
+  // `path = value` with a short path, at once.
   TokenStream inner;
-  // `path(...)` or `path = value` with a short path, at once.
-  inner.reserve(4);
+  inner.reserve(node.bracket.source ? node.bracket.source->stream().size() : 4);
   to_tokens(node.meta, inner);
-  out.emplace_back(Group(Delimiter::Bracket, std::move(inner), node.bracket.span));
+  if (match == Match::NotLooked) {
+    syntax_internal::emit_group(node.bracket, Delimiter::Bracket, inner, out);
+  } else {
+    out.emplace_back(Group(Delimiter::Bracket, inner, node.bracket.span));
+  }
 }
 
 void to_tokens(const List<Attribute>& attrs, TokenStream& out) {

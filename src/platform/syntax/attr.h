@@ -47,11 +47,6 @@ struct Attribute {
   Span span() const { return pound.span; }
   /// True when the path is exactly the single plain identifier `name`.
   bool path_is(std::string_view name) const { return meta.path().is_ident(name); }
-  /// Replaces the meta; the bracket group is made anew when printed.
-  void set_meta(Meta m) {
-    meta = std::move(m);
-    bracket.touch();
-  }
 };
 
 /// A meta item; its path is mod-style with keywords allowed (`crate = ...`).

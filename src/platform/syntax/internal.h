@@ -44,19 +44,27 @@ void print_punctuated(const Punctuated<T, P>& list, TokenStream& out) {
   print_punctuated(list, out, [](const T& item, TokenStream& o) { to_tokens(item, o); });
 }
 
-/// A node's group: the group as parsed while the node is unchanged, else a
-/// group of delimiter `d` and the node's span around what `inner` prints.
+/// Hands out the group a node printed: `tokens`, what it printed inside its
+/// delimiters, are compared with those of the group as parsed (spans, spacing
+/// and nested groups' origins included); when they are the same the group as
+/// parsed goes to `out`, so an unchanged group stays the input's own, else a
+/// new group of delimiter `d` and the node's span.
+void emit_group(const GroupToken& g, Delimiter d, const TokenStream& tokens, TokenStream& out);
+
+/// Room for what a node prints inside its group: as many tokens as the group
+/// as parsed holds (a short group's at once for a node made anew).
+inline TokenStream group_buffer(const GroupToken& g) {
+  TokenStream tokens;
+  tokens.reserve(g.source ? g.source->stream().size() : 8);
+  return tokens;
+}
+
+/// A node's group: what `inner` prints, handed out by `emit_group`.
 template <class F>
 void print_group(const GroupToken& g, Delimiter d, TokenStream& out, F inner) {
-  if (g.source) {
-    out.emplace_back(*g.source);
-    return;
-  }
-  TokenStream tokens;
-  // Room for a short group's tokens at once, instead of growing one by one.
-  tokens.reserve(8);
+  TokenStream tokens = group_buffer(g);
   inner(tokens);
-  out.emplace_back(Group(d, std::move(tokens), g.span));
+  emit_group(g, d, tokens, out);
 }
 
 /// The delimiters of a group just read: its span, and the group itself.
@@ -69,7 +77,8 @@ inline GroupToken group_token(const Group& g) {
 
 /// `inner` inside invisible groups of the spans of `outer` and of each lone
 /// invisible group within it: how a node that came in such groups (a
-/// `$p:path`, a `$m:meta`) prints after its contents were printed anew.
+/// `$p:path`, a `$m:meta`) prints. When `inner` is what the innermost group
+/// holds, `outer` itself is the answer.
 void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out);
 
 /// A raw identifier, or a plain one that is no keyword and not `_`: a name

@@ -11,30 +11,9 @@ namespace tarvex {
 
 namespace {
 
-// True when an attribute's bracket was marked as edited (`set_meta`).
-bool any_attr_touched(const List<Attribute>& attrs) {
-  for (const Attribute& a : attrs) {
-    if (!a.bracket.source) return true;
-  }
-  return false;
-}
-
-// True when an attribute of any field was marked as edited.
-bool any_field_touched(const Punctuated<Field>& fields) {
-  for (const Field& f : fields.items) {
-    if (any_attr_touched(f.attrs)) return true;
-  }
-  return false;
-}
-
-// Fields in their group: the group as parsed while nothing in it is marked
-// as edited, else built anew around the fields.
-void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
-                const Punctuated<Field>& fields) {
-  if (g.source && !any_field_touched(fields)) {
-    out.emplace_back(*g.source);
-    return;
-  }
+// Fields in their group, handed out by `emit_group`.
+void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
+                        const Punctuated<Field>& fields) {
   TokenStream inner;
   // Room for the group as parsed and an added attribute (`#` and its
   // brackets) per field, so the first field does not grow the stream.
@@ -45,7 +24,7 @@ void push_group(const GroupToken& g, Delimiter d, TokenStream& out,
     // Room for the rest, guessed from the first field's tokens.
     if (i == 0) inner.reserve(inner.size() * fields.items.size() + fields.items.size());
   }
-  out.emplace_back(Group(d, std::move(inner), g.span));
+  syntax_internal::emit_group(g, d, inner, out);
 }
 
 // A name of a struct, enum, variant or field: an identifier that is no
@@ -211,33 +190,15 @@ void print_struct_body(const Generics& generics, const Fields& fields, const Opt
   if (semi) out.emplace_back(*semi);
 }
 
-// True when a variant's attributes or fields were marked as edited: the
-// enum's brace group as parsed no longer holds what the variants print.
-bool any_variant_touched(const Punctuated<Variant>& variants) {
-  for (const Variant& v : variants.items) {
-    if (any_attr_touched(v.attrs)) return true;
-    const GroupToken* g = nullptr;
-    if (const FieldsNamed* n = get_if<FieldsNamed>(&v.fields)) g = &n->brace;
-    if (const FieldsUnnamed* u = get_if<FieldsUnnamed>(&v.fields)) g = &u->paren;
-    if (g && (!g->source || any_field_touched(*v.fields.list()))) return true;
-  }
-  return false;
-}
-
-// The variants in their brace group: as parsed while nothing in it is marked
-// as edited, else built anew.
+// The variants in their brace group, handed out by `emit_group`.
 void print_enum_body(const GroupToken& brace, const Punctuated<Variant>& variants,
                      TokenStream& out) {
-  if (brace.source && !any_variant_touched(variants)) {
-    out.emplace_back(*brace.source);
-    return;
-  }
-  TokenStream inner;
+  TokenStream inner = syntax_internal::group_buffer(brace);
   for (std::size_t i = 0; i < variants.items.size(); ++i) {
     to_tokens(variants.items[i], inner);
     if (i < variants.seps.size()) inner.emplace_back(variants.seps[i]);
   }
-  out.emplace_back(Group(Delimiter::Brace, std::move(inner), brace.span));
+  syntax_internal::emit_group(brace, Delimiter::Brace, inner, out);
 }
 
 }  // namespace
@@ -259,11 +220,6 @@ const Punctuated<Field>* Fields::list() const {
   if (const FieldsNamed* n = get_if<FieldsNamed>(this)) return &n->named;
   if (const FieldsUnnamed* u = get_if<FieldsUnnamed>(this)) return &u->unnamed;
   return nullptr;
-}
-
-void Fields::touch() {
-  if (FieldsNamed* n = get_if<FieldsNamed>(this)) n->brace.touch();
-  if (FieldsUnnamed* u = get_if<FieldsUnnamed>(this)) u->paren.touch();
 }
 
 Result<Visibility> parse_visibility(ParseStream& in) {
@@ -415,9 +371,9 @@ void to_tokens(const Field& node, TokenStream& out) {
 
 void to_tokens(const Fields& node, TokenStream& out) {
   if (const FieldsNamed* n = get_if<FieldsNamed>(&node)) {
-    push_group(n->brace, Delimiter::Brace, out, n->named);
+    print_fields_group(n->brace, Delimiter::Brace, out, n->named);
   } else if (const FieldsUnnamed* u = get_if<FieldsUnnamed>(&node)) {
-    push_group(u->paren, Delimiter::Parenthesis, out, u->unnamed);
+    print_fields_group(u->paren, Delimiter::Parenthesis, out, u->unnamed);
   }
 }
 
@@ -467,7 +423,7 @@ void to_tokens(const DeriveInput& node, TokenStream& out) {
     out.emplace_back(node.ident);
     to_tokens(node.generics, out);
     print_where(node.generics, out);
-    push_group(u->fields.brace, Delimiter::Brace, out, u->fields.named);
+    print_fields_group(u->fields.brace, Delimiter::Brace, out, u->fields.named);
   }
 }
 

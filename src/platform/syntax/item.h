@@ -54,8 +54,6 @@ struct Fields : OneOf<Monostate, FieldsNamed, FieldsUnnamed> {
   /// The fields in declaration order; null for unit fields.
   Punctuated<Field>* list();
   const Punctuated<Field>* list() const;
-  /// Marks the delimiters as edited (call after changing any field).
-  void touch();
 };
 
 /// `#[a] Name`, `Name(A)`, `Name { a: A }`, `Name = 3`.

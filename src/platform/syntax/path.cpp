@@ -9,6 +9,7 @@
 #include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
+#include "platform/token_equal.h"
 
 namespace tarvex {
 
@@ -83,13 +84,28 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
   return Box<Expr>(std::move(value));
 }
 
+void emit_group(const GroupToken& g, Delimiter d, const TokenStream& tokens, TokenStream& out) {
+  if (g.source && g.source->delimiter == d && identical_tokens(tokens, g.source->stream())) {
+    out.emplace_back(*g.source);
+    return;
+  }
+  out.emplace_back(Group(d, tokens, g.span));
+}
+
 void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
   List<Span> spans;
-  for (const Group* g = &outer;;) {
-    spans.push_back(g->span);
-    const TokenStream& ts = g->stream();
+  const Group* innermost = &outer;
+  for (;;) {
+    spans.push_back(innermost->span);
+    const TokenStream& ts = innermost->stream();
     if (ts.size() != 1 || !ts[0].group() || ts[0].group()->delimiter != Delimiter::None) break;
-    g = ts[0].group();
+    innermost = ts[0].group();
+  }
+  // Each group of the chain holds only the next: the same innermost tokens
+  // make the same chain.
+  if (identical_tokens(inner, innermost->stream())) {
+    out.emplace_back(outer);
+    return;
   }
   for (std::size_t i = spans.size(); i-- > 1;) {
     TokenStream wrapped{Group(Delimiter::None, std::move(inner), spans[i])};

@@ -16,12 +16,12 @@ struct TypeParamBound;
 struct LifetimeParam;
 
 /// The delimiters of a node that owns a group. `source` is the group exactly
-/// as parsed; printing hands it back unchanged, which keeps the input's own
-/// group. Code that edits the node's children calls `touch()`.
+/// as parsed; printing hands it back while the node prints the same tokens
+/// inside it, which keeps the input's own group, and makes a group of `span`
+/// around them otherwise.
 struct GroupToken {
   Span span = kCallSite;
   Opt<Group> source;
-  void touch() { source.reset(); }
 };
 
 /// `<'a, T, N = 3>`, with `::` before it in a turbofish.

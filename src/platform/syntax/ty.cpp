@@ -490,34 +490,22 @@ void print_bare_fn_inputs(const TypeBareFn& fn, TokenStream& out) {
   if (v.comma) push(out, *v.comma);
 }
 
-// `((((T))))`: the parentheses printed anew (each edited around an edited
-// type) are made in a loop from the inside out, as they were parsed, so that
-// printing the deepest nest rustc compiles costs a frame, not one per level.
+// `((((T))))`: the parentheses are printed in a loop from the inside out, as
+// they were parsed, so that printing the deepest nest rustc compiles costs a
+// frame, not one per level. Each level's group is handed out by `emit_group`.
 void print_paren_chain(const TypeParen& top, TokenStream& out) {
   List<const TypeParen*> chain{&top};
-  while (!chain.back()->paren.source) {
-    const TypeParen* inner = get_if<TypeParen>(&*chain.back()->elem);
-    if (!inner) break;
+  while (const TypeParen* inner = get_if<TypeParen>(&*chain.back()->elem)) {
     chain.push_back(inner);
   }
-  TokenStream tokens;
-  if (chain.back()->paren.source) {
-    // An unedited group holds what everything inside it prints.
-    tokens.emplace_back(*chain.back()->paren.source);
-    chain.pop_back();
-  } else {
-    to_tokens(*chain.back()->elem, tokens);
-    Group g(Delimiter::Parenthesis, std::move(tokens), chain.back()->paren.span);
-    tokens = TokenStream{std::move(g)};
-    chain.pop_back();
+  TokenStream tokens = syntax_internal::group_buffer(chain.back()->paren);
+  to_tokens(*chain.back()->elem, tokens);
+  for (std::size_t i = chain.size(); i-- > 1;) {
+    TokenStream wrapped;
+    syntax_internal::emit_group(chain[i]->paren, Delimiter::Parenthesis, tokens, wrapped);
+    tokens = wrapped;
   }
-  while (!chain.empty()) {
-    Group g(Delimiter::Parenthesis, std::move(tokens), chain.back()->paren.span);
-    tokens = TokenStream{std::move(g)};
-    chain.pop_back();
-  }
-  out.insert(out.end(), std::make_move_iterator(tokens.begin()),
-             std::make_move_iterator(tokens.end()));
+  syntax_internal::emit_group(top.paren, Delimiter::Parenthesis, tokens, out);
 }
 
 // `<T as Tr>::Name`: the trait's segments print inside the angle brackets.

@@ -172,7 +172,7 @@ TEST(AttrTest, EditedMetaPrintsInPlace) {
   Attribute attr = src.must_parse<Attribute>(parse_outer_attribute);
   Source replacement("skip");
   Path path = replacement.must_parse<Path>(parse_mod_path);
-  attr.set_meta(Meta(path));
+  attr.meta = Meta(path);
   TokenStream printed = tokens_of(attr);
   EXPECT_EQ(print(printed), print(Source("#[skip]").tokens));
   ASSERT_EQ(printed.size(), 2u);
@@ -181,9 +181,11 @@ TEST(AttrTest, EditedMetaPrintsInPlace) {
   EXPECT_EQ(printed[1].span(), src.tokens[1].span());
   EXPECT_EQ(printed[1].group()->stream()[0].span(), replacement.tokens[0].span());
 
-  // A touched bracket with the meta unchanged prints the same tokens.
+  // With the meta unchanged the bracket is the one parsed; forgotten, it is
+  // built anew with the same tokens.
   Attribute same = src.must_parse<Attribute>(parse_outer_attribute);
-  same.bracket.touch();
+  EXPECT_TRUE(same_groups(src.tokens, tokens_of(same)));
+  same.bracket.source.reset();
   expect_same_tokens(src.tokens, tokens_of(same));
   TokenStream meta_tokens;
   to_tokens(same.meta, meta_tokens);

@@ -15,28 +15,29 @@
 namespace tarvex::test {
 namespace {
 
-void touch_attrs(List<Attribute>& attrs) {
-  for (Attribute& a : attrs) a.bracket.touch();
+void drop_attr_sources(List<Attribute>& attrs) {
+  for (Attribute& a : attrs) a.bracket.source.reset();
 }
 
-// Every group of the input marked as edited, so printing builds each one anew
-// from the nodes.
-void touch_all_of(DeriveInput& input) {
-  touch_attrs(input.attrs);
+// Every group of the input forgotten as parsed, so printing builds each one
+// anew from the nodes.
+void drop_all_sources(DeriveInput& input) {
+  drop_attr_sources(input.attrs);
   auto fields = [](Fields& f) {
-    f.touch();
+    if (FieldsNamed* n = get_if<FieldsNamed>(&f)) n->brace.source.reset();
+    if (FieldsUnnamed* u = get_if<FieldsUnnamed>(&f)) u->paren.source.reset();
     if (Punctuated<Field>* list = f.list()) {
       for (Field& field : list->items) {
-        touch_attrs(field.attrs);
-        touch_all(field.ty);
+        drop_attr_sources(field.attrs);
+        drop_sources(field.ty);
       }
     }
   };
   if (DataStruct* s = get_if<DataStruct>(&input.data)) fields(s->fields);
   if (DataEnum* e = get_if<DataEnum>(&input.data)) {
-    e->brace.touch();
+    e->brace.source.reset();
     for (Variant& v : e->variants.items) {
-      touch_attrs(v.attrs);
+      drop_attr_sources(v.attrs);
       fields(v.fields);
     }
   }
@@ -140,8 +141,8 @@ TEST(FragmentTest, GroupedPartsParseAsWrittenOutAndPrintWithTheirGroups) {
     EXPECT_EQ(summary(*b), without_type_groups(summary(*g)));
     // As parsed, and once every node is printed anew: the groups come back
     // where they were, with their spans.
-    EXPECT_TRUE(same_tokens(grouped, tokens_of(*g)));
-    touch_all_of(*g);
+    EXPECT_TRUE(same_groups(grouped, tokens_of(*g)));
+    drop_all_sources(*g);
     EXPECT_TRUE(same_tokens(grouped, tokens_of(*g)));
     EXPECT_TRUE(same_tokens(bare, flatten_invisible(tokens_of(*g))));
   }

@@ -15,31 +15,37 @@
 namespace tarvex::test {
 namespace {
 
-// Every group of the item's fields, attributes and types marked as edited,
-// so printing builds each one anew from the nodes.
-void touch_fields(Fields& fields) {
-  fields.touch();
+// Forgets the group as parsed of fields.
+void drop_group_source(Fields& fields) {
+  if (FieldsNamed* n = get_if<FieldsNamed>(&fields)) n->brace.source.reset();
+  if (FieldsUnnamed* u = get_if<FieldsUnnamed>(&fields)) u->paren.source.reset();
+}
+
+// Every group of the item's fields, attributes and types forgotten as
+// parsed, so printing builds each one anew from the nodes.
+void drop_field_sources(Fields& fields) {
+  drop_group_source(fields);
   if (Punctuated<Field>* list = fields.list()) {
     for (Field& f : list->items) {
-      for (Attribute& a : f.attrs) a.bracket.touch();
-      touch_all(f.ty);
+      for (Attribute& a : f.attrs) a.bracket.source.reset();
+      drop_sources(f.ty);
     }
   }
 }
 
-void touch_input(DeriveInput& input) {
-  for (Attribute& a : input.attrs) a.bracket.touch();
-  if (DataStruct* s = get_if<DataStruct>(&input.data)) touch_fields(s->fields);
+void drop_input_sources(DeriveInput& input) {
+  for (Attribute& a : input.attrs) a.bracket.source.reset();
+  if (DataStruct* s = get_if<DataStruct>(&input.data)) drop_field_sources(s->fields);
   if (DataEnum* e = get_if<DataEnum>(&input.data)) {
-    e->brace.touch();
+    e->brace.source.reset();
     for (Variant& v : e->variants.items) {
-      for (Attribute& a : v.attrs) a.bracket.touch();
-      touch_fields(v.fields);
+      for (Attribute& a : v.attrs) a.bracket.source.reset();
+      drop_field_sources(v.fields);
     }
   }
   if (DataUnion* u = get_if<DataUnion>(&input.data)) {
     Fields f(u->fields);
-    touch_fields(f);
+    drop_field_sources(f);
     u->fields = get<FieldsNamed>(f);
   }
 }
@@ -120,8 +126,8 @@ TEST(ItemTest, DeriveInputsRoundTripTokenForToken) {
     Source src(c.src);
     DeriveInput input = src.must_parse<DeriveInput>(parse_derive_input);
     EXPECT_EQ(shape(input), c.shape);
-    expect_same_tokens(src.tokens, tokens_of(input));
-    touch_input(input);
+    EXPECT_TRUE(same_groups(src.tokens, tokens_of(input)));
+    drop_input_sources(input);
     expect_same_tokens(src.tokens, tokens_of(input));
   }
 }
@@ -136,8 +142,8 @@ TEST(ItemTest, StructAndEnumItemsRoundTrip) {
     SCOPED_TRACE(text);
     Source src(text);
     ItemStruct item = src.must_parse<ItemStruct>(parse_item_struct);
-    expect_same_tokens(src.tokens, tokens_of(item));
-    touch_fields(item.fields);
+    EXPECT_TRUE(same_groups(src.tokens, tokens_of(item)));
+    drop_field_sources(item.fields);
     expect_same_tokens(src.tokens, tokens_of(item));
   }
   const char* enums[] = {
@@ -148,9 +154,9 @@ TEST(ItemTest, StructAndEnumItemsRoundTrip) {
     SCOPED_TRACE(text);
     Source src(text);
     ItemEnum item = src.must_parse<ItemEnum>(parse_item_enum);
-    expect_same_tokens(src.tokens, tokens_of(item));
-    item.brace.touch();
-    for (Variant& v : item.variants.items) touch_fields(v.fields);
+    EXPECT_TRUE(same_groups(src.tokens, tokens_of(item)));
+    item.brace.source.reset();
+    for (Variant& v : item.variants.items) drop_field_sources(v.fields);
     expect_same_tokens(src.tokens, tokens_of(item));
   }
 }
@@ -233,7 +239,6 @@ TEST(ItemTest, EditedFieldsPrintInPlace) {
   Punctuated<Field>& fields = *item.fields.list();
   fields.items[0].attrs.push_back(attr);
   fields.items[1].attrs.clear();
-  item.fields.touch();
   TokenStream printed = tokens_of(item);
   EXPECT_EQ(print(printed),
             print(Source("#[x] pub struct S { #[serde(skip)] a: u8, pub b: u16, }").tokens));
@@ -248,22 +253,19 @@ TEST(ItemTest, EditedFieldsPrintInPlace) {
   EXPECT_EQ(inner[2].span(), src.tokens.back().group()->stream()[0].span());
   EXPECT_EQ(src.where(fields.items[0].span()), "1:1");
 
-  // The same in an enum: only the variant's fields are marked, and the enum
-  // prints the edit.
+  // The same in an enum: nothing is marked, and the enum prints the edit.
   Source e("enum E { A(u8), B { #[y] b: u8 } }");
   ItemEnum en = e.must_parse<ItemEnum>(parse_item_enum);
   en.variants.items[0].fields.list()->items[0].attrs.push_back(attr);
-  en.variants.items[0].fields.touch();
   en.variants.items[1].fields.list()->items[0].attrs.clear();
-  en.variants.items[1].fields.touch();
   EXPECT_EQ(print(tokens_of(en)),
             print(Source("enum E { A(#[serde(skip)] u8), B { b: u8 } }").tokens));
 
-  // A replaced meta is seen even without marking the fields.
+  // A replaced meta is seen.
   Source m("struct S { #[a] x: u8 }");
   ItemStruct ms = m.must_parse<ItemStruct>(parse_item_struct);
   Path path = Source("b").must_parse<Path>(parse_mod_path);
-  ms.fields.list()->items[0].attrs[0].set_meta(Meta(path));
+  ms.fields.list()->items[0].attrs[0].meta = Meta(path);
   EXPECT_EQ(print(tokens_of(ms)), print(Source("struct S { #[b] x: u8 }").tokens));
 }
 

@@ -245,134 +245,136 @@ inline std::string dump(const WhereClause& w) {
          dump_detail::list(w.predicates, ", ", [](const WherePredicate& p) { return dump(p); });
 }
 
-// Marking groups as edited: printing then builds every group of the tree anew
-// from its children (attributes and expressions are left as they are).
-inline void touch_all(Type& ty);
-inline void touch_all(Path& path);
-inline void touch_all(TypeParamBound& bound);
-inline void touch_all(GenericArgument& arg);
+// Forgetting the groups as parsed: printing then builds every group of the
+// tree anew from its children, as for nodes a macro made (attributes and
+// expressions are left as they are).
+inline void drop_sources(Type& ty);
+inline void drop_sources(Path& path);
+inline void drop_sources(TypeParamBound& bound);
+inline void drop_sources(GenericArgument& arg);
 
-inline void touch_all(Punctuated<TypeParamBound>& bounds) {
-  for (TypeParamBound& b : bounds.items) touch_all(b);
+inline void drop_sources(Punctuated<TypeParamBound>& bounds) {
+  for (TypeParamBound& b : bounds.items) drop_sources(b);
 }
 
 namespace dump_detail {
 
-inline void touch_return(ReturnType& r) {
-  if (r.ty) touch_all(**r.ty);
+inline void drop_return_sources(ReturnType& r) {
+  if (r.ty) drop_sources(**r.ty);
 }
 
-inline void touch_angle(AngleBracketedArgs& a) {
-  for (GenericArgument& arg : a.args.items) touch_all(arg);
+inline void drop_angle_sources(AngleBracketedArgs& a) {
+  for (GenericArgument& arg : a.args.items) drop_sources(arg);
 }
 
-struct Toucher {
+struct SourceDropper {
   void operator()(TypeArray& t) const {
-    t.bracket.touch();
-    touch_all(*t.elem);
+    t.bracket.source.reset();
+    drop_sources(*t.elem);
   }
   void operator()(Box<TypeBareFn>& t) const { (*this)(*t); }
   void operator()(TypeBareFn& t) const {
-    t.paren.touch();
-    for (BareFnArg& a : t.inputs.items) touch_all(*a.ty);
-    touch_return(t.output);
+    t.paren.source.reset();
+    for (BareFnArg& a : t.inputs.items) drop_sources(*a.ty);
+    drop_return_sources(t.output);
   }
   void operator()(TypeGroup& t) const {
-    t.group.touch();
-    touch_all(*t.elem);
+    t.group.source.reset();
+    drop_sources(*t.elem);
   }
   void operator()(TypeImplTrait& t) const {
-    for (TypeParamBound& b : t.bounds.items) touch_all(b);
+    for (TypeParamBound& b : t.bounds.items) drop_sources(b);
   }
   void operator()(TypeInfer&) const {}
-  void operator()(TypeMacro& t) const { touch_all(t.path); }
+  void operator()(TypeMacro& t) const { drop_sources(t.path); }
   void operator()(TypeNever&) const {}
   void operator()(TypeParen& t) const {
-    t.paren.touch();
-    touch_all(*t.elem);
+    t.paren.source.reset();
+    drop_sources(*t.elem);
   }
   void operator()(TypePath& t) const {
-    if (t.qself) touch_all(*t.qself->ty);
-    touch_all(t.path);
+    if (t.qself) drop_sources(*t.qself->ty);
+    drop_sources(t.path);
   }
-  void operator()(TypePtr& t) const { touch_all(*t.elem); }
-  void operator()(TypeReference& t) const { touch_all(*t.elem); }
+  void operator()(TypePtr& t) const { drop_sources(*t.elem); }
+  void operator()(TypeReference& t) const { drop_sources(*t.elem); }
   void operator()(TypeSlice& t) const {
-    t.bracket.touch();
-    touch_all(*t.elem);
+    t.bracket.source.reset();
+    drop_sources(*t.elem);
   }
   void operator()(TypeTraitObject& t) const {
-    for (TypeParamBound& b : t.bounds.items) touch_all(b);
+    for (TypeParamBound& b : t.bounds.items) drop_sources(b);
   }
   void operator()(TypeTuple& t) const {
-    t.paren.touch();
-    for (Type& e : t.elems.items) touch_all(e);
+    t.paren.source.reset();
+    for (Type& e : t.elems.items) drop_sources(e);
   }
   void operator()(TypeVerbatim&) const {}
 };
 
 }  // namespace dump_detail
 
-inline void touch_all(Type& ty) { visit(dump_detail::Toucher{}, ty); }
+inline void drop_sources(Type& ty) { visit(dump_detail::SourceDropper{}, ty); }
 
-inline void touch_all(Path& path) {
+inline void drop_sources(Path& path) {
   for (PathSegment& seg : path.segments.items) {
     if (AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
-      dump_detail::touch_angle(*a);
+      dump_detail::drop_angle_sources(*a);
     } else if (ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
-      p->paren.touch();
-      for (Type& t : p->inputs.items) touch_all(t);
-      dump_detail::touch_return(p->output);
+      p->paren.source.reset();
+      for (Type& t : p->inputs.items) drop_sources(t);
+      dump_detail::drop_return_sources(p->output);
     }
   }
 }
 
-inline void touch_all(TypeParamBound& bound) {
+inline void drop_sources(TypeParamBound& bound) {
   if (TraitBound* b = get_if<TraitBound>(&bound)) {
-    if (b->paren) b->paren->touch();
-    touch_all(b->path);
+    if (b->paren) b->paren->source.reset();
+    drop_sources(b->path);
   }
 }
 
-inline void touch_all(GenericArgument& arg) {
-  if (Type* ty = get_if<Type>(&arg)) touch_all(*ty);
+inline void drop_sources(GenericArgument& arg) {
+  if (Type* ty = get_if<Type>(&arg)) drop_sources(*ty);
   if (AssocType* at = get_if<AssocType>(&arg)) {
-    if (at->generics) dump_detail::touch_angle(*at->generics);
-    touch_all(*at->ty);
+    if (at->generics) dump_detail::drop_angle_sources(*at->generics);
+    drop_sources(*at->ty);
   }
   if (Box<Constraint>* boxed = get_if<Box<Constraint>>(&arg)) {
     Constraint* c = &**boxed;
-    if (c->generics) dump_detail::touch_angle(*c->generics);
-    touch_all(c->bounds);
+    if (c->generics) dump_detail::drop_angle_sources(*c->generics);
+    drop_sources(c->bounds);
   }
 }
 
-inline void touch_all(GenericParam& param) {
+inline void drop_sources(GenericParam& param) {
   if (TypeParam* p = get_if<TypeParam>(&param)) {
-    touch_all(p->bounds);
-    if (p->default_type) touch_all(*p->default_type);
+    drop_sources(p->bounds);
+    if (p->default_type) drop_sources(*p->default_type);
   }
-  if (ConstParam* p = get_if<ConstParam>(&param)) touch_all(p->ty);
+  if (ConstParam* p = get_if<ConstParam>(&param)) drop_sources(p->ty);
 }
 
-inline void touch_all(Generics& g) {
-  for (GenericParam& p : g.params.items) touch_all(p);
+inline void drop_sources(Generics& g) {
+  for (GenericParam& p : g.params.items) drop_sources(p);
 }
 
-inline void touch_all(WherePredicate& pred) {
+inline void drop_sources(WherePredicate& pred) {
   if (PredicateType* p = get_if<PredicateType>(&pred)) {
-    touch_all(p->bounded_ty);
-    touch_all(p->bounds);
+    drop_sources(p->bounded_ty);
+    drop_sources(p->bounds);
   }
 }
 
-inline void touch_all(WhereClause& w) {
-  for (WherePredicate& p : w.predicates.items) touch_all(p);
+inline void drop_sources(WhereClause& w) {
+  for (WherePredicate& p : w.predicates.items) drop_sources(p);
 }
 
 /// Parses all of `text` with `parse`, then checks the node's dump against
 /// `want` and that printing it gives back exactly the input tokens, first as
-/// parsed and again with every group rebuilt from its children.
+/// parsed (each group the input's own) and again with every group rebuilt
+/// from its children.
 template <class T, class F>
 void expect_parse(const char* text, F parse, const std::string& want) {
   SCOPED_TRACE(text);
@@ -381,8 +383,8 @@ void expect_parse(const char* text, F parse, const std::string& want) {
   ASSERT_TRUE(r.ok()) << src.describe(r.error());
   T node = std::move(r).value();
   EXPECT_EQ(dump(node), want);
-  EXPECT_TRUE(same_tokens(src.tokens, tokens_of(node)));
-  touch_all(node);
+  EXPECT_TRUE(same_groups(src.tokens, tokens_of(node)));
+  drop_sources(node);
   EXPECT_TRUE(same_tokens(src.tokens, tokens_of(node))) << "with groups rebuilt";
 }
 

@@ -141,8 +141,8 @@ TEST(TypeTest, InvisibleGroupHoldsAType) {
   ASSERT_TRUE(r.ok()) << r.error().first().text;
   EXPECT_EQ(dump(*r), "group(Vec<u8>)");
   EXPECT_EQ(r->span(), 10u);
-  EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
-  touch_all(*r);
+  EXPECT_TRUE(same_groups(tokens, tokens_of(*r)));
+  drop_sources(*r);
   EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
 }
 
@@ -291,9 +291,11 @@ TEST(TypeTest, DeepGroupsAreAnError) {
           ++levels;
         }
         EXPECT_EQ(levels, depth);
-        EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
-        // Every group edited: printed anew, in the same groups.
-        for (Type* t = &*r; TypeParen* p = get_if<TypeParen>(t); t = &*p->elem) p->paren.touch();
+        EXPECT_TRUE(same_groups(tokens, tokens_of(*r)));
+        // Every group as parsed forgotten: printed anew, in the same groups.
+        for (Type* t = &*r; TypeParen* p = get_if<TypeParen>(t); t = &*p->elem) {
+          p->paren.source.reset();
+        }
         EXPECT_TRUE(same_tokens(tokens, tokens_of(*r)));
       } else {
         ASSERT_FALSE(r.ok());
@@ -312,8 +314,6 @@ TEST(TypeTest, EditedChildrenPrintInRebuiltGroups) {
   TypeTuple& tuple = get<TypeTuple>(ty);
   Source repl("Same");
   tuple.elems.items[1] = repl.must_parse<Type>(parse_type);
-  EXPECT_EQ(token_text(tokens_of(ty)), "(u8, _)") << "source kept until touched";
-  tuple.paren.touch();
   TokenStream out = tokens_of(ty);
   EXPECT_EQ(token_text(out), "(u8, Same)");
   ASSERT_EQ(out.size(), 1u);
