@@ -54,13 +54,9 @@ constexpr std::size_t kHoleRoom = 8;
 }  // namespace
 
 const TokenStream** Template::resolve(const std::vector<Hole>& holes, const TokenStream** room,
-                                      std::size_t room_size,
-                                      std::vector<const TokenStream*>& more) const {
-  const TokenStream** values = room;
-  if (names_.size() > room_size) {
-    more.resize(names_.size());
-    values = more.data();
-  }
+                                      std::size_t room_size) const {
+  const TokenStream** values =
+      names_.size() <= room_size ? room : arena_array<const TokenStream*>(names_.size());
   for (std::size_t i = 0; i < names_.size(); ++i) {
     values[i] = nullptr;
     for (const Hole& h : holes) {
@@ -89,8 +85,7 @@ Template::Template(std::string_view text, std::vector<std::pair<std::string, Tok
   std::vector<Hole> holes;
   for (const auto& p : presets_) holes.push_back(Hole{p.first, &p.second});
   const TokenStream* room[kHoleRoom];
-  std::vector<const TokenStream*> more;
-  prefill(parts_, resolve(holes, room, kHoleRoom, more));
+  prefill(parts_, resolve(holes, room, kHoleRoom));
 }
 
 bool Template::prefill(std::vector<Part>& parts, Values presets) {
@@ -110,6 +105,14 @@ bool Template::prefill(std::vector<Part>& parts, Values presets) {
     }
   }
   return all;
+}
+
+std::size_t Template::name_index(std::string_view name) {
+  for (std::size_t k = 0; k < names_.size(); ++k) {
+    if (names_[k] == name) return k;
+  }
+  names_.push_back(Text(name));
+  return names_.size() - 1;
 }
 
 // The parts of one level: runs between the holes and the groups that hold
@@ -133,12 +136,7 @@ std::vector<Template::Part> Template::split(const TokenStream& tokens, std::size
       end_run(i);
       Part p;
       p.kind = Part::Kind::Hole;
-      std::string_view name = tokens[i + 1].ident()->text;
-      p.hole = names_.size();
-      for (std::size_t k = 0; k < names_.size(); ++k) {
-        if (names_[k] == name) p.hole = k;
-      }
-      if (p.hole == names_.size()) names_.emplace_back(name);
+      p.hole = name_index(tokens[i + 1].ident()->text);
       parts.push_back(std::move(p));
       run = i + 2;
       ++i;
@@ -209,8 +207,7 @@ void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts, V
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
   const TokenStream* room[kHoleRoom];
-  std::vector<const TokenStream*> more;
-  Values values = resolve(holes, room, kHoleRoom, more);
+  Values values = resolve(holes, room, kHoleRoom);
   TokenStream out;
   out.reserve(filled_size(parts_, fixed_, values));
   // The prefilled groups stand only when every preset hole gets its preset.

@@ -65,9 +65,12 @@ class Template {
   using Values = const TokenStream* const*;
 
   std::vector<Part> split(const TokenStream& tokens, std::size_t& fixed);
-  /// `values` for `holes`, in `room` when it has space for every name.
+  /// The index of hole name `name` in `names_`, which gains it when new.
+  std::size_t name_index(std::string_view name);
+  /// `values` for `holes`: in `room` when it has space for every name, else
+  /// in the current arena.
   const TokenStream** resolve(const std::vector<Hole>& holes, const TokenStream** room,
-                              std::size_t room_size, std::vector<const TokenStream*>& more) const;
+                              std::size_t room_size) const;
   static void fill(const TokenStream& tokens, const std::vector<Part>& parts, Values values,
                    bool use_prefilled, TokenStream& out);
   /// Marks the groups whose holes all have presets (true when all of
@@ -77,7 +80,7 @@ class Template {
 
   TokenStream tokens_;
   /// The distinct hole names, in order of first use.
-  std::vector<std::string> names_;
+  List<Text> names_;
   std::vector<Part> parts_;
   std::size_t fixed_ = 0;
   std::vector<std::pair<std::string, TokenStream>> presets_;
