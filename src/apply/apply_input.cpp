@@ -1,8 +1,14 @@
 #include "apply/apply_input.h"
 
+#include <cstddef>
+#include <type_traits>
+
 #include "options/record.h"
 
 namespace tarvex {
+
+static_assert(std::is_standard_layout<ApplyContainerOptions>::value, "read by offset");
+
 namespace {
 
 // An option is `key = value`: the token after the next is an `=` that does
@@ -51,10 +57,11 @@ Result<ApplyInput> parse_apply_input(const TokenStream& args) {
 
 Result<ApplyContainerOptions, OptionError> ApplyContainerOptions::from_list(
     const std::vector<OptionItem>& metas) {
-  static const OptionRecord<ApplyContainerOptions> kRecord({
-      {"crate", &ApplyContainerOptions::crate_path},
-  });
-  return kRecord.from_list(metas);
+  static const OptionEntry kEntries[] = {
+      {"crate", ValueKind::Path, offsetof(ApplyContainerOptions, crate_path)},
+  };
+  static const OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
+  return read_record<ApplyContainerOptions>(kTable, metas);
 }
 
 }  // namespace tarvex

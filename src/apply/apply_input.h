@@ -27,7 +27,7 @@ struct ApplyInput {
 
 /// apply's own container options: only `crate` (`serde_as` has more).
 struct ApplyContainerOptions {
-  std::optional<Path> crate_path;
+  Opt<Path> crate_path;
 
   /// Reads the options; every problem is reported together.
   static Result<ApplyContainerOptions, OptionError> from_list(const std::vector<OptionItem>& metas);

@@ -71,13 +71,35 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
 
   TokenStream krate = tokens_of(crate_path);
   const std::vector<Hole> krate_hole{{"krate", &krate}};
-  // Built from fixed text and a path that already parsed, so these hold for
-  // any input; an error is still passed on rather than assumed away.
+  // The bounds' tokens go into the where clause as they are when they are
+  // known to print as they came: the templates' with the default path or a
+  // plain one. Any other path is parsed in. Built from fixed text and a path
+  // that already parsed, so the parses hold for any input; an error is still
+  // passed on rather than assumed away.
+  static const TokenStream kDefaultBoundTokens[] = {
+      made_permanent([&] {
+        return kFromStrBound.expand({{"krate", &default_krate}});
+      }),
+      made_permanent([&] {
+        return kErrDisplayBound.expand({{"krate", &default_krate}});
+      }),
+  };
+  TokenStream bounds[2];
+  const TokenStream* extra[2] = {nullptr, nullptr};
+  std::size_t extra_count = 0;
   if (identical_tokens(krate, default_krate)) {
     for (const Result<WherePredicate>& bound : kDefaultBounds) {
       if (!bound.ok()) return bound.error();
-      add_where_predicate(input.generics, bound.value());
     }
+    extra[0] = &kDefaultBoundTokens[0];
+    extra[1] = &kDefaultBoundTokens[1];
+    extra_count = 2;
+  } else if (is_plain_path_tokens(krate)) {
+    bounds[0] = kFromStrBound.expand(krate_hole);
+    bounds[1] = kErrDisplayBound.expand(krate_hole);
+    extra[0] = &bounds[0];
+    extra[1] = &bounds[1];
+    extra_count = 2;
   } else {
     for (const Template* bound : {&kFromStrBound, &kErrDisplayBound}) {
       Status added = add_where_predicate_tokens(input.generics, bound->expand(krate_hole));
@@ -91,7 +113,7 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
   TokenStream ty_generics;
   to_tokens(split.ty_generics, ty_generics);
   TokenStream where_clause;
-  where_clause_to_tokens(split.where_clause, where_clause);
+  where_clause_to_tokens_with(split.where_clause, extra, extra_count, where_clause);
   TokenStream ident{input.ident};
 
   return kImpl.expand({

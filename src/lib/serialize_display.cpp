@@ -35,11 +35,20 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   });
 
   TokenStream krate = tokens_of(crate_path);
-  // Built from fixed text and a path that already parsed, so this holds for
-  // any input; an error is still passed on rather than assumed away.
+  // The bound's tokens go into the where clause as they are when they are
+  // known to print as they came: the template's with the default path or a
+  // plain one. Any other path is parsed in, and its error passed on.
+  static const TokenStream kDefaultBoundTokens = made_permanent([&] {
+    return kDisplayBound.expand({{"krate", &default_krate}});
+  });
+  TokenStream bound;
+  const TokenStream* extra = nullptr;
   if (identical_tokens(krate, default_krate)) {
     if (!kDefaultBound.ok()) return kDefaultBound.error();
-    add_where_predicate(input.generics, kDefaultBound.value());
+    extra = &kDefaultBoundTokens;
+  } else if (is_plain_path_tokens(krate)) {
+    bound = kDisplayBound.expand({{"krate", &krate}});
+    extra = &bound;
   } else {
     Status added =
         add_where_predicate_tokens(input.generics, kDisplayBound.expand({{"krate", &krate}}));
@@ -52,7 +61,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   TokenStream ty_generics;
   to_tokens(split.ty_generics, ty_generics);
   TokenStream where_clause;
-  where_clause_to_tokens(split.where_clause, where_clause);
+  where_clause_to_tokens_with(split.where_clause, &extra, extra ? 1 : 0, where_clause);
   TokenStream ident{input.ident};
 
   return kImpl.expand({

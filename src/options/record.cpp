@@ -1,64 +1,128 @@
 // The record reader's loop over items and attributes.
 #include "options/record.h"
 
+#include <cstdint>
+
 #include "diagnostics/diagnostics.h"
 
 namespace tarvex {
+namespace {
 
-RecordReader::RecordReader(const std::vector<OptionDecl>& options, UnknownKeys unknown)
-    : options_(&options),
-      unknown_(unknown),
-      seen_(options.size(), false),
-      values_(options.size()) {}
+// The state of one reading: which options were seen, and the errors so far.
+struct Reading {
+  Reading(const OptionTable& t, void* r) : table(t), record(static_cast<char*>(r)) {}
+
+  const OptionTable& table;
+  char* record;
+  std::uint32_t seen = 0;
+  std::vector<OptionError> errors;
+};
+
+// True when `path` is the one segment that `key` spells as written (a raw
+// identifier with its `r#`). Like `Path::key()`, without making the text.
+bool path_has_key(const Path& path, std::string_view key) {
+  if (path.segments.size() != 1) return false;
+  const Ident& ident = path.segments.items[0].ident;
+  if (!ident.raw) return ident.text == key;
+  return key.size() == ident.text.size() + 2 && key.substr(0, 2) == "r#" &&
+         ident.text == key.substr(2);
+}
+
+// Moves `value` into the member of kind `kind` at `slot`.
+void store(ValueKind kind, OptionValue& value, char* slot) {
+  switch (kind) {
+    case ValueKind::Type:
+      if (Type* v = get_if<Type>(&value)) *reinterpret_cast<Opt<Type>*>(slot) = *v;
+      return;
+    case ValueKind::Path:
+      if (Path* v = get_if<Path>(&value)) *reinterpret_cast<Opt<Path>*>(slot) = *v;
+      return;
+    case ValueKind::String:
+      if (Text* v = get_if<Text>(&value)) *reinterpret_cast<Opt<Text>*>(slot) = *v;
+      return;
+    case ValueKind::Boolean:
+      if (bool* v = get_if<bool>(&value)) *reinterpret_cast<Opt<bool>*>(slot) = *v;
+      return;
+    case ValueKind::Flag:
+      if (Flag* v = get_if<Flag>(&value)) *reinterpret_cast<Flag*>(slot) = *v;
+      return;
+    case ValueKind::WordOrString:
+      if (WordOrString* v = get_if<WordOrString>(&value)) {
+        *reinterpret_cast<Opt<WordOrString>*>(slot) = *v;
+      }
+      return;
+  }
+}
 
 // One item: a literal, a declared key (first time or again), or another key.
-void RecordReader::read_item(const OptionItem& item) {
+void read_item(Reading& r, const OptionItem& item) {
   if (const OptionLit* lit = item.literal()) {
-    errors_.push_back(
+    r.errors.push_back(
         OptionError::unsupported_format(std::string(text::kFormatLiteral)).with_span(lit->span()));
     return;
   }
   const Meta& meta = *item.meta();
-  std::string key = meta.path().key();
-  for (std::size_t i = 0; i < options_->size(); ++i) {
-    const OptionDecl& decl = (*options_)[i];
-    if (decl.key != key) continue;
-    if (seen_[i]) {
-      errors_.push_back(OptionError::duplicate_field(key).with_span(item.span()));
+  const Path& path = meta.path();
+  const OptionTable& table = r.table;
+  for (std::size_t i = 0; i < table.count; ++i) {
+    const OptionEntry& entry = table.entries[i];
+    if (!path_has_key(path, entry.key)) continue;
+    std::uint32_t bit = std::uint32_t{1} << i;
+    if (r.seen & bit) {
+      r.errors.push_back(
+          OptionError::duplicate_field(std::string(entry.key)).with_span(item.span()));
       return;
     }
-    seen_[i] = true;
-    Result<OptionValue, OptionError> value = read_value(meta, decl.kind);
+    r.seen |= bit;
+    Result<OptionValue, OptionError> value = read_value(meta, entry.kind);
     if (value.ok()) {
-      values_[i] = std::move(value).value();
+      store(entry.kind, value.value(), r.record + entry.offset);
     } else {
-      errors_.push_back(std::move(value).error().with_span(item.span()).at(key));
+      r.errors.push_back(
+          std::move(value).error().with_span(item.span()).at(std::string(entry.key)));
     }
     return;
   }
-  if (unknown_ == UnknownKeys::Skip) return;
+  if (table.unknown == UnknownKeys::Skip) return;
   std::vector<std::string_view> alternatives;
-  for (const OptionDecl& decl : *options_) alternatives.push_back(decl.key);
-  errors_.push_back(OptionError::unknown_field_among(key, alternatives).with_span(item.span()));
+  alternatives.reserve(table.count);
+  for (std::size_t i = 0; i < table.count; ++i) alternatives.push_back(table.entries[i].key);
+  r.errors.push_back(
+      OptionError::unknown_field_among(path.key(), alternatives).with_span(item.span()));
 }
 
-void RecordReader::read_items(const std::vector<OptionItem>& items) {
-  for (const OptionItem& item : items) read_item(item);
+void read_items(Reading& r, const std::vector<OptionItem>& items) {
+  for (const OptionItem& item : items) read_item(r, item);
 }
 
-void RecordReader::read_attributes(std::string_view name, const List<Attribute>& attrs) {
-  if (name.empty()) return;
+std::optional<OptionError> finish(Reading& r) {
+  if (r.errors.empty()) return std::nullopt;
+  return OptionError::from_list(std::move(r.errors));
+}
+
+}  // namespace
+
+std::optional<OptionError> read_options(const OptionTable& table,
+                                        const std::vector<OptionItem>& items, void* record) {
+  Reading r(table, record);
+  read_items(r, items);
+  return finish(r);
+}
+
+std::optional<OptionError> read_options(const OptionTable& table, const List<Attribute>& attrs,
+                                        void* record) {
+  Reading r(table, record);
+  if (table.attribute.empty()) return std::nullopt;
   for (const Attribute& attr : attrs) {
-    if (attr.bang || !attr.path_is(name)) continue;
+    if (attr.bang || !attr.path_is(table.attribute)) continue;
     Result<std::vector<OptionItem>, OptionError> items = attribute_option_list(attr);
     if (!items.ok()) {
-      errors_.push_back(std::move(items).error());
+      r.errors.push_back(std::move(items).error());
       continue;
     }
-    read_items(items.value());
+    read_items(r, items.value());
   }
+  return finish(r);
 }
-
-OptionError RecordReader::take_error() { return OptionError::from_list(std::move(errors_)); }
 
 }  // namespace tarvex

@@ -225,7 +225,7 @@ class List {
   }
   template <class It>
   List(It first, It last) {
-    for (; first != last; ++first) push_back(*first);
+    append_range(first, last);
   }
 
   /// A list with the same elements in a block of its own, for a copy whose
@@ -297,7 +297,7 @@ class List {
   T* insert(const T* pos, It first, It last) {
     std::size_t at = static_cast<std::size_t>(pos - data_);
     if (at == size_) {
-      for (; first != last; ++first) push_back(*first);
+      append_range(first, last);
       return data_ + at;
     }
     List out;
@@ -330,6 +330,23 @@ class List {
     new (data_ + size_) T(value);
     ++size_;
     list_detail::used(data_) = size_;
+  }
+  // Appends `[first, last)`; a range of elements gets its room at once. The
+  // range may be this list's own: growing never frees the old block.
+  template <class It>
+  void append_range(It first, It last) {
+    if constexpr (std::is_convertible<It, const T*>::value) {
+      const T* from = first;
+      std::size_t n = static_cast<std::size_t>(static_cast<const T*>(last) - from);
+      if (n == 0) return;
+      reserve(size_ + n);
+      T* to = data_ + size_;
+      for (std::size_t i = 0; i < n; ++i) new (to + i) T(from[i]);
+      size_ += static_cast<std::uint32_t>(n);
+      list_detail::used(data_) = size_;
+    } else {
+      for (; first != last; ++first) push_back(*first);
+    }
   }
   void append_grow(const T& value) {
     if (!room()) regrow(size_ + 1);

@@ -48,14 +48,26 @@ TokenStream to_template(const TokenStream& tokens, const SourceMap& map) {
   return out;
 }
 
-const TokenStream* find_hole(const std::vector<Hole>& holes, std::string_view name) {
-  for (const Hole& h : holes) {
-    if (h.name == name) return h.tokens;
-  }
-  return nullptr;
-}
+// Room for the values of this many hole names without allocating.
+constexpr std::size_t kHoleRoom = 8;
 
 }  // namespace
+
+const TokenStream** Template::resolve(const std::vector<Hole>& holes, const TokenStream** room,
+                                      std::size_t room_size) const {
+  const TokenStream** values =
+      names_.size() <= room_size ? room : arena_array<const TokenStream*>(names_.size());
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    values[i] = nullptr;
+    for (const Hole& h : holes) {
+      if (h.name == names_[i]) {
+        values[i] = h.tokens;
+        break;
+      }
+    }
+  }
+  return values;
+}
 
 Template::Template(std::string_view text) {
   // The text is the engine's own and always lexes; should it not, the
@@ -72,14 +84,15 @@ Template::Template(std::string_view text, std::vector<std::pair<std::string, Tok
   presets_ = std::move(presets);
   std::vector<Hole> holes;
   for (const auto& p : presets_) holes.push_back(Hole{p.first, &p.second});
-  prefill(parts_, holes);
+  const TokenStream* room[kHoleRoom];
+  prefill(parts_, resolve(holes, room, kHoleRoom));
 }
 
-bool Template::prefill(std::vector<Part>& parts, const std::vector<Hole>& presets) {
+bool Template::prefill(std::vector<Part>& parts, Values presets) {
   bool all = true;
   for (Part& p : parts) {
     if (p.kind == Part::Kind::Hole) {
-      all = all && find_hole(presets, p.name) != nullptr;
+      all = all && presets[p.hole] != nullptr;
     } else if (p.kind == Part::Kind::Group) {
       p.preset_only = prefill(p.inner, presets);
       if (p.preset_only) {
@@ -92,6 +105,14 @@ bool Template::prefill(std::vector<Part>& parts, const std::vector<Hole>& preset
     }
   }
   return all;
+}
+
+std::size_t Template::name_index(std::string_view name) {
+  for (std::size_t k = 0; k < names_.size(); ++k) {
+    if (names_[k] == name) return k;
+  }
+  names_.push_back(Text(name));
+  return names_.size() - 1;
 }
 
 // The parts of one level: runs between the holes and the groups that hold
@@ -115,7 +136,7 @@ std::vector<Template::Part> Template::split(const TokenStream& tokens, std::size
       end_run(i);
       Part p;
       p.kind = Part::Kind::Hole;
-      p.name = tokens[i + 1].ident()->text;
+      p.hole = name_index(tokens[i + 1].ident()->text);
       parts.push_back(std::move(p));
       run = i + 2;
       ++i;
@@ -143,21 +164,21 @@ std::vector<Template::Part> Template::split(const TokenStream& tokens, std::size
 
 // The number of tokens `fill` appends for `parts`.
 std::size_t Template::filled_size(const std::vector<Part>& parts, std::size_t fixed,
-                                  const std::vector<Hole>& holes) {
+                                  Values values) {
   std::size_t n = fixed;
   for (const Part& p : parts) {
     if (p.kind == Part::Kind::Group) {
       ++n;
     } else if (p.kind == Part::Kind::Hole) {
-      if (const TokenStream* value = find_hole(holes, p.name)) n += value->size();
+      if (const TokenStream* value = values[p.hole]) n += value->size();
     }
   }
   return n;
 }
 
 // Appends the level `tokens`, split into `parts`, with every hole filled.
-void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
-                    const std::vector<Hole>& holes, bool use_prefilled, TokenStream& out) {
+void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts, Values values,
+                    bool use_prefilled, TokenStream& out) {
   for (const Part& p : parts) {
     switch (p.kind) {
       case Part::Kind::Run:
@@ -165,7 +186,7 @@ void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
                    tokens.begin() + static_cast<std::ptrdiff_t>(p.end));
         break;
       case Part::Kind::Hole:
-        if (const TokenStream* value = find_hole(holes, p.name)) {
+        if (const TokenStream* value = values[p.hole]) {
           out.insert(out.end(), value->begin(), value->end());
         }
         break;
@@ -175,8 +196,8 @@ void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
           break;
         }
         TokenStream inner;
-        inner.reserve(filled_size(p.inner, p.fixed, holes));
-        fill(p.group->stream(), p.inner, holes, use_prefilled, inner);
+        inner.reserve(filled_size(p.inner, p.fixed, values));
+        fill(p.group->stream(), p.inner, values, use_prefilled, inner);
         out.push_back(Group(p.group->delimiter, std::move(inner), p.group->span));
         break;
       }
@@ -185,15 +206,23 @@ void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts,
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
+  const TokenStream* room[kHoleRoom];
+  Values values = resolve(holes, room, kHoleRoom);
   TokenStream out;
-  out.reserve(filled_size(parts_, fixed_, holes));
+  out.reserve(filled_size(parts_, fixed_, values));
   // The prefilled groups stand only when every preset hole gets its preset.
   bool use_prefilled = !presets_.empty();
   for (const auto& p : presets_) {
-    const TokenStream* value = find_hole(holes, p.first);
+    const TokenStream* value = nullptr;
+    for (const Hole& h : holes) {
+      if (h.name == p.first) {
+        value = h.tokens;
+        break;
+      }
+    }
     use_prefilled = use_prefilled && value && identical_tokens(*value, p.second);
   }
-  fill(tokens_, parts_, holes, use_prefilled, out);
+  fill(tokens_, parts_, values, use_prefilled, out);
   return out;
 }
 

@@ -48,8 +48,8 @@ class Template {
     /// Run: the tokens `[begin, end)` of the level's stream.
     std::size_t begin = 0;
     std::size_t end = 0;
-    /// Hole: its name.
-    std::string name;
+    /// Hole: the index of its name in `names_`.
+    std::size_t hole = 0;
     /// Group: the template's group and the parts of its stream.
     const Group* group = nullptr;
     std::vector<Part> inner;
@@ -61,16 +61,26 @@ class Template {
     std::optional<Group> prefilled;
   };
 
-  static std::vector<Part> split(const TokenStream& tokens, std::size_t& fixed);
-  static void fill(const TokenStream& tokens, const std::vector<Part>& parts,
-                   const std::vector<Hole>& holes, bool use_prefilled, TokenStream& out);
+  /// The value of each hole name, by index in `names_` (null: none given).
+  using Values = const TokenStream* const*;
+
+  std::vector<Part> split(const TokenStream& tokens, std::size_t& fixed);
+  /// The index of hole name `name` in `names_`, which gains it when new.
+  std::size_t name_index(std::string_view name);
+  /// `values` for `holes`: in `room` when it has space for every name, else
+  /// in the current arena.
+  const TokenStream** resolve(const std::vector<Hole>& holes, const TokenStream** room,
+                              std::size_t room_size) const;
+  static void fill(const TokenStream& tokens, const std::vector<Part>& parts, Values values,
+                   bool use_prefilled, TokenStream& out);
   /// Marks the groups whose holes all have presets (true when all of
   /// `parts` do) and fills them.
-  static bool prefill(std::vector<Part>& parts, const std::vector<Hole>& presets);
-  static std::size_t filled_size(const std::vector<Part>& parts, std::size_t fixed,
-                                 const std::vector<Hole>& holes);
+  static bool prefill(std::vector<Part>& parts, Values presets);
+  static std::size_t filled_size(const std::vector<Part>& parts, std::size_t fixed, Values values);
 
   TokenStream tokens_;
+  /// The distinct hole names, in order of first use.
+  List<Text> names_;
   std::vector<Part> parts_;
   std::size_t fixed_ = 0;
   std::vector<std::pair<std::string, TokenStream>> presets_;

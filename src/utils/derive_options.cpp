@@ -1,6 +1,8 @@
 // Reading `#[tarvex(...)]` with the option reader.
 #include "utils/derive_options.h"
 
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "options/option_error.h"
@@ -9,17 +11,15 @@
 
 namespace tarvex {
 
-// The record: one path-valued option `crate`, read from `#[tarvex(...)]`.
-static const OptionRecord<DeriveOptions>& derive_record() {
-  static const OptionRecord<DeriveOptions> record("tarvex",
-                                                  {
-                                                      {"crate", &DeriveOptions::crate_path},
-                                                  });
-  return record;
-}
+static_assert(std::is_standard_layout<DeriveOptions>::value, "read by offset");
 
 Result<DeriveOptions, TokenStream> DeriveOptions::from_derive_input(const DeriveInput& input) {
-  Result<DeriveOptions, OptionError> read = derive_record().from_derive_input(input);
+  // One path-valued option `crate`, read from `#[tarvex(...)]`.
+  static const OptionEntry kEntries[] = {
+      {"crate", ValueKind::Path, offsetof(DeriveOptions, crate_path)},
+  };
+  static const OptionTable kTable = option_table(kEntries, "tarvex", UnknownKeys::Reject);
+  Result<DeriveOptions, OptionError> read = read_record<DeriveOptions>(kTable, input.attrs);
   if (!read.ok()) return to_compile_errors(read.error());
   return std::move(read).value();
 }

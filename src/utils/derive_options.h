@@ -2,8 +2,6 @@
 // on the derive input, and the companion path they give.
 #pragma once
 
-#include <optional>
-
 #include "platform/result.h"
 #include "platform/syntax/syntax.h"
 
@@ -12,7 +10,7 @@ namespace tarvex {
 /// `#[tarvex(crate = "::my::tarvex")]`: where the generated code finds the
 /// companion library.
 struct DeriveOptions {
-  std::optional<Path> crate_path;
+  Opt<Path> crate_path;
 
   /// Reads every `#[tarvex(...)]` among the input's outer attributes (only
   /// those whose path is exactly `tarvex`). On any problem the result is a

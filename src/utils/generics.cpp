@@ -171,4 +171,39 @@ void where_clause_to_tokens(const WhereClause* clause, TokenStream& out) {
   }
 }
 
+void where_clause_to_tokens_with(const WhereClause* clause, const TokenStream* const* extra,
+                                 std::size_t extra_count, TokenStream& out) {
+  if (extra_count == 0) {
+    where_clause_to_tokens(clause, out);
+    return;
+  }
+  static const Ident kWhere = made_permanent([] { return WhereClause().where_tok; });
+  const bool had = clause != nullptr && !clause->predicates.empty();
+  out.push_back(clause != nullptr ? clause->where_tok : kWhere);
+  if (had) {
+    const Punctuated<WherePredicate>& predicates = clause->predicates;
+    for (std::size_t i = 0; i < predicates.items.size(); ++i) {
+      to_tokens(predicates.items[i], out);
+      if (i < predicates.seps.size()) out.push_back(predicates.seps[i]);
+    }
+  }
+  // The commas `add_where_predicate` puts in: one before each added
+  // predicate unless it is the first or a comma ends the clause already.
+  bool needs_comma = had && !clause->predicates.trailing();
+  for (std::size_t i = 0; i < extra_count; ++i) {
+    if (needs_comma) out.push_back(Punct(','));
+    out.insert(out.end(), extra[i]->begin(), extra[i]->end());
+    needs_comma = true;
+  }
+}
+
+bool is_plain_path_tokens(const TokenStream& tokens) {
+  for (const TokenTree& tt : tokens) {
+    if (tt.ident()) continue;
+    const Punct* p = tt.punct();
+    if (!p || p->ch != ':') return false;
+  }
+  return true;
+}
+
 }  // namespace tarvex

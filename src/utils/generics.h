@@ -3,6 +3,8 @@
 // `'de` in front for `Deserialize` implementations.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
@@ -72,6 +74,18 @@ void add_where_predicate(Generics& generics, WherePredicate predicate);
 /// as one where predicate and appends it as `add_where_predicate` does; the
 /// syntax error if they are no predicate, and the generics unchanged.
 Status add_where_predicate_tokens(Generics& generics, const TokenStream& tokens);
+
+/// The tokens `where_clause_to_tokens` gives for `clause` once every
+/// `extra[i]` (the tokens of one predicate, in order) was added with
+/// `add_where_predicate_tokens`, without parsing them: the caller vouches
+/// that they are one predicate that prints as it came (the tokens of a
+/// template and of plain paths do).
+void where_clause_to_tokens_with(const WhereClause* clause, const TokenStream* const* extra,
+                                 std::size_t extra_count, TokenStream& out);
+
+/// True for tokens made only of identifiers and `:` punctuation (`::a::b`),
+/// which a path parses from and prints back exactly.
+bool is_plain_path_tokens(const TokenStream& tokens);
 
 void to_tokens(const ImplGenerics& node, TokenStream& out);
 void to_tokens(const TypeGenerics& node, TokenStream& out);

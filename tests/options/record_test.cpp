@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
 #include "support/test_util.h"
@@ -15,24 +17,42 @@ namespace {
 using test::Source;
 
 struct TestOptions {
-  std::optional<Type> as_type;
-  std::optional<Path> crate_path;
-  std::optional<std::string> with;
-  std::optional<bool> schemars;
+  Opt<Type> as_type;
+  Opt<Path> crate_path;
+  Opt<Text> with;
+  Opt<bool> schemars;
   Flag no_default;
-  std::optional<WordOrString> default_value;
+  Opt<WordOrString> default_value;
 };
 
-const OptionRecord<TestOptions>& test_record() {
-  static const OptionRecord<TestOptions> record("opts",
-                                                {
-                                                    {"r#as", &TestOptions::as_type},
-                                                    {"crate", &TestOptions::crate_path},
-                                                    {"with", &TestOptions::with},
-                                                    {"schemars", &TestOptions::schemars},
-                                                    {"no_default", &TestOptions::no_default},
-                                                    {"default", &TestOptions::default_value},
-                                                });
+// The test record's table, read from `#[opts(...)]` or from an option list.
+struct TestRecord {
+  OptionTable table;
+
+  Result<TestOptions, OptionError> from_list(const std::vector<OptionItem>& items) const {
+    return read_record<TestOptions>(table, items);
+  }
+  Result<TestOptions, OptionError> from_attributes(const List<Attribute>& attrs) const {
+    return read_record<TestOptions>(table, attrs);
+  }
+  Result<TestOptions, OptionError> from_field(const Field& field) const {
+    return from_attributes(field.attrs);
+  }
+  Result<TestOptions, OptionError> from_derive_input(const DeriveInput& input) const {
+    return from_attributes(input.attrs);
+  }
+};
+
+const TestRecord& test_record() {
+  static const OptionEntry kEntries[] = {
+      {"r#as", ValueKind::Type, offsetof(TestOptions, as_type)},
+      {"crate", ValueKind::Path, offsetof(TestOptions, crate_path)},
+      {"with", ValueKind::String, offsetof(TestOptions, with)},
+      {"schemars", ValueKind::Boolean, offsetof(TestOptions, schemars)},
+      {"no_default", ValueKind::Flag, offsetof(TestOptions, no_default)},
+      {"default", ValueKind::WordOrString, offsetof(TestOptions, default_value)},
+  };
+  static const TestRecord record{option_table(kEntries, "opts", UnknownKeys::Reject)};
   return record;
 }
 
@@ -453,13 +473,16 @@ TEST(RecordTest, FieldAndDeriveInput) {
 }
 
 struct SkipOptions {
-  std::optional<std::string> with;
-  std::optional<WordOrString> borrow;
+  Opt<Text> with;
+  Opt<WordOrString> borrow;
 };
 
 TEST(RecordTest, SkippedUnknownKeys) {
-  static const OptionRecord<SkipOptions> record(
-      "serde", {{"with", &SkipOptions::with}, {"borrow", &SkipOptions::borrow}}, UnknownKeys::Skip);
+  static const OptionEntry kEntries[] = {
+      {"with", ValueKind::String, offsetof(SkipOptions, with)},
+      {"borrow", ValueKind::WordOrString, offsetof(SkipOptions, borrow)},
+  };
+  static const OptionTable table = option_table(kEntries, "serde", UnknownKeys::Skip);
   struct SkipCase {
     const char* input;
     const char* expected;
@@ -478,7 +501,7 @@ TEST(RecordTest, SkippedUnknownKeys) {
     ParseStream in(src.tokens, ctx);
     Result<List<Attribute>> attrs = parse_outer_attributes(in);
     ASSERT_TRUE(attrs.ok());
-    Result<SkipOptions, OptionError> r = record.from_attributes(attrs.value());
+    Result<SkipOptions, OptionError> r = read_record<SkipOptions>(table, attrs.value());
     std::string got;
     if (r.ok()) {
       if (r->with) got += "with=" + *r->with;

@@ -75,6 +75,30 @@ TEST(ListTest, GrowsFromEveryStartAndKeepsAnAppendedElementOfItself) {
   EXPECT_EQ(big[199999], 0u);
 }
 
+TEST(ListTest, RangeAppendsLeaveCopiesAloneAndMayTakeTheListsOwnElements) {
+  ArenaScope scope;
+  List<int> a{1, 2, 3};
+  List<int> b = a;
+  int more[] = {7, 8, 9};
+  // Into a block of its own: the copy shares the first three elements.
+  b.insert(b.end(), more, more + 3);
+  a.insert(a.end(), more, more + 1);
+  EXPECT_EQ(items(a), (std::vector<int>{1, 2, 3, 7}));
+  EXPECT_EQ(items(b), (std::vector<int>{1, 2, 3, 7, 8, 9}));
+  // The list's own elements, appended while it grows again and again.
+  for (int round = 0; round < 6; ++round) a.insert(a.end(), a.begin(), a.end());
+  ASSERT_EQ(a.size(), 4u * 64u);
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], (std::vector<int>{1, 2, 3, 7})[i % 4]);
+  // An empty range, and a range into an empty list.
+  List<int> c;
+  c.insert(c.end(), more, more);
+  EXPECT_TRUE(c.empty());
+  List<int> d(b.begin() + 2, b.end());
+  EXPECT_EQ(items(d), (std::vector<int>{3, 7, 8, 9}));
+  d.push_back(4);
+  EXPECT_EQ(items(b), (std::vector<int>{1, 2, 3, 7, 8, 9}));
+}
+
 TEST(TextTest, CopiesItsCharactersAndComparesByThem) {
   ArenaScope scope;
   std::string source = "serde";

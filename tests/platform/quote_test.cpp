@@ -94,6 +94,22 @@ TEST(TemplateTest, OrdinaryHashesAndMissingHoles) {
   }
 }
 
+TEST(TemplateTest, ManyHoleNamesAndRepeatedOnes) {
+  // More names than an expansion holds without allocating, each used twice
+  // (once inside a group), given in another order than the template's.
+  static const Template tpl("#a #b #c #d #e #f #g #h #i #j (#j #i #h #g #f #e #d #c #b #a) #a");
+  const char* names[] = {"j", "i", "h", "g", "f", "e", "d", "c", "b", "a"};
+  std::vector<TokenStream> values;
+  for (const char* n : names) values.push_back(quote_text(std::string("x") + n));
+  std::vector<Hole> holes;
+  for (std::size_t k = 0; k < values.size(); ++k) holes.push_back({names[k], &values[k]});
+  EXPECT_EQ(print(tpl.expand(holes)),
+            "xa xb xc xd xe xf xg xh xi xj(xj xi xh xg xf xe xd xc xb xa) xa");
+  // The first value given for a name wins; the ones not given stay empty.
+  TokenStream other = quote_text("y");
+  EXPECT_EQ(print(tpl.expand({{"c", &other}, {"c", &values[0]}, {"a", &other}})), "y y(y y) y");
+}
+
 TEST(TemplateTest, PresetGroupsGiveWhatFillingGives) {
   const char* text =
       "impl #ident { fn f() -> #krate::R { #krate::g(#krate::x, [#krate]) } fn h(#ty) {} } "

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/print.h"
 #include "platform/quote.h"
+#include "platform/token_dump.h"
 #include "utils/derive_test_support.h"
 
 namespace tarvex {
 namespace {
 
 using test::derive_input;
+using test::dump;
 using test::shape;
 using test::shape_of;
 using test::Source;
@@ -185,6 +188,66 @@ TEST(ImplGenericsTest, AddWherePredicateSpans) {
     where_clause_to_tokens(&*input.generics.where_clause, out);
     EXPECT_EQ(shape(out), "where A : X");
     EXPECT_TRUE(spanned(src, out).empty());
+  }
+}
+
+// Appending predicates as tokens gives what parsing them in and printing the
+// clause gives, spans and spacing included, for the derives' bounds with
+// plain companion paths (each with spans of its own) and every clause form.
+TEST(ImplGenericsTest, PredicateTokensPrintAsParsedPredicates) {
+  static const Template kFromStr("Self: #krate::__private__::FromStr");
+  static const Template kErr(
+      "<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
+  const char* inputs[] = {
+      "struct S;",
+      "struct S<T> where T: Copy;",
+      "struct S<T> where T: Copy,;",
+      "struct S<T> where T: Copy, 'a: 'b, { a: T }",
+      "struct S<T> where { a: T }",
+  };
+  const char* paths[] = {"::tarvex", "::other::tarvex", "self::reexport", "tarvex", "crate::a::b"};
+  for (const char* text : inputs) {
+    for (const char* path_text : paths) {
+      for (std::size_t count : {1, 2}) {
+        SCOPED_TRACE(std::string(text) + " / " + path_text + " / " + std::to_string(count));
+        Source src(text);
+        TokenStream krate = src.lex_more(path_text);
+        ASSERT_TRUE(is_plain_path_tokens(krate));
+        TokenStream bounds[] = {kFromStr.expand({{"krate", &krate}}),
+                                kErr.expand({{"krate", &krate}})};
+        DeriveInput parsed = derive_input(src);
+        for (std::size_t i = 0; i < count; ++i) {
+          ASSERT_TRUE(add_where_predicate_tokens(parsed.generics, bounds[i]).ok());
+        }
+        TokenStream want;
+        where_clause_to_tokens(&*parsed.generics.where_clause, want);
+        DeriveInput input = derive_input(src);
+        const TokenStream* extra[] = {&bounds[0], &bounds[1]};
+        TokenStream got;
+        where_clause_to_tokens_with(
+            input.generics.where_clause ? &*input.generics.where_clause : nullptr, extra, count,
+            got);
+        EXPECT_EQ(dump(got, &src.map), dump(want, &src.map));
+        EXPECT_EQ(print(got), print(want));
+      }
+    }
+  }
+  // Without predicates to add, the clause prints as it is.
+  Source src("struct S<T> where T: Copy,;");
+  DeriveInput input = derive_input(src);
+  TokenStream plain;
+  where_clause_to_tokens(&*input.generics.where_clause, plain);
+  TokenStream with;
+  where_clause_to_tokens_with(&*input.generics.where_clause, nullptr, 0, with);
+  EXPECT_EQ(dump(with, &src.map), dump(plain, &src.map));
+}
+
+TEST(ImplGenericsTest, PlainPathTokens) {
+  for (const char* plain : {"::tarvex", "a::b", "r#x", ""}) {
+    EXPECT_TRUE(is_plain_path_tokens(quote_text(plain))) << plain;
+  }
+  for (const char* other : {"a<T>", "a::b<'c>", "<T as U>::x", "(a)"}) {
+    EXPECT_FALSE(is_plain_path_tokens(quote_text(other))) << other;
   }
 }
 

@@ -1,21 +1,25 @@
 // Reading the container options of `serde_as`.
 #include "lib/serde_as/container_options.h"
 
-#include <utility>
+#include <cstddef>
+#include <type_traits>
 
 #include "options/record.h"
 #include "utils/companion_path.h"
 
 namespace tarvex {
 
+static_assert(std::is_standard_layout<SerdeContainerOptions>::value, "read by offset");
+
 // `crate = "::a"` or `crate = ::a`, then `schemars`, `schemars = false`.
 Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
     const std::vector<OptionItem>& items) {
-  static const OptionRecord<SerdeContainerOptions> kRecord({
-      {"crate", &SerdeContainerOptions::crate_path},
-      {"schemars", &SerdeContainerOptions::schemars},
-  });
-  return kRecord.from_list(items);
+  static const OptionEntry kEntries[] = {
+      {"crate", ValueKind::Path, offsetof(SerdeContainerOptions, crate_path)},
+      {"schemars", ValueKind::Boolean, offsetof(SerdeContainerOptions, schemars)},
+  };
+  static const OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
+  return read_record<SerdeContainerOptions>(kTable, items);
 }
 
 // `#[serde_as(crate = "::x")]` gives `::x`; `#[serde_as]` gives `::tarvex`.

@@ -1,7 +1,6 @@
 // The container options of `#[serde_as(...)]`: `crate = "..."` and `schemars`.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "options/option_error.h"
@@ -13,9 +12,9 @@ namespace tarvex {
 /// `#[serde_as(crate = "::other::tarvex", schemars = true)]`; both optional.
 struct SerdeContainerOptions {
   /// The companion path given by `crate`.
-  std::optional<Path> crate_path;
+  Opt<Path> crate_path;
   /// Read and checked, then left alone: it changes nothing in the output.
-  std::optional<bool> schemars;
+  Opt<bool> schemars;
 
   /// Reads the macro's argument list; every problem is collected, in the
   /// order of the items.

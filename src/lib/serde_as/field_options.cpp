@@ -1,20 +1,26 @@
 // Reading the field records of `serde_as`.
 #include "lib/serde_as/field_options.h"
 
+#include <cstddef>
+#include <type_traits>
+
 #include "options/record.h"
 
 namespace tarvex {
 
+static_assert(std::is_standard_layout<SerdeAsOptions>::value, "read by offset");
+static_assert(std::is_standard_layout<SerdeOptions>::value, "read by offset");
+
 // `#[serde_as(r#as = "Vec<_>")] #[serde_as(no_default)]` read as one record.
 Result<SerdeAsOptions, OptionError> SerdeAsOptions::from_field(const Field& field) {
-  static const OptionRecord<SerdeAsOptions> kRecord(
-      "serde_as", {
-                      {"r#as", &SerdeAsOptions::as_type},
-                      {"deserialize_as", &SerdeAsOptions::deserialize_as},
-                      {"serialize_as", &SerdeAsOptions::serialize_as},
-                      {"no_default", &SerdeAsOptions::no_default},
-                  });
-  return kRecord.from_field(field);
+  static const OptionEntry kEntries[] = {
+      {"r#as", ValueKind::Type, offsetof(SerdeAsOptions, as_type)},
+      {"deserialize_as", ValueKind::Type, offsetof(SerdeAsOptions, deserialize_as)},
+      {"serialize_as", ValueKind::Type, offsetof(SerdeAsOptions, serialize_as)},
+      {"no_default", ValueKind::Flag, offsetof(SerdeAsOptions, no_default)},
+  };
+  static const OptionTable kTable = option_table(kEntries, "serde_as", UnknownKeys::Reject);
+  return read_record<SerdeAsOptions>(kTable, field.attrs);
 }
 
 bool SerdeAsOptions::has_any_set() const {
@@ -23,17 +29,15 @@ bool SerdeAsOptions::has_any_set() const {
 
 // `#[serde(rename = "x", with = "m")]` gives `with` and skips `rename`.
 Result<SerdeOptions, OptionError> SerdeOptions::from_field(const Field& field) {
-  static const OptionRecord<SerdeOptions> kRecord(
-      "serde",
-      {
-          {"with", &SerdeOptions::with},
-          {"deserialize_with", &SerdeOptions::deserialize_with},
-          {"serialize_with", &SerdeOptions::serialize_with},
-          {"borrow", &SerdeOptions::borrow},
-          {"default", &SerdeOptions::default_},
-      },
-      UnknownKeys::Skip);
-  return kRecord.from_field(field);
+  static const OptionEntry kEntries[] = {
+      {"with", ValueKind::String, offsetof(SerdeOptions, with)},
+      {"deserialize_with", ValueKind::String, offsetof(SerdeOptions, deserialize_with)},
+      {"serialize_with", ValueKind::String, offsetof(SerdeOptions, serialize_with)},
+      {"borrow", ValueKind::WordOrString, offsetof(SerdeOptions, borrow)},
+      {"default", ValueKind::WordOrString, offsetof(SerdeOptions, default_)},
+  };
+  static const OptionTable kTable = option_table(kEntries, "serde", UnknownKeys::Skip);
+  return read_record<SerdeOptions>(kTable, field.attrs);
 }
 
 bool SerdeOptions::has_any_set() const {

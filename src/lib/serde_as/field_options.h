@@ -3,9 +3,6 @@
 // work.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "options/option_error.h"
 #include "options/value.h"
 #include "platform/syntax/syntax.h"
@@ -16,9 +13,9 @@ namespace tarvex {
 /// no_default)]`. The key `as` is a keyword, so the reader meets it only as
 /// `r#as`: field rewriting renames the keys before reading.
 struct SerdeAsOptions {
-  std::optional<Type> as_type;
-  std::optional<Type> deserialize_as;
-  std::optional<Type> serialize_as;
+  Opt<Type> as_type;
+  Opt<Type> deserialize_as;
+  Opt<Type> serialize_as;
   Flag no_default;
 
   /// Reads every `#[serde_as(...)]` of the field; unknown keys are errors
@@ -33,11 +30,11 @@ struct SerdeAsOptions {
 /// `#[serde(with = "m", deserialize_with = "f", serialize_with = "g", borrow,
 /// default = "d")]`; every other serde option is skipped unread.
 struct SerdeOptions {
-  std::optional<std::string> with;
-  std::optional<std::string> deserialize_with;
-  std::optional<std::string> serialize_with;
-  std::optional<WordOrString> borrow;
-  std::optional<WordOrString> default_;
+  Opt<Text> with;
+  Opt<Text> deserialize_with;
+  Opt<Text> serialize_with;
+  Opt<WordOrString> borrow;
+  Opt<WordOrString> default_;
 
   /// Reads every `#[serde(...)]` of the field.
   static Result<SerdeOptions, OptionError> from_field(const Field& field);

@@ -17,20 +17,32 @@ namespace {
 
 // `#[serde(args)]`, every template token at the call site.
 Attribute serde_attribute(TokenStream args) {
+  static const Ident kSerde = made_permanent([] { return Ident("serde"); });
   Path serde;
-  serde.segments.items.push_back(PathSegment{Ident("serde"), {}});
+  serde.segments.items.push_back(PathSegment{kSerde, {}});
   Attribute attr;
   attr.meta = MetaList{std::move(serde), Group(Delimiter::Parenthesis, std::move(args))};
   return attr;
 }
 
 // `#[serde(key = "text")]`, the string at the call site.
-Attribute serde_string_attribute(std::string_view key, const std::string& text) {
+Attribute serde_string_attribute(const Ident& key, const std::string& text) {
   TokenStream args;
-  args.emplace_back(Ident(std::string(key)));
+  args.reserve(3);
+  args.emplace_back(key);
   args.emplace_back(Punct('='));
   args.emplace_back(Literal::string(text));
   return serde_attribute(std::move(args));
+}
+
+// The keys of the `with` annotations, made once.
+const Ident& with_key(int which) {
+  static const Ident kKeys[] = {
+      made_permanent([] { return Ident("with"); }),
+      made_permanent([] { return Ident("deserialize_with"); }),
+      made_permanent([] { return Ident("serialize_with"); }),
+  };
+  return kKeys[which];
 }
 
 // `(as = "A", x(as))` gives `(r#as = "A", x(as))`: only top-level `as`
@@ -83,19 +95,47 @@ Type same_type(const Path& crate_path) {
 // Which adapter function the `with` string names.
 enum class Direction { Both, Deserialize, Serialize };
 
+// The template's own tokens around the holes of `#krate::As::<#ty>` and of
+// its `::deserialize` and `::serialize` forms: `::As::<` before the type,
+// `>` (and the function's name) after it.
+struct AdapterParts {
+  TokenStream head;
+  TokenStream tail[3];
+};
+
+const AdapterParts& adapter_parts() {
+  static const AdapterParts kParts = made_permanent([] {
+    AdapterParts parts;
+    const char* texts[] = {"#krate::As::<#ty>", "#krate::As::<#ty>::deserialize",
+                           "#krate::As::<#ty>::serialize"};
+    for (std::size_t d = 0; d < 3; ++d) {
+      // With no values the holes leave nothing, so the tokens up to the
+      // `<` are the head and the rest the tail.
+      TokenStream tokens = Template(texts[d]).expand({});
+      std::size_t open = 0;
+      while (open < tokens.size() && !(tokens[open].punct() && tokens[open].punct()->ch == '<')) {
+        ++open;
+      }
+      parts.head = TokenStream(tokens.begin(), tokens.begin() + open + 1);
+      parts.tail[d] = TokenStream(tokens.begin() + open + 1, tokens.end());
+    }
+    return parts;
+  });
+  return kParts;
+}
+
 // The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`,
-// `krate` being the companion path's tokens.
+// `krate` being the companion path's tokens: the template filled in place.
 std::string adapter_text(const TokenStream& krate, const Type& replaced, Direction direction) {
-  static const Template kBoth = made_permanent([] { return Template("#krate::As::<#ty>"); });
-  static const Template kDeserialize =
-      made_permanent([] { return Template("#krate::As::<#ty>::deserialize"); });
-  static const Template kSerialize =
-      made_permanent([] { return Template("#krate::As::<#ty>::serialize"); });
-  const Template& t = direction == Direction::Both          ? kBoth
-                      : direction == Direction::Deserialize ? kDeserialize
-                                                            : kSerialize;
-  TokenStream ty = tokens_of(replaced);
-  return print(t.expand({{"krate", &krate}, {"ty", &ty}}));
+  const AdapterParts& parts = adapter_parts();
+  const TokenStream& tail = parts.tail[static_cast<int>(direction)];
+  TokenStream tokens;
+  tokens.reserve(krate.size() + parts.head.size() + 8 + tail.size());
+  tokens.insert(tokens.end(), krate.begin(), krate.end());
+  tokens.insert(tokens.end(), parts.head.begin(), parts.head.end());
+  to_tokens(replaced, tokens);
+  tokens.insert(tokens.end(), tail.begin(), tail.end());
+  return print(tokens);
 }
 
 // The messages of the checks, in order; none when the options fit together.
@@ -125,7 +165,8 @@ void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, F
   static const Ident kBorrowCow = made_permanent([] { return Ident("BorrowCow"); });
   if (serde_options.borrow) return;
   if (!has_type_embedded(ty, kBorrowCow)) return;
-  field.attrs.push_back(serde_attribute(quote_text("borrow")));
+  static const TokenStream kBorrow = made_permanent([] { return quote_text("borrow"); });
+  field.attrs.push_back(serde_attribute(kBorrow));
 }
 
 // `as = "Option<_>"` on an `Option<u32>` field adds `#[serde(default)]`.
@@ -135,7 +176,8 @@ void emit_default_annotation(const SerdeAsOptions& serde_as_options,
   if (serde_options.default_) return;
   if (!is_std_option(ty)) return;
   if (!is_std_option(field.ty)) return;
-  field.attrs.push_back(serde_attribute(quote_text("default")));
+  static const TokenStream kDefault = made_permanent([] { return quote_text("default"); });
+  field.attrs.push_back(serde_attribute(kDefault));
 }
 
 // `#[serde_as(as = "Vec<_>")] bar: Vec<u32>` leaves with
@@ -174,7 +216,7 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
     emit_default_annotation(as_options, serde_options, ty, field);
     Type replaced = replace_infer_type_with_type(std::move(ty), same_);
     field.attrs.push_back(
-        serde_string_attribute("with", adapter_text(krate_, replaced, Direction::Both)));
+        serde_string_attribute(with_key(0), adapter_text(krate_, replaced, Direction::Both)));
   }
   if (as_options.deserialize_as) {
     Type& ty = *as_options.deserialize_as;
@@ -182,13 +224,13 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
     emit_default_annotation(as_options, serde_options, ty, field);
     Type replaced = replace_infer_type_with_type(std::move(ty), same_);
     field.attrs.push_back(serde_string_attribute(
-        "deserialize_with", adapter_text(krate_, replaced, Direction::Deserialize)));
+        with_key(1), adapter_text(krate_, replaced, Direction::Deserialize)));
   }
   if (as_options.serialize_as) {
     // Serialization never borrows and never needs a default.
     Type replaced = replace_infer_type_with_type(std::move(*as_options.serialize_as), same_);
-    field.attrs.push_back(serde_string_attribute(
-        "serialize_with", adapter_text(krate_, replaced, Direction::Serialize)));
+    field.attrs.push_back(
+        serde_string_attribute(with_key(2), adapter_text(krate_, replaced, Direction::Serialize)));
   }
   return std::nullopt;
 }

@@ -59,7 +59,7 @@ std::string read_serde(const char* text) {
   if (o.with) out += " with=`" + *o.with + "`";
   if (o.deserialize_with) out += " deserialize_with=`" + *o.deserialize_with + "`";
   if (o.serialize_with) out += " serialize_with=`" + *o.serialize_with + "`";
-  auto word_or_string = [](const char* key, const std::optional<WordOrString>& v) {
+  auto word_or_string = [](const char* key, const Opt<WordOrString>& v) {
     if (!v) return std::string();
     return std::string(" ") + key + (v->value ? "=`" + *v->value + "`" : "");
   };
