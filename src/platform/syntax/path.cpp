@@ -132,17 +132,11 @@ TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& 
   return args;
 }
 
-// `(A, B) -> C` into `seg`.
-TARVEX_NOINLINE Status parse_parenthesized_args_into(ParseStream& in, PathSegment& seg) {
-  Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
-  if (!args.ok()) return std::move(args).error();
-  seg.args.emplace<ParenthesizedArgs>(std::move(args).value());
-  return ok_status();
-}
-
+// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends on
+// where the path stands.
 // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R` into `seg`; which argument forms count
 // depends on where the path stands.
-TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, PathSegment& seg) {
+Status parse_segment(ParseStream& in, PathStyle style, PathSegment& seg) {
   if (style == PathStyle::Mod) {
     ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
     return ok_status();
@@ -153,54 +147,46 @@ TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, Path
   // `<=` is an operator, never the start of an argument list.
   bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
   if (turbofish || angle) {
-    RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
+    Result<AngleBracketedArgs> args = parse_angle_args(in);
+    if (!args.ok()) return std::move(args).error();
+    seg.args = *args;
   } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
-    return parse_parenthesized_args_into(in, seg);
+    Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
+    if (!args.ok()) return std::move(args).error();
+    seg.args = *args;
   }
   return ok_status();
 }
 
-Status parse_path_with_into(ParseStream& in, PathStyle style, Path& path);
+Result<Path> parse_path_with(ParseStream& in, PathStyle style);
 
-// A path alone in an invisible group (a `$p:path`), into `path`.
-TARVEX_NOINLINE Status parse_grouped_path_into(ParseStream& in, PathStyle style, Path& path) {
+// A path alone in an invisible group (a `$p:path`).
+TARVEX_NOINLINE Result<Path> parse_grouped_path(ParseStream& in, PathStyle style) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  RETURN_IF_ERROR(parse_path_with_into(inner, style, path));
+  ASSIGN_OR_RETURN(Path path, parse_path_with(inner, style));
   RETURN_IF_ERROR(inner.expect_end());
   // The outermost group: printing finds any inner ones inside it.
   path.group = g;
-  return ok_status();
+  return path;
 }
 
 // `::a::b<T>`: segments in the given style, separated by `::`.
-Status parse_path_with_into(ParseStream& in, PathStyle style, Path& path) {
-  if (in.peek_group(Delimiter::None)) return parse_grouped_path_into(in, style, path);
+Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
+  if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, style);
+  Path path;
   path.leading_colon = in.consume_punct2(':', ':');
-  // Room for the segments of `a::b::C` read ahead: names joined by `::`.
-  std::size_t names = 1;
-  while (in.peek_punct2(':', ':', 3 * names - 2) && in.peek(3 * names) &&
-         in.peek(3 * names)->ident()) {
-    ++names;
-  }
-  path.segments.items.reserve(names);
-  if (names > 1) path.segments.seps.reserve(names - 1);
   for (;;) {
-    // Each segment is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_segment_into(in, style, path.segments.items.emplace_back()));
+    PathSegment seg;
+    RETURN_IF_ERROR(parse_segment(in, style, seg));
+    path.segments.items.emplace_back(seg);
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
     path.segments.seps.push_back(*in.consume_punct2(':', ':'));
   }
-  return ok_status();
-}
-
-Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
-  Path path;
-  RETURN_IF_ERROR(parse_path_with_into(in, style, path));
   return path;
 }
 
@@ -251,88 +237,87 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
   return GenericArgument(std::move(a));
 }
 
-// A type argument, or the name part of a binding (`Item<'a> = T`), into
-// `arg`: parsed as a type first, then turned into the name when `=` or `:`
-// follows.
-// The binding or constraint whose name part `arg` holds as a type, when `=`
-// or `:` follows it. Apart from the type argument's own frame, so that the
-// recursion through nested arguments does not carry these locals.
-TARVEX_NOINLINE Status finish_binding(ParseStream& in, GenericArgument& arg) {
+// The type argument `ty`, or the binding or constraint whose name part it is
+// when `=` or `:` follows it. Apart from the type argument's own frame, so
+// that the recursion through nested arguments does not carry these locals.
+TARVEX_NOINLINE Result<GenericArgument> finish_type_argument(ParseStream& in, const Type& ty) {
   Ident ident;
   Opt<AngleBracketedArgs> generics;
-  if (binding_name(get<Type>(arg), ident, generics)) {
-    ASSIGN_OR_RETURN(arg, parse_binding(in, std::move(ident), std::move(generics)));
+  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(ty, ident, generics)) {
+    return parse_binding(in, std::move(ident), std::move(generics));
   }
-  return ok_status();
+  return GenericArgument(ty);
 }
 
-TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
-  RETURN_IF_ERROR(parse_type_into(in, arg.emplace<Type>()));
-  if (in.peek_punct('=') || in.peek_punct(':')) return finish_binding(in, arg);
-  return ok_status();
+// A type argument, or the name part of a binding (`Item<'a> = T`): parsed as
+// a type first, then turned into the name when `=` or `:` follows.
+TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
+  Result<Type> ty = parse_type(in);
+  if (!ty.ok()) return std::move(ty).error();
+  return finish_type_argument(in, *ty);
 }
 
-// A lifetime argument, into `arg`.
-TARVEX_NOINLINE Status parse_lifetime_argument_into(ParseStream& in, GenericArgument& arg) {
+// A lifetime argument.
+TARVEX_NOINLINE Result<GenericArgument> parse_lifetime_argument(ParseStream& in) {
   ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-  arg = GenericArgument(std::move(lt));
-  return ok_status();
+  return GenericArgument(lt);
 }
 
-// A const argument of `n` tokens, into `arg`.
-TARVEX_NOINLINE Status parse_const_argument_into(ParseStream& in, std::size_t n,
-                                                 GenericArgument& arg) {
+// A const argument of `n` tokens.
+TARVEX_NOINLINE Result<GenericArgument> parse_const_argument(ParseStream& in, std::size_t n) {
   ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-  arg = GenericArgument(ConstArg{std::move(value)});
-  return ok_status();
+  return GenericArgument(ConstArg{value});
 }
 
-// One generic argument, into `arg` (left half made on an error).
-Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
-  // A plain name is no lifetime or const argument: a type, or a binding's name.
-  if (peek_plain_name(in)) return parse_type_argument_into(in, arg);
-  if (in.peek_lifetime()) return parse_lifetime_argument_into(in, arg);
-  if (std::size_t n = const_arg_length(in)) return parse_const_argument_into(in, n, arg);
-  if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
-  return parse_type_argument_into(in, arg);
-}
-
-// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, into
-// `bound`.
-TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound) {
-  // A plain name has no lifetimes or modifiers before it: the path alone.
-  if (peek_plain_name(in)) return parse_path_into(in, bound.path);
-  if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
-    bound.lifetimes = std::move(lifetimes);
+// After an argument: `,` (appended to `seps`) or the closing `>`, which is
+// left for the caller.
+TARVEX_NOINLINE Status parse_arg_separator(ParseStream& in, List<Punct>& seps) {
+  Lookahead look(in);
+  if (look.peek_punct(',')) {
+    seps.push_back(*in.next().punct());
+    return ok_status();
   }
-  for (;;) {
-    if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
-      bound.modifiers.push_back(in.next());
-    } else if (in.peek_punct('~') && in.peek_keyword("const", 1)) {
-      bound.modifiers.push_back(in.next());
-      bound.modifiers.push_back(in.next());
-    } else if (in.peek_group(Delimiter::Bracket)) {
-      // `[const] Tr`.
-      const Group& g = *in.peek()->group();
-      if (g.stream().size() != 1 || !g.stream()[0].ident() || !g.stream()[0].ident()->is("const")) {
-        return in.error_expected(text::kWantTraitBound);
+  if (look.peek_punct('>')) return ok_status();
+  return look.error();
+}
+
+// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses.
+TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
+  TraitBound bound;
+  // A plain name has no lifetimes or modifiers before it: the path alone.
+  if (!peek_plain_name(in)) {
+    if (peek_bound_lifetimes(in)) {
+      ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
+    }
+    for (;;) {
+      if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
+        bound.modifiers.push_back(in.next());
+      } else if (in.peek_punct('~') && in.peek_keyword("const", 1)) {
+        bound.modifiers.push_back(in.next());
+        bound.modifiers.push_back(in.next());
+      } else if (in.peek_group(Delimiter::Bracket)) {
+        // `[const] Tr`.
+        const Group& g = *in.peek()->group();
+        if (g.stream().size() != 1 || !g.stream()[0].ident() ||
+            !g.stream()[0].ident()->is("const")) {
+          return in.error_expected(text::kWantTraitBound);
+        }
+        bound.modifiers.push_back(in.next());
+      } else {
+        break;
       }
-      bound.modifiers.push_back(in.next());
-    } else {
-      break;
+    }
+    if (bound.lifetimes) {
+      bound.lifetimes_first = !bound.modifiers.empty();
+    } else if (peek_bound_lifetimes(in)) {
+      ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
+    }
+    if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
+      return in.error_expected(text::kWantTraitBound);
     }
   }
-  if (bound.lifetimes) {
-    bound.lifetimes_first = !bound.modifiers.empty();
-  } else if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
-    bound.lifetimes = std::move(lifetimes);
-  }
-  if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
-    return in.error_expected(text::kWantTraitBound);
-  }
-  return parse_path_into(in, bound.path);
+  ASSIGN_OR_RETURN(bound.path, parse_path(in));
+  return bound;
 }
 
 // `use<'a, T>`: kept as its tokens.
@@ -387,90 +372,71 @@ const Type* GenericArgument::type() const { return get_if<Type>(this); }
 
 Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
 
-Status parse_path_into(ParseStream& in, Path& path) {
-  return parse_path_with_into(in, PathStyle::Type, path);
-}
-
 Result<Path> parse_expr_path(ParseStream& in) { return parse_path_with(in, PathStyle::Expr); }
 
 Result<Path> parse_mod_path(ParseStream& in) { return parse_path_with(in, PathStyle::Mod); }
 
-Status parse_mod_path_into(ParseStream& in, Path& path) {
-  return parse_path_with_into(in, PathStyle::Mod, path);
-}
-
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
   AngleBracketedArgs args;
-  RETURN_IF_ERROR(parse_angle_args_into(in, args));
-  return args;
-}
-
-Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   args.colon2 = in.consume_punct2(':', ':');
   ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
-    // Each argument is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
-    Lookahead look(in);
-    if (look.peek_punct(',')) {
-      args.args.seps.push_back(*in.next().punct());
-    } else if (look.peek_punct('>')) {
-      break;
-    } else {
-      return look.error();
-    }
+    Result<GenericArgument> arg = parse_generic_argument(in);
+    if (!arg.ok()) return std::move(arg).error();
+    args.args.items.emplace_back(*arg);
+    RETURN_IF_ERROR(parse_arg_separator(in, args.args.seps));
+    if (in.peek_punct('>')) break;
   }
   args.gt = *in.next().punct();
-  return ok_status();
+  return args;
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& in) {
-  GenericArgument arg;
-  RETURN_IF_ERROR(parse_generic_argument_into(in, arg));
-  return arg;
+  // A plain name is no lifetime or const argument: a type, or a binding's name.
+  if (peek_plain_name(in)) return parse_type_argument(in);
+  if (in.peek_lifetime()) return parse_lifetime_argument(in);
+  if (std::size_t n = const_arg_length(in)) return parse_const_argument(in, n);
+  if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
+  return parse_type_argument(in);
 }
 
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
   Punctuated<TypeParamBound> bounds;
-  // Each bound is parsed in place, not moved in.
-  RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
-  while (Opt<Punct> plus = in.consume_punct('+')) {
+  for (;;) {
+    Result<TypeParamBound> bound = parse_bound(in);
+    if (!bound.ok()) return std::move(bound).error();
+    bounds.items.emplace_back(*bound);
+    Opt<Punct> plus = in.consume_punct('+');
+    if (!plus) break;
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
-    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   }
   return bounds;
 }
 
 Result<TypeParamBound> parse_bound(ParseStream& in) {
-  TypeParamBound bound;
-  RETURN_IF_ERROR(parse_bound_into(in, bound));
-  return bound;
-}
-
-Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    out = TypeParamBound(std::move(lt));
-    return ok_status();
+    return TypeParamBound(lt);
   }
   if (in.peek_keyword("use") && in.peek_punct('<', 1)) {
     ASSIGN_OR_RETURN(BoundVerbatim verbatim, parse_use_bound(in));
-    out = TypeParamBound(std::move(verbatim));
-    return ok_status();
+    return TypeParamBound(verbatim);
   }
-  TraitBound& bound = out.emplace<TraitBound>();
-  if (in.peek_group(Delimiter::Parenthesis)) {
-    const Group& g = *in.next().group();
-    ParseStream inner = in.open(g);
-    RETURN_IF_ERROR(parse_trait_bound_into(inner, bound));
-    RETURN_IF_ERROR(inner.expect_end());
-    bound.paren = group_token(g);
-    return ok_status();
+  if (!in.peek_group(Delimiter::Parenthesis)) {
+    Result<TraitBound> bound = parse_trait_bound(in);
+    if (!bound.ok()) return std::move(bound).error();
+    return TypeParamBound(*bound);
   }
-  return parse_trait_bound_into(in, bound);
+  const Group& g = *in.next().group();
+  ParseStream inner = in.open(g);
+  Result<TraitBound> bound = parse_trait_bound(inner);
+  if (!bound.ok()) return std::move(bound).error();
+  RETURN_IF_ERROR(inner.expect_end());
+  bound->paren = group_token(g);
+  return TypeParamBound(*bound);
 }
 
 Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {
