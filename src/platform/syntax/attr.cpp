@@ -37,23 +37,26 @@ Result<Meta> parse_meta(ParseStream& in) {
     meta.group = g;
     return meta;
   }
-  ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
+  Result<Path> path = parse_mod_path(in);
+  if (!path.ok()) return std::move(path).error();
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    MetaList list;
-    list.path = path;
+    Meta meta(std::in_place_type<MetaList>);
+    MetaList& list = get<MetaList>(meta);
+    list.path = *path;
     list.group = *t->group();
     in.advance();
-    return Meta(list);
+    return meta;
   }
   if (peek_eq(in)) {
-    MetaNameValue nv;
-    nv.path = path;
+    Meta meta(std::in_place_type<MetaNameValue>);
+    MetaNameValue& nv = get<MetaNameValue>(meta);
+    nv.path = *path;
     nv.eq = *in.next().punct();
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return Meta(nv);
+    return meta;
   }
-  return Meta(path);
+  return Meta(*path);
 }
 
 Result<Attribute> parse_outer_attribute(ParseStream& in) {
@@ -71,17 +74,13 @@ Result<Attribute> parse_outer_attribute(ParseStream& in) {
 }
 
 Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
+  // A list's first block has room for four: a macro that adds an attribute
+  // to a field or item with up to three needs no second allocation.
   List<Attribute> attrs;
-  std::size_t count = 0;
-  while (in.peek_punct('#', 2 * count) && in.peek_group(Delimiter::Bracket, 2 * count + 1)) {
-    ++count;
-  }
-  // Room for one more than written: a macro that adds an attribute to a
-  // field or item then needs no second allocation.
-  if (count > 0) attrs.reserve(count + 1);
   while (in.peek_punct('#')) {
-    ASSIGN_OR_RETURN(Attribute attr, parse_outer_attribute(in));
-    attrs.push_back(attr);
+    Result<Attribute> attr = parse_outer_attribute(in);
+    if (!attr.ok()) return std::move(attr).error();
+    attrs.emplace_back(*attr);
   }
   return attrs;
 }

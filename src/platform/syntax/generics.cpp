@@ -160,8 +160,9 @@ Result<Generics> parse_generics(ParseStream& in) {
   generics.lt = in.consume_punct('<');
   if (!generics.lt) return generics;
   while (!in.peek_punct('>')) {
-    ASSIGN_OR_RETURN(GenericParam param, parse_generic_param(in));
-    generics.params.items.push_back(param);
+    Result<GenericParam> param = parse_generic_param(in);
+    if (!param.ok()) return std::move(param).error();
+    generics.params.items.emplace_back(*param);
     Lookahead look(in);
     if (look.peek_punct(',')) {
       generics.params.seps.push_back(*in.next().punct());
@@ -182,8 +183,9 @@ Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
   clause.where_tok = *where_tok;
   while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
          !in.peek_punct('=')) {
-    ASSIGN_OR_RETURN(WherePredicate pred, parse_where_predicate(in));
-    clause.predicates.items.push_back(pred);
+    Result<WherePredicate> pred = parse_where_predicate(in);
+    if (!pred.ok()) return std::move(pred).error();
+    clause.predicates.items.emplace_back(*pred);
     Opt<Punct> comma = in.consume_punct(',');
     if (!comma) break;
     clause.predicates.seps.push_back(*comma);

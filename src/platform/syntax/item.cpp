@@ -109,8 +109,9 @@ Result<Punctuated<Field>> parse_field_list(ParseStream inner,
   fields.items.reserve(commas + 1);
   fields.seps.reserve(commas);
   while (!inner.at_end()) {
-    ASSIGN_OR_RETURN(Field field, parse_field(inner));
-    fields.items.push_back(field);
+    Result<Field> field = parse_field(inner);
+    if (!field.ok()) return std::move(field).error();
+    fields.items.emplace_back(*field);
     if (inner.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     fields.seps.push_back(comma);

@@ -269,15 +269,11 @@ TARVEX_NOINLINE Result<GenericArgument> parse_const_argument(ParseStream& in, st
   return GenericArgument(ConstArg{value});
 }
 
-// After an argument: `,` (appended to `seps`) or the closing `>`, which is
-// left for the caller.
-TARVEX_NOINLINE Status parse_arg_separator(ParseStream& in, List<Punct>& seps) {
+// The error for a token after a generic argument that is neither `,` nor `>`.
+TARVEX_NOINLINE MessageListError arg_separator_error(ParseStream& in) {
   Lookahead look(in);
-  if (look.peek_punct(',')) {
-    seps.push_back(*in.next().punct());
-    return ok_status();
-  }
-  if (look.peek_punct('>')) return ok_status();
+  look.peek_punct(',');
+  look.peek_punct('>');
   return look.error();
 }
 
@@ -381,11 +377,31 @@ Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
   args.colon2 = in.consume_punct2(':', ':');
   ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
-    Result<GenericArgument> arg = parse_generic_argument(in);
-    if (!arg.ok()) return std::move(arg).error();
-    args.args.items.emplace_back(*arg);
-    RETURN_IF_ERROR(parse_arg_separator(in, args.args.seps));
-    if (in.peek_punct('>')) break;
+    if (peek_plain_name(in)) {
+      // What `parse_generic_argument` does with a plain name, here: a type
+      // argument, the common case, is appended as the type itself, without
+      // the frames of the other argument forms.
+      Result<Type> ty = parse_type(in);
+      if (!ty.ok()) return std::move(ty).error();
+      if (in.peek_punct('=') || in.peek_punct(':')) {
+        Result<GenericArgument> arg = finish_type_argument(in, *ty);
+        if (!arg.ok()) return std::move(arg).error();
+        args.args.items.emplace_back(*arg);
+      } else {
+        args.args.items.emplace_back(*ty);
+      }
+    } else {
+      Result<GenericArgument> arg = parse_generic_argument(in);
+      if (!arg.ok()) return std::move(arg).error();
+      args.args.items.emplace_back(*arg);
+    }
+    if (in.peek_punct(',')) {
+      args.args.seps.push_back(*in.next().punct());
+    } else if (in.peek_punct('>')) {
+      break;
+    } else {
+      return arg_separator_error(in);
+    }
   }
   args.gt = *in.next().punct();
   return args;

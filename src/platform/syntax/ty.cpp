@@ -547,7 +547,9 @@ Result<Type> parse_type(ParseStream& in) {
   if (!syntax_internal::peek_plain_name(in)) return parse_type_with(in, true);
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
-  return parse_path_type(in, true);
+  Result<Path> path = parse_path(in);
+  if (!path.ok()) return std::move(path).error();
+  return finish_path_type(in, true, *path);
 }
 
 Result<Type> parse_type_no_plus(ParseStream& in) { return parse_type_with(in, false); }
