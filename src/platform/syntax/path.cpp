@@ -132,32 +132,6 @@ TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& 
   return args;
 }
 
-// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends on
-// where the path stands.
-// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R` into `seg`; which argument forms count
-// depends on where the path stands.
-Status parse_segment(ParseStream& in, PathStyle style, PathSegment& seg) {
-  if (style == PathStyle::Mod) {
-    ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
-    return ok_status();
-  }
-  if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
-  seg.ident = *in.next().ident();
-  bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
-  // `<=` is an operator, never the start of an argument list.
-  bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
-  if (turbofish || angle) {
-    Result<AngleBracketedArgs> args = parse_angle_args(in);
-    if (!args.ok()) return std::move(args).error();
-    seg.args = *args;
-  } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
-    Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
-    if (!args.ok()) return std::move(args).error();
-    seg.args = *args;
-  }
-  return ok_status();
-}
-
 Result<Path> parse_path_with(ParseStream& in, PathStyle style);
 
 // A path alone in an invisible group (a `$p:path`).
@@ -179,8 +153,27 @@ Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
   Path path;
   path.leading_colon = in.consume_punct2(':', ':');
   for (;;) {
+    // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends
+    // on where the path stands.
     PathSegment seg;
-    RETURN_IF_ERROR(parse_segment(in, style, seg));
+    if (style == PathStyle::Mod) {
+      ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
+    } else {
+      if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
+      seg.ident = *in.next().ident();
+      bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
+      // `<=` is an operator, never the start of an argument list.
+      bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
+      if (turbofish || angle) {
+        Result<AngleBracketedArgs> args = parse_angle_args(in);
+        if (!args.ok()) return std::move(args).error();
+        seg.args = *args;
+      } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
+        Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
+        if (!args.ok()) return std::move(args).error();
+        seg.args = *args;
+      }
+    }
     path.segments.items.emplace_back(seg);
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
@@ -281,36 +274,37 @@ TARVEX_NOINLINE MessageListError arg_separator_error(ParseStream& in) {
 TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
   TraitBound bound;
   // A plain name has no lifetimes or modifiers before it: the path alone.
-  if (!peek_plain_name(in)) {
-    if (peek_bound_lifetimes(in)) {
-      ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
-    }
-    for (;;) {
-      if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
-        bound.modifiers.push_back(in.next());
-      } else if (in.peek_punct('~') && in.peek_keyword("const", 1)) {
-        bound.modifiers.push_back(in.next());
-        bound.modifiers.push_back(in.next());
-      } else if (in.peek_group(Delimiter::Bracket)) {
-        // `[const] Tr`.
-        const Group& g = *in.peek()->group();
-        if (g.stream().size() != 1 || !g.stream()[0].ident() ||
-            !g.stream()[0].ident()->is("const")) {
-          return in.error_expected(text::kWantTraitBound);
-        }
-        bound.modifiers.push_back(in.next());
-      } else {
-        break;
+  if (peek_plain_name(in)) {
+    ASSIGN_OR_RETURN(bound.path, parse_path(in));
+    return bound;
+  }
+  if (peek_bound_lifetimes(in)) {
+    ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
+  }
+  for (;;) {
+    if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
+      bound.modifiers.push_back(in.next());
+    } else if (in.peek_punct('~') && in.peek_keyword("const", 1)) {
+      bound.modifiers.push_back(in.next());
+      bound.modifiers.push_back(in.next());
+    } else if (in.peek_group(Delimiter::Bracket)) {
+      // `[const] Tr`.
+      const Group& g = *in.peek()->group();
+      if (g.stream().size() != 1 || !g.stream()[0].ident() || !g.stream()[0].ident()->is("const")) {
+        return in.error_expected(text::kWantTraitBound);
       }
+      bound.modifiers.push_back(in.next());
+    } else {
+      break;
     }
-    if (bound.lifetimes) {
-      bound.lifetimes_first = !bound.modifiers.empty();
-    } else if (peek_bound_lifetimes(in)) {
-      ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
-    }
-    if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
-      return in.error_expected(text::kWantTraitBound);
-    }
+  }
+  if (bound.lifetimes) {
+    bound.lifetimes_first = !bound.modifiers.empty();
+  } else if (peek_bound_lifetimes(in)) {
+    ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
+  }
+  if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
+    return in.error_expected(text::kWantTraitBound);
   }
   ASSIGN_OR_RETURN(bound.path, parse_path(in));
   return bound;

@@ -178,8 +178,9 @@ TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Gro
 TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(Type elem, parse_type(inner));
-  return finish_array_or_slice(inner, g, Box<Type>(elem));
+  Result<Type> elem = parse_type(inner);
+  if (!elem.ok()) return std::move(elem).error();
+  return finish_array_or_slice(inner, g, Box<Type>(*elem));
 }
 
 // `[T]` or `[T; N]` once `T` is read.
