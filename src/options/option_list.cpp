@@ -20,25 +20,29 @@ Span OptionItem::span() const {
 
 // `key`, `key(...)` or `key = value`, at a key path.
 static Result<OptionItem> parse_meta_item(ParseStream& in) {
-  ASSIGN_OR_RETURN(Path path, parse_mod_path(in));
+  Result<Path> path = parse_mod_path(in);
+  if (!path.ok()) return std::move(path).error();
   if (const TokenTree* next = in.peek()) {
     const Group* group = next->group();
     if (group != nullptr && group->delimiter != Delimiter::None) {
-      MetaList list;
-      list.path = path;
+      // Made in the item returned, so that it is copied once.
+      OptionItem item(std::in_place_type<Meta>, std::in_place_type<MetaList>);
+      MetaList& list = get<MetaList>(get<Meta>(item));
+      list.path = *path;
       list.group = *group;
       in.advance();
-      return OptionItem(Meta(list));
+      return item;
     }
   }
   if (Opt<Punct> eq = in.consume_punct('=')) {
-    MetaNameValue nv;
-    nv.path = path;
+    OptionItem item(std::in_place_type<Meta>, std::in_place_type<MetaNameValue>);
+    MetaNameValue& nv = get<MetaNameValue>(get<Meta>(item));
+    nv.path = *path;
     nv.eq = *eq;
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return OptionItem(Meta(nv));
+    return item;
   }
-  return OptionItem(Meta(path));
+  return OptionItem(std::in_place_type<Meta>, *path);
 }
 
 Result<OptionItem> parse_option_item(ParseStream& in) {

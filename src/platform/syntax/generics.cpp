@@ -54,25 +54,28 @@ TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
   return std::move(*value);
 }
 
-// `const N: usize = 3`, after the parameter's attributes.
-TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in, List<Attribute> attrs) {
-  ConstParam param;
-  param.attrs = std::move(attrs);
+// `const N: usize = 3`, after the parameter's attributes. The parameter is
+// made in the value returned, so that it is copied once.
+TARVEX_NOINLINE Result<GenericParam> parse_const_param(ParseStream& in, List<Attribute> attrs) {
+  GenericParam out(std::in_place_type<ConstParam>);
+  ConstParam& param = get<ConstParam>(out);
+  param.attrs = attrs;
   param.const_tok = *in.next().ident();
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   ASSIGN_OR_RETURN(param.colon, in.expect_punct(':'));
   ASSIGN_OR_RETURN(param.ty, parse_type(in));
   param.eq = in.consume_punct('=');
   if (param.eq) {
-    ASSIGN_OR_RETURN(Expr value, parse_const_default(in));
-    param.default_value = std::move(value);
+    ASSIGN_OR_RETURN(param.default_value, parse_const_default(in));
   }
-  return param;
+  return out;
 }
 
-// `T: Clone + 'a = u8`, after the parameter's attributes.
-TARVEX_NOINLINE Result<TypeParam> parse_type_param(ParseStream& in, List<Attribute> attrs) {
-  TypeParam param;
+// `T: Clone + 'a = u8`, after the parameter's attributes, made in the value
+// returned.
+TARVEX_NOINLINE Result<GenericParam> parse_type_param(ParseStream& in, List<Attribute> attrs) {
+  GenericParam out(std::in_place_type<TypeParam>);
+  TypeParam& param = get<TypeParam>(out);
   param.attrs = attrs;
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   param.colon = in.consume_punct(':');
@@ -83,7 +86,7 @@ TARVEX_NOINLINE Result<TypeParam> parse_type_param(ParseStream& in, List<Attribu
   if (param.eq) {
     ASSIGN_OR_RETURN(param.default_type, parse_type(in));
   }
-  return param;
+  return out;
 }
 
 // `: 'b + 'c` after a lifetime parameter.
@@ -144,14 +147,8 @@ Result<GenericParam> parse_generic_param(ParseStream& in) {
     return GenericParam(p);
   }
   // An identifier is never `const`, so trying it first changes nothing.
-  if (look.peek_ident()) {
-    ASSIGN_OR_RETURN(TypeParam p, parse_type_param(in, attrs));
-    return GenericParam(p);
-  }
-  if (look.peek_keyword("const")) {
-    ASSIGN_OR_RETURN(ConstParam p, parse_const_param(in, attrs));
-    return GenericParam(p);
-  }
+  if (look.peek_ident()) return parse_type_param(in, attrs);
+  if (look.peek_keyword("const")) return parse_const_param(in, attrs);
   return look.error();
 }
 
@@ -201,7 +198,9 @@ Result<WherePredicate> parse_where_predicate(ParseStream& in) {
     pred.bounds = parse_lifetime_bounds(in);
     return WherePredicate(pred);
   }
-  PredicateType pred;
+  // Made in the value returned, so that it is copied once.
+  WherePredicate out(std::in_place_type<PredicateType>);
+  PredicateType& pred = get<PredicateType>(out);
   if (peek_bound_lifetimes(in)) {
     ASSIGN_OR_RETURN(pred.lifetimes, parse_bound_lifetimes(in));
   }
@@ -210,7 +209,7 @@ Result<WherePredicate> parse_where_predicate(ParseStream& in) {
   if (can_start_bound(in)) {
     ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));
   }
-  return WherePredicate(pred);
+  return out;
 }
 
 void to_tokens(const Generics& node, TokenStream& out) {

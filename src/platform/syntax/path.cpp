@@ -270,13 +270,15 @@ TARVEX_NOINLINE MessageListError arg_separator_error(ParseStream& in) {
   return look.error();
 }
 
-// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses.
-TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
-  TraitBound bound;
+// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses; made in
+// the value returned, so that it is copied once.
+TARVEX_NOINLINE Result<TypeParamBound> parse_trait_bound(ParseStream& in) {
+  TypeParamBound out(std::in_place_type<TraitBound>);
+  TraitBound& bound = get<TraitBound>(out);
   // A plain name has no lifetimes or modifiers before it: the path alone.
   if (peek_plain_name(in)) {
     ASSIGN_OR_RETURN(bound.path, parse_path(in));
-    return bound;
+    return out;
   }
   if (peek_bound_lifetimes(in)) {
     ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
@@ -307,7 +309,7 @@ TARVEX_NOINLINE Result<TraitBound> parse_trait_bound(ParseStream& in) {
     return in.error_expected(text::kWantTraitBound);
   }
   ASSIGN_OR_RETURN(bound.path, parse_path(in));
-  return bound;
+  return out;
 }
 
 // `use<'a, T>`: kept as its tokens.
@@ -435,18 +437,14 @@ Result<TypeParamBound> parse_bound(ParseStream& in) {
     ASSIGN_OR_RETURN(BoundVerbatim verbatim, parse_use_bound(in));
     return TypeParamBound(verbatim);
   }
-  if (!in.peek_group(Delimiter::Parenthesis)) {
-    Result<TraitBound> bound = parse_trait_bound(in);
-    if (!bound.ok()) return std::move(bound).error();
-    return TypeParamBound(*bound);
-  }
+  if (!in.peek_group(Delimiter::Parenthesis)) return parse_trait_bound(in);
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  Result<TraitBound> bound = parse_trait_bound(inner);
-  if (!bound.ok()) return std::move(bound).error();
+  Result<TypeParamBound> bound = parse_trait_bound(inner);
+  if (!bound.ok()) return bound;
   RETURN_IF_ERROR(inner.expect_end());
-  bound->paren = group_token(g);
-  return TypeParamBound(*bound);
+  get<TraitBound>(*bound).paren = group_token(g);
+  return bound;
 }
 
 Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {
