@@ -60,8 +60,8 @@ Result<Meta> parse_meta(ParseStream& in) {
 }
 
 Result<Attribute> parse_outer_attribute(ParseStream& in) {
-  if (!in.peek_punct('#')) return in.error_expected(text::fill(text::kQuotedToken, "#"));
-  if (in.peek_punct('!', 1)) return in.error(std::string(text::kInnerAttribute));
+  if (!in.peek_punct('#')) return in.error_expected_token("#");
+  if (in.peek_punct('!', 1)) return in.error(text::kInnerAttribute);
   Attribute attr;
   attr.pound = *in.next().punct();
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));

@@ -318,7 +318,7 @@ TARVEX_NOINLINE Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
   bound.tokens.push_back(in.next());
   bound.tokens.push_back(in.next());
   while (!in.peek_punct('>')) {
-    if (in.at_end()) return in.error_expected(text::fill(text::kQuotedToken, ">"));
+    if (in.at_end()) return in.error_expected_token(">");
     bound.tokens.push_back(in.next());
   }
   bound.tokens.push_back(in.next());

@@ -68,10 +68,11 @@ Result<Punctuated<TypeParamBound>> parse_object_bounds(ParseStream& in, bool all
 
 // A trait object written without `dyn` whose first bound is `first`.
 TARVEX_NOINLINE Result<Type> bare_trait_object(ParseStream& in, TraitBound first, bool allow_plus) {
-  TypeTraitObject obj;
+  Type out(std::in_place_type<TypeTraitObject>);
+  TypeTraitObject& obj = get<TypeTraitObject>(out);
   obj.bounds.items.push_back(TypeParamBound(std::move(first)));
   if (allow_plus) RETURN_IF_ERROR(parse_more_bounds(in, obj.bounds));
-  return Type(std::move(obj));
+  return out;
 }
 
 // `(T)`, `(T,)`, `()`, `(A, B)`; `(Tr) + Send` is a trait object.
@@ -98,7 +99,7 @@ TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus)
   if (ctx.depth + chain.size() > kMaxNestingDepth) {
     const std::size_t i = kMaxNestingDepth + 1 - ctx.depth;
     const Group& too_deep_at = i < chain.size() ? *chain[i] : *g;
-    return MessageListError(std::string(kNestingTooDeep), too_deep_at.span);
+    return MessageListError(kNestingTooDeep, too_deep_at.span);
   }
   ctx.depth += chain.size();
   // The innermost group of the chain, read where its enclosing group holds it.
@@ -122,9 +123,10 @@ TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus)
 Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus) {
   ParseStream inner = in.open(g);
   if (inner.at_end()) {
-    TypeTuple tuple;
+    Type out(std::in_place_type<TypeTuple>);
+    TypeTuple& tuple = get<TypeTuple>(out);
     tuple.paren = group_token(g);
-    return Type(std::move(tuple));
+    return out;
   }
   ASSIGN_OR_RETURN(Type first, parse_type(inner));
   if (inner.at_end()) {
@@ -150,12 +152,14 @@ Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow
         return bare_trait_object(in, std::move(bound), true);
       }
     }
-    TypeParen paren;
+    Type out(std::in_place_type<TypeParen>);
+    TypeParen& paren = get<TypeParen>(out);
     paren.paren = group_token(g);
     paren.elem = Box<Type>(std::move(first));
-    return Type(std::move(paren));
+    return out;
   }
-  TypeTuple tuple;
+  Type out(std::in_place_type<TypeTuple>);
+  TypeTuple& tuple = get<TypeTuple>(out);
   tuple.paren = group_token(g);
   tuple.elems.items.push_back(std::move(first));
   for (;;) {
@@ -166,7 +170,7 @@ Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow
     tuple.elems.items.push_back(std::move(elem));
     if (inner.at_end()) break;
   }
-  return Type(std::move(tuple));
+  return out;
 }
 
 // `[T]` or `[T; N]`.
@@ -187,19 +191,21 @@ TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
 TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
                                                    Box<Type> elem) {
   if (inner.at_end()) {
-    TypeSlice slice;
+    Type out(std::in_place_type<TypeSlice>);
+    TypeSlice& slice = get<TypeSlice>(out);
     slice.bracket = group_token(g);
     slice.elem = std::move(elem);
-    return Type(std::move(slice));
+    return out;
   }
-  TypeArray array;
+  Type out(std::in_place_type<TypeArray>);
+  TypeArray& array = get<TypeArray>(out);
   array.bracket = group_token(g);
   array.elem = std::move(elem);
   ASSIGN_OR_RETURN(array.semi, inner.expect_punct(';'));
   ASSIGN_OR_RETURN(Expr len, parse_expr(inner));
   RETURN_IF_ERROR(inner.expect_end());
   array.len = Box<Expr>(std::move(len));
-  return Type(std::move(array));
+  return out;
 }
 
 // A type in an invisible group.
@@ -208,15 +214,17 @@ TARVEX_NOINLINE Result<Type> parse_type_group(ParseStream& in) {
   ParseStream inner = in.open(g);
   ASSIGN_OR_RETURN(Type elem, parse_type(inner));
   RETURN_IF_ERROR(inner.expect_end());
-  TypeGroup group;
+  Type out(std::in_place_type<TypeGroup>);
+  TypeGroup& group = get<TypeGroup>(out);
   group.group = group_token(g);
   group.elem = Box<Type>(std::move(elem));
-  return Type(std::move(group));
+  return out;
 }
 
 // `*const T`, `*mut T`.
 TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
-  TypePtr ptr;
+  Type out(std::in_place_type<TypePtr>);
+  TypePtr& ptr = get<TypePtr>(out);
   ptr.star = *in.next().punct();
   Lookahead look(in);
   if (look.peek_keyword("const")) {
@@ -228,12 +236,13 @@ TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
   }
   ASSIGN_OR_RETURN(Type elem, parse_type_no_plus(in));
   ptr.elem = Box<Type>(std::move(elem));
-  return Type(std::move(ptr));
+  return out;
 }
 
 // `&'a mut T`; `&&T` arrives as two `&` and is a reference to a reference.
 TARVEX_NOINLINE Result<Type> parse_reference(ParseStream& in) {
-  TypeReference ref;
+  Type out(std::in_place_type<TypeReference>);
+  TypeReference& ref = get<TypeReference>(out);
   ref.and_tok = *in.next().punct();
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
@@ -242,7 +251,7 @@ TARVEX_NOINLINE Result<Type> parse_reference(ParseStream& in) {
   ref.mut_tok = in.consume_keyword("mut");
   ASSIGN_OR_RETURN(Type elem, parse_type_no_plus(in));
   ref.elem = Box<Type>(std::move(elem));
-  return Type(std::move(ref));
+  return out;
 }
 
 // `...` next: three dots, the first two joint.
@@ -319,10 +328,11 @@ TARVEX_NOINLINE Result<Type> parse_for_type(ParseStream& in, bool allow_plus) {
 
 // `impl Tr + 'a`.
 TARVEX_NOINLINE Result<Type> parse_impl_trait(ParseStream& in, bool allow_plus) {
-  TypeImplTrait ty;
+  Type out(std::in_place_type<TypeImplTrait>);
+  TypeImplTrait& ty = get<TypeImplTrait>(out);
   ty.impl_tok = *in.next().ident();
   ASSIGN_OR_RETURN(ty.bounds, parse_object_bounds(in, allow_plus));
-  return Type(std::move(ty));
+  return out;
 }
 
 // `dyn Tr + 'a`; `dyn* Tr` is kept as its tokens.
@@ -362,10 +372,11 @@ TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
   ASSIGN_OR_RETURN(Path rest, parse_path(in));
   for (PathSegment& seg : rest.segments.items) path.segments.items.push_back(std::move(seg));
   for (Punct2& sep : rest.segments.seps) path.segments.seps.push_back(sep);
-  TypePath ty;
+  Type out(std::in_place_type<TypePath>);
+  TypePath& ty = get<TypePath>(out);
   ty.qself = std::move(qself);
   ty.path = std::move(path);
-  return Type(std::move(ty));
+  return out;
 }
 
 // True when any segment has arguments (`a::B<T>`), so `!` cannot make a macro.
@@ -378,7 +389,8 @@ bool path_has_args(const Path& path) {
 
 // `m!(..)` after the macro's path.
 TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
-  TypeMacro mac;
+  Type out(std::in_place_type<TypeMacro>);
+  TypeMacro& mac = get<TypeMacro>(out);
   mac.path = std::move(path);
   mac.bang = *in.next().punct();
   Lookahead look(in);
@@ -387,7 +399,7 @@ TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
     return look.error();
   }
   mac.delim = *in.next().group();
-  return Type(std::move(mac));
+  return out;
 }
 
 // `Tr + Send`, a trait object without `dyn`, after the first bound's path.
