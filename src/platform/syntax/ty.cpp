@@ -68,11 +68,10 @@ Result<Punctuated<TypeParamBound>> parse_object_bounds(ParseStream& in, bool all
 
 // A trait object written without `dyn` whose first bound is `first`.
 TARVEX_NOINLINE Result<Type> bare_trait_object(ParseStream& in, TraitBound first, bool allow_plus) {
-  Type out(std::in_place_type<TypeTraitObject>);
-  TypeTraitObject& obj = get<TypeTraitObject>(out);
+  TypeTraitObject obj;
   obj.bounds.items.push_back(TypeParamBound(std::move(first)));
   if (allow_plus) RETURN_IF_ERROR(parse_more_bounds(in, obj.bounds));
-  return out;
+  return Type(std::move(obj));
 }
 
 // `(T)`, `(T,)`, `()`, `(A, B)`; `(Tr) + Send` is a trait object.
@@ -123,10 +122,9 @@ TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus)
 Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus) {
   ParseStream inner = in.open(g);
   if (inner.at_end()) {
-    Type out(std::in_place_type<TypeTuple>);
-    TypeTuple& tuple = get<TypeTuple>(out);
+    TypeTuple tuple;
     tuple.paren = group_token(g);
-    return out;
+    return Type(std::move(tuple));
   }
   ASSIGN_OR_RETURN(Type first, parse_type(inner));
   if (inner.at_end()) {
@@ -152,14 +150,12 @@ Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow
         return bare_trait_object(in, std::move(bound), true);
       }
     }
-    Type out(std::in_place_type<TypeParen>);
-    TypeParen& paren = get<TypeParen>(out);
+    TypeParen paren;
     paren.paren = group_token(g);
     paren.elem = Box<Type>(std::move(first));
-    return out;
+    return Type(std::move(paren));
   }
-  Type out(std::in_place_type<TypeTuple>);
-  TypeTuple& tuple = get<TypeTuple>(out);
+  TypeTuple tuple;
   tuple.paren = group_token(g);
   tuple.elems.items.push_back(std::move(first));
   for (;;) {
@@ -170,7 +166,7 @@ Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow
     tuple.elems.items.push_back(std::move(elem));
     if (inner.at_end()) break;
   }
-  return out;
+  return Type(std::move(tuple));
 }
 
 // `[T]` or `[T; N]`.
@@ -191,21 +187,19 @@ TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
 TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
                                                    Box<Type> elem) {
   if (inner.at_end()) {
-    Type out(std::in_place_type<TypeSlice>);
-    TypeSlice& slice = get<TypeSlice>(out);
+    TypeSlice slice;
     slice.bracket = group_token(g);
     slice.elem = std::move(elem);
-    return out;
+    return Type(std::move(slice));
   }
-  Type out(std::in_place_type<TypeArray>);
-  TypeArray& array = get<TypeArray>(out);
+  TypeArray array;
   array.bracket = group_token(g);
   array.elem = std::move(elem);
   ASSIGN_OR_RETURN(array.semi, inner.expect_punct(';'));
   ASSIGN_OR_RETURN(Expr len, parse_expr(inner));
   RETURN_IF_ERROR(inner.expect_end());
   array.len = Box<Expr>(std::move(len));
-  return out;
+  return Type(std::move(array));
 }
 
 // A type in an invisible group.
@@ -214,17 +208,15 @@ TARVEX_NOINLINE Result<Type> parse_type_group(ParseStream& in) {
   ParseStream inner = in.open(g);
   ASSIGN_OR_RETURN(Type elem, parse_type(inner));
   RETURN_IF_ERROR(inner.expect_end());
-  Type out(std::in_place_type<TypeGroup>);
-  TypeGroup& group = get<TypeGroup>(out);
+  TypeGroup group;
   group.group = group_token(g);
   group.elem = Box<Type>(std::move(elem));
-  return out;
+  return Type(std::move(group));
 }
 
 // `*const T`, `*mut T`.
 TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
-  Type out(std::in_place_type<TypePtr>);
-  TypePtr& ptr = get<TypePtr>(out);
+  TypePtr ptr;
   ptr.star = *in.next().punct();
   Lookahead look(in);
   if (look.peek_keyword("const")) {
@@ -236,13 +228,12 @@ TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
   }
   ASSIGN_OR_RETURN(Type elem, parse_type_no_plus(in));
   ptr.elem = Box<Type>(std::move(elem));
-  return out;
+  return Type(std::move(ptr));
 }
 
 // `&'a mut T`; `&&T` arrives as two `&` and is a reference to a reference.
 TARVEX_NOINLINE Result<Type> parse_reference(ParseStream& in) {
-  Type out(std::in_place_type<TypeReference>);
-  TypeReference& ref = get<TypeReference>(out);
+  TypeReference ref;
   ref.and_tok = *in.next().punct();
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
@@ -251,7 +242,7 @@ TARVEX_NOINLINE Result<Type> parse_reference(ParseStream& in) {
   ref.mut_tok = in.consume_keyword("mut");
   ASSIGN_OR_RETURN(Type elem, parse_type_no_plus(in));
   ref.elem = Box<Type>(std::move(elem));
-  return out;
+  return Type(std::move(ref));
 }
 
 // `...` next: three dots, the first two joint.
@@ -328,11 +319,10 @@ TARVEX_NOINLINE Result<Type> parse_for_type(ParseStream& in, bool allow_plus) {
 
 // `impl Tr + 'a`.
 TARVEX_NOINLINE Result<Type> parse_impl_trait(ParseStream& in, bool allow_plus) {
-  Type out(std::in_place_type<TypeImplTrait>);
-  TypeImplTrait& ty = get<TypeImplTrait>(out);
+  TypeImplTrait ty;
   ty.impl_tok = *in.next().ident();
   ASSIGN_OR_RETURN(ty.bounds, parse_object_bounds(in, allow_plus));
-  return out;
+  return Type(std::move(ty));
 }
 
 // `dyn Tr + 'a`; `dyn* Tr` is kept as its tokens.
@@ -372,11 +362,10 @@ TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
   ASSIGN_OR_RETURN(Path rest, parse_path(in));
   for (PathSegment& seg : rest.segments.items) path.segments.items.push_back(std::move(seg));
   for (Punct2& sep : rest.segments.seps) path.segments.seps.push_back(sep);
-  Type out(std::in_place_type<TypePath>);
-  TypePath& ty = get<TypePath>(out);
+  TypePath ty;
   ty.qself = std::move(qself);
   ty.path = std::move(path);
-  return out;
+  return Type(std::move(ty));
 }
 
 // True when any segment has arguments (`a::B<T>`), so `!` cannot make a macro.
@@ -389,8 +378,7 @@ bool path_has_args(const Path& path) {
 
 // `m!(..)` after the macro's path.
 TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
-  Type out(std::in_place_type<TypeMacro>);
-  TypeMacro& mac = get<TypeMacro>(out);
+  TypeMacro mac;
   mac.path = std::move(path);
   mac.bang = *in.next().punct();
   Lookahead look(in);
@@ -399,7 +387,7 @@ TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
     return look.error();
   }
   mac.delim = *in.next().group();
-  return out;
+  return Type(std::move(mac));
 }
 
 // `Tr + Send`, a trait object without `dyn`, after the first bound's path.
