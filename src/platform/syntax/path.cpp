@@ -154,27 +154,30 @@ Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
   path.leading_colon = in.consume_punct2(':', ':');
   for (;;) {
     // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends
-    // on where the path stands.
-    PathSegment seg;
+    // on where the path stands. Each segment is made from its name and
+    // arguments in the list, so that no segment sits in this frame, which
+    // nested argument lists recurse through.
     if (style == PathStyle::Mod) {
-      ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
+      ASSIGN_OR_RETURN(Ident ident, in.expect_any_ident());
+      path.segments.items.emplace_back(ident, Monostate{});
     } else {
       if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
-      seg.ident = *in.next().ident();
+      const Ident& ident = *in.next().ident();
       bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
       // `<=` is an operator, never the start of an argument list.
       bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
       if (turbofish || angle) {
         Result<AngleBracketedArgs> args = parse_angle_args(in);
         if (!args.ok()) return std::move(args).error();
-        seg.args = *args;
+        path.segments.items.emplace_back(ident, *args);
       } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
         Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
         if (!args.ok()) return std::move(args).error();
-        seg.args = *args;
+        path.segments.items.emplace_back(ident, *args);
+      } else {
+        path.segments.items.emplace_back(ident, Monostate{});
       }
     }
-    path.segments.items.emplace_back(seg);
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
@@ -248,6 +251,17 @@ TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
   Result<Type> ty = parse_type(in);
   if (!ty.ok()) return std::move(ty).error();
   return finish_type_argument(in, *ty);
+}
+
+// Appends the type argument `ty`, or the binding whose name part it is, to
+// `list`; apart from the argument list's frame, which nested arguments
+// recurse through.
+TARVEX_NOINLINE Status append_type_argument(ParseStream& in, const Type& ty,
+                                            List<GenericArgument>& list) {
+  Result<GenericArgument> arg = finish_type_argument(in, ty);
+  if (!arg.ok()) return std::move(arg).error();
+  list.emplace_back(*arg);
+  return ok_status();
 }
 
 // A lifetime argument.
@@ -380,9 +394,7 @@ Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
       Result<Type> ty = parse_type(in);
       if (!ty.ok()) return std::move(ty).error();
       if (in.peek_punct('=') || in.peek_punct(':')) {
-        Result<GenericArgument> arg = finish_type_argument(in, *ty);
-        if (!arg.ok()) return std::move(arg).error();
-        args.args.items.emplace_back(*arg);
+        RETURN_IF_ERROR(append_type_argument(in, *ty, args.args.items));
       } else {
         args.args.items.emplace_back(*ty);
       }
