@@ -18,33 +18,34 @@ Span OptionItem::span() const {
   return meta()->span();
 }
 
-// `key`, `key(...)` or `key = value`, at a key path, made in `out`.
-static Status parse_meta_item_into(ParseStream& in, Meta& out) {
-  Path path;
-  RETURN_IF_ERROR(parse_mod_path_into(in, path));
+// `key`, `key(...)` or `key = value`, at a key path.
+static Result<OptionItem> parse_meta_item(ParseStream& in) {
+  Result<Path> path = parse_mod_path(in);
+  if (!path.ok()) return std::move(path).error();
   if (const TokenTree* next = in.peek()) {
     const Group* group = next->group();
     if (group != nullptr && group->delimiter != Delimiter::None) {
-      MetaList& list = out.emplace<MetaList>();
-      list.path = std::move(path);
+      // Made in the item returned, so that it is copied once.
+      OptionItem item(std::in_place_type<Meta>, std::in_place_type<MetaList>);
+      MetaList& list = get<MetaList>(get<Meta>(item));
+      list.path = *path;
       list.group = *group;
       in.advance();
-      return ok_status();
+      return item;
     }
   }
   if (Opt<Punct> eq = in.consume_punct('=')) {
-    MetaNameValue& nv = out.emplace<MetaNameValue>();
-    nv.path = std::move(path);
+    OptionItem item(std::in_place_type<Meta>, std::in_place_type<MetaNameValue>);
+    MetaNameValue& nv = get<MetaNameValue>(get<Meta>(item));
+    nv.path = *path;
     nv.eq = *eq;
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return ok_status();
+    return item;
   }
-  out.emplace<Path>(std::move(path));
-  return ok_status();
+  return OptionItem(std::in_place_type<Meta>, *path);
 }
 
-// As `parse_option_item`, into `out` (left half made on an error).
-static Status parse_option_item_into(ParseStream& in, OptionItem& out) {
+Result<OptionItem> parse_option_item(ParseStream& in) {
   const TokenTree* first = in.peek();
   if (first == nullptr) return in.error_expected(text::kIdentifierOrLiteral);
   // A `$m:meta` of a declarative macro, in an invisible group.
@@ -53,52 +54,41 @@ static Status parse_option_item_into(ParseStream& in, OptionItem& out) {
     if (!guard.ok()) return too_deep(in);
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    RETURN_IF_ERROR(parse_option_item_into(inner, out));
+    ASSIGN_OR_RETURN(OptionItem item, parse_option_item(inner));
     RETURN_IF_ERROR(inner.expect_end());
-    if (Meta* meta = get_if<Meta>(&out)) meta->group = g;
-    return ok_status();
+    if (Meta* meta = get_if<Meta>(&item)) meta->group = g;
+    return item;
   }
   if (const Literal* lit = first->literal()) {
-    out.emplace<OptionLit>().lit = *lit;
+    OptionLit literal;
+    literal.lit = *lit;
     in.advance();
-    return ok_status();
+    return OptionItem(literal);
   }
   if (const Ident* ident = first->ident()) {
     // `true = ...` is a meta item with the key `true`.
     if ((ident->is("true") || ident->is("false")) && !in.peek_punct('=', 1)) {
-      out.emplace<OptionLit>().bool_lit = *ident;
+      OptionLit literal;
+      literal.bool_lit = *ident;
       in.advance();
-      return ok_status();
+      return OptionItem(literal);
     }
-    return parse_meta_item_into(in, out.emplace<Meta>());
+    return parse_meta_item(in);
   }
   const TokenTree* after = in.peek(2);
   if (in.peek_punct2(':', ':') && after != nullptr && after->ident() != nullptr) {
-    return parse_meta_item_into(in, out.emplace<Meta>());
+    return parse_meta_item(in);
   }
   return in.error_expected(text::kIdentifierOrLiteral);
-}
-
-Result<OptionItem> parse_option_item(ParseStream& in) {
-  OptionItem item;
-  RETURN_IF_ERROR(parse_option_item_into(in, item));
-  return item;
 }
 
 Result<std::vector<OptionItem>> parse_option_list(const TokenStream& tokens, Span end_span) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
   std::vector<OptionItem> items;
-  // Room for one item more than the list's commas, so none is moved twice.
-  std::size_t commas = 0;
-  for (const TokenTree& t : tokens) {
-    const Punct* p = t.punct();
-    commas += p && p->ch == ',';
-  }
-  items.reserve(commas + 1);
   while (!in.at_end()) {
-    // Each item is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_option_item_into(in, items.emplace_back()));
+    ASSIGN_OR_RETURN(OptionItem item, parse_option_item(in));
+    items.push_back(item);
     if (in.at_end()) break;
     RETURN_IF_ERROR(in.expect_punct(','));
   }

@@ -27,75 +27,61 @@ const Path& Meta::path() const {
 }
 
 Result<Meta> parse_meta(ParseStream& in) {
-  Meta meta;
-  RETURN_IF_ERROR(parse_meta_into(in, meta));
-  return meta;
-}
-
-Status parse_meta_into(ParseStream& in, Meta& out) {
   // A `$m:meta` (or a `$p:path` standing alone) in an invisible group.
   if (in.peek_group(Delimiter::None) && (!in.peek(1) || in.peek_punct(',', 1))) {
     DepthGuard guard(in);
     if (!guard.ok()) return too_deep(in);
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    RETURN_IF_ERROR(parse_meta_into(inner, out));
+    ASSIGN_OR_RETURN(Meta meta, parse_meta(inner));
     RETURN_IF_ERROR(inner.expect_end());
-    out.group = g;
-    return ok_status();
+    meta.group = g;
+    return meta;
   }
-  Path path;
-  RETURN_IF_ERROR(parse_mod_path_into(in, path));
+  Result<Path> path = parse_mod_path(in);
+  if (!path.ok()) return std::move(path).error();
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    MetaList& list = out.emplace<MetaList>();
-    list.path = std::move(path);
+    Meta meta(std::in_place_type<MetaList>);
+    MetaList& list = get<MetaList>(meta);
+    list.path = *path;
     list.group = *t->group();
     in.advance();
-    return ok_status();
+    return meta;
   }
   if (peek_eq(in)) {
-    MetaNameValue& nv = out.emplace<MetaNameValue>();
-    nv.path = std::move(path);
+    Meta meta(std::in_place_type<MetaNameValue>);
+    MetaNameValue& nv = get<MetaNameValue>(meta);
+    nv.path = *path;
     nv.eq = *in.next().punct();
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return ok_status();
+    return meta;
   }
-  out.emplace<Path>(std::move(path));
-  return ok_status();
+  return Meta(*path);
 }
 
 Result<Attribute> parse_outer_attribute(ParseStream& in) {
+  if (!in.peek_punct('#')) return in.error_expected_token("#");
+  if (in.peek_punct('!', 1)) return in.error(text::kInnerAttribute);
   Attribute attr;
-  RETURN_IF_ERROR(parse_outer_attribute_into(in, attr));
-  return attr;
-}
-
-Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
-  if (!in.peek_punct('#')) return in.error_expected(text::fill(text::kQuotedToken, "#"));
-  if (in.peek_punct('!', 1)) return in.error(std::string(text::kInnerAttribute));
   attr.pound = *in.next().punct();
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
   ParseStream inner = in.open(g);
-  RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
+  ASSIGN_OR_RETURN(attr.meta, parse_meta(inner));
   RETURN_IF_ERROR(inner.expect_end());
   attr.bracket.span = g.span;
-  attr.bracket.source = std::move(g);
-  return ok_status();
+  attr.bracket.source = g;
+  return attr;
 }
 
 Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
+  // A list's first block has room for four: a macro that adds an attribute
+  // to a field or item with up to three needs no second allocation.
   List<Attribute> attrs;
-  std::size_t count = 0;
-  while (in.peek_punct('#', 2 * count) && in.peek_group(Delimiter::Bracket, 2 * count + 1)) {
-    ++count;
-  }
-  // Room for one more than written: a macro that adds an attribute to a
-  // field or item then needs no second allocation.
-  if (count > 0) attrs.reserve(count + 1);
   while (in.peek_punct('#')) {
-    // Each attribute is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
+    Result<Attribute> attr = parse_outer_attribute(in);
+    if (!attr.ok()) return std::move(attr).error();
+    attrs.emplace_back(*attr);
   }
   return attrs;
 }

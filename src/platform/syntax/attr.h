@@ -51,12 +51,8 @@ struct Attribute {
 
 /// A meta item; its path is mod-style with keywords allowed (`crate = ...`).
 Result<Meta> parse_meta(ParseStream& in);
-/// As `parse_meta`, into `meta` (left half made on an error).
-Status parse_meta_into(ParseStream& in, Meta& meta);
 /// One outer attribute at `#`; `#!` is an error ("expected outer attribute").
 Result<Attribute> parse_outer_attribute(ParseStream& in);
-/// As `parse_outer_attribute`, into `attr` (left half made on an error).
-Status parse_outer_attribute_into(ParseStream& in, Attribute& attr);
 /// Every outer attribute up to the first token that is not `#`.
 Result<List<Attribute>> parse_outer_attributes(ParseStream& in);
 /// Meta items separated by commas, one trailing comma allowed, every token used.

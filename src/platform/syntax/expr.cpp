@@ -243,7 +243,7 @@ class ExprParser {
       if (op->prec == Prec::Compare) {
         Opt<BinOp> next = peek_binop(in_);
         if (next && next->prec == Prec::Compare) {
-          return in_.error(std::string(text::kChainedComparison));
+          return in_.error(text::kChainedComparison);
         }
       }
     }
@@ -373,7 +373,7 @@ class ExprParser {
   Result<Parsed> primary(bool allow_struct) {
     // `#[attr] expr`: outer attributes are kept with the expression.
     while (in_.peek_punct('#')) {
-      if (in_.peek_punct('!', 1)) return in_.error(std::string(text::kInnerAttribute));
+      if (in_.peek_punct('!', 1)) return in_.error(text::kInnerAttribute);
       if (!in_.peek_group(Delimiter::Bracket, 1)) return in_.error_expected(text::kWantBracket);
       in_.advance(2);
     }
@@ -450,7 +450,7 @@ class ExprParser {
   // After the first element of a tuple or array: `, b, c,` to the end.
   Status rest_of_list() {
     for (;;) {
-      if (!in_.consume_punct(',')) return in_.error_expected(text::fill(text::kQuotedToken, ","));
+      if (!in_.consume_punct(',')) return in_.error_expected_token(",");
       if (in_.at_end()) return ok_status();
       ASSIGN_OR_RETURN(Parsed item, expr(true));
       (void)item;
@@ -581,7 +581,7 @@ class ExprParser {
     // The pattern is read as tokens up to `in`.
     std::size_t pattern = 0;
     while (!in_.peek_keyword("in")) {
-      if (in_.at_end()) return in_.error_expected(text::fill(text::kQuotedToken, "in"));
+      if (in_.at_end()) return in_.error_expected_token("in");
       in_.advance();
       ++pattern;
     }
@@ -613,15 +613,14 @@ class ExprParser {
     in_.advance();
     std::size_t pattern = 0;
     for (;;) {
-      if (in_.at_end()) return in_.error_expected(text::fill(text::kQuotedToken, "="));
+      if (in_.at_end()) return in_.error_expected_token("=");
       const Punct* p = punct_at(in_, 0);
       if (p && p->ch == '=' && !peek_op(in_, "==") && !peek_op(in_, "=>")) {
         const TokenTree* prev = &in_.tokens()[in_.pos() - 1];
         bool after_dots = prev->punct() && prev->punct()->ch == '.' && prev->punct()->joint();
         if (!after_dots) break;
       }
-      if (p && (p->ch == ';' || p->ch == ','))
-        return in_.error_expected(text::fill(text::kQuotedToken, "="));
+      if (p && (p->ch == ';' || p->ch == ',')) return in_.error_expected_token("=");
       in_.advance();
       ++pattern;
     }
@@ -645,10 +644,10 @@ class ExprParser {
     if (peek_op(in_, "||")) {
       in_.advance(2);
     } else {
-      if (!in_.consume_punct('|')) return in_.error_expected(text::fill(text::kQuotedToken, "|"));
+      if (!in_.consume_punct('|')) return in_.error_expected_token("|");
       // The parameters are read as tokens up to the closing `|`.
       while (!in_.peek_punct('|')) {
-        if (in_.at_end()) return in_.error_expected(text::fill(text::kQuotedToken, "|"));
+        if (in_.at_end()) return in_.error_expected_token("|");
         in_.advance();
       }
       in_.advance();
@@ -724,7 +723,7 @@ class ExprParser {
       (void)trait_path;
     }
     RETURN_IF_ERROR(in_.expect_punct('>'));
-    if (!in_.peek_punct2(':', ':')) return in_.error_expected(text::fill(text::kQuotedToken, "::"));
+    if (!in_.peek_punct2(':', ':')) return in_.error_expected_token("::");
     in_.advance(2);
     ASSIGN_OR_RETURN(Path rest, parse_expr_path(in_));
     (void)rest;

@@ -54,77 +54,39 @@ TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
   return std::move(*value);
 }
 
-// `const N: usize = 3`, after the parameter's attributes.
-TARVEX_NOINLINE Result<ConstParam> parse_const_param(ParseStream& in, List<Attribute> attrs) {
-  ConstParam param;
-  param.attrs = std::move(attrs);
+// `const N: usize = 3`, after the parameter's attributes. The parameter is
+// made in the value returned, so that it is copied once.
+TARVEX_NOINLINE Result<GenericParam> parse_const_param(ParseStream& in, List<Attribute> attrs) {
+  GenericParam out(std::in_place_type<ConstParam>);
+  ConstParam& param = get<ConstParam>(out);
+  param.attrs = attrs;
   param.const_tok = *in.next().ident();
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   ASSIGN_OR_RETURN(param.colon, in.expect_punct(':'));
-  RETURN_IF_ERROR(parse_type_into(in, param.ty));
+  ASSIGN_OR_RETURN(param.ty, parse_type(in));
   param.eq = in.consume_punct('=');
   if (param.eq) {
-    ASSIGN_OR_RETURN(Expr value, parse_const_default(in));
-    param.default_value = std::move(value);
+    ASSIGN_OR_RETURN(param.default_value, parse_const_default(in));
   }
-  return param;
+  return out;
 }
 
-// `T: Clone + 'a = u8` into `param`, after the parameter's attributes.
-TARVEX_NOINLINE Status parse_type_param_into(ParseStream& in, TypeParam& param) {
+// `T: Clone + 'a = u8`, after the parameter's attributes, made in the value
+// returned.
+TARVEX_NOINLINE Result<GenericParam> parse_type_param(ParseStream& in, List<Attribute> attrs) {
+  GenericParam out(std::in_place_type<TypeParam>);
+  TypeParam& param = get<TypeParam>(out);
+  param.attrs = attrs;
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   param.colon = in.consume_punct(':');
   if (param.colon && can_start_bound(in)) {
     ASSIGN_OR_RETURN(param.bounds, parse_bounds(in));
   }
   param.eq = in.consume_punct('=');
-  if (param.eq) RETURN_IF_ERROR(parse_type_into(in, param.default_type.emplace()));
-  return ok_status();
-}
-
-// One generic parameter into `out`, made in place.
-Status parse_generic_param_into(ParseStream& in, GenericParam& out) {
-  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
-  Lookahead look(in);
-  if (look.peek_lifetime()) {
-    ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, std::move(attrs)));
-    out = GenericParam(std::move(p));
-    return ok_status();
+  if (param.eq) {
+    ASSIGN_OR_RETURN(param.default_type, parse_type(in));
   }
-  // An identifier is never `const`, so trying it first changes nothing.
-  if (look.peek_ident()) {
-    TypeParam& p = out.emplace<TypeParam>();
-    p.attrs = std::move(attrs);
-    return parse_type_param_into(in, p);
-  }
-  if (look.peek_keyword("const")) {
-    ASSIGN_OR_RETURN(ConstParam p, parse_const_param(in, std::move(attrs)));
-    out = GenericParam(std::move(p));
-    return ok_status();
-  }
-  return look.error();
-}
-
-// One where predicate into `out`, made in place.
-Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
-  if (in.peek_lifetime()) {
-    PredicateLifetime& pred = out.emplace<PredicateLifetime>();
-    ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
-    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
-    pred.bounds = parse_lifetime_bounds(in);
-    return ok_status();
-  }
-  PredicateType& pred = out.emplace<PredicateType>();
-  if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
-    pred.lifetimes = std::move(lifetimes);
-  }
-  RETURN_IF_ERROR(parse_type_into(in, pred.bounded_ty));
-  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
-  if (can_start_bound(in)) {
-    ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));
-  }
-  return ok_status();
+  return out;
 }
 
 // `: 'b + 'c` after a lifetime parameter.
@@ -178,9 +140,16 @@ Result<LifetimeParam> parse_lifetime_param(ParseStream& in) {
 }
 
 Result<GenericParam> parse_generic_param(ParseStream& in) {
-  GenericParam param;
-  RETURN_IF_ERROR(parse_generic_param_into(in, param));
-  return param;
+  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
+  Lookahead look(in);
+  if (look.peek_lifetime()) {
+    ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, attrs));
+    return GenericParam(p);
+  }
+  // An identifier is never `const`, so trying it first changes nothing.
+  if (look.peek_ident()) return parse_type_param(in, attrs);
+  if (look.peek_keyword("const")) return parse_const_param(in, attrs);
+  return look.error();
 }
 
 Result<Generics> parse_generics(ParseStream& in) {
@@ -188,8 +157,9 @@ Result<Generics> parse_generics(ParseStream& in) {
   generics.lt = in.consume_punct('<');
   if (!generics.lt) return generics;
   while (!in.peek_punct('>')) {
-    // Each parameter is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
+    Result<GenericParam> param = parse_generic_param(in);
+    if (!param.ok()) return std::move(param).error();
+    generics.params.items.emplace_back(*param);
     Lookahead look(in);
     if (look.peek_punct(',')) {
       generics.params.seps.push_back(*in.next().punct());
@@ -210,8 +180,9 @@ Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
   clause.where_tok = *where_tok;
   while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
          !in.peek_punct('=')) {
-    // Each predicate is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
+    Result<WherePredicate> pred = parse_where_predicate(in);
+    if (!pred.ok()) return std::move(pred).error();
+    clause.predicates.items.emplace_back(*pred);
     Opt<Punct> comma = in.consume_punct(',');
     if (!comma) break;
     clause.predicates.seps.push_back(*comma);
@@ -220,9 +191,25 @@ Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
 }
 
 Result<WherePredicate> parse_where_predicate(ParseStream& in) {
-  WherePredicate pred;
-  RETURN_IF_ERROR(parse_where_predicate_into(in, pred));
-  return pred;
+  if (in.peek_lifetime()) {
+    PredicateLifetime pred;
+    ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
+    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+    pred.bounds = parse_lifetime_bounds(in);
+    return WherePredicate(pred);
+  }
+  // Made in the value returned, so that it is copied once.
+  WherePredicate out(std::in_place_type<PredicateType>);
+  PredicateType& pred = get<PredicateType>(out);
+  if (peek_bound_lifetimes(in)) {
+    ASSIGN_OR_RETURN(pred.lifetimes, parse_bound_lifetimes(in));
+  }
+  ASSIGN_OR_RETURN(pred.bounded_ty, parse_type(in));
+  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+  if (can_start_bound(in)) {
+    ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));
+  }
+  return out;
 }
 
 void to_tokens(const Generics& node, TokenStream& out) {

@@ -77,8 +77,8 @@ Status check_restriction(const ParseStream& in, const Group& g) {
 }
 
 // Comma-separated fields inside a group, trailing comma allowed.
-template <class F>
-Result<Punctuated<Field>> parse_field_list(ParseStream inner, F parse_field) {
+Result<Punctuated<Field>> parse_field_list(ParseStream inner,
+                                           Result<Field> (*parse_field)(ParseStream&)) {
   Punctuated<Field> fields;
   // Room for one field per top-level comma, and one after the last.
   std::size_t commas = 0;
@@ -88,8 +88,9 @@ Result<Punctuated<Field>> parse_field_list(ParseStream inner, F parse_field) {
   fields.items.reserve(commas + 1);
   fields.seps.reserve(commas);
   while (!inner.at_end()) {
-    // Each field is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_field(inner, fields.items.emplace_back()));
+    Result<Field> field = parse_field(inner);
+    if (!field.ok()) return std::move(field).error();
+    fields.items.emplace_back(*field);
     if (inner.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     fields.seps.push_back(comma);
@@ -101,7 +102,7 @@ Result<Punctuated<Field>> parse_field_list(ParseStream inner, F parse_field) {
 Result<FieldsNamed> parse_fields_named(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
   FieldsNamed fields;
-  ASSIGN_OR_RETURN(fields.named, parse_field_list(in.open(g), parse_named_field_into));
+  ASSIGN_OR_RETURN(fields.named, parse_field_list(in.open(g), parse_named_field));
   fields.brace = syntax_internal::group_token(g);
   return fields;
 }
@@ -110,7 +111,7 @@ Result<FieldsNamed> parse_fields_named(ParseStream& in) {
 Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
   FieldsUnnamed fields;
-  ASSIGN_OR_RETURN(fields.unnamed, parse_field_list(in.open(g), parse_unnamed_field_into));
+  ASSIGN_OR_RETURN(fields.unnamed, parse_field_list(in.open(g), parse_unnamed_field));
   fields.paren = syntax_internal::group_token(g);
   return fields;
 }
@@ -249,30 +250,21 @@ Result<Visibility> parse_visibility(ParseStream& in) {
 
 Result<Field> parse_named_field(ParseStream& in) {
   Field field;
-  RETURN_IF_ERROR(parse_named_field_into(in, field));
-  return field;
-}
-
-Status parse_named_field_into(ParseStream& in, Field& field) {
   ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(in));
   ASSIGN_OR_RETURN(field.vis, parse_visibility(in));
   ASSIGN_OR_RETURN(Ident ident, expect_name(in));
-  field.ident = std::move(ident);
-  ASSIGN_OR_RETURN(Punct colon, in.expect_punct(':'));
-  field.colon = colon;
-  return parse_type_into(in, field.ty);
+  field.ident = ident;
+  ASSIGN_OR_RETURN(field.colon, in.expect_punct(':'));
+  ASSIGN_OR_RETURN(field.ty, parse_type(in));
+  return field;
 }
 
 Result<Field> parse_unnamed_field(ParseStream& in) {
   Field field;
-  RETURN_IF_ERROR(parse_unnamed_field_into(in, field));
-  return field;
-}
-
-Status parse_unnamed_field_into(ParseStream& in, Field& field) {
   ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(in));
   ASSIGN_OR_RETURN(field.vis, parse_visibility(in));
-  return parse_type_into(in, field.ty);
+  ASSIGN_OR_RETURN(field.ty, parse_type(in));
+  return field;
 }
 
 Result<Variant> parse_variant(ParseStream& in) {

@@ -124,9 +124,6 @@ struct DeriveInput {
 Result<Visibility> parse_visibility(ParseStream& in);
 Result<Field> parse_named_field(ParseStream& in);
 Result<Field> parse_unnamed_field(ParseStream& in);
-/// As the two above, into `field` (left half made on an error).
-Status parse_named_field_into(ParseStream& in, Field& field);
-Status parse_unnamed_field_into(ParseStream& in, Field& field);
 Result<Variant> parse_variant(ParseStream& in);
 Result<ItemStruct> parse_item_struct(ParseStream& in);
 Result<ItemEnum> parse_item_enum(ParseStream& in);

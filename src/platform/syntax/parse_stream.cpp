@@ -108,13 +108,17 @@ MessageListError ParseStream::error_expected(std::string_view what) const {
   return MessageListError(text::fill(text::kExpected, what), span());
 }
 
-MessageListError ParseStream::error(std::string text) const {
-  return MessageListError(std::move(text), span());
+MessageListError ParseStream::error_expected_token(std::string_view token) const {
+  return error_expected(quoted(token));
+}
+
+MessageListError ParseStream::error(std::string_view text) const {
+  return MessageListError(text, span());
 }
 
 Status ParseStream::expect_end() const {
   if (at_end()) return ok_status();
-  return error(std::string(text::kUnexpectedToken));
+  return error(text::kUnexpectedToken);
 }
 
 MessageListError Lookahead::error() const {
@@ -131,6 +135,6 @@ MessageListError Lookahead::error() const {
   return in_.error_expected(what);
 }
 
-MessageListError too_deep(const ParseStream& in) { return in.error(std::string(kNestingTooDeep)); }
+MessageListError too_deep(const ParseStream& in) { return in.error(kNestingTooDeep); }
 
 }  // namespace tarvex

@@ -96,8 +96,10 @@ class ParseStream {
   /// A syntax error at the next token: "expected {what}", or, at the end,
   /// "unexpected end of input, expected {what}".
   MessageListError error_expected(std::string_view what) const;
+  /// `error_expected` of the token as error messages name it: "expected `,`".
+  MessageListError error_expected_token(std::string_view token) const;
   /// A syntax error at the next token with the given text.
-  MessageListError error(std::string text) const;
+  MessageListError error(std::string_view text) const;
   /// Fails unless every token was used: "unexpected token".
   Status expect_end() const;
 

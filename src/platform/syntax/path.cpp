@@ -148,75 +148,57 @@ TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& 
   return args;
 }
 
-// `(A, B) -> C` into `seg`.
-TARVEX_NOINLINE Status parse_parenthesized_args_into(ParseStream& in, PathSegment& seg) {
-  Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
-  if (!args.ok()) return std::move(args).error();
-  seg.args.emplace<ParenthesizedArgs>(std::move(args).value());
-  return ok_status();
-}
+Result<Path> parse_path_with(ParseStream& in, PathStyle style);
 
-// `B`, `B<T>`, `B::<T>`, `Fn(A) -> R` into `seg`; which argument forms count
-// depends on where the path stands.
-TARVEX_NOINLINE Status parse_segment_into(ParseStream& in, PathStyle style, PathSegment& seg) {
-  if (style == PathStyle::Mod) {
-    ASSIGN_OR_RETURN(seg.ident, in.expect_any_ident());
-    return ok_status();
-  }
-  if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
-  seg.ident = *in.next().ident();
-  bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
-  // `<=` is an operator, never the start of an argument list.
-  bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
-  if (turbofish || angle) {
-    RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
-  } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
-    return parse_parenthesized_args_into(in, seg);
-  }
-  return ok_status();
-}
-
-Status parse_path_with_into(ParseStream& in, PathStyle style, Path& path);
-
-// A path alone in an invisible group (a `$p:path`), into `path`.
-TARVEX_NOINLINE Status parse_grouped_path_into(ParseStream& in, PathStyle style, Path& path) {
+// A path alone in an invisible group (a `$p:path`).
+TARVEX_NOINLINE Result<Path> parse_grouped_path(ParseStream& in, PathStyle style) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  RETURN_IF_ERROR(parse_path_with_into(inner, style, path));
+  ASSIGN_OR_RETURN(Path path, parse_path_with(inner, style));
   RETURN_IF_ERROR(inner.expect_end());
   // The outermost group: printing finds any inner ones inside it.
   path.group = g;
-  return ok_status();
+  return path;
 }
 
 // `::a::b<T>`: segments in the given style, separated by `::`.
-Status parse_path_with_into(ParseStream& in, PathStyle style, Path& path) {
-  if (in.peek_group(Delimiter::None)) return parse_grouped_path_into(in, style, path);
+Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
+  if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, style);
+  Path path;
   path.leading_colon = in.consume_punct2(':', ':');
-  // Room for the segments of `a::b::C` read ahead: names joined by `::`.
-  std::size_t names = 1;
-  while (in.peek_punct2(':', ':', 3 * names - 2) && in.peek(3 * names) &&
-         in.peek(3 * names)->ident()) {
-    ++names;
-  }
-  path.segments.items.reserve(names);
-  if (names > 1) path.segments.seps.reserve(names - 1);
   for (;;) {
-    // Each segment is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_segment_into(in, style, path.segments.items.emplace_back()));
+    // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends
+    // on where the path stands. Each segment is made from its name and
+    // arguments in the list, so that no segment sits in this frame, which
+    // nested argument lists recurse through.
+    if (style == PathStyle::Mod) {
+      ASSIGN_OR_RETURN(Ident ident, in.expect_any_ident());
+      path.segments.items.emplace_back(ident, Monostate{});
+    } else {
+      if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
+      const Ident& ident = *in.next().ident();
+      bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
+      // `<=` is an operator, never the start of an argument list.
+      bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
+      if (turbofish || angle) {
+        Result<AngleBracketedArgs> args = parse_angle_args(in);
+        if (!args.ok()) return std::move(args).error();
+        path.segments.items.emplace_back(ident, *args);
+      } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
+        Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
+        if (!args.ok()) return std::move(args).error();
+        path.segments.items.emplace_back(ident, *args);
+      } else {
+        path.segments.items.emplace_back(ident, Monostate{});
+      }
+    }
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
     path.segments.seps.push_back(*in.consume_punct2(':', ':'));
   }
-  return ok_status();
-}
-
-Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
-  Path path;
-  RETURN_IF_ERROR(parse_path_with_into(in, style, path));
   return path;
 }
 
@@ -267,60 +249,69 @@ TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ide
   return GenericArgument(std::move(a));
 }
 
-// A type argument, or the name part of a binding (`Item<'a> = T`), into
-// `arg`: parsed as a type first, then turned into the name when `=` or `:`
-// follows.
-// The binding or constraint whose name part `arg` holds as a type, when `=`
-// or `:` follows it. Apart from the type argument's own frame, so that the
-// recursion through nested arguments does not carry these locals.
-TARVEX_NOINLINE Status finish_binding(ParseStream& in, GenericArgument& arg) {
+// The type argument `ty`, or the binding or constraint whose name part it is
+// when `=` or `:` follows it. Apart from the type argument's own frame, so
+// that the recursion through nested arguments does not carry these locals.
+TARVEX_NOINLINE Result<GenericArgument> finish_type_argument(ParseStream& in, const Type& ty) {
   Ident ident;
   Opt<AngleBracketedArgs> generics;
-  if (binding_name(get<Type>(arg), ident, generics)) {
-    ASSIGN_OR_RETURN(arg, parse_binding(in, std::move(ident), std::move(generics)));
+  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(ty, ident, generics)) {
+    return parse_binding(in, std::move(ident), std::move(generics));
   }
+  return GenericArgument(ty);
+}
+
+// A type argument, or the name part of a binding (`Item<'a> = T`): parsed as
+// a type first, then turned into the name when `=` or `:` follows.
+TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
+  Result<Type> ty = parse_type(in);
+  if (!ty.ok()) return std::move(ty).error();
+  return finish_type_argument(in, *ty);
+}
+
+// Appends the type argument `ty`, or the binding whose name part it is, to
+// `list`; apart from the argument list's frame, which nested arguments
+// recurse through.
+TARVEX_NOINLINE Status append_type_argument(ParseStream& in, const Type& ty,
+                                            List<GenericArgument>& list) {
+  Result<GenericArgument> arg = finish_type_argument(in, ty);
+  if (!arg.ok()) return std::move(arg).error();
+  list.emplace_back(*arg);
   return ok_status();
 }
 
-TARVEX_NOINLINE Status parse_type_argument_into(ParseStream& in, GenericArgument& arg) {
-  RETURN_IF_ERROR(parse_type_into(in, arg.emplace<Type>()));
-  if (in.peek_punct('=') || in.peek_punct(':')) return finish_binding(in, arg);
-  return ok_status();
-}
-
-// A lifetime argument, into `arg`.
-TARVEX_NOINLINE Status parse_lifetime_argument_into(ParseStream& in, GenericArgument& arg) {
+// A lifetime argument.
+TARVEX_NOINLINE Result<GenericArgument> parse_lifetime_argument(ParseStream& in) {
   ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-  arg = GenericArgument(std::move(lt));
-  return ok_status();
+  return GenericArgument(lt);
 }
 
-// A const argument of `n` tokens, into `arg`.
-TARVEX_NOINLINE Status parse_const_argument_into(ParseStream& in, std::size_t n,
-                                                 GenericArgument& arg) {
+// A const argument of `n` tokens.
+TARVEX_NOINLINE Result<GenericArgument> parse_const_argument(ParseStream& in, std::size_t n) {
   ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-  arg = GenericArgument(ConstArg{std::move(value)});
-  return ok_status();
+  return GenericArgument(ConstArg{value});
 }
 
-// One generic argument, into `arg` (left half made on an error).
-Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
-  // A plain name is no lifetime or const argument: a type, or a binding's name.
-  if (peek_plain_name(in)) return parse_type_argument_into(in, arg);
-  if (in.peek_lifetime()) return parse_lifetime_argument_into(in, arg);
-  if (std::size_t n = const_arg_length(in)) return parse_const_argument_into(in, n, arg);
-  if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
-  return parse_type_argument_into(in, arg);
+// The error for a token after a generic argument that is neither `,` nor `>`.
+TARVEX_NOINLINE MessageListError arg_separator_error(ParseStream& in) {
+  Lookahead look(in);
+  look.peek_punct(',');
+  look.peek_punct('>');
+  return look.error();
 }
 
-// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, into
-// `bound`.
-TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound) {
+// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses; made in
+// the value returned, so that it is copied once.
+TARVEX_NOINLINE Result<TypeParamBound> parse_trait_bound(ParseStream& in) {
+  TypeParamBound out(std::in_place_type<TraitBound>);
+  TraitBound& bound = get<TraitBound>(out);
   // A plain name has no lifetimes or modifiers before it: the path alone.
-  if (peek_plain_name(in)) return parse_path_into(in, bound.path);
+  if (peek_plain_name(in)) {
+    ASSIGN_OR_RETURN(bound.path, parse_path(in));
+    return out;
+  }
   if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
-    bound.lifetimes = std::move(lifetimes);
+    ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
   }
   for (;;) {
     if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
@@ -342,13 +333,13 @@ TARVEX_NOINLINE Status parse_trait_bound_into(ParseStream& in, TraitBound& bound
   if (bound.lifetimes) {
     bound.lifetimes_first = !bound.modifiers.empty();
   } else if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
-    bound.lifetimes = std::move(lifetimes);
+    ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
   }
   if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
     return in.error_expected(text::kWantTraitBound);
   }
-  return parse_path_into(in, bound.path);
+  ASSIGN_OR_RETURN(bound.path, parse_path(in));
+  return out;
 }
 
 // `use<'a, T>`: kept as its tokens.
@@ -357,7 +348,7 @@ TARVEX_NOINLINE Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
   bound.tokens.push_back(in.next());
   bound.tokens.push_back(in.next());
   while (!in.peek_punct('>')) {
-    if (in.at_end()) return in.error_expected(text::fill(text::kQuotedToken, ">"));
+    if (in.at_end()) return in.error_expected_token(">");
     bound.tokens.push_back(in.next());
   }
   bound.tokens.push_back(in.next());
@@ -403,90 +394,85 @@ const Type* GenericArgument::type() const { return get_if<Type>(this); }
 
 Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
 
-Status parse_path_into(ParseStream& in, Path& path) {
-  return parse_path_with_into(in, PathStyle::Type, path);
-}
-
 Result<Path> parse_expr_path(ParseStream& in) { return parse_path_with(in, PathStyle::Expr); }
 
 Result<Path> parse_mod_path(ParseStream& in) { return parse_path_with(in, PathStyle::Mod); }
 
-Status parse_mod_path_into(ParseStream& in, Path& path) {
-  return parse_path_with_into(in, PathStyle::Mod, path);
-}
-
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
   AngleBracketedArgs args;
-  RETURN_IF_ERROR(parse_angle_args_into(in, args));
-  return args;
-}
-
-Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   args.colon2 = in.consume_punct2(':', ':');
   ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
-    // Each argument is parsed in place, not moved in.
-    RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
-    Lookahead look(in);
-    if (look.peek_punct(',')) {
+    if (peek_plain_name(in)) {
+      // What `parse_generic_argument` does with a plain name, here: a type
+      // argument, the common case, is appended as the type itself, without
+      // the frames of the other argument forms.
+      Result<Type> ty = parse_type(in);
+      if (!ty.ok()) return std::move(ty).error();
+      if (in.peek_punct('=') || in.peek_punct(':')) {
+        RETURN_IF_ERROR(append_type_argument(in, *ty, args.args.items));
+      } else {
+        args.args.items.emplace_back(*ty);
+      }
+    } else {
+      Result<GenericArgument> arg = parse_generic_argument(in);
+      if (!arg.ok()) return std::move(arg).error();
+      args.args.items.emplace_back(*arg);
+    }
+    if (in.peek_punct(',')) {
       args.args.seps.push_back(*in.next().punct());
-    } else if (look.peek_punct('>')) {
+    } else if (in.peek_punct('>')) {
       break;
     } else {
-      return look.error();
+      return arg_separator_error(in);
     }
   }
   args.gt = *in.next().punct();
-  return ok_status();
+  return args;
 }
 
 Result<GenericArgument> parse_generic_argument(ParseStream& in) {
-  GenericArgument arg;
-  RETURN_IF_ERROR(parse_generic_argument_into(in, arg));
-  return arg;
+  // A plain name is no lifetime or const argument: a type, or a binding's name.
+  if (peek_plain_name(in)) return parse_type_argument(in);
+  if (in.peek_lifetime()) return parse_lifetime_argument(in);
+  if (std::size_t n = const_arg_length(in)) return parse_const_argument(in, n);
+  if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
+  return parse_type_argument(in);
 }
 
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
   Punctuated<TypeParamBound> bounds;
-  // Each bound is parsed in place, not moved in.
-  RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
-  while (Opt<Punct> plus = in.consume_punct('+')) {
+  for (;;) {
+    Result<TypeParamBound> bound = parse_bound(in);
+    if (!bound.ok()) return std::move(bound).error();
+    bounds.items.emplace_back(*bound);
+    Opt<Punct> plus = in.consume_punct('+');
+    if (!plus) break;
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
-    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   }
   return bounds;
 }
 
 Result<TypeParamBound> parse_bound(ParseStream& in) {
-  TypeParamBound bound;
-  RETURN_IF_ERROR(parse_bound_into(in, bound));
-  return bound;
-}
-
-Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    out = TypeParamBound(std::move(lt));
-    return ok_status();
+    return TypeParamBound(lt);
   }
   if (in.peek_keyword("use") && in.peek_punct('<', 1)) {
     ASSIGN_OR_RETURN(BoundVerbatim verbatim, parse_use_bound(in));
-    out = TypeParamBound(std::move(verbatim));
-    return ok_status();
+    return TypeParamBound(verbatim);
   }
-  TraitBound& bound = out.emplace<TraitBound>();
-  if (in.peek_group(Delimiter::Parenthesis)) {
-    const Group& g = *in.next().group();
-    ParseStream inner = in.open(g);
-    RETURN_IF_ERROR(parse_trait_bound_into(inner, bound));
-    RETURN_IF_ERROR(inner.expect_end());
-    bound.paren = group_token(g);
-    return ok_status();
-  }
-  return parse_trait_bound_into(in, bound);
+  if (!in.peek_group(Delimiter::Parenthesis)) return parse_trait_bound(in);
+  const Group& g = *in.next().group();
+  ParseStream inner = in.open(g);
+  Result<TypeParamBound> bound = parse_trait_bound(inner);
+  if (!bound.ok()) return bound;
+  RETURN_IF_ERROR(inner.expect_end());
+  get<TraitBound>(*bound).paren = group_token(g);
+  return bound;
 }
 
 Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {

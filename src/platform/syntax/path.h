@@ -137,26 +137,18 @@ struct ConstArg {
 
 /// A path in expression or type position (`a::B<T>`, `Vec::<T>`).
 Result<Path> parse_path(ParseStream& in);
-/// As `parse_path`, into the empty `path` (left half made on an error).
-Status parse_path_into(ParseStream& in, Path& path);
 /// A path in expression position: generic arguments only after a turbofish
 /// (`Vec::<T>::new`), never `Fn(A)` arguments, so `a < b` is no argument list.
 Result<Path> parse_expr_path(ParseStream& in);
 /// A mod-style path (`a::b`, no generic arguments); keywords are accepted as
 /// segments, as in attribute and option paths (`crate`, `r#as`, `self`).
 Result<Path> parse_mod_path(ParseStream& in);
-/// As `parse_mod_path`, into the empty `path` (left half made on an error).
-Status parse_mod_path_into(ParseStream& in, Path& path);
 Result<AngleBracketedArgs> parse_angle_args(ParseStream& in);
-/// As `parse_angle_args`, into `args` (left half made on an error).
-Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args);
 Result<GenericArgument> parse_generic_argument(ParseStream& in);
 /// `Bound + Bound ...` (at least one), stopping before a token that cannot
 /// continue the list.
 Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in);
 Result<TypeParamBound> parse_bound(ParseStream& in);
-/// As `parse_bound`, into `bound` (left half made on an error).
-Status parse_bound_into(ParseStream& in, TypeParamBound& bound);
 Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in);
 Result<ReturnType> parse_return_type(ParseStream& in);
 

@@ -98,7 +98,7 @@ TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus)
   if (ctx.depth + chain.size() > kMaxNestingDepth) {
     const std::size_t i = kMaxNestingDepth + 1 - ctx.depth;
     const Group& too_deep_at = i < chain.size() ? *chain[i] : *g;
-    return MessageListError(std::string(kNestingTooDeep), too_deep_at.span);
+    return MessageListError(kNestingTooDeep, too_deep_at.span);
   }
   ctx.depth += chain.size();
   // The innermost group of the chain, read where its enclosing group holds it.
@@ -173,14 +173,14 @@ Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow
 TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
                                                    Box<Type> elem);
 
-// The element is parsed into its box at once, and the rest is done in a
-// frame of its own: nested arrays then cost little stack per level.
+// The rest is done in a frame of its own: nested arrays then cost little
+// stack per level.
 TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  Box<Type> elem;
-  RETURN_IF_ERROR(parse_type_into(inner, *elem));
-  return finish_array_or_slice(inner, g, std::move(elem));
+  Result<Type> elem = parse_type(inner);
+  if (!elem.ok()) return std::move(elem).error();
+  return finish_array_or_slice(inner, g, Box<Type>(*elem));
 }
 
 // `[T]` or `[T; N]` once `T` is read.
@@ -398,28 +398,20 @@ TARVEX_NOINLINE Result<Type> parse_bare_object_after_path(ParseStream& in, Path&
 }
 
 // `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
-// As `parse_path_type`, into `out`.
-Status parse_path_type_into(ParseStream& in, bool allow_plus, Type& out) {
-  TypePath& ty = out.emplace<TypePath>();
-  RETURN_IF_ERROR(parse_path_into(in, ty.path));
-  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
-    ASSIGN_OR_RETURN(out, parse_type_macro(in, ty.path));
-  } else if (allow_plus && in.peek_punct('+')) {
-    ASSIGN_OR_RETURN(out, parse_bare_object_after_path(in, ty.path));
+// What follows the path decides; apart from the path's frame, which nested
+// generic arguments recurse through.
+TARVEX_NOINLINE Result<Type> finish_path_type(ParseStream& in, bool allow_plus, Path& path) {
+  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(path)) {
+    return parse_type_macro(in, path);
   }
-  return ok_status();
+  if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, path);
+  return Type(TypePath{{}, path});
 }
 
 TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
-  // Made in place, so the common case moves the type once, into the result.
-  Type out(std::in_place_type<TypePath>);
-  TypePath& ty = get<TypePath>(out);
-  RETURN_IF_ERROR(parse_path_into(in, ty.path));
-  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
-    return parse_type_macro(in, ty.path);
-  }
-  if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, ty.path);
-  return out;
+  Result<Path> path = parse_path(in);
+  if (!path.ok()) return std::move(path).error();
+  return finish_path_type(in, allow_plus, *path);
 }
 
 // Any type, chosen by its first token; `allow_plus` lets `A + B` continue it.
@@ -537,18 +529,16 @@ void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out
 
 }  // namespace
 
-Result<Type> parse_type(ParseStream& in) { return parse_type_with(in, true); }
-
-Status parse_type_into(ParseStream& in, Type& out) {
-  // A plain name starts a path type, which is made in place; the checks are
-  // those of `parse_type_with`, in its order.
-  if (!syntax_internal::peek_plain_name(in)) {
-    ASSIGN_OR_RETURN(out, parse_type_with(in, true));
-    return ok_status();
-  }
+Result<Type> parse_type(ParseStream& in) {
+  // A plain name starts a path type: the common case, and the one nested
+  // generic arguments recurse through, takes this small frame instead of
+  // that of every form `parse_type_with` chooses from.
+  if (!syntax_internal::peek_plain_name(in)) return parse_type_with(in, true);
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
-  return parse_path_type_into(in, true, out);
+  Result<Path> path = parse_path(in);
+  if (!path.ok()) return std::move(path).error();
+  return finish_path_type(in, true, *path);
 }
 
 Result<Type> parse_type_no_plus(ParseStream& in) { return parse_type_with(in, false); }

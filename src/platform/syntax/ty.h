@@ -163,8 +163,6 @@ struct GenericArgument : OneOf<Lifetime, Type, ConstArg, AssocType, AssocConst, 
 /// A type, with `+` bounds allowed (`dyn A + Send`), as in a field or a
 /// generic argument.
 Result<Type> parse_type(ParseStream& in);
-/// As `parse_type`, into `out` (left half made on an error).
-Status parse_type_into(ParseStream& in, Type& out);
 /// A type where a `+` ends it (after `&`, `*const`, in `impl Fn() -> T + ..`).
 Result<Type> parse_type_no_plus(ParseStream& in);
 
