@@ -56,11 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarvex_free(out);
 
   // The answer may refer to the input's groups and leaves only when both
-  // buffers decoded.
+  // buffers decoded, and to the leaves of an input only when the macro reads
+  // it: the loader does not send the others, so their handles name nothing.
   std::vector<bridge::InputGroup> groups;
   bridge::InputLeaves leaves(std::min<std::size_t>(span_count, args_len + item_len));
-  Result<TokenStream> in_args = bridge::decode(args, args_len, span_count, groups, &leaves);
-  Result<TokenStream> in_item = bridge::decode(item, item_len, span_count, groups, &leaves);
+  const std::uint32_t reads = tarvex_inputs_read(macro_id);
+  Result<TokenStream> in_args = bridge::decode(args, args_len, span_count, groups,
+                                               (reads & kReadsArgs) != 0 ? &leaves : nullptr);
+  Result<TokenStream> in_item = bridge::decode(item, item_len, span_count, groups,
+                                               (reads & kReadsItem) != 0 ? &leaves : nullptr);
   const bool decoded = in_args.ok() && in_item.ok();
   // The decoder takes identifiers and literals no driver makes (`a:b`,
   // `garbage`), and an answer hands input tokens back by reference, as the
@@ -71,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bridge::ReadAnswer read;
   const std::string problem = fuzz::check_compact_answer(
       answer.data(), answer.size(), span_count == 0 ? 1 : span_count, decoded ? *in_args : none,
-      decoded ? *in_item : none, &read, driver_input);
+      decoded ? *in_item : none, &read, driver_input, reads);
   static const bool show = std::getenv("TARVEX_FUZZ_SHOW") != nullptr;
   if (show && problem.empty()) {
     std::fprintf(stderr, "answer: %s\n", print(read.expansion.tokens).c_str());

@@ -535,8 +535,9 @@ std::string check_answer_tokens(const TokenStream& tokens, std::uint32_t span_co
 std::string check_compact_answer(const std::uint8_t* data, std::size_t size,
                                  std::uint32_t span_count, const TokenStream& args,
                                  const TokenStream& item, bridge::ReadAnswer* read,
-                                 bool check_tokens) {
-  Result<bridge::ReadAnswer> answer = bridge::read_answer(data, size, span_count, args, item);
+                                 bool check_tokens, std::uint32_t reads) {
+  Result<bridge::ReadAnswer> answer =
+      bridge::read_answer(data, size, span_count, args, item, reads);
   if (!answer.ok()) return "a malformed compact answer: " + answer.error().first().text;
   std::string problem =
       check_tokens ? check_answer_tokens(answer->expansion.tokens, span_count) : std::string();

@@ -84,11 +84,13 @@ std::string check_answer_tokens(const TokenStream& tokens, std::uint32_t span_co
 /// against the input it answers (`bridge::read_answer`, which also checks its
 /// references and runs), and checks its tokens (`check_answer_tokens`)
 /// unless `check_tokens` is false. What was read goes to `read` when given.
-/// Gives what is wrong, or empty.
+/// `reads` names the inputs the macro reads (`inputs_read`). Gives what is
+/// wrong, or empty.
 std::string check_compact_answer(const std::uint8_t* data, std::size_t size,
                                  std::uint32_t span_count, const TokenStream& args,
                                  const TokenStream& item, bridge::ReadAnswer* read = nullptr,
-                                 bool check_tokens = true);
+                                 bool check_tokens = true,
+                                 std::uint32_t reads = kReadsArgs | kReadsItem);
 
 /// Writes the engine's answer `out` as the bridge does (no input to refer
 /// to) and reads it back: empty when that works and gives back exactly

@@ -57,12 +57,14 @@ TokenTree owned(const TokenTree& tt) {
 
 // The input an answer may refer to: its groups by number (entry k-1 is group
 // k, in pre-order across the arguments and then the item) and its leaves by
-// span handle (null for a handle that more than one leaf carries).
+// span handle (null for a handle that more than one leaf carries). The
+// leaves of an input the macro does not read are not indexed: the loader
+// does not send it, so its handles name nothing.
 struct InputIndex {
   std::vector<const Group*> groups;
   std::unordered_map<Span, const TokenTree*> leaves;
 
-  void add(const TokenStream& tokens) {
+  void add(const TokenStream& tokens, bool with_leaves) {
     std::vector<std::pair<const TokenStream*, std::size_t>> stack{{&tokens, 0}};
     while (!stack.empty()) {
       auto& [stream, next] = stack.back();
@@ -76,6 +78,7 @@ struct InputIndex {
         stack.emplace_back(&g->stream(), 0);
         continue;
       }
+      if (!with_leaves) continue;
       auto [at, fresh] = leaves.emplace(tt.span(), &tt);
       if (!fresh) at->second = nullptr;
     }
@@ -318,7 +321,8 @@ class AnswerReader {
 
 // Checks the header, then reads record by record.
 Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                               const TokenStream& args, const TokenStream& item) {
+                               const TokenStream& args, const TokenStream& item,
+                               std::uint32_t reads) {
   std::uint32_t head[kCompactHeaderWords];
   if (data == nullptr || size < sizeof head)
     return malformed(std::string(text::kBufTruncatedHeader), 0);
@@ -332,8 +336,8 @@ Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::
     return malformed(text::fill(text::kBufUnknownCallSite, std::to_string(head[2])), 8);
   }
   InputIndex input;
-  input.add(args);
-  input.add(item);
+  input.add(args, (reads & kReadsArgs) != 0);
+  input.add(item, (reads & kReadsItem) != 0);
   const std::string_view texts(reinterpret_cast<const char*>(data) + sizeof head + 4 * n, text_len);
   AnswerReader r(data, n, texts, span_count, input);
   if (std::optional<MessageListError> e = r.run()) return *e;

@@ -50,8 +50,11 @@ struct ReadAnswer {
 /// single input leaf carries, and a span handle not below `span_count`.
 /// Identifier and literal texts are taken as they are. The tokens own their
 /// texts (in the current arena): they outlive `data` and the buffers `args`
-/// and `item` were decoded from.
+/// and `item` were decoded from. `reads` says which inputs the macro reads
+/// (`inputs_read`): the leaves of the others are no run's, as the loader
+/// does not send them, but their groups still count in the numbering.
 Result<ReadAnswer> read_answer(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
-                               const TokenStream& args, const TokenStream& item);
+                               const TokenStream& args, const TokenStream& item,
+                               std::uint32_t reads = kReadsArgs | kReadsItem);
 
 }  // namespace tarvex::bridge
