@@ -10,7 +10,6 @@ namespace tarvex {
 
 struct Arena::Block {
   Block* next;
-  std::size_t size;  // bytes after the header
 };
 
 namespace {
@@ -51,11 +50,10 @@ void* Arena::allocate_unlocked(std::size_t size, std::size_t align) {
   if (!raw) throw std::bad_alloc();
   Block* block = static_cast<Block*>(raw);
   block->next = blocks_;
-  block->size = block_size;
   blocks_ = block;
   char* start = reinterpret_cast<char*>(block + 1);
-  // A block made for one large allocation does not replace the current one
-  // when the current one still has room.
+  // The new block is the current one from now on, even when it was made
+  // larger than usual for this one allocation.
   at = (reinterpret_cast<std::uintptr_t>(start) + (align - 1)) & ~(align - 1);
   top_ = reinterpret_cast<char*>(at + size);
   end_ = start + block_size;
@@ -63,13 +61,8 @@ void* Arena::allocate_unlocked(std::size_t size, std::size_t align) {
 }
 
 void* Arena::extend(void* block, std::size_t old_size, std::size_t new_size) {
-  if (shared_) {
-    std::lock_guard<std::mutex> guard(shared_lock());
-    char* at = static_cast<char*>(block);
-    if (at + old_size != top_ || at + new_size > end_) return nullptr;
-    top_ = at + new_size;
-    return block;
-  }
+  std::unique_lock<std::mutex> guard;
+  if (shared_) guard = std::unique_lock<std::mutex>(shared_lock());
   char* at = static_cast<char*>(block);
   if (at + old_size != top_ || new_size > static_cast<std::size_t>(end_ - at)) return nullptr;
   top_ = at + new_size;

@@ -219,10 +219,7 @@ class List {
   using const_iterator = const T*;
 
   List() = default;
-  List(std::initializer_list<T> items) {
-    reserve(items.size());
-    for (const T& item : items) push_back(item);
-  }
+  List(std::initializer_list<T> items) { append_range(items.begin(), items.end()); }
   template <class It>
   List(It first, It last) {
     append_range(first, last);
@@ -278,7 +275,7 @@ class List {
   template <class It>
   void assign(It first, It last) {
     clear();
-    for (; first != last; ++first) push_back(*first);
+    append_range(first, last);
   }
   void pop_back() { --size_; }
   void clear() { size_ = 0; }
