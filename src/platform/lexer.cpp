@@ -3,7 +3,6 @@
 #include "platform/lexer.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -92,16 +91,8 @@ struct Frame {
 };
 
 // Identifiers and literals are views of the source text, which the lexer
-// keeps in the arena for as long as its tokens live.
+// copies into the arena (a `Text`) for as long as its tokens live.
 Text borrow(std::string_view text) { return Text::borrowed(text.data(), text.size()); }
-
-// `text` copied into the current arena.
-std::string_view arena_copy(std::string_view text) {
-  if (text.empty()) return text;
-  char* copy = arena_array<char>(text.size());
-  std::memcpy(copy, text.data(), text.size());
-  return std::string_view(copy, text.size());
-}
 
 class Lexer {
  public:
@@ -482,13 +473,13 @@ std::string_view normalize(std::string_view source, std::string& storage) {
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file) {
   std::string storage;
   std::string_view text = normalize(source, storage);
-  return Lexer(arena_copy(text), &map, file, kCallSite).run();
+  return Lexer(Text(text).view(), &map, file, kCallSite).run();
 }
 
 Result<TokenStream> lex_in_span(std::string_view text, Span span) {
   std::string storage;
   std::string_view normalized = normalize(text, storage);
-  return Lexer(arena_copy(normalized), nullptr, 0, span).run();
+  return Lexer(Text(normalized).view(), nullptr, 0, span).run();
 }
 
 }  // namespace tarvex
