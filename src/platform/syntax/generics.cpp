@@ -18,31 +18,28 @@ using syntax_internal::push;
 
 namespace {
 
+using syntax_internal::parse_type_into;
+
 // `'b + 'c` after a `:`; may be empty, and may end in `+`.
-Punctuated<Lifetime> parse_lifetime_bounds(ParseStream& in) {
-  Punctuated<Lifetime> bounds;
+void parse_lifetime_bounds(ParseStream& in, Punctuated<Lifetime>& bounds) {
   while (in.peek_lifetime()) {
     bounds.items.push_back(in.expect_lifetime().value());
     Opt<Punct> plus = in.consume_punct('+');
     if (!plus) break;
     bounds.seps.push_back(*plus);
   }
-  return bounds;
 }
 
 // `'a: 'b + 'c`, after the parameter's attributes.
-TARVEX_NOINLINE Result<LifetimeParam> parse_lifetime_param_rest(ParseStream& in,
-                                                                List<Attribute> attrs) {
-  LifetimeParam param;
-  param.attrs = std::move(attrs);
+TARVEX_NOINLINE Status parse_lifetime_param_rest(ParseStream& in, LifetimeParam& param) {
   ASSIGN_OR_RETURN(param.lifetime, in.expect_lifetime());
   param.colon = in.consume_punct(':');
-  if (param.colon) param.bounds = parse_lifetime_bounds(in);
-  return param;
+  if (param.colon) parse_lifetime_bounds(in, param.bounds);
+  return ok_status();
 }
 
 // The default of a const parameter: `3`, `-1`, `{ N + 1 }`, `M`, `a::M`.
-TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
+TARVEX_NOINLINE Status parse_const_default(ParseStream& in, Opt<Expr>& value) {
   std::size_t n = const_arg_length(in);
   if (n == 0 && (in.peek_punct2(':', ':') || syntax_internal::peek_segment_ident(in))) {
     ParseStream fork = in;
@@ -50,43 +47,74 @@ TARVEX_NOINLINE Result<Expr> parse_const_default(ParseStream& in) {
     n = fork.pos() - in.pos();
   }
   if (n == 0) return in.error_expected(text::kWantConstArgument);
-  ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-  return std::move(*value);
+  ASSIGN_OR_RETURN(Box<Expr> parsed, parse_expr_tokens(in, n));
+  value = *parsed;
+  return ok_status();
 }
 
-// `const N: usize = 3`, after the parameter's attributes. The parameter is
-// made in the value returned, so that it is copied once.
-TARVEX_NOINLINE Result<GenericParam> parse_const_param(ParseStream& in, List<Attribute> attrs) {
-  GenericParam out(std::in_place_type<ConstParam>);
-  ConstParam& param = get<ConstParam>(out);
-  param.attrs = attrs;
+// `const N: usize = 3`, after the parameter's attributes.
+TARVEX_NOINLINE Status parse_const_param(ParseStream& in, ConstParam& param) {
   param.const_tok = *in.next().ident();
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   ASSIGN_OR_RETURN(param.colon, in.expect_punct(':'));
-  ASSIGN_OR_RETURN(param.ty, parse_type(in));
+  RETURN_IF_ERROR(parse_type_into(in, param.ty, true));
   param.eq = in.consume_punct('=');
-  if (param.eq) {
-    ASSIGN_OR_RETURN(param.default_value, parse_const_default(in));
-  }
-  return out;
+  if (param.eq) return parse_const_default(in, param.default_value);
+  return ok_status();
 }
 
-// `T: Clone + 'a = u8`, after the parameter's attributes, made in the value
-// returned.
-TARVEX_NOINLINE Result<GenericParam> parse_type_param(ParseStream& in, List<Attribute> attrs) {
-  GenericParam out(std::in_place_type<TypeParam>);
-  TypeParam& param = get<TypeParam>(out);
-  param.attrs = attrs;
+// `T: Clone + 'a = u8`, after the parameter's attributes.
+TARVEX_NOINLINE Status parse_type_param(ParseStream& in, TypeParam& param) {
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   param.colon = in.consume_punct(':');
   if (param.colon && can_start_bound(in)) {
-    ASSIGN_OR_RETURN(param.bounds, parse_bounds(in));
+    RETURN_IF_ERROR(syntax_internal::parse_bounds_into(in, param.bounds));
   }
   param.eq = in.consume_punct('=');
-  if (param.eq) {
-    ASSIGN_OR_RETURN(param.default_type, parse_type(in));
+  if (param.eq) return parse_type_into(in, param.default_type.emplace(), true);
+  return ok_status();
+}
+
+// One generic parameter, made in `out`.
+Status parse_generic_param_into(ParseStream& in, GenericParam& out) {
+  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
+  Lookahead look(in);
+  if (look.peek_lifetime()) {
+    LifetimeParam& param = out.emplace<LifetimeParam>();
+    param.attrs = attrs;
+    return parse_lifetime_param_rest(in, param);
   }
-  return out;
+  // An identifier is never `const`, so trying it first changes nothing.
+  if (look.peek_ident()) {
+    TypeParam& param = out.emplace<TypeParam>();
+    param.attrs = attrs;
+    return parse_type_param(in, param);
+  }
+  if (look.peek_keyword("const")) {
+    ConstParam& param = out.emplace<ConstParam>();
+    param.attrs = attrs;
+    return parse_const_param(in, param);
+  }
+  return look.error();
+}
+
+// One where predicate, made in `out`.
+Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
+  if (in.peek_lifetime()) {
+    PredicateLifetime& pred = out.emplace<PredicateLifetime>();
+    ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
+    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+    parse_lifetime_bounds(in, pred.bounds);
+    return ok_status();
+  }
+  PredicateType& pred = out.emplace<PredicateType>();
+  if (peek_bound_lifetimes(in)) {
+    RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, pred.lifetimes.emplace()));
+  }
+  RETURN_IF_ERROR(parse_type_into(in, pred.bounded_ty, true));
+  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+  if (can_start_bound(in)) return syntax_internal::parse_bounds_into(in, pred.bounds);
+  return ok_status();
 }
 
 // `: 'b + 'c` after a lifetime parameter.
@@ -134,22 +162,25 @@ struct ParamPrinter {
 
 }  // namespace
 
+namespace syntax_internal {
+
+Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& param) {
+  ASSIGN_OR_RETURN(param.attrs, parse_outer_attributes(in));
+  return parse_lifetime_param_rest(in, param);
+}
+
+}  // namespace syntax_internal
+
 Result<LifetimeParam> parse_lifetime_param(ParseStream& in) {
-  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
-  return parse_lifetime_param_rest(in, std::move(attrs));
+  LifetimeParam param;
+  RETURN_IF_ERROR(syntax_internal::parse_lifetime_param_into(in, param));
+  return param;
 }
 
 Result<GenericParam> parse_generic_param(ParseStream& in) {
-  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
-  Lookahead look(in);
-  if (look.peek_lifetime()) {
-    ASSIGN_OR_RETURN(LifetimeParam p, parse_lifetime_param_rest(in, attrs));
-    return GenericParam(p);
-  }
-  // An identifier is never `const`, so trying it first changes nothing.
-  if (look.peek_ident()) return parse_type_param(in, attrs);
-  if (look.peek_keyword("const")) return parse_const_param(in, attrs);
-  return look.error();
+  GenericParam param;
+  RETURN_IF_ERROR(parse_generic_param_into(in, param));
+  return param;
 }
 
 Result<Generics> parse_generics(ParseStream& in) {
@@ -157,9 +188,7 @@ Result<Generics> parse_generics(ParseStream& in) {
   generics.lt = in.consume_punct('<');
   if (!generics.lt) return generics;
   while (!in.peek_punct('>')) {
-    Result<GenericParam> param = parse_generic_param(in);
-    if (!param.ok()) return std::move(param).error();
-    generics.params.items.emplace_back(*param);
+    RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
     Lookahead look(in);
     if (look.peek_punct(',')) {
       generics.params.seps.push_back(*in.next().punct());
@@ -176,40 +205,23 @@ Result<Generics> parse_generics(ParseStream& in) {
 Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
   Opt<Ident> where_tok = in.consume_keyword("where");
   if (!where_tok) return Opt<WhereClause>();
-  WhereClause clause;
+  Opt<WhereClause> out;
+  WhereClause& clause = out.emplace();
   clause.where_tok = *where_tok;
   while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
          !in.peek_punct('=')) {
-    Result<WherePredicate> pred = parse_where_predicate(in);
-    if (!pred.ok()) return std::move(pred).error();
-    clause.predicates.items.emplace_back(*pred);
+    RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
     Opt<Punct> comma = in.consume_punct(',');
     if (!comma) break;
     clause.predicates.seps.push_back(*comma);
   }
-  return Opt<WhereClause>(std::move(clause));
+  return out;
 }
 
 Result<WherePredicate> parse_where_predicate(ParseStream& in) {
-  if (in.peek_lifetime()) {
-    PredicateLifetime pred;
-    ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
-    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
-    pred.bounds = parse_lifetime_bounds(in);
-    return WherePredicate(pred);
-  }
-  // Made in the value returned, so that it is copied once.
-  WherePredicate out(std::in_place_type<PredicateType>);
-  PredicateType& pred = get<PredicateType>(out);
-  if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(pred.lifetimes, parse_bound_lifetimes(in));
-  }
-  ASSIGN_OR_RETURN(pred.bounded_ty, parse_type(in));
-  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
-  if (can_start_bound(in)) {
-    ASSIGN_OR_RETURN(pred.bounds, parse_bounds(in));
-  }
-  return out;
+  WherePredicate pred;
+  RETURN_IF_ERROR(parse_where_predicate_into(in, pred));
+  return pred;
 }
 
 void to_tokens(const Generics& node, TokenStream& out) {

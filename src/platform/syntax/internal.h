@@ -21,27 +21,21 @@
 namespace tarvex {
 namespace syntax_internal {
 
-inline void push(TokenStream& out, const Punct& p) { out.emplace_back(p); }
-inline void push(TokenStream& out, const Ident& id) { out.emplace_back(id); }
-inline void push(TokenStream& out, const Punct2& p) {
-  out.emplace_back(p.first);
-  out.emplace_back(p.second);
-}
+/// One token, or the two of `::`, appended to `out`.
+void push(TokenStream& out, const Punct& p);
+void push(TokenStream& out, const Ident& id);
+void push(TokenStream& out, const Punct2& p);
+/// Every token of `tokens` appended to `out`.
+void push_all(TokenStream& out, const TokenStream& tokens);
 
 /// Items and the separators stored between them, a trailing one included:
-/// `a, b,`.
-/// `print_item(item, out)` prints one item.
-template <class T, class P, class F>
-void print_punctuated(const Punctuated<T, P>& list, TokenStream& out, F print_item) {
+/// `a, b,`; each item printed by its `to_tokens`.
+template <class T>
+void print_punctuated(const Punctuated<T, Punct>& list, TokenStream& out) {
   for (std::size_t i = 0; i < list.items.size(); ++i) {
-    print_item(list.items[i], out);
+    to_tokens(list.items[i], out);
     if (i < list.seps.size()) push(out, list.seps[i]);
   }
-}
-
-template <class T, class P>
-void print_punctuated(const Punctuated<T, P>& list, TokenStream& out) {
-  print_punctuated(list, out, [](const T& item, TokenStream& o) { to_tokens(item, o); });
 }
 
 /// Hands out the group a node printed: `tokens`, what it printed inside its
@@ -53,11 +47,7 @@ void emit_group(const GroupToken& g, Delimiter d, const TokenStream& tokens, Tok
 
 /// Room for what a node prints inside its group: as many tokens as the group
 /// as parsed holds (a short group's at once for a node made anew).
-inline TokenStream group_buffer(const GroupToken& g) {
-  TokenStream tokens;
-  tokens.reserve(g.source ? g.source->stream().size() : 8);
-  return tokens;
-}
+TokenStream group_buffer(const GroupToken& g);
 
 /// A node's group: what `inner` prints, handed out by `emit_group`.
 template <class F>
@@ -107,6 +97,19 @@ std::size_t const_arg_length(const ParseStream& in);
 Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n);
 /// `B`, `B<T>`, `Fn(A) -> R`: one segment with its arguments.
 void print_path_segment(const PathSegment& seg, TokenStream& out);
+/// The parsers below fill a node their caller owns (a list's new element, a
+/// box's node), so that no node is copied on its way up; after an error the
+/// node is left part-made and is not used.
+/// A type; `allow_plus` lets `A + B` continue it.
+Status parse_type_into(ParseStream& in, Type& out, bool allow_plus);
+/// A path in type position (`a::B<T>`, `Fn(A) -> R`).
+Status parse_path_into(ParseStream& in, Path& out);
+/// `Bound + Bound ...`, appended to `out`, as `parse_bounds` reads them.
+Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& out);
+Status parse_bound_into(ParseStream& in, TypeParamBound& out);
+Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& out);
+Status parse_return_type_into(ParseStream& in, ReturnType& out);
+Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& out);
 /// `for<'a>` next.
 inline bool peek_bound_lifetimes(const ParseStream& in) {
   return in.peek_keyword("for") && in.peek_punct('<', 1);

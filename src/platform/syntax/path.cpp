@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
@@ -16,11 +15,14 @@ namespace tarvex {
 using syntax_internal::can_start_bound;
 using syntax_internal::const_arg_length;
 using syntax_internal::group_token;
+using syntax_internal::parse_bound_into;
+using syntax_internal::parse_bounds_into;
 using syntax_internal::parse_expr_tokens;
+using syntax_internal::parse_path_into;
+using syntax_internal::parse_type_into;
 using syntax_internal::peek_bound_lifetimes;
 using syntax_internal::peek_plain_name;
 using syntax_internal::peek_segment_ident;
-using syntax_internal::print_group;
 using syntax_internal::print_punctuated;
 using syntax_internal::push;
 
@@ -84,6 +86,22 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
   return Box<Expr>(std::move(value));
 }
 
+void push(TokenStream& out, const Punct& p) { out.emplace_back(p); }
+void push(TokenStream& out, const Ident& id) { out.emplace_back(id); }
+void push(TokenStream& out, const Punct2& p) {
+  out.emplace_back(p.first);
+  out.emplace_back(p.second);
+}
+void push_all(TokenStream& out, const TokenStream& tokens) {
+  out.insert(out.end(), tokens.begin(), tokens.end());
+}
+
+TokenStream group_buffer(const GroupToken& g) {
+  TokenStream tokens;
+  tokens.reserve(g.source ? g.source->stream().size() : 8);
+  return tokens;
+}
+
 void emit_group(const GroupToken& g, Delimiter d, const TokenStream& tokens, TokenStream& out) {
   if (g.source && g.source->delimiter == d && identical_tokens(tokens, g.source->stream())) {
     out.emplace_back(*g.source);
@@ -131,74 +149,80 @@ namespace {
 // mod-style (`crate::a`, no arguments).
 enum class PathStyle { Type, Expr, Mod };
 
+Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args);
+
 // `(A, B) -> C` after a segment name.
-TARVEX_NOINLINE Result<ParenthesizedArgs> parse_parenthesized_args(ParseStream& in) {
-  ParenthesizedArgs args;
+TARVEX_NOINLINE Status parse_parenthesized_args(ParseStream& in, ParenthesizedArgs& args) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
   args.paren = group_token(g);
   ParseStream inner = in.open(g);
   while (!inner.at_end()) {
-    ASSIGN_OR_RETURN(Type ty, parse_type(inner));
-    args.inputs.items.push_back(std::move(ty));
+    RETURN_IF_ERROR(parse_type_into(inner, args.inputs.items.emplace_back(), true));
     if (inner.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     args.inputs.seps.push_back(comma);
   }
-  ASSIGN_OR_RETURN(args.output, parse_return_type(in));
-  return args;
+  return syntax_internal::parse_return_type_into(in, args.output);
 }
 
-Result<Path> parse_path_with(ParseStream& in, PathStyle style);
+Status parse_path_with(ParseStream& in, Path& path, PathStyle style);
 
 // A path alone in an invisible group (a `$p:path`).
-TARVEX_NOINLINE Result<Path> parse_grouped_path(ParseStream& in, PathStyle style) {
+TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle style) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(Path path, parse_path_with(inner, style));
+  RETURN_IF_ERROR(parse_path_with(inner, path, style));
   RETURN_IF_ERROR(inner.expect_end());
   // The outermost group: printing finds any inner ones inside it.
   path.group = g;
-  return path;
+  return ok_status();
 }
 
-// `::a::b<T>`: segments in the given style, separated by `::`.
-Result<Path> parse_path_with(ParseStream& in, PathStyle style) {
-  if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, style);
-  Path path;
+// The arguments of a segment of a path in type or expression position:
+// `<T>`, `::<T>`, `(A) -> R`, or none; which forms count depends on `style`.
+// The arguments are made in the segment, so that none sits in the frame of
+// the path, which nested argument lists recurse through.
+Status parse_segment_args(ParseStream& in, PathSegment& seg, PathStyle style) {
+  bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
+  // `<=` is an operator, never the start of an argument list.
+  bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
+  if (turbofish || angle) {
+    return parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>());
+  }
+  if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
+    return parse_parenthesized_args(in, seg.args.emplace<ParenthesizedArgs>());
+  }
+  return ok_status();
+}
+
+// `::a::b<T>`: segments in the given style, separated by `::`, into `path`.
+Status parse_path_with(ParseStream& in, Path& path, PathStyle style) {
+  if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
   path.leading_colon = in.consume_punct2(':', ':');
   for (;;) {
-    // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; which argument forms count depends
-    // on where the path stands. Each segment is made from its name and
-    // arguments in the list, so that no segment sits in this frame, which
-    // nested argument lists recurse through.
+    // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`.
     if (style == PathStyle::Mod) {
       ASSIGN_OR_RETURN(Ident ident, in.expect_any_ident());
       path.segments.items.emplace_back(ident, Monostate{});
     } else {
       if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
-      const Ident& ident = *in.next().ident();
-      bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
-      // `<=` is an operator, never the start of an argument list.
-      bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
-      if (turbofish || angle) {
-        Result<AngleBracketedArgs> args = parse_angle_args(in);
-        if (!args.ok()) return std::move(args).error();
-        path.segments.items.emplace_back(ident, *args);
-      } else if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
-        Result<ParenthesizedArgs> args = parse_parenthesized_args(in);
-        if (!args.ok()) return std::move(args).error();
-        path.segments.items.emplace_back(ident, *args);
-      } else {
-        path.segments.items.emplace_back(ident, Monostate{});
-      }
+      PathSegment& seg = path.segments.items.emplace_back(*in.next().ident(), Monostate{});
+      RETURN_IF_ERROR(parse_segment_args(in, seg, style));
     }
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
     path.segments.seps.push_back(*in.consume_punct2(':', ':'));
   }
+  return ok_status();
+}
+
+// A path of the given style, as a value.
+Result<Path> path_result(ParseStream& in, PathStyle style) {
+  Path path;
+  RETURN_IF_ERROR(parse_path_with(in, path, style));
   return path;
 }
 
@@ -217,79 +241,75 @@ bool binding_name(const Type& ty, Ident& ident, Opt<AngleBracketedArgs>& generic
   return true;
 }
 
-// `= T`, `= 3` or `: Bound` after the name of a binding or constraint.
-TARVEX_NOINLINE Result<GenericArgument> parse_binding(ParseStream& in, Ident ident,
-                                                      Opt<AngleBracketedArgs> generics) {
+// `= T`, `= 3` or `: Bound` after the name of a binding or constraint, made
+// in `arg`.
+TARVEX_NOINLINE Status parse_binding(ParseStream& in, GenericArgument& arg, const Ident& ident,
+                                     const Opt<AngleBracketedArgs>& generics) {
   if (in.peek_punct(':')) {
-    GenericArgument arg(std::in_place_type<Box<Constraint>>);
-    Constraint& c = *get<Box<Constraint>>(arg);
-    c.ident = std::move(ident);
-    c.generics = std::move(generics);
+    Constraint& c = *arg.emplace<Box<Constraint>>();
+    c.ident = ident;
+    c.generics = generics;
     c.colon = *in.next().punct();
-    if (can_start_bound(in)) {
-      ASSIGN_OR_RETURN(c.bounds, parse_bounds(in));
-    }
-    return arg;
+    if (can_start_bound(in)) return parse_bounds_into(in, c.bounds);
+    return ok_status();
   }
   Punct eq = *in.next().punct();
   if (std::size_t n = const_arg_length(in)) {
-    AssocConst c;
-    c.ident = std::move(ident);
-    c.generics = std::move(generics);
+    AssocConst& c = arg.emplace<AssocConst>();
+    c.ident = ident;
+    c.generics = generics;
     c.eq = eq;
     ASSIGN_OR_RETURN(c.value, parse_expr_tokens(in, n));
-    return GenericArgument(std::move(c));
+    return ok_status();
   }
-  AssocType a;
-  a.ident = std::move(ident);
-  a.generics = std::move(generics);
+  AssocType& a = arg.emplace<AssocType>();
+  a.ident = ident;
+  a.generics = generics;
   a.eq = eq;
-  ASSIGN_OR_RETURN(Type value, parse_type(in));
-  a.ty = Box<Type>(std::move(value));
-  return GenericArgument(std::move(a));
+  return parse_type_into(in, *a.ty, true);
 }
 
-// The type argument `ty`, or the binding or constraint whose name part it is
-// when `=` or `:` follows it. Apart from the type argument's own frame, so
-// that the recursion through nested arguments does not carry these locals.
-TARVEX_NOINLINE Result<GenericArgument> finish_type_argument(ParseStream& in, const Type& ty) {
+// The type argument `arg` holds becomes the binding or constraint whose name
+// part it is when `=` or `:` follows it. Apart from the type argument's own
+// frame, so that the recursion through nested arguments does not carry
+// these locals.
+TARVEX_NOINLINE Status finish_type_argument(ParseStream& in, GenericArgument& arg) {
   Ident ident;
   Opt<AngleBracketedArgs> generics;
-  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(ty, ident, generics)) {
-    return parse_binding(in, std::move(ident), std::move(generics));
+  if ((in.peek_punct('=') || in.peek_punct(':')) && binding_name(get<Type>(arg), ident, generics)) {
+    return parse_binding(in, arg, ident, generics);
   }
-  return GenericArgument(ty);
+  return ok_status();
 }
 
 // A type argument, or the name part of a binding (`Item<'a> = T`): parsed as
 // a type first, then turned into the name when `=` or `:` follows.
-TARVEX_NOINLINE Result<GenericArgument> parse_type_argument(ParseStream& in) {
-  Result<Type> ty = parse_type(in);
-  if (!ty.ok()) return std::move(ty).error();
-  return finish_type_argument(in, *ty);
-}
-
-// Appends the type argument `ty`, or the binding whose name part it is, to
-// `list`; apart from the argument list's frame, which nested arguments
-// recurse through.
-TARVEX_NOINLINE Status append_type_argument(ParseStream& in, const Type& ty,
-                                            List<GenericArgument>& list) {
-  Result<GenericArgument> arg = finish_type_argument(in, ty);
-  if (!arg.ok()) return std::move(arg).error();
-  list.emplace_back(*arg);
+Status parse_type_argument(ParseStream& in, GenericArgument& arg) {
+  RETURN_IF_ERROR(parse_type_into(in, arg.emplace<Type>(), true));
+  if (in.peek_punct('=') || in.peek_punct(':')) return finish_type_argument(in, arg);
   return ok_status();
 }
 
-// A lifetime argument.
-TARVEX_NOINLINE Result<GenericArgument> parse_lifetime_argument(ParseStream& in) {
-  ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-  return GenericArgument(lt);
+// Any other generic argument: a lifetime, a const argument or a type.
+TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& arg) {
+  if (in.peek_lifetime()) {
+    ASSIGN_OR_RETURN(arg.emplace<Lifetime>(), in.expect_lifetime());
+    return ok_status();
+  }
+  if (std::size_t n = const_arg_length(in)) {
+    ASSIGN_OR_RETURN(arg.emplace<ConstArg>().value, parse_expr_tokens(in, n));
+    return ok_status();
+  }
+  if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
+  return parse_type_argument(in, arg);
 }
 
-// A const argument of `n` tokens.
-TARVEX_NOINLINE Result<GenericArgument> parse_const_argument(ParseStream& in, std::size_t n) {
-  ASSIGN_OR_RETURN(Box<Expr> value, parse_expr_tokens(in, n));
-  return GenericArgument(ConstArg{value});
+// One generic argument, made in `arg`. A plain name is no lifetime or const
+// argument: a type, or a binding's name, read without the frame of the
+// other forms.
+Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
+  if (peek_plain_name(in)) return parse_type_argument(in, arg);
+  return parse_other_argument(in, arg);
 }
 
 // The error for a token after a generic argument that is neither `,` nor `>`.
@@ -300,18 +320,31 @@ TARVEX_NOINLINE MessageListError arg_separator_error(ParseStream& in) {
   return look.error();
 }
 
-// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses; made in
-// the value returned, so that it is copied once.
-TARVEX_NOINLINE Result<TypeParamBound> parse_trait_bound(ParseStream& in) {
-  TypeParamBound out(std::in_place_type<TraitBound>);
-  TraitBound& bound = get<TraitBound>(out);
-  // A plain name has no lifetimes or modifiers before it: the path alone.
-  if (peek_plain_name(in)) {
-    ASSIGN_OR_RETURN(bound.path, parse_path(in));
-    return out;
+Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
+  args.colon2 = in.consume_punct2(':', ':');
+  ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
+  while (!in.peek_punct('>')) {
+    RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
+    if (in.peek_punct(',')) {
+      args.args.seps.push_back(*in.next().punct());
+    } else if (in.peek_punct('>')) {
+      break;
+    } else {
+      return arg_separator_error(in);
+    }
   }
+  args.gt = *in.next().punct();
+  return ok_status();
+}
+
+// `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, made
+// in `out`.
+TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
+  TraitBound& bound = out.emplace<TraitBound>();
+  // A plain name has no lifetimes or modifiers before it: the path alone.
+  if (peek_plain_name(in)) return parse_path_into(in, bound.path);
   if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
+    RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, bound.lifetimes.emplace()));
   }
   for (;;) {
     if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
@@ -333,18 +366,16 @@ TARVEX_NOINLINE Result<TypeParamBound> parse_trait_bound(ParseStream& in) {
   if (bound.lifetimes) {
     bound.lifetimes_first = !bound.modifiers.empty();
   } else if (peek_bound_lifetimes(in)) {
-    ASSIGN_OR_RETURN(bound.lifetimes, parse_bound_lifetimes(in));
+    RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, bound.lifetimes.emplace()));
   }
   if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
     return in.error_expected(text::kWantTraitBound);
   }
-  ASSIGN_OR_RETURN(bound.path, parse_path(in));
-  return out;
+  return parse_path_into(in, bound.path);
 }
 
 // `use<'a, T>`: kept as its tokens.
-TARVEX_NOINLINE Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
-  BoundVerbatim bound;
+TARVEX_NOINLINE Status parse_use_bound(ParseStream& in, BoundVerbatim& bound) {
   bound.tokens.push_back(in.next());
   bound.tokens.push_back(in.next());
   while (!in.peek_punct('>')) {
@@ -352,20 +383,23 @@ TARVEX_NOINLINE Result<BoundVerbatim> parse_use_bound(ParseStream& in) {
     bound.tokens.push_back(in.next());
   }
   bound.tokens.push_back(in.next());
-  return bound;
-}
-
-// `'a, 'b: 'a`: the parameters of `for<...>`.
-void print_lifetime_list(const Punctuated<LifetimeParam>& list, TokenStream& out) {
-  print_punctuated(list, out);
+  return ok_status();
 }
 
 // `for<'a> ?Tr`: a trait bound without its parentheses, in the order written.
 void print_trait_bound_inner(const TraitBound& b, TokenStream& out) {
   if (b.lifetimes && b.lifetimes_first) to_tokens(*b.lifetimes, out);
-  out.insert(out.end(), b.modifiers.begin(), b.modifiers.end());
+  syntax_internal::push_all(out, b.modifiers);
   if (b.lifetimes && !b.lifetimes_first) to_tokens(*b.lifetimes, out);
   to_tokens(b.path, out);
+}
+
+// `node` as a value made by `parse(in, node)`.
+template <class T>
+Result<T> result_of(ParseStream& in, Status (*parse)(ParseStream&, T&)) {
+  T node;
+  RETURN_IF_ERROR(parse(in, node));
+  return node;
 }
 
 }  // namespace
@@ -392,96 +426,47 @@ std::string Path::key() const {
 
 const Type* GenericArgument::type() const { return get_if<Type>(this); }
 
-Result<Path> parse_path(ParseStream& in) { return parse_path_with(in, PathStyle::Type); }
+namespace syntax_internal {
 
-Result<Path> parse_expr_path(ParseStream& in) { return parse_path_with(in, PathStyle::Expr); }
-
-Result<Path> parse_mod_path(ParseStream& in) { return parse_path_with(in, PathStyle::Mod); }
-
-Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
-  AngleBracketedArgs args;
-  args.colon2 = in.consume_punct2(':', ':');
-  ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
-  while (!in.peek_punct('>')) {
-    if (peek_plain_name(in)) {
-      // What `parse_generic_argument` does with a plain name, here: a type
-      // argument, the common case, is appended as the type itself, without
-      // the frames of the other argument forms.
-      Result<Type> ty = parse_type(in);
-      if (!ty.ok()) return std::move(ty).error();
-      if (in.peek_punct('=') || in.peek_punct(':')) {
-        RETURN_IF_ERROR(append_type_argument(in, *ty, args.args.items));
-      } else {
-        args.args.items.emplace_back(*ty);
-      }
-    } else {
-      Result<GenericArgument> arg = parse_generic_argument(in);
-      if (!arg.ok()) return std::move(arg).error();
-      args.args.items.emplace_back(*arg);
-    }
-    if (in.peek_punct(',')) {
-      args.args.seps.push_back(*in.next().punct());
-    } else if (in.peek_punct('>')) {
-      break;
-    } else {
-      return arg_separator_error(in);
-    }
-  }
-  args.gt = *in.next().punct();
-  return args;
+Status parse_path_into(ParseStream& in, Path& out) {
+  return parse_path_with(in, out, PathStyle::Type);
 }
 
-Result<GenericArgument> parse_generic_argument(ParseStream& in) {
-  // A plain name is no lifetime or const argument: a type, or a binding's name.
-  if (peek_plain_name(in)) return parse_type_argument(in);
-  if (in.peek_lifetime()) return parse_lifetime_argument(in);
-  if (std::size_t n = const_arg_length(in)) return parse_const_argument(in, n);
-  if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
-  return parse_type_argument(in);
-}
-
-Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
-  Punctuated<TypeParamBound> bounds;
+Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
   for (;;) {
-    Result<TypeParamBound> bound = parse_bound(in);
-    if (!bound.ok()) return std::move(bound).error();
-    bounds.items.emplace_back(*bound);
+    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
     Opt<Punct> plus = in.consume_punct('+');
     if (!plus) break;
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
   }
-  return bounds;
+  return ok_status();
 }
 
-Result<TypeParamBound> parse_bound(ParseStream& in) {
+Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    return TypeParamBound(lt);
+    ASSIGN_OR_RETURN(out.emplace<Lifetime>(), in.expect_lifetime());
+    return ok_status();
   }
   if (in.peek_keyword("use") && in.peek_punct('<', 1)) {
-    ASSIGN_OR_RETURN(BoundVerbatim verbatim, parse_use_bound(in));
-    return TypeParamBound(verbatim);
+    return parse_use_bound(in, out.emplace<BoundVerbatim>());
   }
-  if (!in.peek_group(Delimiter::Parenthesis)) return parse_trait_bound(in);
+  if (!in.peek_group(Delimiter::Parenthesis)) return parse_trait_bound(in, out);
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  Result<TypeParamBound> bound = parse_trait_bound(inner);
-  if (!bound.ok()) return bound;
+  RETURN_IF_ERROR(parse_trait_bound(inner, out));
   RETURN_IF_ERROR(inner.expect_end());
-  get<TraitBound>(*bound).paren = group_token(g);
-  return bound;
+  get<TraitBound>(out).paren = group_token(g);
+  return ok_status();
 }
 
-Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {
-  BoundLifetimes b;
+Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& b) {
   ASSIGN_OR_RETURN(b.for_tok, in.expect_keyword("for"));
   ASSIGN_OR_RETURN(b.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
-    ASSIGN_OR_RETURN(LifetimeParam param, parse_lifetime_param(in));
-    b.lifetimes.items.push_back(std::move(param));
+    RETURN_IF_ERROR(parse_lifetime_param_into(in, b.lifetimes.items.emplace_back()));
     Lookahead look(in);
     if (look.peek_punct(',')) {
       b.lifetimes.seps.push_back(*in.next().punct());
@@ -492,17 +477,43 @@ Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {
     }
   }
   b.gt = *in.next().punct();
-  return b;
+  return ok_status();
+}
+
+Status parse_return_type_into(ParseStream& in, ReturnType& r) {
+  r.arrow = in.consume_punct2('-', '>');
+  if (!r.arrow) return ok_status();
+  return parse_type_into(in, *r.ty.emplace(), false);
+}
+
+}  // namespace syntax_internal
+
+Result<Path> parse_path(ParseStream& in) { return path_result(in, PathStyle::Type); }
+
+Result<Path> parse_expr_path(ParseStream& in) { return path_result(in, PathStyle::Expr); }
+
+Result<Path> parse_mod_path(ParseStream& in) { return path_result(in, PathStyle::Mod); }
+
+Result<AngleBracketedArgs> parse_angle_args(ParseStream& in) {
+  return result_of(in, parse_angle_args_into);
+}
+
+Result<GenericArgument> parse_generic_argument(ParseStream& in) {
+  return result_of(in, parse_generic_argument_into);
+}
+
+Result<Punctuated<TypeParamBound>> parse_bounds(ParseStream& in) {
+  return result_of(in, parse_bounds_into);
+}
+
+Result<TypeParamBound> parse_bound(ParseStream& in) { return result_of(in, parse_bound_into); }
+
+Result<BoundLifetimes> parse_bound_lifetimes(ParseStream& in) {
+  return result_of(in, syntax_internal::parse_bound_lifetimes_into);
 }
 
 Result<ReturnType> parse_return_type(ParseStream& in) {
-  ReturnType r;
-  r.arrow = in.consume_punct2('-', '>');
-  if (r.arrow) {
-    ASSIGN_OR_RETURN(Type ty, parse_type_no_plus(in));
-    r.ty = Box<Type>(std::move(ty));
-  }
-  return r;
+  return result_of(in, syntax_internal::parse_return_type_into);
 }
 
 namespace {
@@ -510,7 +521,11 @@ namespace {
 // The segments of `node`, without its group.
 void print_path_inner(const Path& node, TokenStream& out) {
   if (node.leading_colon) push(out, *node.leading_colon);
-  print_punctuated(node.segments, out, syntax_internal::print_path_segment);
+  const auto& segs = node.segments;
+  for (std::size_t i = 0; i < segs.items.size(); ++i) {
+    syntax_internal::print_path_segment(segs.items[i], out);
+    if (i < segs.seps.size()) push(out, segs.seps[i]);
+  }
 }
 
 }  // namespace
@@ -535,8 +550,9 @@ void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
 }
 
 void to_tokens(const ParenthesizedArgs& node, TokenStream& out) {
-  print_group(node.paren, Delimiter::Parenthesis, out,
-              [&](TokenStream& inner) { print_punctuated(node.inputs, inner); });
+  TokenStream inner = syntax_internal::group_buffer(node.paren);
+  print_punctuated(node.inputs, inner);
+  syntax_internal::emit_group(node.paren, Delimiter::Parenthesis, inner, out);
   to_tokens(node.output, out);
 }
 
@@ -569,26 +585,27 @@ void to_tokens(const GenericArgument& node, TokenStream& out) {
 void to_tokens(const TypeParamBound& node, TokenStream& out) {
   if (const TraitBound* b = get_if<TraitBound>(&node)) {
     if (b->paren) {
-      print_group(*b->paren, Delimiter::Parenthesis, out,
-                  [&](TokenStream& inner) { print_trait_bound_inner(*b, inner); });
+      TokenStream inner = syntax_internal::group_buffer(*b->paren);
+      print_trait_bound_inner(*b, inner);
+      syntax_internal::emit_group(*b->paren, Delimiter::Parenthesis, inner, out);
     } else {
       print_trait_bound_inner(*b, out);
     }
   } else if (const Lifetime* lt = get_if<Lifetime>(&node)) {
     to_tokens(*lt, out);
   } else if (const BoundVerbatim* v = get_if<BoundVerbatim>(&node)) {
-    out.insert(out.end(), v->tokens.begin(), v->tokens.end());
+    syntax_internal::push_all(out, v->tokens);
   }
 }
 
 void to_tokens(const Punctuated<TypeParamBound>& node, TokenStream& out) {
-  print_punctuated(node, out, [](const TypeParamBound& b, TokenStream& o) { to_tokens(b, o); });
+  print_punctuated(node, out);
 }
 
 void to_tokens(const BoundLifetimes& node, TokenStream& out) {
   push(out, node.for_tok);
   push(out, node.lt);
-  print_lifetime_list(node.lifetimes, out);
+  print_punctuated(node.lifetimes, out);
   push(out, node.gt);
 }
 

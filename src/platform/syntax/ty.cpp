@@ -1,9 +1,7 @@
 // Types: parsing every form of the type grammar, then printing.
 #include "platform/syntax/ty.h"
 
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "diagnostics/diagnostics.h"
 #include "platform/syntax/internal.h"
@@ -15,7 +13,6 @@ using syntax_internal::can_start_bound;
 using syntax_internal::group_token;
 using syntax_internal::peek_bound_lifetimes;
 using syntax_internal::peek_segment_ident;
-using syntax_internal::print_group;
 using syntax_internal::print_path_segment;
 using syntax_internal::print_punctuated;
 using syntax_internal::push;
@@ -43,44 +40,48 @@ bool can_start_type(const ParseStream& in) {
 
 namespace {
 
-Result<Type> parse_type_with(ParseStream& in, bool allow_plus);
+using syntax_internal::parse_bound_into;
+using syntax_internal::parse_bounds_into;
+using syntax_internal::parse_path_into;
+using syntax_internal::parse_type_into;
 
 // `+ B + 'c` after the first bound of a trait object; a trailing `+` is kept.
 Status parse_more_bounds(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
   while (Opt<Punct> plus = in.consume_punct('+')) {
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
-    ASSIGN_OR_RETURN(TypeParamBound next, parse_bound(in));
-    bounds.items.push_back(std::move(next));
+    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   }
   return ok_status();
 }
 
 // The bounds after `impl` or `dyn`: one bound where a `+` ends the type, else
 // a `+` list.
-Result<Punctuated<TypeParamBound>> parse_object_bounds(ParseStream& in, bool allow_plus) {
-  if (allow_plus) return parse_bounds(in);
-  Punctuated<TypeParamBound> bounds;
-  ASSIGN_OR_RETURN(TypeParamBound first, parse_bound(in));
-  bounds.items.push_back(std::move(first));
-  return bounds;
+Status parse_object_bounds(ParseStream& in, Punctuated<TypeParamBound>& bounds, bool allow_plus) {
+  if (allow_plus) return parse_bounds_into(in, bounds);
+  return parse_bound_into(in, bounds.items.emplace_back());
 }
 
-// A trait object written without `dyn` whose first bound is `first`.
-TARVEX_NOINLINE Result<Type> bare_trait_object(ParseStream& in, TraitBound first, bool allow_plus) {
-  TypeTraitObject obj;
-  obj.bounds.items.push_back(TypeParamBound(std::move(first)));
-  if (allow_plus) RETURN_IF_ERROR(parse_more_bounds(in, obj.bounds));
-  return Type(std::move(obj));
+// A trait object written without `dyn`, made in `out`: its first bound, a
+// trait bound whose path the caller reads into the one returned.
+TraitBound& start_bare_object(Type& out) {
+  TypeTraitObject& obj = out.emplace<TypeTraitObject>();
+  return get<TraitBound>(obj.bounds.items.emplace_back());
+}
+
+// The bounds after the first of a trait object written without `dyn`.
+Status finish_bare_object(ParseStream& in, Type& out, bool allow_plus) {
+  if (!allow_plus) return ok_status();
+  return parse_more_bounds(in, get<TypeTraitObject>(out).bounds);
 }
 
 // `(T)`, `(T,)`, `()`, `(A, B)`; `(Tr) + Send` is a trait object.
-Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus);
+Status parse_paren_or_tuple_at(ParseStream& in, const Group& g, Type& out, bool allow_plus);
 
 // The parenthesised groups from `outer` in that hold nothing but another
 // one, outermost first: `((((T))))` is taken in a loop, not a recursion, so
 // that the deepest nest rustc compiles costs a frame, not a frame per level.
-TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus) {
+TARVEX_NOINLINE Status parse_paren_chain(ParseStream& in, Type& out, bool allow_plus) {
   List<const Group*> chain;
   const Group* g = in.peek()->group();
   while (g->stream().size() == 1 && g->stream()[0].group() &&
@@ -90,7 +91,7 @@ TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus)
   }
   if (chain.empty()) {
     in.advance();
-    return parse_paren_or_tuple_at(in, *g, allow_plus);
+    return parse_paren_or_tuple_at(in, *g, out, allow_plus);
   }
   // Each group is a level of nesting: `chain[i]` is `i` levels below this
   // one, which the caller counted, and `g` is `chain.size()` below.
@@ -100,123 +101,116 @@ TARVEX_NOINLINE Result<Type> parse_paren_chain(ParseStream& in, bool allow_plus)
     const Group& too_deep_at = i < chain.size() ? *chain[i] : *g;
     return MessageListError(kNestingTooDeep, too_deep_at.span);
   }
+  // The parentheses, outermost first, each around the next.
+  Type* innermost = &out;
+  for (const Group* level : chain) {
+    TypeParen& paren = innermost->emplace<TypeParen>();
+    paren.paren = group_token(*level);
+    innermost = &*paren.elem;
+  }
   ctx.depth += chain.size();
   // The innermost group of the chain, read where its enclosing group holds it.
   ParseStream last = in.open(*chain.back());
   last.advance();
-  Result<Type> innermost = parse_paren_or_tuple_at(last, *g, false);
+  Status done = parse_paren_or_tuple_at(last, *g, *innermost, false);
   ctx.depth -= chain.size();
-  if (!innermost.ok()) return innermost;
+  if (!done.ok()) return done;
   in.advance();
-  Type ty = std::move(innermost).value();
-  for (std::size_t i = chain.size(); i-- > 0;) {
-    TypeParen paren;
-    paren.paren = group_token(*chain[i]);
-    paren.elem = Box<Type>(std::move(ty));
-    ty = Type(std::move(paren));
+  return ok_status();
+}
+
+// The trait bound `(Tr)` of `(Tr) + Send` when `first`, what the group `g`
+// holds, is a path or a lone bound: then the trait object it begins is made
+// in `out`, else false.
+TARVEX_NOINLINE bool paren_bound_object(const Type& first, const Group& g, Type& out) {
+  TraitBound bound;
+  if (const TypePath* tp = get_if<TypePath>(&first)) {
+    if (tp->qself) return false;
+    bound.path = tp->path;
+  } else if (const TypeTraitObject* obj = get_if<TypeTraitObject>(&first)) {
+    if (obj->dyn_tok || obj->bounds.size() != 1 || !obj->bounds.seps.empty()) return false;
+    const TraitBound* tb = get_if<TraitBound>(&obj->bounds.items[0]);
+    if (!tb || tb->paren) return false;
+    bound = *tb;
+  } else {
+    return false;
   }
-  return ty;
+  bound.paren = group_token(g);
+  start_bare_object(out) = bound;
+  return true;
 }
 
 // `(T)`, `(A, B)`, `()` or `(Tr) + Send` at the group `g`, already consumed.
-Result<Type> parse_paren_or_tuple_at(ParseStream& in, const Group& g, bool allow_plus) {
+Status parse_paren_or_tuple_at(ParseStream& in, const Group& g, Type& out, bool allow_plus) {
   ParseStream inner = in.open(g);
   if (inner.at_end()) {
-    TypeTuple tuple;
-    tuple.paren = group_token(g);
-    return Type(std::move(tuple));
+    out.emplace<TypeTuple>().paren = group_token(g);
+    return ok_status();
   }
-  ASSIGN_OR_RETURN(Type first, parse_type(inner));
+  Box<Type> first;
+  RETURN_IF_ERROR(parse_type_into(inner, *first, true));
   if (inner.at_end()) {
-    if (allow_plus && in.peek_punct('+')) {
-      TraitBound bound;
-      bool is_bound = false;
-      if (TypePath* tp = get_if<TypePath>(&first)) {
-        if (!tp->qself) {
-          bound.path = std::move(tp->path);
-          is_bound = true;
-        }
-      } else if (TypeTraitObject* obj = get_if<TypeTraitObject>(&first)) {
-        if (!obj->dyn_tok && obj->bounds.size() == 1 && obj->bounds.seps.empty()) {
-          TraitBound* tb = get_if<TraitBound>(&obj->bounds.items[0]);
-          if (tb && !tb->paren) {
-            bound = std::move(*tb);
-            is_bound = true;
-          }
-        }
-      }
-      if (is_bound) {
-        bound.paren = group_token(g);
-        return bare_trait_object(in, std::move(bound), true);
-      }
+    if (allow_plus && in.peek_punct('+') && paren_bound_object(*first, g, out)) {
+      return finish_bare_object(in, out, true);
     }
-    TypeParen paren;
+    TypeParen& paren = out.emplace<TypeParen>();
     paren.paren = group_token(g);
-    paren.elem = Box<Type>(std::move(first));
-    return Type(std::move(paren));
+    paren.elem = first;
+    return ok_status();
   }
-  TypeTuple tuple;
+  TypeTuple& tuple = out.emplace<TypeTuple>();
   tuple.paren = group_token(g);
-  tuple.elems.items.push_back(std::move(first));
+  tuple.elems.items.push_back(*first);
   for (;;) {
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     tuple.elems.seps.push_back(comma);
     if (inner.at_end()) break;
-    ASSIGN_OR_RETURN(Type elem, parse_type(inner));
-    tuple.elems.items.push_back(std::move(elem));
+    RETURN_IF_ERROR(parse_type_into(inner, tuple.elems.items.emplace_back(), true));
     if (inner.at_end()) break;
   }
-  return Type(std::move(tuple));
-}
-
-// `[T]` or `[T; N]`.
-TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
-                                                   Box<Type> elem);
-
-// The rest is done in a frame of its own: nested arrays then cost little
-// stack per level.
-TARVEX_NOINLINE Result<Type> parse_array_or_slice(ParseStream& in) {
-  const Group& g = *in.next().group();
-  ParseStream inner = in.open(g);
-  Result<Type> elem = parse_type(inner);
-  if (!elem.ok()) return std::move(elem).error();
-  return finish_array_or_slice(inner, g, Box<Type>(*elem));
+  return ok_status();
 }
 
 // `[T]` or `[T; N]` once `T` is read.
-TARVEX_NOINLINE Result<Type> finish_array_or_slice(ParseStream& inner, const Group& g,
-                                                   Box<Type> elem) {
+TARVEX_NOINLINE Status finish_array_or_slice(ParseStream& inner, const Group& g, Box<Type> elem,
+                                             Type& out) {
   if (inner.at_end()) {
-    TypeSlice slice;
+    TypeSlice& slice = out.emplace<TypeSlice>();
     slice.bracket = group_token(g);
-    slice.elem = std::move(elem);
-    return Type(std::move(slice));
+    slice.elem = elem;
+    return ok_status();
   }
-  TypeArray array;
+  TypeArray& array = out.emplace<TypeArray>();
   array.bracket = group_token(g);
-  array.elem = std::move(elem);
+  array.elem = elem;
   ASSIGN_OR_RETURN(array.semi, inner.expect_punct(';'));
-  ASSIGN_OR_RETURN(Expr len, parse_expr(inner));
-  RETURN_IF_ERROR(inner.expect_end());
-  array.len = Box<Expr>(std::move(len));
-  return Type(std::move(array));
+  ASSIGN_OR_RETURN(*array.len, parse_expr(inner));
+  return inner.expect_end();
+}
+
+// The rest is done in a frame of its own: nested arrays then cost little
+// stack per level.
+TARVEX_NOINLINE Status parse_array_or_slice(ParseStream& in, Type& out) {
+  const Group& g = *in.next().group();
+  ParseStream inner = in.open(g);
+  Box<Type> elem;
+  RETURN_IF_ERROR(parse_type_into(inner, *elem, true));
+  return finish_array_or_slice(inner, g, elem, out);
 }
 
 // A type in an invisible group.
-TARVEX_NOINLINE Result<Type> parse_type_group(ParseStream& in) {
+TARVEX_NOINLINE Status parse_type_group(ParseStream& in, Type& out) {
   const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(Type elem, parse_type(inner));
-  RETURN_IF_ERROR(inner.expect_end());
-  TypeGroup group;
+  TypeGroup& group = out.emplace<TypeGroup>();
   group.group = group_token(g);
-  group.elem = Box<Type>(std::move(elem));
-  return Type(std::move(group));
+  RETURN_IF_ERROR(parse_type_into(inner, *group.elem, true));
+  return inner.expect_end();
 }
 
 // `*const T`, `*mut T`.
-TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
-  TypePtr ptr;
+TARVEX_NOINLINE Status parse_ptr(ParseStream& in, Type& out) {
+  TypePtr& ptr = out.emplace<TypePtr>();
   ptr.star = *in.next().punct();
   Lookahead look(in);
   if (look.peek_keyword("const")) {
@@ -226,23 +220,18 @@ TARVEX_NOINLINE Result<Type> parse_ptr(ParseStream& in) {
   } else {
     return look.error();
   }
-  ASSIGN_OR_RETURN(Type elem, parse_type_no_plus(in));
-  ptr.elem = Box<Type>(std::move(elem));
-  return Type(std::move(ptr));
+  return parse_type_into(in, *ptr.elem, false);
 }
 
 // `&'a mut T`; `&&T` arrives as two `&` and is a reference to a reference.
-TARVEX_NOINLINE Result<Type> parse_reference(ParseStream& in) {
-  TypeReference ref;
+TARVEX_NOINLINE Status parse_reference(ParseStream& in, Type& out) {
+  TypeReference& ref = out.emplace<TypeReference>();
   ref.and_tok = *in.next().punct();
   if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(Lifetime lt, in.expect_lifetime());
-    ref.lifetime = std::move(lt);
+    ASSIGN_OR_RETURN(ref.lifetime.emplace(), in.expect_lifetime());
   }
   ref.mut_tok = in.consume_keyword("mut");
-  ASSIGN_OR_RETURN(Type elem, parse_type_no_plus(in));
-  ref.elem = Box<Type>(std::move(elem));
-  return Type(std::move(ref));
+  return parse_type_into(in, *ref.elem, false);
 }
 
 // `...` next: three dots, the first two joint.
@@ -261,21 +250,17 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
       name = Pair<Ident, Punct>{id, *in.next().punct()};
     }
     if (peek_dots(in)) {
-      BareVariadic v;
-      v.attrs = std::move(attrs);
-      v.name = std::move(name);
+      BareVariadic& v = fn.variadic.emplace();
+      v.attrs = attrs;
+      v.name = name;
       for (Punct& dot : v.dots) dot = *in.next().punct();
       v.comma = in.consume_punct(',');
-      RETURN_IF_ERROR(in.expect_end());
-      fn.variadic = std::move(v);
-      break;
+      return in.expect_end();
     }
-    BareFnArg arg;
-    arg.attrs = std::move(attrs);
-    arg.name = std::move(name);
-    ASSIGN_OR_RETURN(Type ty, parse_type(in));
-    arg.ty = Box<Type>(std::move(ty));
-    fn.inputs.items.push_back(std::move(arg));
+    BareFnArg& arg = fn.inputs.items.emplace_back();
+    arg.attrs = attrs;
+    arg.name = name;
+    RETURN_IF_ERROR(parse_type_into(in, *arg.ty, true));
     if (in.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
     fn.inputs.seps.push_back(comma);
@@ -284,71 +269,72 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
 }
 
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
-TARVEX_NOINLINE Result<Type> parse_bare_fn(ParseStream& in, Opt<BoundLifetimes> lifetimes) {
-  Type ty(std::in_place_type<Box<TypeBareFn>>);
-  TypeBareFn& fn = *get<Box<TypeBareFn>>(ty);
-  fn.lifetimes = std::move(lifetimes);
+TARVEX_NOINLINE Status parse_bare_fn(ParseStream& in, Type& out, const BoundLifetimes* lifetimes) {
+  TypeBareFn& fn = *out.emplace<Box<TypeBareFn>>();
+  if (lifetimes) fn.lifetimes = *lifetimes;
   fn.unsafety = in.consume_keyword("unsafe");
   if (Opt<Ident> ext = in.consume_keyword("extern")) {
-    Abi abi;
+    Abi& abi = fn.abi.emplace();
     abi.extern_tok = *ext;
     const TokenTree* t = in.peek();
     if (t && t->literal() && t->literal()->is_string()) abi.name = *in.next().literal();
-    fn.abi = std::move(abi);
   }
   ASSIGN_OR_RETURN(fn.fn_tok, in.expect_keyword("fn"));
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
   fn.paren = group_token(g);
   ParseStream inner = in.open(g);
   RETURN_IF_ERROR(parse_bare_fn_inputs(inner, fn));
-  ASSIGN_OR_RETURN(fn.output, parse_return_type(in));
-  return ty;
+  return syntax_internal::parse_return_type_into(in, fn.output);
+}
+
+// `fn`, `unsafe` or `extern` next: a function pointer.
+bool peek_bare_fn(const ParseStream& in) {
+  return in.peek_keyword("fn") || in.peek_keyword("unsafe") || in.peek_keyword("extern");
 }
 
 // `for<'a>` then a function pointer or a bound of a trait object.
-TARVEX_NOINLINE Result<Type> parse_for_type(ParseStream& in, bool allow_plus) {
-  ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in));
-  if (in.peek_keyword("fn") || in.peek_keyword("unsafe") || in.peek_keyword("extern")) {
-    return parse_bare_fn(in, std::move(lifetimes));
-  }
-  TraitBound bound;
-  bound.lifetimes = std::move(lifetimes);
-  ASSIGN_OR_RETURN(bound.path, parse_path(in));
-  return bare_trait_object(in, std::move(bound), allow_plus);
+TARVEX_NOINLINE Status parse_for_type(ParseStream& in, Type& out, bool allow_plus) {
+  BoundLifetimes lifetimes;
+  RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, lifetimes));
+  if (peek_bare_fn(in)) return parse_bare_fn(in, out, &lifetimes);
+  TraitBound& bound = start_bare_object(out);
+  bound.lifetimes = lifetimes;
+  RETURN_IF_ERROR(parse_path_into(in, bound.path));
+  return finish_bare_object(in, out, allow_plus);
 }
 
 // `impl Tr + 'a`.
-TARVEX_NOINLINE Result<Type> parse_impl_trait(ParseStream& in, bool allow_plus) {
-  TypeImplTrait ty;
+TARVEX_NOINLINE Status parse_impl_trait(ParseStream& in, Type& out, bool allow_plus) {
+  TypeImplTrait& ty = out.emplace<TypeImplTrait>();
   ty.impl_tok = *in.next().ident();
-  ASSIGN_OR_RETURN(ty.bounds, parse_object_bounds(in, allow_plus));
-  return Type(std::move(ty));
+  return parse_object_bounds(in, ty.bounds, allow_plus);
 }
 
 // `dyn Tr + 'a`; `dyn* Tr` is kept as its tokens.
-TARVEX_NOINLINE Result<Type> parse_dyn(ParseStream& in, bool allow_plus) {
+TARVEX_NOINLINE Status parse_dyn(ParseStream& in, Type& out, bool allow_plus) {
   std::size_t start = in.pos();
-  TypeTraitObject obj;
+  TypeTraitObject& obj = out.emplace<TypeTraitObject>();
   obj.dyn_tok = *in.next().ident();
   bool star = in.consume_punct('*').has_value();
-  ASSIGN_OR_RETURN(obj.bounds, parse_object_bounds(in, allow_plus));
-  if (!star) return Type(std::move(obj));
-  TypeVerbatim verbatim;
-  verbatim.tokens.assign(in.tokens().begin() + static_cast<std::ptrdiff_t>(start),
-                         in.tokens().begin() + static_cast<std::ptrdiff_t>(in.pos()));
-  return Type(std::move(verbatim));
+  RETURN_IF_ERROR(parse_object_bounds(in, obj.bounds, allow_plus));
+  if (star) {
+    const TokenTree* first = in.tokens().begin();
+    out.emplace<TypeVerbatim>().tokens.assign(first + start, first + in.pos());
+  }
+  return ok_status();
 }
 
 // `<T as Tr>::Name`, `<T>::Name`: the trait's segments come first in the path.
-TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
-  QSelf qself;
+TARVEX_NOINLINE Status parse_qualified_path(ParseStream& in, Type& out) {
+  TypePath& ty = out.emplace<TypePath>();
+  ty.qself = QSelf();
+  QSelf& qself = *ty.qself;
+  Path& path = ty.path;
   qself.lt = *in.next().punct();
-  ASSIGN_OR_RETURN(Type self_ty, parse_type(in));
-  qself.ty = Box<Type>(std::move(self_ty));
-  Path path;
+  RETURN_IF_ERROR(parse_type_into(in, *qself.ty, true));
   if (Opt<Ident> as_tok = in.consume_keyword("as")) {
-    qself.as_tok = std::move(as_tok);
-    ASSIGN_OR_RETURN(path, parse_path(in));
+    qself.as_tok = as_tok;
+    RETURN_IF_ERROR(parse_path_into(in, path));
     qself.position = path.segments.size();
   }
   ASSIGN_OR_RETURN(qself.gt, in.expect_punct('>'));
@@ -359,13 +345,11 @@ TARVEX_NOINLINE Result<Type> parse_qualified_path(ParseStream& in) {
     path.segments.seps.push_back(colon2);
   }
   if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
-  ASSIGN_OR_RETURN(Path rest, parse_path(in));
-  for (PathSegment& seg : rest.segments.items) path.segments.items.push_back(std::move(seg));
-  for (Punct2& sep : rest.segments.seps) path.segments.seps.push_back(sep);
-  TypePath ty;
-  ty.qself = std::move(qself);
-  ty.path = std::move(path);
-  return Type(std::move(ty));
+  Path rest;
+  RETURN_IF_ERROR(parse_path_into(in, rest));
+  for (const PathSegment& seg : rest.segments.items) path.segments.items.push_back(seg);
+  for (const Punct2& sep : rest.segments.seps) path.segments.seps.push_back(sep);
+  return ok_status();
 }
 
 // True when any segment has arguments (`a::B<T>`), so `!` cannot make a macro.
@@ -376,10 +360,11 @@ bool path_has_args(const Path& path) {
   return false;
 }
 
-// `m!(..)` after the macro's path.
-TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
-  TypeMacro mac;
-  mac.path = std::move(path);
+// `m!(..)` after the macro's path, which `out` holds.
+TARVEX_NOINLINE Status parse_type_macro(ParseStream& in, Type& out) {
+  Path path = get<TypePath>(out).path;
+  TypeMacro& mac = out.emplace<TypeMacro>();
+  mac.path = path;
   mac.bang = *in.next().punct();
   Lookahead look(in);
   if (!look.peek_group(Delimiter::Parenthesis) && !look.peek_group(Delimiter::Bracket) &&
@@ -387,35 +372,32 @@ TARVEX_NOINLINE Result<Type> parse_type_macro(ParseStream& in, Path& path) {
     return look.error();
   }
   mac.delim = *in.next().group();
-  return Type(std::move(mac));
+  return ok_status();
 }
 
-// `Tr + Send`, a trait object without `dyn`, after the first bound's path.
-TARVEX_NOINLINE Result<Type> parse_bare_object_after_path(ParseStream& in, Path& path) {
-  TraitBound bound;
-  bound.path = std::move(path);
-  return bare_trait_object(in, std::move(bound), true);
+// `Tr + Send`, a trait object without `dyn`, after the first bound's path,
+// which `out` holds.
+TARVEX_NOINLINE Status parse_bare_object_after_path(ParseStream& in, Type& out) {
+  Path path = get<TypePath>(out).path;
+  start_bare_object(out).path = path;
+  return finish_bare_object(in, out, true);
 }
 
 // `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
 // What follows the path decides; apart from the path's frame, which nested
 // generic arguments recurse through.
-TARVEX_NOINLINE Result<Type> finish_path_type(ParseStream& in, bool allow_plus, Path& path) {
-  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(path)) {
-    return parse_type_macro(in, path);
+TARVEX_NOINLINE Status parse_path_type(ParseStream& in, Type& out, bool allow_plus) {
+  TypePath& ty = out.emplace<TypePath>();
+  RETURN_IF_ERROR(parse_path_into(in, ty.path));
+  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
+    return parse_type_macro(in, out);
   }
-  if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, path);
-  return Type(TypePath{{}, path});
+  if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, out);
+  return ok_status();
 }
 
-TARVEX_NOINLINE Result<Type> parse_path_type(ParseStream& in, bool allow_plus) {
-  Result<Path> path = parse_path(in);
-  if (!path.ok()) return std::move(path).error();
-  return finish_path_type(in, allow_plus, *path);
-}
-
-// Any type, chosen by its first token; `allow_plus` lets `A + B` continue it.
-Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
+// Any type but a plain name's path, chosen by its first token.
+TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   const TokenTree* t = in.peek();
@@ -423,63 +405,124 @@ Result<Type> parse_type_with(ParseStream& in, bool allow_plus) {
   if (const Group* g = t->group()) {
     switch (g->delimiter) {
       case Delimiter::None:
-        return parse_type_group(in);
+        return parse_type_group(in, out);
       case Delimiter::Parenthesis:
-        return parse_paren_chain(in, allow_plus);
+        return parse_paren_chain(in, out, allow_plus);
       case Delimiter::Bracket:
-        return parse_array_or_slice(in);
+        return parse_array_or_slice(in, out);
       case Delimiter::Brace:
         return in.error_expected(text::kWantType);
     }
   }
   // A plain name starts a path; only keywords and `_` need the checks below.
-  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, allow_plus);
+  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus);
   if (Opt<Punct> bang = in.consume_punct('!')) {
-    TypeNever never;
-    never.bang = *bang;
-    return Type(std::move(never));
+    out.emplace<TypeNever>().bang = *bang;
+    return ok_status();
   }
-  if (in.peek_punct('*')) return parse_ptr(in);
-  if (in.peek_punct('&')) return parse_reference(in);
-  if (in.peek_punct('<')) return parse_qualified_path(in);
+  if (in.peek_punct('*')) return parse_ptr(in, out);
+  if (in.peek_punct('&')) return parse_reference(in, out);
+  if (in.peek_punct('<')) return parse_qualified_path(in, out);
   if (Opt<Ident> underscore = in.consume_keyword("_")) {
-    TypeInfer infer;
-    infer.underscore = *underscore;
-    return Type(std::move(infer));
+    out.emplace<TypeInfer>().underscore = *underscore;
+    return ok_status();
   }
-  if (in.peek_keyword("fn") || in.peek_keyword("unsafe") || in.peek_keyword("extern")) {
-    return parse_bare_fn(in, {});
-  }
-  if (peek_bound_lifetimes(in)) return parse_for_type(in, allow_plus);
-  if (in.peek_keyword("impl")) return parse_impl_trait(in, allow_plus);
+  if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
+  if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
+  if (in.peek_keyword("impl")) return parse_impl_trait(in, out, allow_plus);
   // `dyn::a` is a path in the editions where `dyn` is an identifier.
-  if (in.peek_keyword("dyn") && !in.peek_punct2(':', ':', 1)) return parse_dyn(in, allow_plus);
-  if (in.peek_punct2(':', ':') || peek_segment_ident(in)) return parse_path_type(in, allow_plus);
+  if (in.peek_keyword("dyn") && !in.peek_punct2(':', ':', 1)) return parse_dyn(in, out, allow_plus);
+  if (in.peek_punct2(':', ':') || peek_segment_ident(in))
+    return parse_path_type(in, out, allow_plus);
   return in.error_expected(text::kWantType);
 }
 
-// `#[a] name: T`.
-void print_bare_fn_arg(const BareFnArg& arg, TokenStream& out) {
-  to_tokens(arg.attrs, out);
-  if (arg.name) {
-    push(out, arg.name->first);
-    push(out, arg.name->second);
-  }
-  to_tokens(*arg.ty, out);
+// A type as a value.
+Result<Type> type_result(ParseStream& in, bool allow_plus) {
+  Type ty;
+  RETURN_IF_ERROR(parse_type_into(in, ty, allow_plus));
+  return ty;
 }
 
-// `a: u8, ...`: the inputs inside a function pointer's parentheses.
-void print_bare_fn_inputs(const TypeBareFn& fn, TokenStream& out) {
-  print_punctuated(fn.inputs, out, print_bare_fn_arg);
-  if (!fn.variadic) return;
-  const BareVariadic& v = *fn.variadic;
-  to_tokens(v.attrs, out);
-  if (v.name) {
-    push(out, v.name->first);
-    push(out, v.name->second);
+}  // namespace
+
+namespace syntax_internal {
+
+Status parse_type_into(ParseStream& in, Type& out, bool allow_plus) {
+  // A plain name starts a path type: the common case, and the one nested
+  // generic arguments recurse through, takes this small frame instead of
+  // that of every form `parse_type_with` chooses from.
+  if (!peek_plain_name(in)) return parse_type_with(in, out, allow_plus);
+  DepthGuard guard(in);
+  if (!guard.ok()) return too_deep(in);
+  return parse_path_type(in, out, allow_plus);
+}
+
+}  // namespace syntax_internal
+
+Result<Type> parse_type(ParseStream& in) { return type_result(in, true); }
+
+Result<Type> parse_type_no_plus(ParseStream& in) { return type_result(in, false); }
+
+namespace {
+
+// `#[a] name:` before an input of a function pointer.
+void print_input_start(const List<Attribute>& attrs, const Opt<Pair<Ident, Punct>>& name,
+                       TokenStream& out) {
+  to_tokens(attrs, out);
+  if (name) {
+    push(out, name->first);
+    push(out, name->second);
   }
-  for (const Punct& dot : v.dots) push(out, dot);
-  if (v.comma) push(out, *v.comma);
+}
+
+// `for<'a> unsafe extern "C" fn(a: u8, ...) -> R`.
+void print_bare_fn(const TypeBareFn& fn, TokenStream& out) {
+  if (fn.lifetimes) to_tokens(*fn.lifetimes, out);
+  if (fn.unsafety) push(out, *fn.unsafety);
+  if (fn.abi) {
+    push(out, fn.abi->extern_tok);
+    if (fn.abi->name) out.emplace_back(*fn.abi->name);
+  }
+  push(out, fn.fn_tok);
+  TokenStream inner = syntax_internal::group_buffer(fn.paren);
+  for (std::size_t i = 0; i < fn.inputs.size(); ++i) {
+    const BareFnArg& arg = fn.inputs.items[i];
+    print_input_start(arg.attrs, arg.name, inner);
+    to_tokens(*arg.ty, inner);
+    if (i < fn.inputs.seps.size()) push(inner, fn.inputs.seps[i]);
+  }
+  if (fn.variadic) {
+    const BareVariadic& v = *fn.variadic;
+    print_input_start(v.attrs, v.name, inner);
+    for (const Punct& dot : v.dots) push(inner, dot);
+    if (v.comma) push(inner, *v.comma);
+  }
+  syntax_internal::emit_group(fn.paren, Delimiter::Parenthesis, inner, out);
+  to_tokens(fn.output, out);
+}
+
+// `[T]`, `[T; N]` (with `semi` and `len`) or a type in an invisible group:
+// `elem` and what follows it in the group `g`.
+void print_elem_group(const GroupToken& g, Delimiter d, const Type& elem, const Punct* semi,
+                      const Expr* len, TokenStream& out) {
+  TokenStream inner = syntax_internal::group_buffer(g);
+  to_tokens(elem, inner);
+  if (semi) {
+    push(inner, *semi);
+    to_tokens(*len, inner);
+  }
+  syntax_internal::emit_group(g, d, inner, out);
+}
+
+// `*const T`, `&'a mut T`: the pointer's tokens, then its element.
+void print_pointer(const Punct& sigil, const Lifetime* lifetime, const Opt<Ident>& const_tok,
+                   const Opt<Ident>& mut_tok, const Type& elem, TokenStream& out) {
+  push(out, sigil);
+  if (lifetime) to_tokens(*lifetime, out);
+  if (const_tok) push(out, *const_tok);
+  if (mut_tok) push(out, *mut_tok);
+  to_tokens(elem, out);
 }
 
 // `((((T))))`: the parentheses are printed in a loop from the inside out, as
@@ -526,24 +569,6 @@ void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out
     if (i < segs.seps.size()) push(out, segs.seps[i]);
   }
 }
-
-}  // namespace
-
-Result<Type> parse_type(ParseStream& in) {
-  // A plain name starts a path type: the common case, and the one nested
-  // generic arguments recurse through, takes this small frame instead of
-  // that of every form `parse_type_with` chooses from.
-  if (!syntax_internal::peek_plain_name(in)) return parse_type_with(in, true);
-  DepthGuard guard(in);
-  if (!guard.ok()) return too_deep(in);
-  Result<Path> path = parse_path(in);
-  if (!path.ok()) return std::move(path).error();
-  return finish_path_type(in, true, *path);
-}
-
-Result<Type> parse_type_no_plus(ParseStream& in) { return parse_type_with(in, false); }
-
-namespace {
 
 // The first token of a bound: `(`, `?`, `for` or the path.
 Span bound_span(const TypeParamBound& bound) {
@@ -595,28 +620,11 @@ struct TypePrinter {
   TokenStream& out;
 
   void operator()(const TypeArray& t) const {
-    print_group(t.bracket, Delimiter::Bracket, out, [&](TokenStream& inner) {
-      to_tokens(*t.elem, inner);
-      push(inner, t.semi);
-      to_tokens(*t.len, inner);
-    });
+    print_elem_group(t.bracket, Delimiter::Bracket, *t.elem, &t.semi, &*t.len, out);
   }
-  void operator()(const Box<TypeBareFn>& b) const {
-    const TypeBareFn& t = *b;
-    if (t.lifetimes) to_tokens(*t.lifetimes, out);
-    if (t.unsafety) push(out, *t.unsafety);
-    if (t.abi) {
-      push(out, t.abi->extern_tok);
-      if (t.abi->name) out.emplace_back(*t.abi->name);
-    }
-    push(out, t.fn_tok);
-    print_group(t.paren, Delimiter::Parenthesis, out,
-                [&](TokenStream& inner) { print_bare_fn_inputs(t, inner); });
-    to_tokens(t.output, out);
-  }
+  void operator()(const Box<TypeBareFn>& b) const { print_bare_fn(*b, out); }
   void operator()(const TypeGroup& t) const {
-    print_group(t.group, Delimiter::None, out,
-                [&](TokenStream& inner) { to_tokens(*t.elem, inner); });
+    print_elem_group(t.group, Delimiter::None, *t.elem, nullptr, nullptr, out);
   }
   void operator()(const TypeImplTrait& t) const {
     push(out, t.impl_tok);
@@ -638,32 +646,25 @@ struct TypePrinter {
     }
   }
   void operator()(const TypePtr& t) const {
-    push(out, t.star);
-    if (t.const_tok) push(out, *t.const_tok);
-    if (t.mut_tok) push(out, *t.mut_tok);
-    to_tokens(*t.elem, out);
+    print_pointer(t.star, nullptr, t.const_tok, t.mut_tok, *t.elem, out);
   }
   void operator()(const TypeReference& t) const {
-    push(out, t.and_tok);
-    if (t.lifetime) to_tokens(*t.lifetime, out);
-    if (t.mut_tok) push(out, *t.mut_tok);
-    to_tokens(*t.elem, out);
+    print_pointer(t.and_tok, t.lifetime ? &*t.lifetime : nullptr, Opt<Ident>(), t.mut_tok, *t.elem,
+                  out);
   }
   void operator()(const TypeSlice& t) const {
-    print_group(t.bracket, Delimiter::Bracket, out,
-                [&](TokenStream& inner) { to_tokens(*t.elem, inner); });
+    print_elem_group(t.bracket, Delimiter::Bracket, *t.elem, nullptr, nullptr, out);
   }
   void operator()(const TypeTraitObject& t) const {
     if (t.dyn_tok) push(out, *t.dyn_tok);
     to_tokens(t.bounds, out);
   }
   void operator()(const TypeTuple& t) const {
-    print_group(t.paren, Delimiter::Parenthesis, out,
-                [&](TokenStream& inner) { print_punctuated(t.elems, inner); });
+    TokenStream inner = syntax_internal::group_buffer(t.paren);
+    print_punctuated(t.elems, inner);
+    syntax_internal::emit_group(t.paren, Delimiter::Parenthesis, inner, out);
   }
-  void operator()(const TypeVerbatim& t) const {
-    out.insert(out.end(), t.tokens.begin(), t.tokens.end());
-  }
+  void operator()(const TypeVerbatim& t) const { syntax_internal::push_all(out, t.tokens); }
 };
 
 }  // namespace

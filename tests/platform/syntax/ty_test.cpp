@@ -250,11 +250,13 @@ std::string repeat(const char* s, int n) {
 }
 
 TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
+  // Past the depth limit, whatever the stack a level takes.
+  const int deep = static_cast<int>(kMaxNestingDepth) + 100;
   const std::string cases[] = {
-      repeat("Vec<", 10000) + "u8" + repeat(">", 10000),
-      repeat("&", 10000) + "u8",
-      repeat("*const ", 10000) + "u8",
-      repeat("<", 10000) + "T",
+      repeat("Vec<", deep) + "u8" + repeat(">", deep),
+      repeat("&", deep) + "u8",
+      repeat("*const ", deep) + "u8",
+      repeat("<", deep) + "T",
       repeat("Box<dyn Tr<", 5000) + "u8" + repeat(">>", 5000),
       repeat("Tr<A: Tr<", 5000) + "u8" + repeat(">>", 5000),
   };
