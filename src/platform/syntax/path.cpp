@@ -93,7 +93,8 @@ void push(TokenStream& out, const Punct2& p) {
   out.emplace_back(p.second);
 }
 void push_all(TokenStream& out, const TokenStream& tokens) {
-  out.insert(out.end(), tokens.begin(), tokens.end());
+  out.reserve(out.size() + tokens.size());
+  for (const TokenTree& t : tokens) out.push_back(t);
 }
 
 TokenStream group_buffer(const GroupToken& g) {
@@ -337,6 +338,9 @@ Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   return ok_status();
 }
 
+// Moves the next token of `in` to the end of `tokens`.
+void take_next(ParseStream& in, TokenStream& tokens) { tokens.push_back(in.next()); }
+
 // `Tr`, `?Sized`, `~const Tr`, `for<'a> Tr<'a>`, without parentheses, made
 // in `out`.
 TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
@@ -348,17 +352,17 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   }
   for (;;) {
     if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
-      bound.modifiers.push_back(in.next());
+      take_next(in, bound.modifiers);
     } else if (in.peek_punct('~') && in.peek_keyword("const", 1)) {
-      bound.modifiers.push_back(in.next());
-      bound.modifiers.push_back(in.next());
+      take_next(in, bound.modifiers);
+      take_next(in, bound.modifiers);
     } else if (in.peek_group(Delimiter::Bracket)) {
       // `[const] Tr`.
       const Group& g = *in.peek()->group();
       if (g.stream().size() != 1 || !g.stream()[0].ident() || !g.stream()[0].ident()->is("const")) {
         return in.error_expected(text::kWantTraitBound);
       }
-      bound.modifiers.push_back(in.next());
+      take_next(in, bound.modifiers);
     } else {
       break;
     }
@@ -376,13 +380,13 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
 
 // `use<'a, T>`: kept as its tokens.
 TARVEX_NOINLINE Status parse_use_bound(ParseStream& in, BoundVerbatim& bound) {
-  bound.tokens.push_back(in.next());
-  bound.tokens.push_back(in.next());
+  take_next(in, bound.tokens);
+  take_next(in, bound.tokens);
   while (!in.peek_punct('>')) {
     if (in.at_end()) return in.error_expected_token(">");
-    bound.tokens.push_back(in.next());
+    take_next(in, bound.tokens);
   }
-  bound.tokens.push_back(in.next());
+  take_next(in, bound.tokens);
   return ok_status();
 }
 
