@@ -23,7 +23,7 @@ using syntax_internal::parse_type_into;
 // `'b + 'c` after a `:`; may be empty, and may end in `+`.
 void parse_lifetime_bounds(ParseStream& in, Punctuated<Lifetime>& bounds) {
   while (in.peek_lifetime()) {
-    bounds.items.push_back(in.expect_lifetime().value());
+    bounds.items.emplace_back() = in.expect_lifetime().value();
     Opt<Punct> plus = in.consume_punct('+');
     if (!plus) break;
     bounds.seps.push_back(*plus);
@@ -117,6 +117,19 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
   return ok_status();
 }
 
+// `<...>` if the next token is `<`, into `generics`.
+Status parse_generics_into(ParseStream& in, Generics& generics) {
+  generics.lt = in.consume_punct('<');
+  if (!generics.lt) return ok_status();
+  while (!in.peek_punct('>')) {
+    RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
+    ASSIGN_OR_RETURN(bool more, syntax_internal::comma_or_gt(in, generics.params.seps));
+    if (!more) break;
+  }
+  generics.gt = *in.next().punct();
+  return ok_status();
+}
+
 // `: 'b + 'c` after a lifetime parameter.
 void print_lifetime_bounds(const Opt<Punct>& colon, const Punctuated<Lifetime>& bounds,
                            TokenStream& out) {
@@ -185,20 +198,7 @@ Result<GenericParam> parse_generic_param(ParseStream& in) {
 
 Result<Generics> parse_generics(ParseStream& in) {
   Generics generics;
-  generics.lt = in.consume_punct('<');
-  if (!generics.lt) return generics;
-  while (!in.peek_punct('>')) {
-    RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
-    Lookahead look(in);
-    if (look.peek_punct(',')) {
-      generics.params.seps.push_back(*in.next().punct());
-    } else if (look.peek_punct('>')) {
-      break;
-    } else {
-      return look.error();
-    }
-  }
-  generics.gt = *in.next().punct();
+  RETURN_IF_ERROR(parse_generics_into(in, generics));
   return generics;
 }
 

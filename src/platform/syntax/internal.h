@@ -110,6 +110,10 @@ Status parse_bound_into(ParseStream& in, TypeParamBound& out);
 Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& out);
 Status parse_return_type_into(ParseStream& in, ReturnType& out);
 Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& out);
+/// After an item of a `<...>` list: a `,` is taken into `seps` (true), a `>`
+/// ends the list (false, the `>` left next), anything else is an error that
+/// either was expected.
+Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps);
 /// `for<'a>` next.
 inline bool peek_bound_lifetimes(const ParseStream& in) {
   return in.peek_keyword("for") && in.peek_punct('<', 1);

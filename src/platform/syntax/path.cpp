@@ -97,6 +97,16 @@ void push_all(TokenStream& out, const TokenStream& tokens) {
   for (const TokenTree& t : tokens) out.push_back(t);
 }
 
+Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps) {
+  Lookahead look(in);
+  if (look.peek_punct(',')) {
+    seps.push_back(*in.next().punct());
+    return true;
+  }
+  if (look.peek_punct('>')) return false;
+  return look.error();
+}
+
 TokenStream group_buffer(const GroupToken& g) {
   TokenStream tokens;
   tokens.reserve(g.source ? g.source->stream().size() : 8);
@@ -313,26 +323,13 @@ Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
   return parse_other_argument(in, arg);
 }
 
-// The error for a token after a generic argument that is neither `,` nor `>`.
-TARVEX_NOINLINE MessageListError arg_separator_error(ParseStream& in) {
-  Lookahead look(in);
-  look.peek_punct(',');
-  look.peek_punct('>');
-  return look.error();
-}
-
 Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   args.colon2 = in.consume_punct2(':', ':');
   ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
-    if (in.peek_punct(',')) {
-      args.args.seps.push_back(*in.next().punct());
-    } else if (in.peek_punct('>')) {
-      break;
-    } else {
-      return arg_separator_error(in);
-    }
+    ASSIGN_OR_RETURN(bool more, syntax_internal::comma_or_gt(in, args.args.seps));
+    if (!more) break;
   }
   args.gt = *in.next().punct();
   return ok_status();
@@ -471,14 +468,8 @@ Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& b) {
   ASSIGN_OR_RETURN(b.lt, in.expect_punct('<'));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_lifetime_param_into(in, b.lifetimes.items.emplace_back()));
-    Lookahead look(in);
-    if (look.peek_punct(',')) {
-      b.lifetimes.seps.push_back(*in.next().punct());
-    } else if (look.peek_punct('>')) {
-      break;
-    } else {
-      return look.error();
-    }
+    ASSIGN_OR_RETURN(bool more, comma_or_gt(in, b.lifetimes.seps));
+    if (!more) break;
   }
   b.gt = *in.next().punct();
   return ok_status();
