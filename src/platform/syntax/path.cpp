@@ -144,7 +144,8 @@ void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
 }
 
 void print_path_segment(const PathSegment& seg, TokenStream& out) {
-  push(out, seg.ident);
+  // Every path prints through here: the token is appended in place.
+  out.emplace_back(seg.ident);
   if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
     to_tokens(*a, out);
   } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
@@ -538,10 +539,11 @@ void to_tokens(const Path& node, TokenStream& out) {
 }
 
 void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
+  // Every argument list prints through here: its tokens are appended in place.
   if (node.colon2) push(out, *node.colon2);
-  push(out, node.lt);
+  out.emplace_back(node.lt);
   print_punctuated(node.args, out);
-  push(out, node.gt);
+  out.emplace_back(node.gt);
 }
 
 void to_tokens(const ParenthesizedArgs& node, TokenStream& out) {
