@@ -114,10 +114,11 @@ Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& out);
 /// ends the list (false, the `>` left next), anything else is an error that
 /// either was expected.
 Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps);
+/// `in.peek_keyword(word, n)`, kept out of line for the places that are not
+/// passed for every token.
+bool peek_word(const ParseStream& in, std::string_view word, std::size_t n = 0);
 /// `for<'a>` next.
-inline bool peek_bound_lifetimes(const ParseStream& in) {
-  return in.peek_keyword("for") && in.peek_punct('<', 1);
-}
+bool peek_bound_lifetimes(const ParseStream& in);
 
 }  // namespace syntax_internal
 }  // namespace tarvex

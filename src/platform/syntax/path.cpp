@@ -23,6 +23,7 @@ using syntax_internal::parse_type_into;
 using syntax_internal::peek_bound_lifetimes;
 using syntax_internal::peek_plain_name;
 using syntax_internal::peek_segment_ident;
+using syntax_internal::peek_word;
 using syntax_internal::print_punctuated;
 using syntax_internal::push;
 
@@ -40,21 +41,28 @@ bool peek_segment_ident(const ParseStream& in, std::size_t n) {
   return !is_keyword(id.text) || is_segment_keyword(id.text) || id.text == "gen";
 }
 
+bool peek_word(const ParseStream& in, std::string_view word, std::size_t n) {
+  return in.peek_keyword(word, n);
+}
+
+bool peek_bound_lifetimes(const ParseStream& in) {
+  return in.peek_keyword("for") && in.peek_punct('<', 1);
+}
+
 bool can_start_bound(const ParseStream& in) {
-  if (peek_plain_name(in)) return true;
+  if (peek_plain_name(in) || in.peek_punct2(':', ':') || peek_segment_ident(in)) return true;
   if (in.peek_lifetime() || in.peek_punct('?') || in.peek_punct('~')) return true;
   if (in.peek_group(Delimiter::Parenthesis) || in.peek_group(Delimiter::Bracket)) return true;
   // A `$p:path` or `$l:lifetime` of a declarative macro.
   if (in.peek_group(Delimiter::None)) return true;
-  if (peek_bound_lifetimes(in) || in.peek_keyword("const") || in.peek_keyword("async")) {
+  if (peek_bound_lifetimes(in) || peek_word(in, "const") || peek_word(in, "async")) {
     return true;
   }
-  if (in.peek_keyword("use") && in.peek_punct('<', 1)) return true;
-  return in.peek_punct2(':', ':') || peek_segment_ident(in);
+  return peek_word(in, "use") && in.peek_punct('<', 1);
 }
 
 std::size_t const_arg_length(const ParseStream& in) {
-  if (in.peek_literal() || in.peek_keyword("true") || in.peek_keyword("false")) return 1;
+  if (in.peek_literal() || peek_word(in, "true") || peek_word(in, "false")) return 1;
   if (in.peek_group(Delimiter::Brace)) return 1;
   if (in.peek_punct('-') && in.peek_literal(1)) return 2;
   // A literal or an expression that a declarative macro passed in an
@@ -343,15 +351,18 @@ void take_next(ParseStream& in, TokenStream& tokens) { tokens.push_back(in.next(
 // in `out`.
 TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   TraitBound& bound = out.emplace<TraitBound>();
-  // A plain name has no lifetimes or modifiers before it: the path alone.
-  if (peek_plain_name(in)) return parse_path_into(in, bound.path);
+  // A path that begins with a name or `::` has no lifetimes or modifiers
+  // before it: the path alone.
+  if (peek_plain_name(in) || in.peek_punct2(':', ':') || peek_segment_ident(in)) {
+    return parse_path_into(in, bound.path);
+  }
   if (peek_bound_lifetimes(in)) {
     RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, bound.lifetimes.emplace()));
   }
   for (;;) {
-    if (in.peek_punct('?') || in.peek_keyword("const") || in.peek_keyword("async")) {
+    if (in.peek_punct('?') || peek_word(in, "const") || peek_word(in, "async")) {
       take_next(in, bound.modifiers);
-    } else if (in.peek_punct('~') && in.peek_keyword("const", 1)) {
+    } else if (in.peek_punct('~') && peek_word(in, "const", 1)) {
       take_next(in, bound.modifiers);
       take_next(in, bound.modifiers);
     } else if (in.peek_group(Delimiter::Bracket)) {
@@ -452,6 +463,7 @@ Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
     ASSIGN_OR_RETURN(out.emplace<Lifetime>(), in.expect_lifetime());
     return ok_status();
   }
+  // Every bound passes here: the keyword test stays in place.
   if (in.peek_keyword("use") && in.peek_punct('<', 1)) {
     return parse_use_bound(in, out.emplace<BoundVerbatim>());
   }

@@ -13,6 +13,7 @@ using syntax_internal::can_start_bound;
 using syntax_internal::group_token;
 using syntax_internal::peek_bound_lifetimes;
 using syntax_internal::peek_segment_ident;
+using syntax_internal::peek_word;
 using syntax_internal::print_path_segment;
 using syntax_internal::print_punctuated;
 using syntax_internal::push;
@@ -244,7 +245,7 @@ Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
   while (!in.at_end()) {
     ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
     Opt<Pair<Ident, Punct>> name;
-    if ((in.peek_ident() || in.peek_keyword("_")) && in.peek_punct(':', 1) &&
+    if ((in.peek_ident() || peek_word(in, "_")) && in.peek_punct(':', 1) &&
         !in.peek_punct2(':', ':', 1)) {
       Ident id = *in.next().ident();
       name = Pair<Ident, Punct>{id, *in.next().punct()};
@@ -289,7 +290,7 @@ TARVEX_NOINLINE Status parse_bare_fn(ParseStream& in, Type& out, const BoundLife
 
 // `fn`, `unsafe` or `extern` next: a function pointer.
 bool peek_bare_fn(const ParseStream& in) {
-  return in.peek_keyword("fn") || in.peek_keyword("unsafe") || in.peek_keyword("extern");
+  return peek_word(in, "fn") || peek_word(in, "unsafe") || peek_word(in, "extern");
 }
 
 // `for<'a>` then a function pointer or a bound of a trait object.
@@ -427,13 +428,16 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
     out.emplace<TypeInfer>().underscore = *underscore;
     return ok_status();
   }
+  // `::` or a path keyword (`Self`) starts a path; none of the forms below
+  // begins with one of them.
+  if (in.peek_punct2(':', ':') || peek_segment_ident(in)) {
+    return parse_path_type(in, out, allow_plus);
+  }
   if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
   if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
-  if (in.peek_keyword("impl")) return parse_impl_trait(in, out, allow_plus);
+  if (peek_word(in, "impl")) return parse_impl_trait(in, out, allow_plus);
   // `dyn::a` is a path in the editions where `dyn` is an identifier.
-  if (in.peek_keyword("dyn") && !in.peek_punct2(':', ':', 1)) return parse_dyn(in, out, allow_plus);
-  if (in.peek_punct2(':', ':') || peek_segment_ident(in))
-    return parse_path_type(in, out, allow_plus);
+  if (peek_word(in, "dyn") && !in.peek_punct2(':', ':', 1)) return parse_dyn(in, out, allow_plus);
   return in.error_expected(text::kWantType);
 }
 
