@@ -99,6 +99,32 @@ TEST(GenericsTest, WhereClauseEndsBeforeBodySemicolonOrEquals) {
   EXPECT_EQ(in.pos(), 0u);
 }
 
+TEST(GenericsTest, LongListsKeepEveryItem) {
+  // Parameter lists, `for<...>` lists, lifetime bounds and where clauses long
+  // enough that their blocks grow many times while each item is read in
+  // place: every item is kept and prints back as written.
+  std::string params = "<";
+  std::string where = "where ";
+  for (int i = 0; i < 60; ++i) {
+    params += "'a: 'b + 'c, #[x] T: Tr<A = u8> + 'a = Vec<u8>, const N: [u8; 2] = 3, ";
+    where += "for<'a, 'b: 'a + 'c> T: Tr<&'a u8> + 'b, 'a: 'b + 'c, ";
+  }
+  params += ">";
+  Source src(params);
+  Generics g = src.must_parse<Generics>(parse_generics);
+  EXPECT_EQ(g.params.size(), 180u);
+  EXPECT_TRUE(same_groups(src.tokens, tokens_of(g)));
+  Source wsrc(where);
+  ParseContext ctx;
+  ParseStream in(wsrc.tokens, ctx);
+  Result<Opt<WhereClause>> w = parse_where_clause(in);
+  ASSERT_TRUE(w.ok()) << wsrc.describe(w.error());
+  ASSERT_TRUE(w->has_value());
+  EXPECT_TRUE(in.at_end());
+  EXPECT_EQ((*w)->predicates.size(), 120u);
+  EXPECT_TRUE(same_groups(wsrc.tokens, tokens_of(**w)));
+}
+
 TEST(GenericsTest, PrintingGenericsLeavesOutTheWhereClause) {
   Source src("<T: Copy> where T: Send");
   ParseContext ctx;

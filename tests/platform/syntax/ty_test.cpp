@@ -354,6 +354,48 @@ TEST(TypeTest, CopiesOfBoxedFormsAreDeepAndIndependent) {
   }
 }
 
+TEST(TypeTest, LongListsKeepEveryItem) {
+  // Each list a type holds, long enough that its block grows many times
+  // while each item is read in place: every item is kept, and the whole
+  // prints back as written, as parsed and with its groups rebuilt.
+  struct ListCase {
+    const char* open;
+    const char* item;
+    const char* sep;
+    const char* close;
+  };
+  const ListCase cases[] = {
+      {"(", "Vec<[&'a u8; 2]>", ", ", ")"},
+      {"Tr<", "(u8, dyn Fn(u8) -> u8)", ", ", ">"},
+      {"Tr<", "Item<'a>: Tr<u8> + 'a", ", ", ">"},
+      {"Tr<", "N = 3, M = <T as Tr>::X", ", ", ">"},
+      {"Box<dyn ", "for<'a, 'b: 'a> Tr<&'a u8>", " + ", ">"},
+      {"Box<", "Tr<&'a u8>", " + ", ">"},
+      {"Box<(Tr) + ", "?Sized", " + ", ">"},
+      {"fn(", "x: *const [u8]", ", ", ")"},
+      {"impl Fn(", "&mut (u8,)", ", ", ") -> u8"},
+      {"<u8 as ", "a<u8>", "::", ">::B<u8>"},
+  };
+  const int n = 60;
+  for (const ListCase& c : cases) {
+    std::string text = c.open;
+    for (int i = 0; i < n; ++i) text += std::string(i ? c.sep : "") + c.item;
+    text += c.close;
+    SCOPED_TRACE(text.substr(0, 60));
+    Source src(text.c_str());
+    Type ty = src.must_parse<Type>(parse_type);
+    EXPECT_TRUE(same_groups(src.tokens, tokens_of(ty)));
+    drop_sources(ty);
+    EXPECT_TRUE(same_tokens(src.tokens, tokens_of(ty))) << "with groups rebuilt";
+  }
+  // The items themselves, where the count of a list is plain to see.
+  Source tuple_src(("(" + repeat("Vec<&u8>, ", n) + ")").c_str());
+  Type tuple = tuple_src.must_parse<Type>(parse_type);
+  ASSERT_TRUE(get_if<TypeTuple>(&tuple));
+  EXPECT_EQ(get<TypeTuple>(tuple).elems.size(), static_cast<std::size_t>(n));
+  for (const Type& elem : get<TypeTuple>(tuple).elems.items) EXPECT_EQ(dump(elem), "Vec<ref(u8)>");
+}
+
 // Token soup from a fixed seed: whatever parses must print back exactly, and
 // nothing may crash on what does not.
 TEST(TypeTest, TokenSoupParsesCleanlyOrFails) {
