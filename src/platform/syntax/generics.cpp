@@ -109,7 +109,7 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
   }
   PredicateType& pred = out.emplace<PredicateType>();
   if (peek_bound_lifetimes(in)) {
-    RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, pred.lifetimes.emplace()));
+    RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, pred.lifetimes));
   }
   RETURN_IF_ERROR(parse_type_into(in, pred.bounded_ty, true));
   ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));

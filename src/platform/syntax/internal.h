@@ -108,6 +108,8 @@ Status parse_path_into(ParseStream& in, Path& out);
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& out);
 Status parse_bound_into(ParseStream& in, TypeParamBound& out);
 Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& out);
+/// `for<...>` into `out`, which then holds it.
+Status parse_opt_bound_lifetimes(ParseStream& in, Opt<BoundLifetimes>& out);
 Status parse_return_type_into(ParseStream& in, ReturnType& out);
 Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& out);
 /// After an item of a `<...>` list: a `,` is taken into `seps` (true), a `>`

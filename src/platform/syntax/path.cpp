@@ -357,7 +357,7 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
     return parse_path_into(in, bound.path);
   }
   if (peek_bound_lifetimes(in)) {
-    RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, bound.lifetimes.emplace()));
+    RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, bound.lifetimes));
   }
   for (;;) {
     if (in.peek_punct('?') || peek_word(in, "const") || peek_word(in, "async")) {
@@ -379,7 +379,7 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   if (bound.lifetimes) {
     bound.lifetimes_first = !bound.modifiers.empty();
   } else if (peek_bound_lifetimes(in)) {
-    RETURN_IF_ERROR(syntax_internal::parse_bound_lifetimes_into(in, bound.lifetimes.emplace()));
+    RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, bound.lifetimes));
   }
   if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
     return in.error_expected(text::kWantTraitBound);
@@ -486,6 +486,10 @@ Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& b) {
   }
   b.gt = *in.next().punct();
   return ok_status();
+}
+
+Status parse_opt_bound_lifetimes(ParseStream& in, Opt<BoundLifetimes>& out) {
+  return parse_bound_lifetimes_into(in, out.emplace());
 }
 
 Status parse_return_type_into(ParseStream& in, ReturnType& r) {

@@ -346,10 +346,12 @@ TARVEX_NOINLINE Status parse_qualified_path(ParseStream& in, Type& out) {
     path.segments.seps.push_back(colon2);
   }
   if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
-  Path rest;
-  RETURN_IF_ERROR(parse_path_into(in, rest));
-  for (const PathSegment& seg : rest.segments.items) path.segments.items.push_back(seg);
-  for (const Punct2& sep : rest.segments.seps) path.segments.seps.push_back(sep);
+  // The rest of the segments follow the trait's in the same path; as a name
+  // comes next, reading them finds no leading `::` and no group, and the
+  // path's own `::` is put back.
+  Opt<Punct2> leading_colon = path.leading_colon;
+  RETURN_IF_ERROR(parse_path_into(in, path));
+  path.leading_colon = leading_colon;
   return ok_status();
 }
 
