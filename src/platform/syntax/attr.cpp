@@ -26,51 +26,66 @@ const Path& Meta::path() const {
   return get<Path>(*this);
 }
 
-Result<Meta> parse_meta(ParseStream& in) {
+namespace {
+
+// A meta item into `out`, a default one.
+Status parse_meta_into(ParseStream& in, Meta& out) {
   // A `$m:meta` (or a `$p:path` standing alone) in an invisible group.
   if (in.peek_group(Delimiter::None) && (!in.peek(1) || in.peek_punct(',', 1))) {
     DepthGuard guard(in);
     if (!guard.ok()) return too_deep(in);
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    ASSIGN_OR_RETURN(Meta meta, parse_meta(inner));
+    RETURN_IF_ERROR(parse_meta_into(inner, out));
     RETURN_IF_ERROR(inner.expect_end());
-    meta.group = g;
-    return meta;
+    out.group = g;
+    return ok_status();
   }
   Result<Path> path = parse_mod_path(in);
   if (!path.ok()) return std::move(path).error();
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    Meta meta(std::in_place_type<MetaList>);
-    MetaList& list = get<MetaList>(meta);
+    MetaList& list = out.emplace<MetaList>();
     list.path = *path;
     list.group = *t->group();
     in.advance();
-    return meta;
-  }
-  if (peek_eq(in)) {
-    Meta meta(std::in_place_type<MetaNameValue>);
-    MetaNameValue& nv = get<MetaNameValue>(meta);
+  } else if (peek_eq(in)) {
+    MetaNameValue& nv = out.emplace<MetaNameValue>();
     nv.path = *path;
     nv.eq = *in.next().punct();
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return meta;
+  } else {
+    out = *path;
   }
-  return Meta(*path);
+  return ok_status();
 }
 
-Result<Attribute> parse_outer_attribute(ParseStream& in) {
+// An outer attribute at `#` into `attr`, a default one.
+Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   if (!in.peek_punct('#')) return in.error_expected_token("#");
   if (in.peek_punct('!', 1)) return in.error(text::kInnerAttribute);
-  Attribute attr;
   attr.pound = *in.next().punct();
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
+  if (!in.peek_group(Delimiter::Bracket)) return in.error_expected(text::kWantBracket);
+  const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(attr.meta, parse_meta(inner));
+  RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
   RETURN_IF_ERROR(inner.expect_end());
   attr.bracket.span = g.span;
   attr.bracket.source = g;
+  return ok_status();
+}
+
+}  // namespace
+
+Result<Meta> parse_meta(ParseStream& in) {
+  Meta meta;
+  RETURN_IF_ERROR(parse_meta_into(in, meta));
+  return meta;
+}
+
+Result<Attribute> parse_outer_attribute(ParseStream& in) {
+  Attribute attr;
+  RETURN_IF_ERROR(parse_outer_attribute_into(in, attr));
   return attr;
 }
 
@@ -78,19 +93,14 @@ Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
   // A list's first block has room for four: a macro that adds an attribute
   // to a field or item with up to three needs no second allocation.
   List<Attribute> attrs;
-  while (in.peek_punct('#')) {
-    Result<Attribute> attr = parse_outer_attribute(in);
-    if (!attr.ok()) return std::move(attr).error();
-    attrs.emplace_back(*attr);
-  }
+  while (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
   return attrs;
 }
 
 Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
   Punctuated<Meta> list;
   while (!in.at_end()) {
-    ASSIGN_OR_RETURN(Meta meta, parse_meta(in));
-    list.items.push_back(std::move(meta));
+    RETURN_IF_ERROR(parse_meta_into(in, list.items.emplace_back()));
     if (in.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
     list.seps.push_back(comma);
