@@ -53,7 +53,7 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
     MetaNameValue& nv = out.emplace<MetaNameValue>();
     nv.path = *path;
     nv.eq = *in.next().punct();
-    ASSIGN_OR_RETURN(nv.value, parse_expr(in));
+    RETURN_IF_ERROR(parse_expr_into(in, nv.value));
   } else {
     out = *path;
   }

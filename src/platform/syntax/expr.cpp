@@ -703,7 +703,8 @@ class ExprParser {
   TARVEX_NOINLINE Status edition_ident(const Ident& id, bool allow_struct) {
     in_->advance();
     become(e_, ExprKind::Path);
-    Punctuated<PathSegment, Punct2>& segments = e_.path.emplace().segments;
+    e_.path = Path();
+    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
     PathSegment& seg = segments.items.emplace_back();
     seg.ident = id;
     if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
@@ -763,8 +764,7 @@ const char* expr_kind_name(ExprKind kind) {
 
 Span Expr::span() const { return tokens.empty() ? kCallSite : tokens.front().span(); }
 
-Result<Expr> parse_expr(ParseStream& in) {
-  Expr e;
+Status parse_expr_into(ParseStream& in, Expr& out) {
   std::size_t start = in.pos();
   // A literal alone, or before a `,` (`doc = "..."`, `n = 3,`): nothing can
   // continue it, so it is the whole expression, as the parser below finds
@@ -772,14 +772,20 @@ Result<Expr> parse_expr(ParseStream& in) {
   const TokenTree* first = in.peek();
   if (first && first->literal() && in.context().depth < kMaxNestingDepth &&
       (!in.peek(1) || in.peek_punct(',', 1))) {
-    e.kind = ExprKind::Lit;
-    e.lit = *first->literal();
+    out.kind = ExprKind::Lit;
+    out.lit = *first->literal();
     in.advance();
   } else {
-    ExprParser parser(in, e);
+    ExprParser parser(in, out);
     RETURN_IF_ERROR(parser.expr(true));
   }
-  e.tokens = slice(in, start);
+  out.tokens = slice(in, start);
+  return ok_status();
+}
+
+Result<Expr> parse_expr(ParseStream& in) {
+  Expr e;
+  RETURN_IF_ERROR(parse_expr_into(in, e));
   return e;
 }
 

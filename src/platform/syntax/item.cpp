@@ -168,7 +168,7 @@ Status parse_variant_into(ParseStream& in, Variant& v) {
   }
   if (in.peek_punct('=') && !in.peek_punct2('=', '=') && !in.peek_punct2('=', '>')) {
     v.eq = *in.next().punct();
-    ASSIGN_OR_RETURN(v.discriminant, parse_expr(in));
+    RETURN_IF_ERROR(parse_expr_into(in, v.discriminant.emplace()));
   }
   return ok_status();
 }

@@ -102,10 +102,9 @@ Result<Group> ParseStream::expect_group(Delimiter d) {
 }
 
 MessageListError ParseStream::error_expected(std::string_view what) const {
-  if (at_end()) {
-    return MessageListError(text::fill(text::kUnexpectedEndExpected, what), end_span_);
-  }
-  return MessageListError(text::fill(text::kExpected, what), span());
+  // At the end `span()` is the end span.
+  return MessageListError(
+      text::fill(at_end() ? text::kUnexpectedEndExpected : text::kExpected, what), span());
 }
 
 MessageListError ParseStream::error_expected_token(std::string_view token) const {
