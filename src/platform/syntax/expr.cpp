@@ -183,7 +183,7 @@ const WordForm* word_form(std::string_view word) {
 
 // `e` became a larger expression of kind `k`: what it recorded of the
 // smaller one goes.
-void become(Expr& e, ExprKind k) {
+TARVEX_NOINLINE void become(Expr& e, ExprKind k) {
   e.kind = k;
   e.path.reset();
   e.lit.reset();

@@ -10,8 +10,14 @@ namespace tarvex {
 
 namespace {
 
+// `text` with `value` in place of its `{}`: one copy of the filling for
+// every message this file makes.
+std::string filled(std::string_view text, std::string_view value) {
+  return text::fill(text, value);
+}
+
 // A token as error messages name it: `,`.
-std::string quoted(std::string_view token) { return text::fill(text::kQuotedToken, token); }
+std::string quoted(std::string_view token) { return filled(text::kQuotedToken, token); }
 
 }  // namespace
 
@@ -103,8 +109,8 @@ Result<Group> ParseStream::expect_group(Delimiter d) {
 
 MessageListError ParseStream::error_expected(std::string_view what) const {
   // At the end `span()` is the end span.
-  return MessageListError(
-      text::fill(at_end() ? text::kUnexpectedEndExpected : text::kExpected, what), span());
+  return MessageListError(filled(at_end() ? text::kUnexpectedEndExpected : text::kExpected, what),
+                          span());
 }
 
 MessageListError ParseStream::error_expected_token(std::string_view token) const {
