@@ -191,15 +191,6 @@ TARVEX_NOINLINE void become(Expr& e, ExprKind k) {
   e.inner.reset();
 }
 
-// Parses with `parse` and keeps nothing: an operand's parts are checked,
-// only the kind of the whole is recorded.
-template <class T>
-TARVEX_NOINLINE Status skip(ParseStream& in, Result<T> (*parse)(ParseStream&)) {
-  Result<T> r = parse(in);
-  if (!r.ok()) return std::move(r).error();
-  return ok_status();
-}
-
 // The tokens from `start` to the cursor.
 TokenStream slice(const ParseStream& in, std::size_t start) {
   auto begin = in.tokens().begin();
@@ -218,17 +209,47 @@ class ExprParser {
  public:
   ExprParser(ParseStream& in, Expr& out) : in_(&in), e_(out) {}
 
-  // A whole expression: assignment is the loosest level.
-  Status expr(bool allow_struct) { return binary(Prec::Any, allow_struct); }
+  // A whole expression: assignment is the loosest level. False when it
+  // fails, with the syntax error in `error()`.
+  bool expr(bool allow_struct) { return binary(Prec::Any, allow_struct); }
+  const MessageListError& error() const { return *error_; }
 
  private:
   ParseStream* in_;
   Expr& e_;
+  // The error of the last parse that failed. Every parse below returns
+  // false on failure, so passing one up is a test and a jump.
+  Opt<MessageListError> error_;
+
+  // Records `error`; false, for `return fail(...)`.
+  TARVEX_NOINLINE bool fail(const MessageListError& error) {
+    error_ = error;
+    return false;
+  }
+  // The stream's errors at the next token, made out of line so that no
+  // recursive frame holds one: "expected {what}", "expected `{token}`",
+  // `text` itself, and the nesting limit.
+  TARVEX_NOINLINE bool fail_expected(std::string_view what) {
+    return fail(in_->error_expected(what));
+  }
+  TARVEX_NOINLINE bool fail_token(std::string_view token) {
+    return fail(in_->error_expected_token(token));
+  }
+  TARVEX_NOINLINE bool fail_at(std::string_view text) { return fail(in_->error(text)); }
+  TARVEX_NOINLINE bool fail_too_deep() { return fail(too_deep(*in_)); }
+
+  // Parses with `parse` and keeps nothing: an operand's parts are checked,
+  // only the kind of the whole is recorded.
+  template <class T>
+  TARVEX_NOINLINE bool skip(Result<T> (*parse)(ParseStream&)) {
+    Result<T> r = parse(*in_);
+    return r.ok() || fail(r.error());
+  }
 
   // The expression parsed is of kind `k`.
-  Status done(ExprKind k) {
+  bool done(ExprKind k) {
     become(e_, k);
-    return ok_status();
+    return true;
   }
 
   // True when the next token can begin an operand (of `return`, `break`,
@@ -266,15 +287,15 @@ class ExprParser {
 
   // `a + b * c`, `x = y`, `a..b`, `v as u8`: operators binding at least as
   // tightly as `min`.
-  Status binary(Prec min, bool allow_struct) {
-    RETURN_IF_ERROR(unary(allow_struct));
+  bool binary(Prec min, bool allow_struct) {
+    if (!unary(allow_struct)) return false;
     bool seen_assign = false;
     bool seen_range = false;
     for (;;) {
       if (in_->peek_keyword("as")) {
         if (Prec::Cast < min) break;
         in_->advance();
-        RETURN_IF_ERROR(skip(*in_, parse_type_no_plus));
+        if (!skip(parse_type_no_plus)) return false;
         become(e_, ExprKind::Cast);
         continue;
       }
@@ -287,42 +308,42 @@ class ExprParser {
         // Right-associative: `a = b += c` is `a = (b += c)`, so the first
         // operator is the outermost one.
         ExprKind kind = seen_assign ? e_.kind : op.kind;
-        RETURN_IF_ERROR(binary(Prec::Range, allow_struct));
+        if (!binary(Prec::Range, allow_struct)) return false;
         become(e_, kind);
         seen_assign = true;
         continue;
       }
       if (op.prec == Prec::Range) {
-        RETURN_IF_ERROR(range_end(op.len == 3, allow_struct));
+        if (!range_end(op.len == 3, allow_struct)) return false;
         become(e_, ExprKind::Range);
         seen_range = true;
         continue;
       }
-      RETURN_IF_ERROR(binary(tighter(op.prec), allow_struct));
+      if (!binary(tighter(op.prec), allow_struct)) return false;
       become(e_, ExprKind::Binary);
       if (op.prec == Prec::Compare && peek_binop(*in_).prec == Prec::Compare) {
-        return in_->error(text::kChainedComparison);
+        return fail_at(text::kChainedComparison);
       }
     }
-    return ok_status();
+    return true;
   }
 
   // The end of a range after its `..` or `..=`: an operand if one follows
   // (`..=` needs one).
-  Status range_end(bool inclusive, bool allow_struct) {
+  bool range_end(bool inclusive, bool allow_struct) {
     if (can_begin_expr(allow_struct)) return binary(Prec::Or, allow_struct);
-    if (inclusive) return in_->error_expected(text::kWantExpressionAfterRange);
-    return ok_status();
+    if (inclusive) return fail_expected(text::kWantExpressionAfterRange);
+    return true;
   }
 
   // Prefix operators, then a primary expression with its postfix chain.
-  Status unary(bool allow_struct) {
+  bool unary(bool allow_struct) {
     DepthGuard guard(*in_);
-    if (!guard.ok()) return too_deep(*in_);
+    if (!guard.ok()) return fail_too_deep();
     if (std::size_t len = peek_range_op(*in_)) {
       // `..`, `..b`, `..=b`.
       in_->advance(len);
-      RETURN_IF_ERROR(range_end(len == 3, allow_struct));
+      if (!range_end(len == 3, allow_struct)) return false;
       return done(ExprKind::Range);
     }
     Opt<ExprKind> prefix;
@@ -351,15 +372,15 @@ class ExprParser {
       }
       if (!prefix) prefix = kind;
     }
-    RETURN_IF_ERROR(primary(allow_struct));
-    RETURN_IF_ERROR(postfix());
+    if (!primary(allow_struct)) return false;
+    if (!postfix()) return false;
     if (prefix) become(e_, *prefix);
-    return ok_status();
+    return true;
   }
 
   // `?`, `.await`, `.field`, `.0`, `.method::<T>(..)`, `(..)` and `[..]`
   // after an operand.
-  Status postfix() {
+  bool postfix() {
     for (;;) {
       const TokenTree* t = in_->peek();
       if (!t) break;
@@ -394,14 +415,14 @@ class ExprParser {
         }
         bool turbofish = false;
         if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
-          RETURN_IF_ERROR(skip(*in_, parse_angle_args));
+          if (!skip(parse_angle_args)) return false;
           turbofish = true;
         }
         if (in_->peek_group(Delimiter::Parenthesis)) {
           in_->advance();
           become(e_, ExprKind::MethodCall);
         } else if (turbofish) {
-          return in_->error_expected(text::kWantParenthesis);
+          return fail_expected(text::kWantParenthesis);
         } else {
           become(e_, ExprKind::Field);
         }
@@ -416,26 +437,28 @@ class ExprParser {
         continue;
       }
       in_->advance();
-      return in_->error_expected(text::kWantMember);
+      return fail_expected(text::kWantMember);
     }
-    return ok_status();
+    return true;
   }
 
   // An operand without prefix operators or postfix chain.
-  Status primary(bool allow_struct) {
+  bool primary(bool allow_struct) {
     // `#[attr] expr`: outer attributes are kept with the expression.
     while (in_->peek_punct('#')) {
-      if (in_->peek_punct('!', 1)) return in_->error(text::kInnerAttribute);
-      if (!in_->peek_group(Delimiter::Bracket, 1)) return in_->error_expected(text::kWantBracket);
+      if (in_->peek_punct('!', 1)) return fail_at(text::kInnerAttribute);
+      if (!in_->peek_group(Delimiter::Bracket, 1)) {
+        return fail_expected(text::kWantBracket);
+      }
       in_->advance(2);
     }
     const TokenTree* t = in_->peek();
-    if (!t) return in_->error_expected(text::kWantExpression);
+    if (!t) return fail_expected(text::kWantExpression);
     if (const Literal* lit = t->literal()) {
       become(e_, ExprKind::Lit);
       e_.lit = *lit;
       in_->advance();
-      return ok_status();
+      return true;
     }
     if (const Group* g = t->group()) return group(*g);
     if (const Ident* id = t->ident()) return ident_expr(*id, allow_struct);
@@ -444,65 +467,65 @@ class ExprParser {
     if (p.ch == '|') return closure(allow_struct);
     if (p.ch == '<') return qualified_path(allow_struct);
     if (peek_op(*in_, "::")) return path_expr(allow_struct);
-    return in_->error_expected(text::kWantExpression);
+    return fail_expected(text::kWantExpression);
   }
 
   // `(x)`, `(a, b)`, `[a, b]`, `[x; n]`, `{ .. }`, or an invisible group.
-  Status group(const Group& g) {
+  bool group(const Group& g) {
     in_->advance();
     if (g.delimiter == Delimiter::Brace) return done(ExprKind::Block);
     ParseStream inner = in_->open(g);
     ParseStream* outer = in_;
     in_ = &inner;
-    Status r = group_contents(g);
+    bool r = group_contents(g);
     in_ = outer;
     return r;
   }
 
   // The tokens of a group other than a brace, with the stream on them.
-  Status group_contents(const Group& g) {
+  bool group_contents(const Group& g) {
     if (g.delimiter == Delimiter::None) {
       // What a declarative macro passes for `$e:expr`; when the content is
       // no single expression it stays verbatim.
-      if (!expr(true).ok() || !in_->at_end()) return done(ExprKind::Verbatim);
+      if (!expr(true) || !in_->at_end()) return done(ExprKind::Verbatim);
       Box<Expr> inside(e_);
       inside->tokens = g.stream();
       become(e_, ExprKind::Group);
       e_.inner = inside;
-      return ok_status();
+      return true;
     }
     // `()`, `(x)`, `(a, b)`; `[]`, `[a, b]`, `[x; n]`.
     bool paren = g.delimiter == Delimiter::Parenthesis;
     ExprKind list = paren ? ExprKind::Tuple : ExprKind::Array;
     if (in_->at_end()) return done(list);
-    RETURN_IF_ERROR(expr(true));
+    if (!expr(true)) return false;
     if (!paren && in_->consume_punct(';')) {
-      RETURN_IF_ERROR(expr(true));
-      RETURN_IF_ERROR(in_->expect_end());
+      if (!expr(true)) return false;
+      if (!in_->at_end()) return fail_at(text::kUnexpectedToken);
       return done(ExprKind::Repeat);
     }
     if (in_->at_end()) return done(paren ? ExprKind::Paren : ExprKind::Array);
-    RETURN_IF_ERROR(rest_of_list());
+    if (!rest_of_list()) return false;
     return done(list);
   }
 
   // After the first element of a tuple or array: `, b, c,` to the end.
-  Status rest_of_list() {
+  bool rest_of_list() {
     for (;;) {
-      if (!in_->consume_punct(',')) return in_->error_expected_token(",");
-      if (in_->at_end()) return ok_status();
-      RETURN_IF_ERROR(expr(true));
-      if (in_->at_end()) return ok_status();
+      if (!in_->consume_punct(',')) return fail_token(",");
+      if (in_->at_end()) return true;
+      if (!expr(true)) return false;
+      if (in_->at_end()) return true;
     }
   }
 
   // An operand that starts with an identifier: a keyword form, a boolean,
   // `_`, or a path (with a macro call or struct literal after it).
-  Status ident_expr(const Ident& id, bool allow_struct) {
+  bool ident_expr(const Ident& id, bool allow_struct) {
     if (id.raw) return path_expr(allow_struct);
     const WordForm* f = word_form(id.text);
     if (!f) {
-      if (is_keyword(id.text)) return in_->error_expected(text::kWantExpression);
+      if (is_keyword(id.text)) return fail_expected(text::kWantExpression);
       return path_expr(allow_struct);
     }
     switch (f->form) {
@@ -510,7 +533,7 @@ class ExprParser {
         become(e_, ExprKind::Lit);
         e_.bool_lit = id;
         in_->advance();
-        return ok_status();
+        return true;
       case Form::Infer:
         in_->advance();
         return done(ExprKind::Infer);
@@ -518,15 +541,15 @@ class ExprParser {
         return if_expr();
       case Form::Match:
         in_->advance();
-        RETURN_IF_ERROR(head());
-        RETURN_IF_ERROR(block());
+        if (!head()) return false;
+        if (!block()) return false;
         return done(ExprKind::Match);
       case Form::Loop:
         if (f->kind == ExprKind::ForLoop && in_->peek_punct('<', 1)) return closure(allow_struct);
         return loop_expr();
       case Form::Block:
         in_->advance();
-        RETURN_IF_ERROR(block());
+        if (!block()) return false;
         return done(f->kind);
       case Form::Async: {
         std::size_t n = in_->peek_keyword("move", 1) ? 2 : 1;
@@ -552,7 +575,7 @@ class ExprParser {
         in_->advance();
         if (f->form == Form::Jump) in_->advance(in_->lifetime_width());
         if (f->kind != ExprKind::Continue && can_begin_expr(allow_struct)) {
-          RETURN_IF_ERROR(expr(allow_struct));
+          if (!expr(allow_struct)) return false;
         }
         return done(f->kind);
       case Form::Let:
@@ -566,25 +589,25 @@ class ExprParser {
   // The condition or scrutinee of `if`, `while`, `match` and the iterator
   // of `for`: an expression in which `x {` opens the block, not a struct
   // literal.
-  Status head() { return expr(false); }
+  bool head() { return expr(false); }
 
   // The `{ .. }` of a block-like expression; its statements stay tokens.
-  Status block() {
-    if (!in_->peek_group(Delimiter::Brace)) return in_->error_expected(text::kWantBrace);
+  bool block() {
+    if (!in_->peek_group(Delimiter::Brace)) return fail_expected(text::kWantBrace);
     in_->advance();
-    return ok_status();
+    return true;
   }
 
   // `if c { } else if d { } else { }`; the chain is read in a loop.
-  Status if_expr() {
+  bool if_expr() {
     for (;;) {
       in_->advance();
-      RETURN_IF_ERROR(head());
-      RETURN_IF_ERROR(block());
+      if (!head()) return false;
+      if (!block()) return false;
       if (!in_->peek_keyword("else")) break;
       in_->advance();
       if (!in_->peek_keyword("if")) {
-        RETURN_IF_ERROR(block());
+        if (!block()) return false;
         break;
       }
     }
@@ -592,31 +615,31 @@ class ExprParser {
   }
 
   // `loop { }`, `while c { }`, `for pat in e { }`.
-  Status loop_expr() {
+  bool loop_expr() {
     const Ident& kw = *in_->next().ident();
     if (kw.is("loop")) {
-      RETURN_IF_ERROR(block());
+      if (!block()) return false;
       return done(ExprKind::Loop);
     }
     if (kw.is("for")) {
       // The pattern is read as tokens up to `in`.
       std::size_t pattern = 0;
       while (!in_->peek_keyword("in")) {
-        if (in_->at_end()) return in_->error_expected_token("in");
+        if (in_->at_end()) return fail_token("in");
         in_->advance();
         ++pattern;
       }
-      if (pattern == 0) return in_->error_expected(text::kWantPattern);
+      if (pattern == 0) return fail_expected(text::kWantPattern);
       in_->advance();
     }
-    RETURN_IF_ERROR(head());
-    RETURN_IF_ERROR(block());
+    if (!head()) return false;
+    if (!block()) return false;
     return done(kw.is("for") ? ExprKind::ForLoop : ExprKind::While);
   }
 
   // `'a: loop { }`, `'a: while ..`, `'a: for ..`, `'a: { }`.
-  Status labeled() {
-    if (!in_->peek_punct(':', 2)) return in_->error_expected(text::kWantExpression);
+  bool labeled() {
+    if (!in_->peek_punct(':', 2)) return fail_expected(text::kWantExpression);
     in_->advance(3);
     if (in_->peek_keyword("loop") || in_->peek_keyword("while") || in_->peek_keyword("for")) {
       return loop_expr();
@@ -625,64 +648,64 @@ class ExprParser {
       in_->advance();
       return done(ExprKind::Block);
     }
-    return in_->error_expected(text::kWantLabeledBody);
+    return fail_expected(text::kWantLabeledBody);
   }
 
   // `let pat = e` in a condition. The pattern is read as tokens up to the
   // `=` that is not part of `==`, `=>` or `..=`; the value binds tighter than
   // `&&`, so `let a = b && c` chains.
-  Status let_expr(bool allow_struct) {
+  bool let_expr(bool allow_struct) {
     in_->advance();
     std::size_t pattern = 0;
     for (;;) {
-      if (in_->at_end()) return in_->error_expected_token("=");
+      if (in_->at_end()) return fail_token("=");
       const Punct* p = punct_at(*in_, 0);
       if (p && p->ch == '=' && !peek_op(*in_, "==") && !peek_op(*in_, "=>")) {
         const TokenTree* prev = &in_->tokens()[in_->pos() - 1];
         bool after_dots = prev->punct() && prev->punct()->ch == '.' && prev->punct()->joint();
         if (!after_dots) break;
       }
-      if (p && (p->ch == ';' || p->ch == ',')) return in_->error_expected_token("=");
+      if (p && (p->ch == ';' || p->ch == ',')) return fail_token("=");
       in_->advance();
       ++pattern;
     }
-    if (pattern == 0) return in_->error_expected(text::kWantPattern);
+    if (pattern == 0) return fail_expected(text::kWantPattern);
     in_->advance();
-    RETURN_IF_ERROR(binary(Prec::Compare, allow_struct));
+    if (!binary(Prec::Compare, allow_struct)) return false;
     return done(ExprKind::Let);
   }
 
   // `|a, b: u8| a + b`, `|| x`, `move || x`, `async move |x| x`,
   // `for<'a> |x: &'a u8| -> u8 { *x }`, `static || {}`.
-  Status closure(bool allow_struct) {
-    if (in_->peek_keyword("for")) RETURN_IF_ERROR(skip(*in_, parse_bound_lifetimes));
+  bool closure(bool allow_struct) {
+    if (in_->peek_keyword("for") && !skip(parse_bound_lifetimes)) return false;
     for (const char* modifier : {"static", "async", "move"}) {
       if (in_->peek_keyword(modifier)) in_->advance();
     }
     if (peek_op(*in_, "||")) {
       in_->advance(2);
     } else {
-      if (!in_->consume_punct('|')) return in_->error_expected_token("|");
+      if (!in_->consume_punct('|')) return fail_token("|");
       // The parameters are read as tokens up to the closing `|`.
       while (!in_->peek_punct('|')) {
-        if (in_->at_end()) return in_->error_expected_token("|");
+        if (in_->at_end()) return fail_token("|");
         in_->advance();
       }
       in_->advance();
     }
     if (peek_op(*in_, "->")) {
       in_->advance(2);
-      RETURN_IF_ERROR(skip(*in_, parse_type_no_plus));
-      RETURN_IF_ERROR(block());
+      if (!skip(parse_type_no_plus)) return false;
+      if (!block()) return false;
     } else {
-      RETURN_IF_ERROR(expr(allow_struct));
+      if (!expr(allow_struct)) return false;
     }
     return done(ExprKind::Closure);
   }
 
   // After a path: `m!(..)` is a macro call, `S { .. }` a struct literal
   // where one is allowed.
-  Status after_path(bool allow_struct) {
+  bool after_path(bool allow_struct) {
     if (in_->peek_punct('!')) {
       const TokenTree* t = in_->peek(1);
       if (t && t->group() && t->group()->delimiter != Delimiter::None) {
@@ -694,13 +717,13 @@ class ExprParser {
       in_->advance();
       return done(ExprKind::Struct);
     }
-    return ok_status();
+    return true;
   }
 
   // A word that later editions made a keyword, standing as a name: `try!(e)`,
   // `gen`, `gen::<T>::f` in a crate of an earlier edition. A path that starts
   // with that segment.
-  TARVEX_NOINLINE Status edition_ident(const Ident& id, bool allow_struct) {
+  TARVEX_NOINLINE bool edition_ident(const Ident& id, bool allow_struct) {
     in_->advance();
     become(e_, ExprKind::Path);
     e_.path = Path();
@@ -708,12 +731,14 @@ class ExprParser {
     PathSegment& seg = segments.items.emplace_back();
     seg.ident = id;
     if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
-      ASSIGN_OR_RETURN(seg.args, parse_angle_args(*in_));
+      Result<AngleBracketedArgs> args = parse_angle_args(*in_);
+      if (!args.ok()) return fail(args.error());
+      seg.args = *args;
     }
     if (in_->peek_punct2(':', ':')) {
       segments.seps.push_back(*in_->consume_punct2(':', ':'));
       Result<Path> rest = parse_expr_path(*in_);
-      if (!rest.ok()) return std::move(rest).error();
+      if (!rest.ok()) return fail(rest.error());
       for (const PathSegment& s : rest->segments.items) segments.items.push_back(s);
       for (const Punct2& s : rest->segments.seps) segments.seps.push_back(s);
     }
@@ -721,23 +746,23 @@ class ExprParser {
   }
 
   // `a::b`, `Vec::<u8>::new`, `::std::f`, `m!(..)`, `S { .. }`.
-  TARVEX_NOINLINE Status path_expr(bool allow_struct) {
+  TARVEX_NOINLINE bool path_expr(bool allow_struct) {
     Result<Path> path = parse_expr_path(*in_);
-    if (!path.ok()) return std::move(path).error();
+    if (!path.ok()) return fail(path.error());
     become(e_, ExprKind::Path);
     e_.path = *path;
     return after_path(allow_struct);
   }
 
   // `<T>::f`, `<T as Tr>::f::<U>`, `<T as Tr>::C { .. }`.
-  Status qualified_path(bool allow_struct) {
+  bool qualified_path(bool allow_struct) {
     in_->advance();
-    RETURN_IF_ERROR(skip(*in_, parse_type));
-    if (in_->consume_keyword("as")) RETURN_IF_ERROR(skip(*in_, parse_path));
-    RETURN_IF_ERROR(in_->expect_punct('>'));
-    if (!in_->peek_punct2(':', ':')) return in_->error_expected_token("::");
+    if (!skip(parse_type)) return false;
+    if (in_->consume_keyword("as") && !skip(parse_path)) return false;
+    if (!in_->consume_punct('>')) return fail_token(">");
+    if (!in_->peek_punct2(':', ':')) return fail_token("::");
     in_->advance(2);
-    RETURN_IF_ERROR(skip(*in_, parse_expr_path));
+    if (!skip(parse_expr_path)) return false;
     if (allow_struct && in_->peek_group(Delimiter::Brace)) {
       in_->advance();
       return done(ExprKind::Struct);
@@ -777,7 +802,7 @@ Status parse_expr_into(ParseStream& in, Expr& out) {
     in.advance();
   } else {
     ExprParser parser(in, out);
-    RETURN_IF_ERROR(parser.expr(true));
+    if (!parser.expr(true)) return parser.error();
   }
   out.tokens = slice(in, start);
   return ok_status();
