@@ -43,20 +43,23 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
   }
   Result<Path> path = parse_mod_path(in);
   if (!path.ok()) return std::move(path).error();
+  // The form decides where the path goes; it is copied there once.
+  Path* slot;
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
     MetaList& list = out.emplace<MetaList>();
-    list.path = *path;
     list.group = *t->group();
     in.advance();
+    slot = &list.path;
   } else if (peek_eq(in)) {
     MetaNameValue& nv = out.emplace<MetaNameValue>();
-    nv.path = *path;
     nv.eq = *in.next().punct();
     RETURN_IF_ERROR(parse_expr_into(in, nv.value));
+    slot = &nv.path;
   } else {
-    out = *path;
+    slot = &out.emplace<Path>();
   }
+  *slot = *path;
   return ok_status();
 }
 
@@ -116,10 +119,10 @@ void print_meta_inner(const Meta& node, TokenStream& out) {
     to_tokens(*path, out);
   } else if (const MetaList* list = get_if<MetaList>(&node)) {
     to_tokens(list->path, out);
-    out.emplace_back(list->group);
+    append_token(out, list->group);
   } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
     to_tokens(nv->path, out);
-    out.emplace_back(nv->eq);
+    append_token(out, nv->eq);
     to_tokens(nv->value, out);
   }
 }
@@ -191,14 +194,14 @@ void to_tokens(const Meta& node, TokenStream& out) {
 }
 
 void to_tokens(const Attribute& node, TokenStream& out) {
-  out.emplace_back(node.pound);
-  if (node.bang) out.emplace_back(*node.bang);
+  append_token(out, node.pound);
+  if (node.bang) append_token(out, *node.bang);
   // Whether the meta prints the bracket's tokens as parsed is mostly seen
   // without printing it.
   Match match = Match::Differs;
   if (node.bracket.source) match = match_meta(node.meta, node.bracket.source->stream());
   if (match == Match::Same) {
-    out.emplace_back(*node.bracket.source);
+    append_token(out, *node.bracket.source);
     return;
   }
   // Room for the bracket's tokens as parsed, or for `path(...)` or
@@ -209,7 +212,7 @@ void to_tokens(const Attribute& node, TokenStream& out) {
   if (match == Match::NotLooked) {
     syntax_internal::emit_group(node.bracket, Delimiter::Bracket, inner, out);
   } else {
-    out.emplace_back(Group(Delimiter::Bracket, inner, node.bracket.span));
+    append_token(out, Group(Delimiter::Bracket, inner, node.bracket.span));
   }
 }
 

@@ -20,7 +20,7 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
   inner.reserve((g.source ? g.source->stream().size() : 0) + 2 * fields.items.size() + 2);
   for (std::size_t i = 0; i < fields.items.size(); ++i) {
     to_tokens(fields.items[i], inner);
-    if (i < fields.seps.size()) inner.emplace_back(fields.seps[i]);
+    if (i < fields.seps.size()) append_token(inner, fields.seps[i]);
     // Room for the rest, guessed from the first field's tokens.
     if (i == 0) inner.reserve(inner.size() * fields.items.size() + fields.items.size());
   }
@@ -244,7 +244,7 @@ void print_struct_body(const Generics& generics, const Fields& fields, const Opt
     print_where(generics, out);
     to_tokens(fields, out);
   }
-  if (semi) out.emplace_back(*semi);
+  if (semi) append_token(out, *semi);
 }
 
 // The variants in their brace group, handed out by `emit_group`.
@@ -253,7 +253,7 @@ void print_enum_body(const GroupToken& brace, const Punctuated<Variant>& variant
   TokenStream inner = syntax_internal::group_buffer(brace);
   for (std::size_t i = 0; i < variants.items.size(); ++i) {
     to_tokens(variants.items[i], inner);
-    if (i < variants.seps.size()) inner.emplace_back(variants.seps[i]);
+    if (i < variants.seps.size()) append_token(inner, variants.seps[i]);
   }
   syntax_internal::emit_group(brace, Delimiter::Brace, inner, out);
 }
@@ -262,8 +262,8 @@ void print_enum_body(const GroupToken& brace, const Punctuated<Variant>& variant
 // where the item's form puts it before the body (`where`).
 void print_head(const Ident& keyword, const Ident& ident, const Generics& generics, bool where,
                 TokenStream& out) {
-  out.emplace_back(keyword);
-  out.emplace_back(ident);
+  append_token(out, keyword);
+  append_token(out, ident);
   to_tokens(generics, out);
   if (where) print_where(generics, out);
 }
@@ -350,18 +350,18 @@ Result<DeriveInput> parse_derive_input(ParseStream& in) {
 
 void to_tokens(const Visibility& node, TokenStream& out) {
   if (node.group) {
-    out.emplace_back(*node.group);
+    append_token(out, *node.group);
     return;
   }
-  if (node.pub_tok) out.emplace_back(*node.pub_tok);
-  if (node.restriction) out.emplace_back(*node.restriction);
+  if (node.pub_tok) append_token(out, *node.pub_tok);
+  if (node.restriction) append_token(out, *node.restriction);
 }
 
 void to_tokens(const Field& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
-  if (node.ident) out.emplace_back(*node.ident);
-  if (node.colon) out.emplace_back(*node.colon);
+  if (node.ident) append_token(out, *node.ident);
+  if (node.colon) append_token(out, *node.colon);
   to_tokens(node.ty, out);
 }
 
@@ -375,9 +375,9 @@ void to_tokens(const Fields& node, TokenStream& out) {
 
 void to_tokens(const Variant& node, TokenStream& out) {
   to_tokens(node.attrs, out);
-  out.emplace_back(node.ident);
+  append_token(out, node.ident);
   to_tokens(node.fields, out);
-  if (node.eq) out.emplace_back(*node.eq);
+  if (node.eq) append_token(out, *node.eq);
   if (node.discriminant) to_tokens(*node.discriminant, out);
 }
 

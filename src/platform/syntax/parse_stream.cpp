@@ -142,4 +142,6 @@ MessageListError Lookahead::error() const {
 
 MessageListError too_deep(const ParseStream& in) { return in.error(kNestingTooDeep); }
 
+void append_token(TokenStream& out, const TokenTree& token) { out.push_back(token); }
+
 }  // namespace tarvex
