@@ -26,51 +26,69 @@ const Path& Meta::path() const {
   return get<Path>(*this);
 }
 
-Result<Meta> parse_meta(ParseStream& in) {
+namespace {
+
+// A meta item into `out`, a default one.
+Status parse_meta_into(ParseStream& in, Meta& out) {
   // A `$m:meta` (or a `$p:path` standing alone) in an invisible group.
   if (in.peek_group(Delimiter::None) && (!in.peek(1) || in.peek_punct(',', 1))) {
     DepthGuard guard(in);
     if (!guard.ok()) return too_deep(in);
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    ASSIGN_OR_RETURN(Meta meta, parse_meta(inner));
+    RETURN_IF_ERROR(parse_meta_into(inner, out));
     RETURN_IF_ERROR(inner.expect_end());
-    meta.group = g;
-    return meta;
+    out.group = g;
+    return ok_status();
   }
   Result<Path> path = parse_mod_path(in);
   if (!path.ok()) return std::move(path).error();
+  // The form decides where the path goes; it is copied there once.
+  Path* slot;
   const TokenTree* t = in.peek();
   if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    Meta meta(std::in_place_type<MetaList>);
-    MetaList& list = get<MetaList>(meta);
-    list.path = *path;
+    MetaList& list = out.emplace<MetaList>();
     list.group = *t->group();
     in.advance();
-    return meta;
-  }
-  if (peek_eq(in)) {
-    Meta meta(std::in_place_type<MetaNameValue>);
-    MetaNameValue& nv = get<MetaNameValue>(meta);
-    nv.path = *path;
+    slot = &list.path;
+  } else if (peek_eq(in)) {
+    MetaNameValue& nv = out.emplace<MetaNameValue>();
     nv.eq = *in.next().punct();
-    ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return meta;
+    RETURN_IF_ERROR(parse_expr_into(in, nv.value));
+    slot = &nv.path;
+  } else {
+    slot = &out.emplace<Path>();
   }
-  return Meta(*path);
+  *slot = *path;
+  return ok_status();
 }
 
-Result<Attribute> parse_outer_attribute(ParseStream& in) {
+// An outer attribute at `#` into `attr`, a default one.
+Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   if (!in.peek_punct('#')) return in.error_expected_token("#");
   if (in.peek_punct('!', 1)) return in.error(text::kInnerAttribute);
-  Attribute attr;
   attr.pound = *in.next().punct();
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Bracket));
+  if (!in.peek_group(Delimiter::Bracket)) return in.error_expected(text::kWantBracket);
+  const Group& g = *in.next().group();
   ParseStream inner = in.open(g);
-  ASSIGN_OR_RETURN(attr.meta, parse_meta(inner));
+  RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
   RETURN_IF_ERROR(inner.expect_end());
   attr.bracket.span = g.span;
   attr.bracket.source = g;
+  return ok_status();
+}
+
+}  // namespace
+
+Result<Meta> parse_meta(ParseStream& in) {
+  Meta meta;
+  RETURN_IF_ERROR(parse_meta_into(in, meta));
+  return meta;
+}
+
+Result<Attribute> parse_outer_attribute(ParseStream& in) {
+  Attribute attr;
+  RETURN_IF_ERROR(parse_outer_attribute_into(in, attr));
   return attr;
 }
 
@@ -78,19 +96,14 @@ Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
   // A list's first block has room for four: a macro that adds an attribute
   // to a field or item with up to three needs no second allocation.
   List<Attribute> attrs;
-  while (in.peek_punct('#')) {
-    Result<Attribute> attr = parse_outer_attribute(in);
-    if (!attr.ok()) return std::move(attr).error();
-    attrs.emplace_back(*attr);
-  }
+  while (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
   return attrs;
 }
 
 Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
   Punctuated<Meta> list;
   while (!in.at_end()) {
-    ASSIGN_OR_RETURN(Meta meta, parse_meta(in));
-    list.items.push_back(std::move(meta));
+    RETURN_IF_ERROR(parse_meta_into(in, list.items.emplace_back()));
     if (in.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
     list.seps.push_back(comma);
@@ -106,10 +119,10 @@ void print_meta_inner(const Meta& node, TokenStream& out) {
     to_tokens(*path, out);
   } else if (const MetaList* list = get_if<MetaList>(&node)) {
     to_tokens(list->path, out);
-    out.emplace_back(list->group);
+    append_token(out, list->group);
   } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
     to_tokens(nv->path, out);
-    out.emplace_back(nv->eq);
+    append_token(out, nv->eq);
     to_tokens(nv->value, out);
   }
 }
@@ -181,14 +194,14 @@ void to_tokens(const Meta& node, TokenStream& out) {
 }
 
 void to_tokens(const Attribute& node, TokenStream& out) {
-  out.emplace_back(node.pound);
-  if (node.bang) out.emplace_back(*node.bang);
+  append_token(out, node.pound);
+  if (node.bang) append_token(out, *node.bang);
   // Whether the meta prints the bracket's tokens as parsed is mostly seen
   // without printing it.
   Match match = Match::Differs;
   if (node.bracket.source) match = match_meta(node.meta, node.bracket.source->stream());
   if (match == Match::Same) {
-    out.emplace_back(*node.bracket.source);
+    append_token(out, *node.bracket.source);
     return;
   }
   // Room for the bracket's tokens as parsed, or for `path(...)` or
@@ -199,7 +212,7 @@ void to_tokens(const Attribute& node, TokenStream& out) {
   if (match == Match::NotLooked) {
     syntax_internal::emit_group(node.bracket, Delimiter::Bracket, inner, out);
   } else {
-    out.emplace_back(Group(Delimiter::Bracket, inner, node.bracket.span));
+    append_token(out, Group(Delimiter::Bracket, inner, node.bracket.span));
   }
 }
 

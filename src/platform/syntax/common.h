@@ -55,6 +55,10 @@ struct Punct2 {
   Span span() const { return first.span; }
 };
 
+/// Appends `token` to `out`: one out-of-line copy of the append for the
+/// printers of every node.
+void append_token(TokenStream& out, const TokenTree& token);
+
 /// `a, b, c,`: items with the separators between (and optionally after) them.
 /// `seps.size()` is `items.size()` with a trailing separator, else one less
 /// (or zero for an empty list).

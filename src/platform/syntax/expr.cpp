@@ -2,10 +2,12 @@
 // which kind it is, then the printer (the tokens as parsed).
 #include "platform/syntax/expr.h"
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
+#include "platform/syntax/internal.h"
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
@@ -32,9 +34,10 @@ enum class Prec : int {
 // The next tighter level: the right operand of a left-associative operator.
 Prec tighter(Prec p) { return static_cast<Prec>(static_cast<int>(p) + 1); }
 
-// A binary operator found at the cursor: `+`, `<<=`, `..=`.
+// A binary operator found at the cursor: `+`, `<<=`, `..=`; `len` is 0 when
+// there is none.
 struct BinOp {
-  std::size_t len = 0;
+  std::uint8_t len = 0;
   Prec prec = Prec::Any;
   ExprKind kind = ExprKind::Binary;
 };
@@ -70,9 +73,9 @@ std::size_t peek_range_op(const ParseStream& in) {
   return 0;
 }
 
-// The binary operator at the cursor, longest spelling first; nothing before
+// The binary operator at the cursor, longest spelling first; none before
 // `=>`, `->` and any token that is no binary operator.
-Opt<BinOp> peek_binop(const ParseStream& in) {
+BinOp peek_binop(const ParseStream& in) {
   const Punct* p = punct_at(in, 0);
   if (!p) return {};
   struct Entry {
@@ -81,7 +84,7 @@ Opt<BinOp> peek_binop(const ParseStream& in) {
     ExprKind kind;
   };
   // Compound assignment is a binary operation whose operator ends in `=`.
-  static const Entry kOps[] = {
+  static constexpr Entry kOps[] = {
       {"<<=", Prec::Assign, ExprKind::Binary}, {">>=", Prec::Assign, ExprKind::Binary},
       {"...", Prec::Any, ExprKind::Verbatim},  {"..=", Prec::Range, ExprKind::Range},
       {"=>", Prec::Any, ExprKind::Verbatim},   {"->", Prec::Any, ExprKind::Verbatim},
@@ -103,47 +106,89 @@ Opt<BinOp> peek_binop(const ParseStream& in) {
   for (const Entry& e : kOps) {
     if (e.text[0] != p->ch || !peek_op(in, e.text)) continue;
     if (e.prec == Prec::Any) return {};
-    return BinOp{e.text.size(), e.prec, e.kind};
+    return BinOp{static_cast<std::uint8_t>(e.text.size()), e.prec, e.kind};
   }
   return {};
 }
 
-// Keywords that can begin an expression.
-bool is_expr_keyword(std::string_view w) {
-  static const std::string_view kWords[] = {
-      "async",  "break", "const", "continue", "crate",  "false",  "for",   "gen",
-      "if",     "let",   "loop",  "match",    "move",   "return", "self",  "Self",
-      "static", "super", "true",  "try",      "unsafe", "while",  "yield", "_"};
-  for (std::string_view k : kWords) {
-    if (k == w) return true;
-  }
-  return false;
-}
-
-// What the parser learns about one expression: its outermost kind and, for a
-// path, literal or invisible group, what `Expr` records of it.
-struct Parsed {
-  ExprKind kind = ExprKind::Verbatim;
-  Opt<Path> path;
-  Opt<Literal> lit;
-  Opt<Ident> bool_lit;
-  Opt<Box<Expr>> inner;
-
-  // The expression became a larger one of kind `k`.
-  void set(ExprKind k) {
-    kind = k;
-    path.reset();
-    lit.reset();
-    bool_lit.reset();
-    inner.reset();
-  }
+// What a word at the start of an operand begins.
+enum class Form : std::uint8_t {
+  Bool,
+  Infer,
+  If,
+  Match,
+  // `loop`, `while`, `for`.
+  Loop,
+  // `unsafe { }`, `const { }`.
+  Block,
+  Async,
+  Closure,
+  Try,
+  // A word that later editions made a keyword, standing as a name.
+  Name,
+  // `return` and `yield`, with an operand if one follows.
+  Value,
+  // `break` and `continue`, with a label if one follows.
+  Jump,
+  Let,
+  // `self`, `Self`, `super`, `crate`: the first segment of a path.
+  Path,
 };
 
-// An expression of kind `k` with nothing recorded.
-Parsed of_kind(ExprKind k) {
-  Parsed p;
-  p.kind = k;
-  return p;
+struct WordForm {
+  std::string_view word;
+  Form form;
+  // The kind the form makes, where the word decides it.
+  ExprKind kind;
+  // Whether the word can begin the operand of `return`, `break` or a range.
+  bool begins;
+};
+
+constexpr WordForm kWordForms[] = {
+    {"true", Form::Bool, ExprKind::Lit, true},
+    {"false", Form::Bool, ExprKind::Lit, true},
+    {"_", Form::Infer, ExprKind::Infer, true},
+    {"if", Form::If, ExprKind::If, true},
+    {"match", Form::Match, ExprKind::Match, true},
+    {"loop", Form::Loop, ExprKind::Loop, true},
+    {"while", Form::Loop, ExprKind::While, true},
+    {"for", Form::Loop, ExprKind::ForLoop, true},
+    {"unsafe", Form::Block, ExprKind::Unsafe, true},
+    {"const", Form::Block, ExprKind::Const, true},
+    {"async", Form::Async, ExprKind::Async, true},
+    {"move", Form::Closure, ExprKind::Closure, true},
+    {"static", Form::Closure, ExprKind::Closure, true},
+    {"try", Form::Try, ExprKind::TryBlock, true},
+    {"await", Form::Name, ExprKind::Path, false},
+    {"dyn", Form::Name, ExprKind::Path, false},
+    {"gen", Form::Name, ExprKind::Path, true},
+    {"return", Form::Value, ExprKind::Return, true},
+    {"yield", Form::Value, ExprKind::Yield, true},
+    {"break", Form::Jump, ExprKind::Break, true},
+    {"continue", Form::Jump, ExprKind::Continue, true},
+    {"let", Form::Let, ExprKind::Let, true},
+    {"self", Form::Path, ExprKind::Path, true},
+    {"Self", Form::Path, ExprKind::Path, true},
+    {"super", Form::Path, ExprKind::Path, true},
+    {"crate", Form::Path, ExprKind::Path, true},
+};
+
+// The form `word` begins, or null for any other word.
+const WordForm* word_form(std::string_view word) {
+  for (const WordForm& f : kWordForms) {
+    if (f.word == word) return &f;
+  }
+  return nullptr;
+}
+
+// `e` became a larger expression of kind `k`: what it recorded of the
+// smaller one goes.
+TARVEX_NOINLINE void become(Expr& e, ExprKind k) {
+  e.kind = k;
+  e.path.reset();
+  e.lit.reset();
+  e.bool_lit.reset();
+  e.inner.reset();
 }
 
 // The tokens from `start` to the cursor.
@@ -153,30 +198,71 @@ TokenStream slice(const ParseStream& in, std::size_t start) {
                      begin + static_cast<std::ptrdiff_t>(in.pos()));
 }
 
-// The parser over one token list. Binary operators are read by precedence
-// climbing (its recursion is bounded by the number of levels); prefix and
-// postfix chains are loops; every nested operand counts one depth level.
+// The parser over one token list, describing what it parses in one `Expr`
+// the caller owns: each operand overwrites it, and each larger expression
+// built around operands sets its own kind after them. Binary operators are
+// read by precedence climbing (its recursion is bounded by the number of
+// levels); prefix and postfix chains are loops; every nested operand counts
+// one depth level. A group's tokens are read by the same parser, its stream
+// swapped for the group's while it does.
 class ExprParser {
  public:
-  explicit ExprParser(ParseStream& in) : in_(in) {}
+  ExprParser(ParseStream& in, Expr& out) : in_(&in), e_(out) {}
 
-  // A whole expression: assignment is the loosest level.
-  Result<Parsed> expr(bool allow_struct) { return binary(Prec::Any, allow_struct); }
+  // A whole expression: assignment is the loosest level. False when it
+  // fails, with the syntax error in `error()`.
+  bool expr(bool allow_struct) { return binary(Prec::Any, allow_struct); }
+  const MessageListError& error() const { return *error_; }
 
  private:
-  ParseStream& in_;
+  ParseStream* in_;
+  Expr& e_;
+  // The error of the last parse that failed. Every parse below returns
+  // false on failure, so passing one up is a test and a jump.
+  Opt<MessageListError> error_;
+
+  // Records `error`; false, for `return fail(...)`.
+  TARVEX_NOINLINE bool fail(const MessageListError& error) {
+    error_ = error;
+    return false;
+  }
+  // The stream's errors at the next token, made out of line so that no
+  // recursive frame holds one: "expected {what}", "expected `{token}`",
+  // `text` itself, and the nesting limit.
+  TARVEX_NOINLINE bool fail_expected(std::string_view what) {
+    return fail(in_->error_expected(what));
+  }
+  TARVEX_NOINLINE bool fail_token(std::string_view token) {
+    return fail(in_->error_expected_token(token));
+  }
+  TARVEX_NOINLINE bool fail_at(std::string_view text) { return fail(in_->error(text)); }
+  TARVEX_NOINLINE bool fail_too_deep() { return fail(too_deep(*in_)); }
+
+  // Parses with `parse` and keeps nothing: an operand's parts are checked,
+  // only the kind of the whole is recorded.
+  template <class T>
+  TARVEX_NOINLINE bool skip(Result<T> (*parse)(ParseStream&)) {
+    Result<T> r = parse(*in_);
+    return r.ok() || fail(r.error());
+  }
+
+  // The expression parsed is of kind `k`.
+  bool done(ExprKind k) {
+    become(e_, k);
+    return true;
+  }
 
   // True when the next token can begin an operand (of `return`, `break`,
   // `yield` or a range); a `{` only where struct literals are allowed.
   bool can_begin_expr(bool allow_struct) const {
-    const TokenTree* t = in_.peek();
+    const TokenTree* t = in_->peek();
     if (!t) return false;
     if (t->literal()) return true;
     if (const Group* g = t->group()) return g->delimiter != Delimiter::Brace || allow_struct;
     if (const Ident* id = t->ident()) {
-      if (id->raw) return true;
-      if (is_keyword(id->text)) return is_expr_keyword(id->text);
-      return true;
+      if (id->raw || !is_keyword(id->text)) return true;
+      const WordForm* f = word_form(id->text);
+      return f && f->begins;
     }
     const Punct* p = t->punct();
     switch (p->ch) {
@@ -189,11 +275,11 @@ class ExprParser {
       case '#':
         return true;
       case ':':
-        return peek_op(in_, "::");
+        return peek_op(*in_, "::");
       case '.':
-        return peek_range_op(in_) != 0;
+        return peek_range_op(*in_) != 0;
       case '\'':
-        return in_.peek_lifetime();
+        return in_->peek_lifetime();
       default:
         return false;
     }
@@ -201,124 +287,112 @@ class ExprParser {
 
   // `a + b * c`, `x = y`, `a..b`, `v as u8`: operators binding at least as
   // tightly as `min`.
-  Result<Parsed> binary(Prec min, bool allow_struct) {
-    ASSIGN_OR_RETURN(Parsed lhs, unary(allow_struct));
+  bool binary(Prec min, bool allow_struct) {
+    if (!unary(allow_struct)) return false;
     bool seen_assign = false;
     bool seen_range = false;
     for (;;) {
-      if (in_.peek_keyword("as")) {
+      if (in_->peek_keyword("as")) {
         if (Prec::Cast < min) break;
-        in_.advance();
-        ASSIGN_OR_RETURN(Type ty, parse_type_no_plus(in_));
-        (void)ty;
-        lhs.set(ExprKind::Cast);
+        in_->advance();
+        if (!skip(parse_type_no_plus)) return false;
+        become(e_, ExprKind::Cast);
         continue;
       }
-      Opt<BinOp> op = peek_binop(in_);
-      if (!op || op->prec < min) break;
-      if (op->prec == Prec::Assign) {
+      BinOp op = peek_binop(*in_);
+      if (op.len == 0 || op.prec < min) break;
+      // `a..b..c` has no meaning; the second `..` is left to the caller.
+      if (op.prec == Prec::Range && seen_range) break;
+      in_->advance(op.len);
+      if (op.prec == Prec::Assign) {
         // Right-associative: `a = b += c` is `a = (b += c)`, so the first
         // operator is the outermost one.
-        in_.advance(op->len);
-        ASSIGN_OR_RETURN(Parsed rhs, binary(Prec::Range, allow_struct));
-        (void)rhs;
-        if (!seen_assign) lhs.set(op->kind);
+        ExprKind kind = seen_assign ? e_.kind : op.kind;
+        if (!binary(Prec::Range, allow_struct)) return false;
+        become(e_, kind);
         seen_assign = true;
         continue;
       }
-      if (op->prec == Prec::Range) {
-        // `a..b..c` has no meaning; the second `..` is left to the caller.
-        if (seen_range) break;
-        bool inclusive = op->len == 3;
-        in_.advance(op->len);
-        RETURN_IF_ERROR(range_end(inclusive, allow_struct));
-        lhs.set(ExprKind::Range);
+      if (op.prec == Prec::Range) {
+        if (!range_end(op.len == 3, allow_struct)) return false;
+        become(e_, ExprKind::Range);
         seen_range = true;
         continue;
       }
-      in_.advance(op->len);
-      ASSIGN_OR_RETURN(Parsed rhs, binary(tighter(op->prec), allow_struct));
-      (void)rhs;
-      lhs.set(ExprKind::Binary);
-      if (op->prec == Prec::Compare) {
-        Opt<BinOp> next = peek_binop(in_);
-        if (next && next->prec == Prec::Compare) {
-          return in_.error(text::kChainedComparison);
-        }
+      if (!binary(tighter(op.prec), allow_struct)) return false;
+      become(e_, ExprKind::Binary);
+      if (op.prec == Prec::Compare && peek_binop(*in_).prec == Prec::Compare) {
+        return fail_at(text::kChainedComparison);
       }
     }
-    return lhs;
+    return true;
   }
 
   // The end of a range after its `..` or `..=`: an operand if one follows
   // (`..=` needs one).
-  Status range_end(bool inclusive, bool allow_struct) {
-    if (can_begin_expr(allow_struct)) {
-      ASSIGN_OR_RETURN(Parsed end, binary(Prec::Or, allow_struct));
-      (void)end;
-      return ok_status();
-    }
-    if (inclusive) return in_.error_expected(text::kWantExpressionAfterRange);
-    return ok_status();
+  bool range_end(bool inclusive, bool allow_struct) {
+    if (can_begin_expr(allow_struct)) return binary(Prec::Or, allow_struct);
+    if (inclusive) return fail_expected(text::kWantExpressionAfterRange);
+    return true;
   }
 
   // Prefix operators, then a primary expression with its postfix chain.
-  Result<Parsed> unary(bool allow_struct) {
-    DepthGuard guard(in_);
-    if (!guard.ok()) return too_deep(in_);
-    if (std::size_t len = peek_range_op(in_)) {
+  bool unary(bool allow_struct) {
+    DepthGuard guard(*in_);
+    if (!guard.ok()) return fail_too_deep();
+    if (std::size_t len = peek_range_op(*in_)) {
       // `..`, `..b`, `..=b`.
-      in_.advance(len);
-      RETURN_IF_ERROR(range_end(len == 3, allow_struct));
-      return of_kind(ExprKind::Range);
+      in_->advance(len);
+      if (!range_end(len == 3, allow_struct)) return false;
+      return done(ExprKind::Range);
     }
     Opt<ExprKind> prefix;
     for (;;) {
-      const Punct* p = punct_at(in_, 0);
+      const Punct* p = punct_at(*in_, 0);
       if (!p) break;
       ExprKind kind;
       if (p->ch == '-' || p->ch == '!' || p->ch == '*') {
-        in_.advance();
+        in_->advance();
         kind = ExprKind::Unary;
       } else if (p->ch == '&') {
         // `&&x` is two references; `&raw const x` and `&raw mut x` take a
         // raw address; `&mut x`.
-        in_.advance();
+        in_->advance();
         kind = ExprKind::Reference;
-        const Ident* next = ident_at(in_, 0);
-        const Ident* after = ident_at(in_, 1);
+        const Ident* next = ident_at(*in_, 0);
+        const Ident* after = ident_at(*in_, 1);
         if (next && next->is("raw") && after && (after->is("const") || after->is("mut"))) {
-          in_.advance(2);
+          in_->advance(2);
           kind = ExprKind::RawAddr;
         } else if (next && next->is("mut")) {
-          in_.advance();
+          in_->advance();
         }
       } else {
         break;
       }
       if (!prefix) prefix = kind;
     }
-    ASSIGN_OR_RETURN(Parsed e, primary(allow_struct));
-    RETURN_IF_ERROR(postfix(e));
-    if (prefix) e.set(*prefix);
-    return e;
+    if (!primary(allow_struct)) return false;
+    if (!postfix()) return false;
+    if (prefix) become(e_, *prefix);
+    return true;
   }
 
   // `?`, `.await`, `.field`, `.0`, `.method::<T>(..)`, `(..)` and `[..]`
   // after an operand.
-  Status postfix(Parsed& e) {
+  bool postfix() {
     for (;;) {
-      const TokenTree* t = in_.peek();
+      const TokenTree* t = in_->peek();
       if (!t) break;
       if (const Group* g = t->group()) {
         if (g->delimiter == Delimiter::Parenthesis) {
-          in_.advance();
-          e.set(ExprKind::Call);
+          in_->advance();
+          become(e_, ExprKind::Call);
           continue;
         }
         if (g->delimiter == Delimiter::Bracket) {
-          in_.advance();
-          e.set(ExprKind::Index);
+          in_->advance();
+          become(e_, ExprKind::Index);
           continue;
         }
         break;
@@ -326,32 +400,31 @@ class ExprParser {
       const Punct* p = t->punct();
       if (!p) break;
       if (p->ch == '?') {
-        in_.advance();
-        e.set(ExprKind::Try);
+        in_->advance();
+        become(e_, ExprKind::Try);
         continue;
       }
-      if (p->ch != '.' || peek_range_op(in_) || peek_op(in_, "...")) break;
-      const TokenTree* member = in_.peek(1);
+      if (p->ch != '.' || peek_range_op(*in_) || peek_op(*in_, "...")) break;
+      const TokenTree* member = in_->peek(1);
       if (member && member->ident()) {
-        const Ident& name = *member->ident();
-        in_.advance(2);
-        if (name.is("await")) {
-          e.set(ExprKind::Await);
+        bool await = member->ident()->is("await");
+        in_->advance(2);
+        if (await) {
+          become(e_, ExprKind::Await);
           continue;
         }
         bool turbofish = false;
-        if (in_.peek_punct2(':', ':') && in_.peek_punct('<', 2)) {
-          ASSIGN_OR_RETURN(AngleBracketedArgs args, parse_angle_args(in_));
-          (void)args;
+        if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
+          if (!skip(parse_angle_args)) return false;
           turbofish = true;
         }
-        if (in_.peek_group(Delimiter::Parenthesis)) {
-          in_.advance();
-          e.set(ExprKind::MethodCall);
+        if (in_->peek_group(Delimiter::Parenthesis)) {
+          in_->advance();
+          become(e_, ExprKind::MethodCall);
         } else if (turbofish) {
-          return in_.error_expected(text::kWantParenthesis);
+          return fail_expected(text::kWantParenthesis);
         } else {
-          e.set(ExprKind::Field);
+          become(e_, ExprKind::Field);
         }
         continue;
       }
@@ -359,501 +432,391 @@ class ExprParser {
           (member->literal()->kind() == LitKind::Int ||
            member->literal()->kind() == LitKind::Float)) {
         // `.0`, and `.0.1`, which arrives as one float literal.
-        in_.advance(2);
-        e.set(ExprKind::Field);
+        in_->advance(2);
+        become(e_, ExprKind::Field);
         continue;
       }
-      in_.advance();
-      return in_.error_expected(text::kWantMember);
+      in_->advance();
+      return fail_expected(text::kWantMember);
     }
-    return ok_status();
+    return true;
   }
 
   // An operand without prefix operators or postfix chain.
-  Result<Parsed> primary(bool allow_struct) {
+  bool primary(bool allow_struct) {
     // `#[attr] expr`: outer attributes are kept with the expression.
-    while (in_.peek_punct('#')) {
-      if (in_.peek_punct('!', 1)) return in_.error(text::kInnerAttribute);
-      if (!in_.peek_group(Delimiter::Bracket, 1)) return in_.error_expected(text::kWantBracket);
-      in_.advance(2);
+    while (in_->peek_punct('#')) {
+      if (in_->peek_punct('!', 1)) return fail_at(text::kInnerAttribute);
+      if (!in_->peek_group(Delimiter::Bracket, 1)) {
+        return fail_expected(text::kWantBracket);
+      }
+      in_->advance(2);
     }
-    const TokenTree* t = in_.peek();
-    if (!t) return in_.error_expected(text::kWantExpression);
+    const TokenTree* t = in_->peek();
+    if (!t) return fail_expected(text::kWantExpression);
     if (const Literal* lit = t->literal()) {
-      Parsed p = of_kind(ExprKind::Lit);
-      p.lit = *lit;
-      in_.advance();
-      return p;
+      become(e_, ExprKind::Lit);
+      e_.lit = *lit;
+      in_->advance();
+      return true;
     }
     if (const Group* g = t->group()) return group(*g);
     if (const Ident* id = t->ident()) return ident_expr(*id, allow_struct);
-    if (in_.peek_lifetime()) return labeled();
+    if (in_->peek_lifetime()) return labeled();
     const Punct& p = *t->punct();
     if (p.ch == '|') return closure(allow_struct);
     if (p.ch == '<') return qualified_path(allow_struct);
-    if (peek_op(in_, "::")) return path_expr(allow_struct);
-    return in_.error_expected(text::kWantExpression);
+    if (peek_op(*in_, "::")) return path_expr(allow_struct);
+    return fail_expected(text::kWantExpression);
   }
 
   // `(x)`, `(a, b)`, `[a, b]`, `[x; n]`, `{ .. }`, or an invisible group.
-  Result<Parsed> group(const Group& g) {
-    in_.advance();
-    ParseStream inner = in_.open(g);
-    switch (g.delimiter) {
-      case Delimiter::Brace:
-        return of_kind(ExprKind::Block);
-      case Delimiter::Parenthesis: {
-        if (inner.at_end()) return of_kind(ExprKind::Tuple);
-        ExprParser sub(inner);
-        ASSIGN_OR_RETURN(Parsed first, sub.expr(true));
-        (void)first;
-        if (inner.at_end()) return of_kind(ExprKind::Paren);
-        RETURN_IF_ERROR(sub.rest_of_list());
-        return of_kind(ExprKind::Tuple);
-      }
-      case Delimiter::Bracket: {
-        if (inner.at_end()) return of_kind(ExprKind::Array);
-        ExprParser sub(inner);
-        ASSIGN_OR_RETURN(Parsed first, sub.expr(true));
-        (void)first;
-        if (inner.consume_punct(';')) {
-          ASSIGN_OR_RETURN(Parsed len, sub.expr(true));
-          (void)len;
-          RETURN_IF_ERROR(inner.expect_end());
-          return of_kind(ExprKind::Repeat);
-        }
-        if (inner.at_end()) return of_kind(ExprKind::Array);
-        RETURN_IF_ERROR(sub.rest_of_list());
-        return of_kind(ExprKind::Array);
-      }
-      case Delimiter::None: {
-        // What a declarative macro passes for `$e:expr`; when the content is
-        // no single expression it stays verbatim.
-        ExprParser sub(inner);
-        Result<Parsed> r = sub.expr(true);
-        if (!r.ok() || !inner.at_end()) return of_kind(ExprKind::Verbatim);
-        Expr e;
-        e.kind = r->kind;
-        e.tokens = g.stream();
-        e.path = std::move(r->path);
-        e.lit = std::move(r->lit);
-        e.bool_lit = std::move(r->bool_lit);
-        e.inner = std::move(r->inner);
-        Parsed p = of_kind(ExprKind::Group);
-        p.inner = Box<Expr>(std::move(e));
-        return p;
-      }
+  bool group(const Group& g) {
+    in_->advance();
+    if (g.delimiter == Delimiter::Brace) return done(ExprKind::Block);
+    ParseStream inner = in_->open(g);
+    ParseStream* outer = in_;
+    in_ = &inner;
+    bool r = group_contents(g);
+    in_ = outer;
+    return r;
+  }
+
+  // The tokens of a group other than a brace, with the stream on them.
+  bool group_contents(const Group& g) {
+    if (g.delimiter == Delimiter::None) {
+      // What a declarative macro passes for `$e:expr`; when the content is
+      // no single expression it stays verbatim.
+      if (!expr(true) || !in_->at_end()) return done(ExprKind::Verbatim);
+      Box<Expr> inside(e_);
+      inside->tokens = g.stream();
+      become(e_, ExprKind::Group);
+      e_.inner = inside;
+      return true;
     }
-    return of_kind(ExprKind::Verbatim);
+    // `()`, `(x)`, `(a, b)`; `[]`, `[a, b]`, `[x; n]`.
+    bool paren = g.delimiter == Delimiter::Parenthesis;
+    ExprKind list = paren ? ExprKind::Tuple : ExprKind::Array;
+    if (in_->at_end()) return done(list);
+    if (!expr(true)) return false;
+    if (!paren && in_->consume_punct(';')) {
+      if (!expr(true)) return false;
+      if (!in_->at_end()) return fail_at(text::kUnexpectedToken);
+      return done(ExprKind::Repeat);
+    }
+    if (in_->at_end()) return done(paren ? ExprKind::Paren : ExprKind::Array);
+    if (!rest_of_list()) return false;
+    return done(list);
   }
 
   // After the first element of a tuple or array: `, b, c,` to the end.
-  Status rest_of_list() {
+  bool rest_of_list() {
     for (;;) {
-      if (!in_.consume_punct(',')) return in_.error_expected_token(",");
-      if (in_.at_end()) return ok_status();
-      ASSIGN_OR_RETURN(Parsed item, expr(true));
-      (void)item;
-      if (in_.at_end()) return ok_status();
+      if (!in_->consume_punct(',')) return fail_token(",");
+      if (in_->at_end()) return true;
+      if (!expr(true)) return false;
+      if (in_->at_end()) return true;
     }
   }
 
   // An operand that starts with an identifier: a keyword form, a boolean,
   // `_`, or a path (with a macro call or struct literal after it).
-  Result<Parsed> ident_expr(const Ident& id, bool allow_struct) {
+  bool ident_expr(const Ident& id, bool allow_struct) {
     if (id.raw) return path_expr(allow_struct);
-    const Text& w = id.text;
-    if (w == "true" || w == "false") {
-      Parsed p = of_kind(ExprKind::Lit);
-      p.bool_lit = id;
-      in_.advance();
-      return p;
-    }
-    if (w == "_") {
-      in_.advance();
-      return of_kind(ExprKind::Infer);
-    }
-    if (w == "if") return if_expr();
-    if (w == "match") {
-      in_.advance();
-      RETURN_IF_ERROR(head());
-      RETURN_IF_ERROR(block());
-      return of_kind(ExprKind::Match);
-    }
-    if (w == "loop" || w == "while" || w == "for") {
-      if (w == "for" && in_.peek_punct('<', 1)) return closure(allow_struct);
-      return loop_expr();
-    }
-    if (w == "unsafe") {
-      in_.advance();
-      RETURN_IF_ERROR(block());
-      return of_kind(ExprKind::Unsafe);
-    }
-    if (w == "const") {
-      in_.advance();
-      RETURN_IF_ERROR(block());
-      return of_kind(ExprKind::Const);
-    }
-    if (w == "async") {
-      std::size_t n = in_.peek_keyword("move", 1) ? 2 : 1;
-      if (in_.peek_group(Delimiter::Brace, n)) {
-        in_.advance(n + 1);
-        return of_kind(ExprKind::Async);
-      }
-      if (in_.peek_punct('|', n) || in_.peek_keyword("move", 1)) return closure(allow_struct);
-      return edition_ident(id, allow_struct);
-    }
-    if (w == "move" || w == "static") return closure(allow_struct);
-    if (w == "try" && in_.peek_group(Delimiter::Brace, 1)) {
-      in_.advance(2);
-      return of_kind(ExprKind::TryBlock);
-    }
-    if (w == "try" || w == "await" || w == "dyn" || w == "gen")
-      return edition_ident(id, allow_struct);
-    if (w == "return" || w == "yield") {
-      in_.advance();
-      if (can_begin_expr(allow_struct)) {
-        ASSIGN_OR_RETURN(Parsed value, expr(allow_struct));
-        (void)value;
-      }
-      return of_kind(w == "return" ? ExprKind::Return : ExprKind::Yield);
-    }
-    if (w == "break" || w == "continue") {
-      in_.advance();
-      in_.advance(in_.lifetime_width());
-      if (w == "break" && can_begin_expr(allow_struct)) {
-        ASSIGN_OR_RETURN(Parsed value, expr(allow_struct));
-        (void)value;
-      }
-      return of_kind(w == "break" ? ExprKind::Break : ExprKind::Continue);
-    }
-    if (w == "let") return let_expr(allow_struct);
-    if (w == "self" || w == "Self" || w == "super" || w == "crate" || !is_keyword(w)) {
+    const WordForm* f = word_form(id.text);
+    if (!f) {
+      if (is_keyword(id.text)) return fail_expected(text::kWantExpression);
       return path_expr(allow_struct);
     }
-    return in_.error_expected(text::kWantExpression);
+    switch (f->form) {
+      case Form::Bool:
+        become(e_, ExprKind::Lit);
+        e_.bool_lit = id;
+        in_->advance();
+        return true;
+      case Form::Infer:
+        in_->advance();
+        return done(ExprKind::Infer);
+      case Form::If:
+        return if_expr();
+      case Form::Match:
+        in_->advance();
+        if (!head()) return false;
+        if (!block()) return false;
+        return done(ExprKind::Match);
+      case Form::Loop:
+        if (f->kind == ExprKind::ForLoop && in_->peek_punct('<', 1)) return closure(allow_struct);
+        return loop_expr();
+      case Form::Block:
+        in_->advance();
+        if (!block()) return false;
+        return done(f->kind);
+      case Form::Async: {
+        std::size_t n = in_->peek_keyword("move", 1) ? 2 : 1;
+        if (in_->peek_group(Delimiter::Brace, n)) {
+          in_->advance(n + 1);
+          return done(ExprKind::Async);
+        }
+        if (in_->peek_punct('|', n) || n == 2) return closure(allow_struct);
+        return edition_ident(id, allow_struct);
+      }
+      case Form::Closure:
+        return closure(allow_struct);
+      case Form::Try:
+        if (in_->peek_group(Delimiter::Brace, 1)) {
+          in_->advance(2);
+          return done(ExprKind::TryBlock);
+        }
+        return edition_ident(id, allow_struct);
+      case Form::Name:
+        return edition_ident(id, allow_struct);
+      case Form::Value:
+      case Form::Jump:
+        in_->advance();
+        if (f->form == Form::Jump) in_->advance(in_->lifetime_width());
+        if (f->kind != ExprKind::Continue && can_begin_expr(allow_struct)) {
+          if (!expr(allow_struct)) return false;
+        }
+        return done(f->kind);
+      case Form::Let:
+        return let_expr(allow_struct);
+      case Form::Path:
+        break;
+    }
+    return path_expr(allow_struct);
   }
 
   // The condition or scrutinee of `if`, `while`, `match` and the iterator
   // of `for`: an expression in which `x {` opens the block, not a struct
   // literal.
-  Status head() {
-    ASSIGN_OR_RETURN(Parsed e, expr(false));
-    (void)e;
-    return ok_status();
-  }
+  bool head() { return expr(false); }
 
   // The `{ .. }` of a block-like expression; its statements stay tokens.
-  Status block() {
-    ASSIGN_OR_RETURN(Group g, in_.expect_group(Delimiter::Brace));
-    (void)g;
-    return ok_status();
+  bool block() {
+    if (!in_->peek_group(Delimiter::Brace)) return fail_expected(text::kWantBrace);
+    in_->advance();
+    return true;
   }
 
   // `if c { } else if d { } else { }`; the chain is read in a loop.
-  Result<Parsed> if_expr() {
+  bool if_expr() {
     for (;;) {
-      in_.advance();
-      RETURN_IF_ERROR(head());
-      RETURN_IF_ERROR(block());
-      if (!in_.peek_keyword("else")) break;
-      in_.advance();
-      if (!in_.peek_keyword("if")) {
-        RETURN_IF_ERROR(block());
+      in_->advance();
+      if (!head()) return false;
+      if (!block()) return false;
+      if (!in_->peek_keyword("else")) break;
+      in_->advance();
+      if (!in_->peek_keyword("if")) {
+        if (!block()) return false;
         break;
       }
     }
-    return of_kind(ExprKind::If);
+    return done(ExprKind::If);
   }
 
   // `loop { }`, `while c { }`, `for pat in e { }`.
-  Result<Parsed> loop_expr() {
-    Ident kw = *in_.next().ident();
+  bool loop_expr() {
+    const Ident& kw = *in_->next().ident();
     if (kw.is("loop")) {
-      RETURN_IF_ERROR(block());
-      return of_kind(ExprKind::Loop);
+      if (!block()) return false;
+      return done(ExprKind::Loop);
     }
-    if (kw.is("while")) {
-      RETURN_IF_ERROR(head());
-      RETURN_IF_ERROR(block());
-      return of_kind(ExprKind::While);
+    if (kw.is("for")) {
+      // The pattern is read as tokens up to `in`.
+      std::size_t pattern = 0;
+      while (!in_->peek_keyword("in")) {
+        if (in_->at_end()) return fail_token("in");
+        in_->advance();
+        ++pattern;
+      }
+      if (pattern == 0) return fail_expected(text::kWantPattern);
+      in_->advance();
     }
-    // The pattern is read as tokens up to `in`.
-    std::size_t pattern = 0;
-    while (!in_.peek_keyword("in")) {
-      if (in_.at_end()) return in_.error_expected_token("in");
-      in_.advance();
-      ++pattern;
-    }
-    if (pattern == 0) return in_.error_expected(text::kWantPattern);
-    in_.advance();
-    RETURN_IF_ERROR(head());
-    RETURN_IF_ERROR(block());
-    return of_kind(ExprKind::ForLoop);
+    if (!head()) return false;
+    if (!block()) return false;
+    return done(kw.is("for") ? ExprKind::ForLoop : ExprKind::While);
   }
 
   // `'a: loop { }`, `'a: while ..`, `'a: for ..`, `'a: { }`.
-  Result<Parsed> labeled() {
-    if (!in_.peek_punct(':', 2)) return in_.error_expected(text::kWantExpression);
-    in_.advance(3);
-    if (in_.peek_keyword("loop") || in_.peek_keyword("while") || in_.peek_keyword("for")) {
+  bool labeled() {
+    if (!in_->peek_punct(':', 2)) return fail_expected(text::kWantExpression);
+    in_->advance(3);
+    if (in_->peek_keyword("loop") || in_->peek_keyword("while") || in_->peek_keyword("for")) {
       return loop_expr();
     }
-    if (in_.peek_group(Delimiter::Brace)) {
-      in_.advance();
-      return of_kind(ExprKind::Block);
+    if (in_->peek_group(Delimiter::Brace)) {
+      in_->advance();
+      return done(ExprKind::Block);
     }
-    return in_.error_expected(text::kWantLabeledBody);
+    return fail_expected(text::kWantLabeledBody);
   }
 
   // `let pat = e` in a condition. The pattern is read as tokens up to the
   // `=` that is not part of `==`, `=>` or `..=`; the value binds tighter than
   // `&&`, so `let a = b && c` chains.
-  Result<Parsed> let_expr(bool allow_struct) {
-    in_.advance();
+  bool let_expr(bool allow_struct) {
+    in_->advance();
     std::size_t pattern = 0;
     for (;;) {
-      if (in_.at_end()) return in_.error_expected_token("=");
-      const Punct* p = punct_at(in_, 0);
-      if (p && p->ch == '=' && !peek_op(in_, "==") && !peek_op(in_, "=>")) {
-        const TokenTree* prev = &in_.tokens()[in_.pos() - 1];
+      if (in_->at_end()) return fail_token("=");
+      const Punct* p = punct_at(*in_, 0);
+      if (p && p->ch == '=' && !peek_op(*in_, "==") && !peek_op(*in_, "=>")) {
+        const TokenTree* prev = &in_->tokens()[in_->pos() - 1];
         bool after_dots = prev->punct() && prev->punct()->ch == '.' && prev->punct()->joint();
         if (!after_dots) break;
       }
-      if (p && (p->ch == ';' || p->ch == ',')) return in_.error_expected_token("=");
-      in_.advance();
+      if (p && (p->ch == ';' || p->ch == ',')) return fail_token("=");
+      in_->advance();
       ++pattern;
     }
-    if (pattern == 0) return in_.error_expected(text::kWantPattern);
-    in_.advance();
-    ASSIGN_OR_RETURN(Parsed value, binary(Prec::Compare, allow_struct));
-    (void)value;
-    return of_kind(ExprKind::Let);
+    if (pattern == 0) return fail_expected(text::kWantPattern);
+    in_->advance();
+    if (!binary(Prec::Compare, allow_struct)) return false;
+    return done(ExprKind::Let);
   }
 
   // `|a, b: u8| a + b`, `|| x`, `move || x`, `async move |x| x`,
   // `for<'a> |x: &'a u8| -> u8 { *x }`, `static || {}`.
-  Result<Parsed> closure(bool allow_struct) {
-    if (in_.peek_keyword("for")) {
-      ASSIGN_OR_RETURN(BoundLifetimes lifetimes, parse_bound_lifetimes(in_));
-      (void)lifetimes;
-    }
+  bool closure(bool allow_struct) {
+    if (in_->peek_keyword("for") && !skip(parse_bound_lifetimes)) return false;
     for (const char* modifier : {"static", "async", "move"}) {
-      if (in_.peek_keyword(modifier)) in_.advance();
+      if (in_->peek_keyword(modifier)) in_->advance();
     }
-    if (peek_op(in_, "||")) {
-      in_.advance(2);
+    if (peek_op(*in_, "||")) {
+      in_->advance(2);
     } else {
-      if (!in_.consume_punct('|')) return in_.error_expected_token("|");
+      if (!in_->consume_punct('|')) return fail_token("|");
       // The parameters are read as tokens up to the closing `|`.
-      while (!in_.peek_punct('|')) {
-        if (in_.at_end()) return in_.error_expected_token("|");
-        in_.advance();
+      while (!in_->peek_punct('|')) {
+        if (in_->at_end()) return fail_token("|");
+        in_->advance();
       }
-      in_.advance();
+      in_->advance();
     }
-    if (peek_op(in_, "->")) {
-      in_.advance(2);
-      ASSIGN_OR_RETURN(Type ty, parse_type_no_plus(in_));
-      (void)ty;
-      RETURN_IF_ERROR(block());
-      return of_kind(ExprKind::Closure);
+    if (peek_op(*in_, "->")) {
+      in_->advance(2);
+      if (!skip(parse_type_no_plus)) return false;
+      if (!block()) return false;
+    } else {
+      if (!expr(allow_struct)) return false;
     }
-    ASSIGN_OR_RETURN(Parsed body, expr(allow_struct));
-    (void)body;
-    return of_kind(ExprKind::Closure);
+    return done(ExprKind::Closure);
   }
 
   // After a path: `m!(..)` is a macro call, `S { .. }` a struct literal
   // where one is allowed.
-  Result<Parsed> after_path(Parsed p, bool allow_struct) {
-    if (in_.peek_punct('!')) {
-      const TokenTree* t = in_.peek(1);
+  bool after_path(bool allow_struct) {
+    if (in_->peek_punct('!')) {
+      const TokenTree* t = in_->peek(1);
       if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-        in_.advance(2);
-        return of_kind(ExprKind::Macro);
+        in_->advance(2);
+        return done(ExprKind::Macro);
       }
     }
-    if (allow_struct && in_.peek_group(Delimiter::Brace)) {
-      in_.advance();
-      return of_kind(ExprKind::Struct);
+    if (allow_struct && in_->peek_group(Delimiter::Brace)) {
+      in_->advance();
+      return done(ExprKind::Struct);
     }
-    return p;
+    return true;
   }
 
   // A word that later editions made a keyword, standing as a name: `try!(e)`,
   // `gen`, `gen::<T>::f` in a crate of an earlier edition. A path that starts
   // with that segment.
-  Result<Parsed> edition_ident(const Ident& id, bool allow_struct) {
-    in_.advance();
-    Path path;
-    PathSegment seg;
+  TARVEX_NOINLINE bool edition_ident(const Ident& id, bool allow_struct) {
+    in_->advance();
+    become(e_, ExprKind::Path);
+    e_.path = Path();
+    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
+    PathSegment& seg = segments.items.emplace_back();
     seg.ident = id;
-    if (in_.peek_punct2(':', ':') && in_.peek_punct('<', 2)) {
-      ASSIGN_OR_RETURN(AngleBracketedArgs args, parse_angle_args(in_));
-      seg.args = std::move(args);
+    if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
+      Result<AngleBracketedArgs> args = parse_angle_args(*in_);
+      if (!args.ok()) return fail(args.error());
+      seg.args = *args;
     }
-    path.segments.items.push_back(std::move(seg));
-    if (in_.peek_punct2(':', ':')) {
-      path.segments.seps.push_back(*in_.consume_punct2(':', ':'));
-      ASSIGN_OR_RETURN(Path rest, parse_expr_path(in_));
-      for (PathSegment& s : rest.segments.items) path.segments.items.push_back(std::move(s));
-      for (Punct2& s : rest.segments.seps) path.segments.seps.push_back(s);
+    if (in_->peek_punct2(':', ':')) {
+      segments.seps.push_back(*in_->consume_punct2(':', ':'));
+      Result<Path> rest = parse_expr_path(*in_);
+      if (!rest.ok()) return fail(rest.error());
+      for (const PathSegment& s : rest->segments.items) segments.items.push_back(s);
+      for (const Punct2& s : rest->segments.seps) segments.seps.push_back(s);
     }
-    Parsed p = of_kind(ExprKind::Path);
-    p.path = std::move(path);
-    return after_path(std::move(p), allow_struct);
+    return after_path(allow_struct);
   }
 
   // `a::b`, `Vec::<u8>::new`, `::std::f`, `m!(..)`, `S { .. }`.
-  Result<Parsed> path_expr(bool allow_struct) {
-    ASSIGN_OR_RETURN(Path path, parse_expr_path(in_));
-    Parsed p = of_kind(ExprKind::Path);
-    p.path = std::move(path);
-    return after_path(std::move(p), allow_struct);
+  TARVEX_NOINLINE bool path_expr(bool allow_struct) {
+    Result<Path> path = parse_expr_path(*in_);
+    if (!path.ok()) return fail(path.error());
+    become(e_, ExprKind::Path);
+    e_.path = *path;
+    return after_path(allow_struct);
   }
 
   // `<T>::f`, `<T as Tr>::f::<U>`, `<T as Tr>::C { .. }`.
-  Result<Parsed> qualified_path(bool allow_struct) {
-    in_.advance();
-    ASSIGN_OR_RETURN(Type self_ty, parse_type(in_));
-    (void)self_ty;
-    if (in_.consume_keyword("as")) {
-      ASSIGN_OR_RETURN(Path trait_path, parse_path(in_));
-      (void)trait_path;
+  bool qualified_path(bool allow_struct) {
+    in_->advance();
+    if (!skip(parse_type)) return false;
+    if (in_->consume_keyword("as") && !skip(parse_path)) return false;
+    if (!in_->consume_punct('>')) return fail_token(">");
+    if (!in_->peek_punct2(':', ':')) return fail_token("::");
+    in_->advance(2);
+    if (!skip(parse_expr_path)) return false;
+    if (allow_struct && in_->peek_group(Delimiter::Brace)) {
+      in_->advance();
+      return done(ExprKind::Struct);
     }
-    RETURN_IF_ERROR(in_.expect_punct('>'));
-    if (!in_.peek_punct2(':', ':')) return in_.error_expected_token("::");
-    in_.advance(2);
-    ASSIGN_OR_RETURN(Path rest, parse_expr_path(in_));
-    (void)rest;
-    if (allow_struct && in_.peek_group(Delimiter::Brace)) {
-      in_.advance();
-      return of_kind(ExprKind::Struct);
-    }
-    return of_kind(ExprKind::Path);
+    return done(ExprKind::Path);
   }
+};
+
+// The kinds' names, in the order of `ExprKind`.
+constexpr const char* kKindNames[] = {
+    "array", "assign",    "async", "await",    "binary",    "block",    "break",  "call",
+    "cast",  "closure",   "const", "continue", "field",     "for_loop", "group",  "if",
+    "index", "infer",     "let",   "lit",      "loop",      "macro",    "match",  "method_call",
+    "paren", "path",      "range", "unknown",  "reference", "repeat",   "return", "struct",
+    "try",   "try_block", "tuple", "unary",    "unsafe",    "verbatim", "while",  "yield",
 };
 
 }  // namespace
 
 const char* expr_kind_name(ExprKind kind) {
-  switch (kind) {
-    case ExprKind::Array:
-      return "array";
-    case ExprKind::Assign:
-      return "assign";
-    case ExprKind::Async:
-      return "async";
-    case ExprKind::Await:
-      return "await";
-    case ExprKind::Binary:
-      return "binary";
-    case ExprKind::Block:
-      return "block";
-    case ExprKind::Break:
-      return "break";
-    case ExprKind::Call:
-      return "call";
-    case ExprKind::Cast:
-      return "cast";
-    case ExprKind::Closure:
-      return "closure";
-    case ExprKind::Const:
-      return "const";
-    case ExprKind::Continue:
-      return "continue";
-    case ExprKind::Field:
-      return "field";
-    case ExprKind::ForLoop:
-      return "for_loop";
-    case ExprKind::Group:
-      return "group";
-    case ExprKind::If:
-      return "if";
-    case ExprKind::Index:
-      return "index";
-    case ExprKind::Infer:
-      return "infer";
-    case ExprKind::Let:
-      return "let";
-    case ExprKind::Lit:
-      return "lit";
-    case ExprKind::Loop:
-      return "loop";
-    case ExprKind::Macro:
-      return "macro";
-    case ExprKind::Match:
-      return "match";
-    case ExprKind::MethodCall:
-      return "method_call";
-    case ExprKind::Paren:
-      return "paren";
-    case ExprKind::Path:
-      return "path";
-    case ExprKind::Range:
-      return "range";
-    case ExprKind::RawAddr:
-      return "unknown";
-    case ExprKind::Reference:
-      return "reference";
-    case ExprKind::Repeat:
-      return "repeat";
-    case ExprKind::Return:
-      return "return";
-    case ExprKind::Struct:
-      return "struct";
-    case ExprKind::Try:
-      return "try";
-    case ExprKind::TryBlock:
-      return "try_block";
-    case ExprKind::Tuple:
-      return "tuple";
-    case ExprKind::Unary:
-      return "unary";
-    case ExprKind::Unsafe:
-      return "unsafe";
-    case ExprKind::Verbatim:
-      return "verbatim";
-    case ExprKind::While:
-      return "while";
-    case ExprKind::Yield:
-      return "yield";
-  }
-  return "verbatim";
+  std::size_t i = static_cast<std::size_t>(kind);
+  return i < sizeof kKindNames / sizeof kKindNames[0] ? kKindNames[i] : "verbatim";
 }
 
 Span Expr::span() const { return tokens.empty() ? kCallSite : tokens.front().span(); }
 
-Result<Expr> parse_expr(ParseStream& in) {
+Status parse_expr_into(ParseStream& in, Expr& out) {
+  std::size_t start = in.pos();
   // A literal alone, or before a `,` (`doc = "..."`, `n = 3,`): nothing can
   // continue it, so it is the whole expression, as the parser below finds
   // one level deeper.
   const TokenTree* first = in.peek();
   if (first && first->literal() && in.context().depth < kMaxNestingDepth &&
       (!in.peek(1) || in.peek_punct(',', 1))) {
-    Expr e;
-    e.kind = ExprKind::Lit;
-    e.tokens.push_back(*first);
-    e.lit = *first->literal();
+    out.kind = ExprKind::Lit;
+    out.lit = *first->literal();
     in.advance();
-    return e;
+  } else {
+    ExprParser parser(in, out);
+    if (!parser.expr(true)) return parser.error();
   }
-  std::size_t start = in.pos();
-  ExprParser parser(in);
-  ASSIGN_OR_RETURN(Parsed p, parser.expr(true));
+  out.tokens = slice(in, start);
+  return ok_status();
+}
+
+Result<Expr> parse_expr(ParseStream& in) {
   Expr e;
-  e.kind = p.kind;
-  e.tokens = slice(in, start);
-  e.path = std::move(p.path);
-  e.lit = std::move(p.lit);
-  e.bool_lit = std::move(p.bool_lit);
-  e.inner = std::move(p.inner);
+  RETURN_IF_ERROR(parse_expr_into(in, e));
   return e;
 }
 
 void to_tokens(const Expr& node, TokenStream& out) {
-  out.insert(out.end(), node.tokens.begin(), node.tokens.end());
+  out.reserve(out.size() + node.tokens.size());
+  for (const TokenTree& t : node.tokens) out.push_back(t);
 }
 
 }  // namespace tarvex

@@ -62,8 +62,10 @@ struct Expr {
 
   ExprKind kind = ExprKind::Verbatim;
   TokenStream tokens;
-  /// For a path expression: the path, with its own spans.
-  Opt<Path> path;
+  /// For a path expression: the path, with its own spans (in the arena: a
+  /// path is seldom what an expression is, and an expression is copied with
+  /// every meta item that holds one).
+  OptionalBox<Path> path;
   /// For a literal other than a boolean: the literal.
   Opt<Literal> lit;
   /// For `true` or `false`: the identifier.
@@ -78,6 +80,8 @@ struct Expr {
 /// One expression, struct literals allowed (`S { a: 1 }`); ends before a `,`,
 /// `;` or `=>` at top level, or at the end of the stream.
 Result<Expr> parse_expr(ParseStream& in);
+/// `parse_expr` into `out`, a default expression, for a node that holds one.
+Status parse_expr_into(ParseStream& in, Expr& out);
 
 void to_tokens(const Expr& node, TokenStream& out);
 

@@ -20,7 +20,7 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
   inner.reserve((g.source ? g.source->stream().size() : 0) + 2 * fields.items.size() + 2);
   for (std::size_t i = 0; i < fields.items.size(); ++i) {
     to_tokens(fields.items[i], inner);
-    if (i < fields.seps.size()) inner.emplace_back(fields.seps[i]);
+    if (i < fields.seps.size()) append_token(inner, fields.seps[i]);
     // Room for the rest, guessed from the first field's tokens.
     if (i == 0) inner.reserve(inner.size() * fields.items.size() + fields.items.size());
   }
@@ -31,15 +31,16 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
 // keyword, or a raw one. `async`, `await`, `dyn`, `try` and `gen` became
 // keywords only in later editions, and a crate of an earlier edition may
 // use them as names, which the compiler then passes on as identifiers.
-Result<Ident> expect_name(ParseStream& in) {
+Status expect_name(ParseStream& in, Ident& out) {
   const TokenTree* t = in.peek();
-  if (t && t->ident() && !t->ident()->raw) {
+  bool name = in.peek_ident();
+  if (!name && t && t->ident() && !t->ident()->raw) {
     std::string_view w = t->ident()->text;
-    if (w == "async" || w == "await" || w == "dyn" || w == "try" || w == "gen") {
-      return *in.next().ident();
-    }
+    name = w == "async" || w == "await" || w == "dyn" || w == "try" || w == "gen";
   }
-  return in.expect_ident();
+  if (!name) return in.error_expected(text::kWantIdentifier);
+  out = *in.next().ident();
+  return ok_status();
 }
 
 // True when the tokens of a group after `pub` make a restriction: exactly
@@ -71,15 +72,64 @@ Status check_restriction(const ParseStream& in, const Group& g) {
   if (!g.stream()[0].ident()->is("in")) return ok_status();
   ParseStream inner = in.open(g);
   inner.advance();
-  ASSIGN_OR_RETURN(Path path, parse_mod_path(inner));
-  (void)path;
+  RETURN_IF_ERROR(parse_mod_path(inner));
   return inner.expect_end();
 }
 
-// Comma-separated fields inside a group, trailing comma allowed.
-Result<Punctuated<Field>> parse_field_list(ParseStream inner,
-                                           Result<Field> (*parse_field)(ParseStream&)) {
-  Punctuated<Field> fields;
+// A visibility into `vis`, a default one.
+Status parse_visibility_into(ParseStream& in, Visibility& vis) {
+  const TokenTree* first = in.peek();
+  if (const Group* g = first ? first->group() : nullptr) {
+    if (is_grouped_visibility(*g)) {
+      ParseStream inner = in.open(*g);
+      RETURN_IF_ERROR(parse_visibility_into(inner, vis));
+      RETURN_IF_ERROR(inner.expect_end());
+      vis.group = *g;
+      in.advance();
+      return ok_status();
+    }
+  }
+  Opt<Ident> pub = in.consume_keyword("pub");
+  if (!pub) return ok_status();
+  vis.pub_tok = *pub;
+  const TokenTree* t = in.peek();
+  if (t && t->group() && is_restriction(*t->group())) {
+    RETURN_IF_ERROR(check_restriction(in, *t->group()));
+    vis.restriction = *t->group();
+    in.advance();
+  }
+  return ok_status();
+}
+
+// The outer attributes and the visibility that begin a field or an item.
+Status parse_attrs_and_vis(ParseStream& in, List<Attribute>& attrs, Visibility& vis) {
+  ASSIGN_OR_RETURN(attrs, parse_outer_attributes(in));
+  return parse_visibility_into(in, vis);
+}
+
+// A named (`a: A`) or unnamed (`A`) field into `field`, a default one.
+Status parse_field_into(ParseStream& in, Field& field, bool named) {
+  RETURN_IF_ERROR(parse_attrs_and_vis(in, field.attrs, field.vis));
+  if (named) {
+    RETURN_IF_ERROR(expect_name(in, field.ident.emplace()));
+    ASSIGN_OR_RETURN(field.colon, in.expect_punct(':'));
+  }
+  ASSIGN_OR_RETURN(field.ty, parse_type(in));
+  return ok_status();
+}
+
+Result<Field> parse_field(ParseStream& in, bool named) {
+  Field field;
+  RETURN_IF_ERROR(parse_field_into(in, field, named));
+  return field;
+}
+
+// `{ a: A, pub b: B }` (named fields) or `(A, pub B)`: comma-separated
+// fields inside the group of delimiter `d`, trailing comma allowed.
+Status parse_field_group(ParseStream& in, Delimiter d, GroupToken& token,
+                         Punctuated<Field>& fields) {
+  ASSIGN_OR_RETURN(Group g, in.expect_group(d));
+  ParseStream inner = in.open(g);
   // Room for one field per top-level comma, and one after the last.
   std::size_t commas = 0;
   for (const TokenTree& t : inner.tokens()) {
@@ -88,32 +138,39 @@ Result<Punctuated<Field>> parse_field_list(ParseStream inner,
   fields.items.reserve(commas + 1);
   fields.seps.reserve(commas);
   while (!inner.at_end()) {
-    Result<Field> field = parse_field(inner);
-    if (!field.ok()) return std::move(field).error();
-    fields.items.emplace_back(*field);
+    RETURN_IF_ERROR(parse_field_into(inner, fields.items.emplace_back(), d == Delimiter::Brace));
     if (inner.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     fields.seps.push_back(comma);
   }
-  return fields;
+  token = syntax_internal::group_token(g);
+  return ok_status();
 }
 
-// `{ a: A, pub b: B }`.
-Result<FieldsNamed> parse_fields_named(ParseStream& in) {
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
-  FieldsNamed fields;
-  ASSIGN_OR_RETURN(fields.named, parse_field_list(in.open(g), parse_named_field));
-  fields.brace = syntax_internal::group_token(g);
-  return fields;
+// Named fields for a brace, unnamed ones for a parenthesis, into `fields`.
+Status parse_fields_into(ParseStream& in, Delimiter d, Fields& fields) {
+  if (d == Delimiter::Brace) {
+    FieldsNamed& named = fields.emplace<FieldsNamed>();
+    return parse_field_group(in, d, named.brace, named.named);
+  }
+  FieldsUnnamed& unnamed = fields.emplace<FieldsUnnamed>();
+  return parse_field_group(in, d, unnamed.paren, unnamed.unnamed);
 }
 
-// `(A, pub B)`.
-Result<FieldsUnnamed> parse_fields_unnamed(ParseStream& in) {
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
-  FieldsUnnamed fields;
-  ASSIGN_OR_RETURN(fields.unnamed, parse_field_list(in.open(g), parse_unnamed_field));
-  fields.paren = syntax_internal::group_token(g);
-  return fields;
+// A variant into `v`, a default one.
+Status parse_variant_into(ParseStream& in, Variant& v) {
+  ASSIGN_OR_RETURN(v.attrs, parse_outer_attributes(in));
+  RETURN_IF_ERROR(expect_name(in, v.ident));
+  if (in.peek_group(Delimiter::Brace)) {
+    RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Brace, v.fields));
+  } else if (in.peek_group(Delimiter::Parenthesis)) {
+    RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, v.fields));
+  }
+  if (in.peek_punct('=') && !in.peek_punct2('=', '=') && !in.peek_punct2('=', '>')) {
+    v.eq = *in.next().punct();
+    RETURN_IF_ERROR(parse_expr_into(in, v.discriminant.emplace()));
+  }
+  return ok_status();
 }
 
 // What follows a struct's generic parameters: `where .. { .. }`,
@@ -122,39 +179,28 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
   // Without a where clause the body starts here; `{` is tried first, as the
   // error names it (a brace group cannot start a where clause).
   Lookahead look(in);
-  if (look.peek_group(Delimiter::Brace)) {
-    ASSIGN_OR_RETURN(fields, parse_fields_named(in));
-    return ok_status();
-  }
+  if (look.peek_group(Delimiter::Brace)) return parse_fields_into(in, Delimiter::Brace, fields);
   if (look.peek_group(Delimiter::Parenthesis)) {
-    ASSIGN_OR_RETURN(FieldsUnnamed unnamed, parse_fields_unnamed(in));
-    fields = std::move(unnamed);
+    RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
     ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
     ASSIGN_OR_RETURN(Punct p, in.expect_punct(';'));
     semi = p;
     return ok_status();
   }
   ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
-  if (!generics.where_clause) {
-    if (look.peek_punct(';')) {
-      fields = Monostate{};
-      semi = *in.next().punct();
-      return ok_status();
-    }
-    return look.error();
-  }
-  // After a where clause: `{ .. }` or `;`.
+  // After a where clause: `{ .. }` or `;`; without one only `;` is left.
+  bool where = generics.where_clause.has_value();
   Lookahead after(in);
-  if (after.peek_group(Delimiter::Brace)) {
-    ASSIGN_OR_RETURN(fields, parse_fields_named(in));
-    return ok_status();
+  Lookahead& next = where ? after : look;
+  if (where && next.peek_group(Delimiter::Brace)) {
+    return parse_fields_into(in, Delimiter::Brace, fields);
   }
-  if (after.peek_punct(';')) {
+  if (next.peek_punct(';')) {
     fields = Monostate{};
     semi = *in.next().punct();
     return ok_status();
   }
-  return after.error();
+  return next.error();
 }
 
 // An enum's `{ A, B(T), C = 3 }` after its generics and where clause.
@@ -162,13 +208,23 @@ Status parse_enum_body(ParseStream& in, GroupToken& brace, Punctuated<Variant>& 
   ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
   ParseStream inner = in.open(g);
   while (!inner.at_end()) {
-    ASSIGN_OR_RETURN(Variant v, parse_variant(inner));
-    variants.items.push_back(std::move(v));
+    RETURN_IF_ERROR(parse_variant_into(inner, variants.items.emplace_back()));
     if (inner.at_end()) break;
     ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
     variants.seps.push_back(comma);
   }
   brace = syntax_internal::group_token(g);
+  return ok_status();
+}
+
+// An item's name and generic parameters after its keyword, and for an enum
+// or union (`where`) its where clause.
+Status parse_name_and_generics(ParseStream& in, Ident& ident, Generics& generics, bool where) {
+  RETURN_IF_ERROR(expect_name(in, ident));
+  ASSIGN_OR_RETURN(generics, parse_generics(in));
+  if (where) {
+    ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
+  }
   return ok_status();
 }
 
@@ -188,7 +244,7 @@ void print_struct_body(const Generics& generics, const Fields& fields, const Opt
     print_where(generics, out);
     to_tokens(fields, out);
   }
-  if (semi) out.emplace_back(*semi);
+  if (semi) append_token(out, *semi);
 }
 
 // The variants in their brace group, handed out by `emit_group`.
@@ -197,9 +253,19 @@ void print_enum_body(const GroupToken& brace, const Punctuated<Variant>& variant
   TokenStream inner = syntax_internal::group_buffer(brace);
   for (std::size_t i = 0; i < variants.items.size(); ++i) {
     to_tokens(variants.items[i], inner);
-    if (i < variants.seps.size()) inner.emplace_back(variants.seps[i]);
+    if (i < variants.seps.size()) append_token(inner, variants.seps[i]);
   }
   syntax_internal::emit_group(brace, Delimiter::Brace, inner, out);
+}
+
+// An item's keyword, name and generic parameters, and its where clause
+// where the item's form puts it before the body (`where`).
+void print_head(const Ident& keyword, const Ident& ident, const Generics& generics, bool where,
+                TokenStream& out) {
+  append_token(out, keyword);
+  append_token(out, ident);
+  to_tokens(generics, out);
+  if (where) print_where(generics, out);
 }
 
 }  // namespace
@@ -224,140 +290,78 @@ const Punctuated<Field>* Fields::list() const {
 }
 
 Result<Visibility> parse_visibility(ParseStream& in) {
-  const TokenTree* first = in.peek();
-  if (const Group* g = first ? first->group() : nullptr) {
-    if (is_grouped_visibility(*g)) {
-      ParseStream inner = in.open(*g);
-      ASSIGN_OR_RETURN(Visibility vis, parse_visibility(inner));
-      RETURN_IF_ERROR(inner.expect_end());
-      vis.group = *g;
-      in.advance();
-      return vis;
-    }
-  }
   Visibility vis;
-  Opt<Ident> pub = in.consume_keyword("pub");
-  if (!pub) return vis;
-  vis.pub_tok = std::move(pub);
-  const TokenTree* t = in.peek();
-  if (t && t->group() && is_restriction(*t->group())) {
-    RETURN_IF_ERROR(check_restriction(in, *t->group()));
-    vis.restriction = *t->group();
-    in.advance();
-  }
+  RETURN_IF_ERROR(parse_visibility_into(in, vis));
   return vis;
 }
 
-Result<Field> parse_named_field(ParseStream& in) {
-  Field field;
-  ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(in));
-  ASSIGN_OR_RETURN(field.vis, parse_visibility(in));
-  ASSIGN_OR_RETURN(Ident ident, expect_name(in));
-  field.ident = ident;
-  ASSIGN_OR_RETURN(field.colon, in.expect_punct(':'));
-  ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return field;
-}
+Result<Field> parse_named_field(ParseStream& in) { return parse_field(in, true); }
 
-Result<Field> parse_unnamed_field(ParseStream& in) {
-  Field field;
-  ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(in));
-  ASSIGN_OR_RETURN(field.vis, parse_visibility(in));
-  ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return field;
-}
+Result<Field> parse_unnamed_field(ParseStream& in) { return parse_field(in, false); }
 
 Result<Variant> parse_variant(ParseStream& in) {
   Variant v;
-  ASSIGN_OR_RETURN(v.attrs, parse_outer_attributes(in));
-  ASSIGN_OR_RETURN(v.ident, expect_name(in));
-  if (in.peek_group(Delimiter::Brace)) {
-    ASSIGN_OR_RETURN(v.fields, parse_fields_named(in));
-  } else if (in.peek_group(Delimiter::Parenthesis)) {
-    ASSIGN_OR_RETURN(v.fields, parse_fields_unnamed(in));
-  }
-  if (in.peek_punct('=') && !in.peek_punct2('=', '=') && !in.peek_punct2('=', '>')) {
-    v.eq = *in.next().punct();
-    ASSIGN_OR_RETURN(Expr discriminant, parse_expr(in));
-    v.discriminant = std::move(discriminant);
-  }
+  RETURN_IF_ERROR(parse_variant_into(in, v));
   return v;
 }
 
 Result<ItemStruct> parse_item_struct(ParseStream& in) {
   ItemStruct item;
-  ASSIGN_OR_RETURN(item.attrs, parse_outer_attributes(in));
-  ASSIGN_OR_RETURN(item.vis, parse_visibility(in));
+  RETURN_IF_ERROR(parse_attrs_and_vis(in, item.attrs, item.vis));
   ASSIGN_OR_RETURN(item.struct_tok, in.expect_keyword("struct"));
-  ASSIGN_OR_RETURN(item.ident, expect_name(in));
-  ASSIGN_OR_RETURN(item.generics, parse_generics(in));
+  RETURN_IF_ERROR(parse_name_and_generics(in, item.ident, item.generics, false));
   RETURN_IF_ERROR(parse_struct_body(in, item.generics, item.fields, item.semi));
   return item;
 }
 
 Result<ItemEnum> parse_item_enum(ParseStream& in) {
   ItemEnum item;
-  ASSIGN_OR_RETURN(item.attrs, parse_outer_attributes(in));
-  ASSIGN_OR_RETURN(item.vis, parse_visibility(in));
+  RETURN_IF_ERROR(parse_attrs_and_vis(in, item.attrs, item.vis));
   ASSIGN_OR_RETURN(item.enum_tok, in.expect_keyword("enum"));
-  ASSIGN_OR_RETURN(item.ident, expect_name(in));
-  ASSIGN_OR_RETURN(item.generics, parse_generics(in));
-  ASSIGN_OR_RETURN(item.generics.where_clause, parse_where_clause(in));
+  RETURN_IF_ERROR(parse_name_and_generics(in, item.ident, item.generics, true));
   RETURN_IF_ERROR(parse_enum_body(in, item.brace, item.variants));
   return item;
 }
 
 Result<DeriveInput> parse_derive_input(ParseStream& in) {
   DeriveInput input;
-  ASSIGN_OR_RETURN(input.attrs, parse_outer_attributes(in));
-  ASSIGN_OR_RETURN(input.vis, parse_visibility(in));
+  RETURN_IF_ERROR(parse_attrs_and_vis(in, input.attrs, input.vis));
   Lookahead look(in);
   if (look.peek_keyword("struct")) {
-    DataStruct data;
+    DataStruct& data = input.data.emplace<DataStruct>();
     data.struct_tok = *in.next().ident();
-    ASSIGN_OR_RETURN(input.ident, expect_name(in));
-    ASSIGN_OR_RETURN(input.generics, parse_generics(in));
+    RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, false));
     RETURN_IF_ERROR(parse_struct_body(in, input.generics, data.fields, data.semi));
-    input.data = std::move(data);
-    return input;
-  }
-  if (look.peek_keyword("enum")) {
-    DataEnum data;
+  } else if (look.peek_keyword("enum")) {
+    DataEnum& data = input.data.emplace<DataEnum>();
     data.enum_tok = *in.next().ident();
-    ASSIGN_OR_RETURN(input.ident, expect_name(in));
-    ASSIGN_OR_RETURN(input.generics, parse_generics(in));
-    ASSIGN_OR_RETURN(input.generics.where_clause, parse_where_clause(in));
+    RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
     RETURN_IF_ERROR(parse_enum_body(in, data.brace, data.variants));
-    input.data = std::move(data);
-    return input;
-  }
-  if (look.peek_keyword("union")) {
-    DataUnion data;
+  } else if (look.peek_keyword("union")) {
+    DataUnion& data = input.data.emplace<DataUnion>();
     data.union_tok = *in.next().ident();
-    ASSIGN_OR_RETURN(input.ident, expect_name(in));
-    ASSIGN_OR_RETURN(input.generics, parse_generics(in));
-    ASSIGN_OR_RETURN(input.generics.where_clause, parse_where_clause(in));
-    ASSIGN_OR_RETURN(data.fields, parse_fields_named(in));
-    input.data = std::move(data);
-    return input;
+    RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
+    RETURN_IF_ERROR(parse_field_group(in, Delimiter::Brace, data.fields.brace, data.fields.named));
+  } else {
+    return look.error();
   }
-  return look.error();
+  return input;
 }
 
 void to_tokens(const Visibility& node, TokenStream& out) {
   if (node.group) {
-    out.emplace_back(*node.group);
+    append_token(out, *node.group);
     return;
   }
-  if (node.pub_tok) out.emplace_back(*node.pub_tok);
-  if (node.restriction) out.emplace_back(*node.restriction);
+  if (node.pub_tok) append_token(out, *node.pub_tok);
+  if (node.restriction) append_token(out, *node.restriction);
 }
 
 void to_tokens(const Field& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
-  if (node.ident) out.emplace_back(*node.ident);
-  if (node.colon) out.emplace_back(*node.colon);
+  if (node.ident) append_token(out, *node.ident);
+  if (node.colon) append_token(out, *node.colon);
   to_tokens(node.ty, out);
 }
 
@@ -371,28 +375,23 @@ void to_tokens(const Fields& node, TokenStream& out) {
 
 void to_tokens(const Variant& node, TokenStream& out) {
   to_tokens(node.attrs, out);
-  out.emplace_back(node.ident);
+  append_token(out, node.ident);
   to_tokens(node.fields, out);
-  if (node.eq) out.emplace_back(*node.eq);
+  if (node.eq) append_token(out, *node.eq);
   if (node.discriminant) to_tokens(*node.discriminant, out);
 }
 
 void to_tokens(const ItemStruct& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
-  out.emplace_back(node.struct_tok);
-  out.emplace_back(node.ident);
-  to_tokens(node.generics, out);
+  print_head(node.struct_tok, node.ident, node.generics, false, out);
   print_struct_body(node.generics, node.fields, node.semi, out);
 }
 
 void to_tokens(const ItemEnum& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
-  out.emplace_back(node.enum_tok);
-  out.emplace_back(node.ident);
-  to_tokens(node.generics, out);
-  print_where(node.generics, out);
+  print_head(node.enum_tok, node.ident, node.generics, true, out);
   print_enum_body(node.brace, node.variants, out);
 }
 
@@ -400,21 +399,13 @@ void to_tokens(const DeriveInput& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
   if (const DataStruct* s = get_if<DataStruct>(&node.data)) {
-    out.emplace_back(s->struct_tok);
-    out.emplace_back(node.ident);
-    to_tokens(node.generics, out);
+    print_head(s->struct_tok, node.ident, node.generics, false, out);
     print_struct_body(node.generics, s->fields, s->semi, out);
   } else if (const DataEnum* e = get_if<DataEnum>(&node.data)) {
-    out.emplace_back(e->enum_tok);
-    out.emplace_back(node.ident);
-    to_tokens(node.generics, out);
-    print_where(node.generics, out);
+    print_head(e->enum_tok, node.ident, node.generics, true, out);
     print_enum_body(e->brace, e->variants, out);
   } else if (const DataUnion* u = get_if<DataUnion>(&node.data)) {
-    out.emplace_back(u->union_tok);
-    out.emplace_back(node.ident);
-    to_tokens(node.generics, out);
-    print_where(node.generics, out);
+    print_head(u->union_tok, node.ident, node.generics, true, out);
     print_fields_group(u->fields.brace, Delimiter::Brace, out, u->fields.named);
   }
 }

@@ -67,13 +67,16 @@ struct Variant {
   Opt<Expr> discriminant;
 };
 
+// The keywords' default texts below are borrowed from the program's own
+// constant data: a default node copies nothing into the arena.
+
 /// `#[a] pub struct S<T> where T: X { a: T }`, `struct S<T>(T) where T: X;`, `struct S;`.
 struct ItemStruct {
   ItemStruct() = default;
 
   List<Attribute> attrs;
   Visibility vis;
-  Ident struct_tok{"struct"};
+  Ident struct_tok{Text::borrowed("struct", 6)};
   Ident ident;
   Generics generics;
   Fields fields;
@@ -86,7 +89,7 @@ struct ItemEnum {
 
   List<Attribute> attrs;
   Visibility vis;
-  Ident enum_tok{"enum"};
+  Ident enum_tok{Text::borrowed("enum", 4)};
   Ident ident;
   Generics generics;
   GroupToken brace;
@@ -94,19 +97,19 @@ struct ItemEnum {
 };
 
 struct DataStruct {
-  Ident struct_tok{"struct"};
+  Ident struct_tok{Text::borrowed("struct", 6)};
   Fields fields;
   Opt<Punct> semi;
 };
 
 struct DataEnum {
-  Ident enum_tok{"enum"};
+  Ident enum_tok{Text::borrowed("enum", 4)};
   GroupToken brace;
   Punctuated<Variant> variants;
 };
 
 struct DataUnion {
-  Ident union_tok{"union"};
+  Ident union_tok{Text::borrowed("union", 5)};
   FieldsNamed fields;
 };
 

@@ -10,8 +10,14 @@ namespace tarvex {
 
 namespace {
 
+// `text` with `value` in place of its `{}`: one copy of the filling for
+// every message this file makes.
+std::string filled(std::string_view text, std::string_view value) {
+  return text::fill(text, value);
+}
+
 // A token as error messages name it: `,`.
-std::string quoted(std::string_view token) { return text::fill(text::kQuotedToken, token); }
+std::string quoted(std::string_view token) { return filled(text::kQuotedToken, token); }
 
 }  // namespace
 
@@ -102,10 +108,9 @@ Result<Group> ParseStream::expect_group(Delimiter d) {
 }
 
 MessageListError ParseStream::error_expected(std::string_view what) const {
-  if (at_end()) {
-    return MessageListError(text::fill(text::kUnexpectedEndExpected, what), end_span_);
-  }
-  return MessageListError(text::fill(text::kExpected, what), span());
+  // At the end `span()` is the end span.
+  return MessageListError(filled(at_end() ? text::kUnexpectedEndExpected : text::kExpected, what),
+                          span());
 }
 
 MessageListError ParseStream::error_expected_token(std::string_view token) const {
@@ -136,5 +141,7 @@ MessageListError Lookahead::error() const {
 }
 
 MessageListError too_deep(const ParseStream& in) { return in.error(kNestingTooDeep); }
+
+void append_token(TokenStream& out, const TokenTree& token) { out.push_back(token); }
 
 }  // namespace tarvex

@@ -315,6 +315,14 @@ TEST(ExprTest, InvisibleGroupHoldsTheExpressionInside) {
   ASSERT_TRUE(v.ok());
   EXPECT_EQ(v->kind, ExprKind::Verbatim);
   EXPECT_FALSE(v->inner.has_value());
+
+  // After such content the parse goes on in the stream around the group.
+  TokenStream bad_sum{Group(Delimiter::None, two.tokens, 0)};
+  bad_sum.insert(bad_sum.end(), plus.tokens.begin(), plus.tokens.end());
+  Result<Expr> w = parse_all<Expr>(bad_sum, parse_expr);
+  ASSERT_TRUE(w.ok());
+  EXPECT_EQ(w->kind, ExprKind::Binary);
+  EXPECT_EQ(w->tokens.size(), bad_sum.size());
 }
 
 TEST(ExprTest, SyntaxErrorsSayWhatWasExpectedAndWhere) {
@@ -331,6 +339,12 @@ TEST(ExprTest, SyntaxErrorsSayWhatWasExpectedAndWhere) {
       {"if x", "call site: unexpected end of input, expected `{`"},
       {"if x { } else y", "1:15: expected `{`"},
       {"(a b)", "1:4: expected `,`"},
+      // Errors in nested groups stand in the group; after a group the parse
+      // goes on in the stream around it.
+      {"[(a b)]", "1:5: expected `,`"},
+      {"(a, [b; c d])", "1:11: unexpected token"},
+      {"(a) b", "1:5: unexpected token"},
+      {"[a] + (b) c", "1:11: unexpected token"},
       {"[a; b; c]", "1:6: unexpected token"},
       {"a.", "call site: unexpected end of input, expected field name or method after `.`"},
       {"a.b::<T>", "call site: unexpected end of input, expected `(`"},
