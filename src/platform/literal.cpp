@@ -22,13 +22,30 @@ int hex_value(char32_t c) {
   return -1;
 }
 
-// Records an error (when asked for) and gives false.
-bool fail(LitError* err, std::string_view message, std::size_t pos) {
+// Records an error (when asked for) and gives false; `fill`, `ch`, `number`
+// and `word` give the value of the message's `{}`.
+bool fail(LitError* err, std::string_view message, std::size_t pos,
+          LitError::Fill fill = LitError::Fill::None, char32_t ch = 0, std::size_t number = 0,
+          std::string_view word = {}) {
   if (err) {
-    err->message = std::string(message);
+    err->message = message;
     err->pos = pos;
+    err->fill = fill;
+    err->ch = ch;
+    err->number = number;
+    err->word = word;
   }
   return false;
+}
+
+// As `fail`, for a message that shows a character.
+bool fail_char(LitError* err, std::string_view message, char32_t ch, std::size_t pos) {
+  return fail(err, message, pos, LitError::Fill::Char, ch);
+}
+
+// As `fail`, for a message that shows a number.
+bool fail_number(LitError* err, std::string_view message, std::size_t number, std::size_t pos) {
+  return fail(err, message, pos, LitError::Fill::Number, 0, number);
 }
 
 // Reads literals out of one text; positions are byte offsets into it.
@@ -199,7 +216,7 @@ class Scanner {
     std::size_t n = i - hashes;
     if (i >= text_.size()) return fail(&err_, text::kUnterminatedRawString, start);
     if (text_[i] != '"') {
-      return fail(&err_, text::fill(text::kRawStringBadDelimiter, escaped_char(char_at(i))), i);
+      return fail_char(&err_, text::kRawStringBadDelimiter, char_at(i), i);
     }
     std::size_t body_start = i + 1;
     i = body_start;
@@ -217,7 +234,7 @@ class Scanner {
       i = j;
     }
     if (n > kMaxRawHashes) {
-      return fail(&err_, text::fill(text::kRawStringTooManyHashes, std::to_string(n)), start);
+      return fail_number(&err_, text::kRawStringTooManyHashes, n, start);
     }
     if (check_) {
       for (std::size_t k = body_start; k < body_end;) {
@@ -309,13 +326,14 @@ class Scanner {
       if (empty_exponent) return fail(&err_, text::kEmptyExponent, start);
       if (is_float && radix != 10) {
         const char* base = radix == 2 ? "binary" : radix == 8 ? "octal" : "hexadecimal";
-        return fail(&err_, text::fill(text::kFloatBaseUnsupported, base), start);
+        return fail(&err_, text::kFloatBaseUnsupported, start, LitError::Fill::Word, 0, 0, base);
       }
       if (radix == 2 || radix == 8) {
         for (std::size_t k = start + 2; k < suffix_start; ++k) {
           char c = text_[k];
           if (c != '_' && (c - '0') >= radix) {
-            return fail(&err_, text::fill(text::kInvalidDigitForBase, std::to_string(radix)), k);
+            return fail_number(&err_, text::kInvalidDigitForBase, static_cast<std::size_t>(radix),
+                               k);
           }
         }
       }
@@ -343,7 +361,7 @@ bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t bas
   if (first == '}') return fail(err, text::kEmptyUnicodeEscape, base + esc);
   int d = hex_value(first);
   if (d < 0) {
-    return fail(err, text::fill(text::kInvalidCharInUnicodeEscape, escaped_char(first)), base + i);
+    return fail_char(err, text::kInvalidCharInUnicodeEscape, first, base + i);
   }
   i += len;
   std::uint32_t v = static_cast<std::uint32_t>(d);
@@ -375,6 +393,20 @@ bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t bas
 }
 
 }  // namespace
+
+std::string LitError::text() const {
+  switch (fill) {
+    case Fill::Char:
+      return text::fill(message, escaped_char(ch));
+    case Fill::Number:
+      return text::fill(message, std::to_string(number));
+    case Fill::Word:
+      return text::fill(message, word);
+    case Fill::None:
+      break;
+  }
+  return std::string(message);
+}
 
 bool starts_literal(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return false;
@@ -430,14 +462,9 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
     char32_t c;
     std::size_t len = decode_utf8(body, i, c);
     if (c != '\\') {
-      if (c == '\r') {
-        return fail(err,
-                    is_char ? text::fill(text::kCharMustBeEscaped, "\\r")
-                            : std::string(text::kBareCrInString),
-                    base + i);
-      }
-      if (is_char && (c == '\n' || c == '\t' || c == '\'')) {
-        return fail(err, text::fill(text::kCharMustBeEscaped, escaped_char(c)), base + i);
+      if (c == '\r' && !is_char) return fail(err, text::kBareCrInString, base + i);
+      if (is_char && (c == '\r' || c == '\n' || c == '\t' || c == '\'')) {
+        return fail_char(err, text::kCharMustBeEscaped, c, base + i);
       }
       if (bytes && c >= 0x80) {
         return fail(err,
@@ -498,8 +525,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
         std::size_t hl = decode_utf8(body, i, h);
         digits[k] = hex_value(h);
         if (digits[k] < 0) {
-          return fail(err, text::fill(text::kInvalidCharInNumericEscape, escaped_char(h)),
-                      base + i);
+          return fail_char(err, text::kInvalidCharInNumericEscape, h, base + i);
         }
         i += hl;
       }
@@ -531,7 +557,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
       }
       continue;
     }
-    return fail(err, text::fill(text::kUnknownCharEscape, escaped_char(e)), base + esc);
+    return fail_char(err, text::kUnknownCharEscape, e, base + esc);
   }
   return true;
 }
