@@ -272,6 +272,8 @@ class List {
     list_detail::used(data_) = size_;
     return *slot;
   }
+  /// Appends `[first, last)`, which may be this list's own elements.
+  void extend(const T* first, const T* last) { append_range(first, last); }
   template <class It>
   void assign(It first, It last) {
     clear();
