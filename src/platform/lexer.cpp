@@ -146,7 +146,7 @@ class Lexer {
     err_.message = message;
     err_.pos = pos;
     err_.fill = fill;
-    err_.ch = ch;
+    err_.value = ch;
     err_.word = word;
     return false;
   }

@@ -21,8 +21,9 @@ struct LitError {
   std::string_view message;
   std::size_t pos = 0;
   Fill fill = Fill::None;
-  char32_t ch = 0;
-  std::size_t number = 0;
+  /// The character (`Char`) or the number (`Number`).
+  std::size_t value = 0;
+  /// The word (`Word`).
   std::string_view word;
 
   /// The message with its value filled in.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/literal.h"
 #include "platform/unicode.h"
@@ -18,7 +19,21 @@ inline bool rest_is(std::string_view text, std::string_view rest) {
 
 }  // namespace
 
+std::string operator+(const std::string& a, const Text& b) { return a + std::string(b.view()); }
+std::string operator+(std::string&& a, const Text& b) {
+  return std::move(a.append(b.data(), b.size()));
+}
+std::string operator+(const char* a, const Text& b) { return a + std::string(b.view()); }
+std::string operator+(const Text& a, const std::string& b) { return std::string(a.view()) + b; }
+std::string operator+(const Text& a, const char* b) { return std::string(a.view()) + b; }
+std::string operator+(const Text& a, char b) { return std::string(a.view()) + b; }
+std::string operator+(char a, const Text& b) { return a + std::string(b.view()); }
+
 std::ostream& operator<<(std::ostream& os, const Text& t) { return os << t.view(); }
+
+std::string Ident::written() const {
+  return raw ? "r#" + std::string(text.view()) : std::string(text.view());
+}
 
 Span TokenTree::span() const {
   return visit([](const auto& t) { return t.span; }, *this);
