@@ -452,35 +452,39 @@ bool Lexer::close(char c) {
   return true;
 }
 
+// The byte at `i` of `text`, or NUL past its end.
+char byte_at(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
+
 // The length of the shebang line that `text` starts with (`#!/bin/run`, up
 // to its line end), or 0. As the compiler decides: `#!` starts a shebang
 // unless the next thing after it other than whitespace and plain comments is
 // `[`, as in `#![allow(x)]`.
-// True when `text` has `s` at `i` (`i` within the text).
-bool has_at(std::string_view text, std::size_t i, std::string_view s) {
-  return text.substr(i, s.size()) == s;
-}
-
 std::size_t shebang_length(std::string_view text) {
   if (text.substr(0, 2) != "#!") return 0;
   std::size_t i = 2;
   while (i < text.size()) {
     char32_t cp;
     std::size_t len = decode_utf8(text, i, cp);
+    char c0 = text[i];
+    char c1 = byte_at(text, i + 1);
+    char c2 = byte_at(text, i + 2);
+    char c3 = byte_at(text, i + 3);
     if (is_pattern_white_space(cp)) {
       i += len;
-    } else if (has_at(text, i, "//") &&
-               (has_at(text, i, "////") || (!has_at(text, i, "///") && !has_at(text, i, "//!")))) {
+    } else if (c0 == '/' && c1 == '/' && ((c2 == '/' && c3 == '/') || (c2 != '/' && c2 != '!'))) {
+      // A plain line comment (`////` is one too).
       std::size_t eol = text.find('\n', i);
       i = eol == std::string_view::npos ? text.size() : eol;
-    } else if (has_at(text, i, "/*") && !has_at(text, i, "/*!") &&
-               (!has_at(text, i, "/**") || has_at(text, i, "/**/") || has_at(text, i, "/***"))) {
+    } else if (c0 == '/' && c1 == '*' && c2 != '!' && (c2 != '*' || c3 == '/' || c3 == '*')) {
+      // A plain block comment (`/**/` and `/***` are too), nested.
       std::size_t depth = 0;
       do {
-        if (has_at(text, i, "/*")) {
+        char a = text[i];
+        char b = byte_at(text, i + 1);
+        if (a == '/' && b == '*') {
           ++depth;
           i += 2;
-        } else if (has_at(text, i, "*/")) {
+        } else if (a == '*' && b == '/') {
           --depth;
           i += 2;
         } else {
@@ -496,34 +500,29 @@ std::size_t shebang_length(std::string_view text) {
   return eol == std::string_view::npos ? text.size() : eol;
 }
 
-// The text without a leading byte-order mark and with `\r\n` as `\n`.
-std::string_view normalize_line_ends(std::string_view source, std::string& storage) {
+// Source text as the compiler reads it, in the current arena: without a
+// leading byte-order mark, with `\r\n` line ends as `\n`, and without a
+// shebang line (its line end stays, so lines keep their numbers).
+std::string_view normalize(std::string_view source) {
   if (source.size() >= 3 && source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-  if (source.find("\r\n") == std::string_view::npos) return source;
-  storage.reserve(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
-    storage.push_back(source[i]);
+  if (source.find("\r\n") != std::string_view::npos) {
+    char* out = arena_array<char>(source.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+      if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+      out[n++] = source[i];
+    }
+    source = std::string_view(out, n);
   }
-  return storage;
-}
-
-// Source text as the compiler reads it: without a leading byte-order mark,
-// with `\r\n` line ends as `\n`, and without a shebang line (its line end
-// stays, so lines keep their numbers).
-std::string_view normalize(std::string_view source, std::string& storage) {
-  std::string_view text = normalize_line_ends(source, storage);
-  text.remove_prefix(shebang_length(text));
-  return text;
+  source.remove_prefix(shebang_length(source));
+  return Text(source).view();
 }
 
 // Lexes `source` as the compiler reads it, with spans from `map` (or all
 // `fixed` without one).
 Result<TokenStream> lex_text(std::string_view source, SourceMap* map, std::uint32_t file,
                              Span fixed) {
-  std::string storage;
-  std::string_view text = normalize(source, storage);
-  return Lexer(Text(text).view(), map, file, fixed).run();
+  return Lexer(normalize(source), map, file, fixed).run();
 }
 
 }  // namespace
