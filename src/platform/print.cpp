@@ -49,16 +49,15 @@ List<Item> flatten(const TokenStream& tokens) {
   std::size_t depth = 1;
   while (depth > 0) {
     Level& top = stack[depth - 1];
+    Item item;
     if (top.next == top.stream->size()) {
       Delimiter d = top.delim;
       bool is_root = depth == 1;
       --depth;
-      if (!is_root && d != Delimiter::None) items.push_back(Item{ItemKind::Close, d});
-      continue;
-    }
-    const TokenTree& tree = (*top.stream)[top.next++];
-    if (const Group* g = tree.group()) {
-      if (g->delimiter != Delimiter::None) items.push_back(Item{ItemKind::Open, g->delimiter});
+      if (is_root || d == Delimiter::None) continue;
+      item.kind = ItemKind::Close;
+      item.delim = d;
+    } else if (const Group* g = (*top.stream)[top.next++].group()) {
       Level level{&g->stream(), 0, g->delimiter};
       if (depth == stack.size()) {
         stack.push_back(level);
@@ -66,12 +65,15 @@ List<Item> flatten(const TokenStream& tokens) {
         stack[depth] = level;
       }
       ++depth;
-      continue;
+      if (g->delimiter == Delimiter::None) continue;
+      item.kind = ItemKind::Open;
+      item.delim = g->delimiter;
+    } else {
+      const TokenTree& tree = (*top.stream)[top.next - 1];
+      item.punct = tree.punct();
+      if (!item.punct) item.ident = tree.ident();
+      if (!item.punct && !item.ident) item.literal = tree.literal();
     }
-    Item item;
-    item.punct = tree.punct();
-    if (!item.punct) item.ident = tree.ident();
-    if (!item.punct && !item.ident) item.literal = tree.literal();
     items.push_back(item);
   }
   return items;
@@ -305,31 +307,26 @@ bool Printer::space_after_operator(std::size_t end, const Item& b) const {
 }
 
 void Printer::write(const Item& it, std::string& out) {
+  char c = 0;
+  const char* text = &c;
+  std::size_t size = 1;
   if (it.kind != ItemKind::Token) {
-    bool open = it.kind == ItemKind::Open;
-    switch (it.delim) {
-      case Delimiter::Parenthesis:
-        out.push_back(open ? '(' : ')');
-        break;
-      case Delimiter::Bracket:
-        out.push_back(open ? '[' : ']');
-        break;
-      case Delimiter::Brace:
-        out.push_back(open ? '{' : '}');
-        break;
-      case Delimiter::None:
-        break;
-    }
+    if (it.delim == Delimiter::None) return;
+    // By delimiter: parenthesis, brace, bracket.
+    c = (it.kind == ItemKind::Open ? "({[" : ")}]")[static_cast<int>(it.delim)];
+  } else if (const Ident* id = it.ident) {
+    if (id->raw) out.append("r#", 2);
+    text = id->text.data();
+    size = id->text.size();
+  } else if (const Punct* p = it.punct) {
+    c = p->ch;
+  } else if (const Literal* l = it.literal) {
+    text = l->text().data();
+    size = l->text().size();
+  } else {
     return;
   }
-  if (const Ident* id = it.ident) {
-    if (id->raw) out += "r#";
-    out += id->text;
-  } else if (const Punct* p = it.punct) {
-    out.push_back(p->ch);
-  } else if (const Literal* l = it.literal) {
-    out += l->text();
-  }
+  out.append(text, size);
 }
 
 }  // namespace
