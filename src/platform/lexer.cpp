@@ -71,12 +71,14 @@ bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 // backslash, control characters and combining marks are escaped
 // (`/// it's` gives `" it\'s"`).
 std::string doc_literal(std::string_view content) {
-  std::string escaped = escape_string(content);
   std::string text = "\"";
-  text.reserve(escaped.size() + 2);
-  for (char c : escaped) {
-    if (c == '\'') text.push_back('\\');
-    text.push_back(c);
+  text.reserve(content.size() + 2);
+  for (;;) {
+    std::size_t quote = content.find('\'');
+    append_escaped(content.substr(0, quote), text);
+    if (quote == std::string_view::npos) break;
+    text.append("\\'", 2);
+    content.remove_prefix(quote + 1);
   }
   text.push_back('"');
   return text;
