@@ -307,26 +307,25 @@ bool Printer::space_after_operator(std::size_t end, const Item& b) const {
 }
 
 void Printer::write(const Item& it, std::string& out) {
-  char c = 0;
-  const char* text = &c;
-  std::size_t size = 1;
   if (it.kind != ItemKind::Token) {
-    if (it.delim == Delimiter::None) return;
     // By delimiter: parenthesis, brace, bracket.
-    c = (it.kind == ItemKind::Open ? "({[" : ")}]")[static_cast<int>(it.delim)];
-  } else if (const Ident* id = it.ident) {
-    if (id->raw) out.append("r#", 2);
-    text = id->text.data();
-    size = id->text.size();
-  } else if (const Punct* p = it.punct) {
-    c = p->ch;
-  } else if (const Literal* l = it.literal) {
-    text = l->text().data();
-    size = l->text().size();
-  } else {
+    if (it.delim != Delimiter::None) {
+      out.push_back((it.kind == ItemKind::Open ? "({[" : ")}]")[static_cast<int>(it.delim)]);
+    }
     return;
   }
-  out.append(text, size);
+  if (const Punct* p = it.punct) {
+    out.push_back(p->ch);
+    return;
+  }
+  const Text* text = nullptr;
+  if (const Ident* id = it.ident) {
+    if (id->raw) out.append("r#", 2);
+    text = &id->text;
+  } else if (const Literal* l = it.literal) {
+    text = &l->text();
+  }
+  if (text) out.append(text->data(), text->size());
 }
 
 }  // namespace
