@@ -262,12 +262,7 @@ class List {
     if (n > cap_ || (n > size_ && !owns_tail())) regrow(n);
   }
   void push_back(const T& value) {
-    if (!room()) {
-      T copy = value;  // `value` may live in this list
-      regrow(size_ + 1);
-      append(copy);
-      return;
-    }
+    if (!room()) return push_back_grown(value);
     append(value);
   }
   template <class... Args>
@@ -327,6 +322,9 @@ class List {
   T* erase(const T* pos) { return erase(pos, pos + 1); }
 
  private:
+  // `push_back` when the block has no room: out of line, so that each call
+  // site holds one copy of the value, not two.
+  void push_back_grown(const T& value);
   bool owns_tail() const { return data_ && list_detail::used(data_) == size_; }
   bool room() const { return size_ < cap_ && owns_tail(); }
   void append(const T& value) {
@@ -369,6 +367,13 @@ class List {
   std::uint32_t size_ = 0;
   std::uint32_t cap_ = 0;
 };
+
+template <class T>
+void List<T>::push_back_grown(const T& value) {
+  T copy = value;  // `value` may live in this list
+  regrow(size_ + 1);
+  append(copy);
+}
 
 /// An optional value: the subset of std::optional the nodes use.
 template <class T>
