@@ -282,11 +282,6 @@ inline constexpr std::string_view kNoSuchMacro = "tarvex_macros has no macro num
 
 /// `text` with its first `{}` replaced by `value`:
 /// `fill(kDuplicateField, "crate")` is "Duplicate field `crate`".
-inline std::string fill(std::string_view text, std::string_view value) {
-  std::string out(text);
-  std::string::size_type at = out.find("{}");
-  if (at != std::string::npos) out.replace(at, 2, value.data(), value.size());
-  return out;
-}
+std::string fill(std::string_view text, std::string_view value);
 
 }  // namespace tarvex::text

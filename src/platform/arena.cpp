@@ -149,6 +149,21 @@ void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t
   return out;
 }
 
+void* splice(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
+             std::size_t align, std::size_t at, std::size_t drop, const void* items,
+             std::size_t n) {
+  std::size_t rest = size - at - drop;
+  std::uint32_t new_cap = 0;
+  char* out = static_cast<char*>(grow(nullptr, 0, new_cap, elem, align, at + n + rest));
+  const char* from = static_cast<const char*>(data);
+  if (at) std::memcpy(out, from, at * elem);
+  if (n) std::memcpy(out + at * elem, items, n * elem);
+  if (rest) std::memcpy(out + (at + n) * elem, from + (at + drop) * elem, rest * elem);
+  used(out) = static_cast<std::uint32_t>(at + n + rest);
+  cap = new_cap;
+  return out;
+}
+
 void out_of_range() { throw std::out_of_range("list index out of range"); }
 
 }  // namespace list_detail

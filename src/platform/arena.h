@@ -203,6 +203,12 @@ void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t
 inline std::uint32_t& used(void* data) {
   return *reinterpret_cast<std::uint32_t*>(static_cast<char*>(data) - sizeof(std::uint64_t));
 }
+/// A new block in the current arena holding the first `at` of the `size`
+/// elements of `data`, then the `n` elements at `items`, then those of
+/// `data` after the `drop` that follow the first `at`; `cap` is set to its
+/// room.
+void* splice(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
+             std::size_t align, std::size_t at, std::size_t drop, const void* items, std::size_t n);
 [[noreturn]] void out_of_range();
 }  // namespace list_detail
 
@@ -256,12 +262,7 @@ class List {
     if (n > cap_ || (n > size_ && !owns_tail())) regrow(n);
   }
   void push_back(const T& value) {
-    if (!room()) {
-      T copy = value;  // `value` may live in this list
-      regrow(size_ + 1);
-      append(copy);
-      return;
-    }
+    if (!room()) return push_back_grown(value);
     append(value);
   }
   template <class... Args>
@@ -272,6 +273,8 @@ class List {
     list_detail::used(data_) = size_;
     return *slot;
   }
+  /// Appends `[first, last)`, which may be this list's own elements.
+  void extend(const T* first, const T* last) { append_range(first, last); }
   template <class It>
   void assign(It first, It last) {
     clear();
@@ -295,14 +298,13 @@ class List {
     std::size_t at = static_cast<std::size_t>(pos - data_);
     if (at == size_) {
       append_range(first, last);
-      return data_ + at;
+    } else if constexpr (std::is_convertible<It, const T*>::value) {
+      const T* from = first;
+      splice(at, from, static_cast<std::size_t>(static_cast<const T*>(last) - from), 0);
+    } else {
+      List items(first, last);
+      splice(at, items.data(), items.size(), 0);
     }
-    List out;
-    out.reserve(size_ + 1);
-    for (std::size_t i = 0; i < at; ++i) out.append_grow(data_[i]);
-    for (; first != last; ++first) out.append_grow(*first);
-    for (std::size_t i = at; i < size_; ++i) out.append_grow(data_[i]);
-    *this = out;
     return data_ + at;
   }
   /// Removes `[first, last)`; the list gets a block of its own.
@@ -310,17 +312,19 @@ class List {
     std::size_t at = static_cast<std::size_t>(first - data_);
     std::size_t n = static_cast<std::size_t>(last - first);
     if (n == 0) return data_ + at;
-    List out;
-    if (size_ > n) out.reserve(size_ - n);
-    for (std::size_t i = 0; i < size_; ++i) {
-      if (i < at || i >= at + n) out.append(data_[i]);
+    if (n == size_) {
+      *this = List();
+    } else {
+      splice(at, nullptr, 0, n);
     }
-    *this = out;
     return data_ + at;
   }
   T* erase(const T* pos) { return erase(pos, pos + 1); }
 
  private:
+  // `push_back` when the block has no room: out of line, so that each call
+  // site holds one copy of the value, not two.
+  void push_back_grown(const T& value);
   bool owns_tail() const { return data_ && list_detail::used(data_) == size_; }
   bool room() const { return size_ < cap_ && owns_tail(); }
   void append(const T& value) {
@@ -345,9 +349,12 @@ class List {
       for (; first != last; ++first) push_back(*first);
     }
   }
-  void append_grow(const T& value) {
-    if (!room()) regrow(size_ + 1);
-    append(value);
+  // Makes the list a new block: its first `at` elements, the `n` at `items`,
+  // then its elements after the `drop` that follow the first `at`.
+  void splice(std::size_t at, const T* items, std::size_t n, std::size_t drop) {
+    data_ = static_cast<T*>(
+        list_detail::splice(data_, size_, cap_, sizeof(T), alignof(T), at, drop, items, n));
+    size_ = static_cast<std::uint32_t>(size_ - drop + n);
   }
   void regrow(std::size_t want) {
     static_assert(
@@ -360,6 +367,13 @@ class List {
   std::uint32_t size_ = 0;
   std::uint32_t cap_ = 0;
 };
+
+template <class T>
+void List<T>::push_back_grown(const T& value) {
+  T copy = value;  // `value` may live in this list
+  regrow(size_ + 1);
+  append(copy);
+}
 
 /// An optional value: the subset of std::optional the nodes use.
 template <class T>

@@ -13,7 +13,7 @@
 
 namespace tarvex {
 
-SourceMap::SourceMap() { locations_.push_back(Location{}); }
+SourceMap::SourceMap() { make_span(Location{}); }
 
 std::uint32_t SourceMap::add_file(std::string name) {
   files_.push_back(std::move(name));
@@ -71,12 +71,14 @@ bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 // backslash, control characters and combining marks are escaped
 // (`/// it's` gives `" it\'s"`).
 std::string doc_literal(std::string_view content) {
-  std::string escaped = escape_string(content);
   std::string text = "\"";
-  text.reserve(escaped.size() + 2);
-  for (char c : escaped) {
-    if (c == '\'') text.push_back('\\');
-    text.push_back(c);
+  text.reserve(content.size() + 2);
+  for (;;) {
+    std::size_t quote = content.find('\'');
+    append_escaped(content.substr(0, quote), text);
+    if (quote == std::string_view::npos) break;
+    text.append("\\'", 2);
+    content.remove_prefix(quote + 1);
   }
   text.push_back('"');
   return text;
@@ -94,6 +96,9 @@ struct Frame {
 // copies into the arena (a `Text`) for as long as its tokens live.
 Text borrow(std::string_view text) { return Text::borrowed(text.data(), text.size()); }
 
+// Each step below lexes one token (or skips blank text) and gives true, or
+// records what is wrong in `err_` and gives false; `run` turns that record
+// into the one error, so no step builds a message of its own.
 class Lexer {
  public:
   Lexer(std::string_view src, SourceMap* map, std::uint32_t file, Span fixed)
@@ -101,21 +106,24 @@ class Lexer {
 
   Result<TokenStream> run() {
     std::size_t valid = valid_utf8_prefix(src_);
-    if (valid != src_.size()) return error(std::string(text::kSourceNotUtf8), valid);
-    frames_.emplace_back();
+    if (valid != src_.size()) {
+      fail(text::kSourceNotUtf8, valid);
+      return failure();
+    }
+    frames_.push_back(Frame{});
     // A short text (an option's string) has at most a token per byte: room
     // for them at once instead of growing one token at a time.
-    frames_.back().tokens.reserve(src_.size() < 16 ? src_.size() : 16);
+    frames_[0].tokens.reserve(src_.size() < 16 ? src_.size() : 16);
     while (pos_ < src_.size()) {
-      std::optional<MessageListError> err = step();
-      if (err) return std::move(*err);
+      if (!step()) return failure();
     }
-    if (frames_.size() > 1) {
-      const Frame& open = frames_.back();
-      return MessageListError(text::fill(text::kUnclosedDelimiter, std::string(1, open.open)),
-                              open.span);
+    if (depth_ > 0) {
+      const Frame& open = frames_[depth_];
+      fail(text::kUnclosedDelimiter, 0, LitError::Fill::Char,
+           static_cast<unsigned char>(open.open));
+      return MessageListError(err_.text(), open.span);
     }
-    return std::move(frames_.front().tokens);
+    return frames_[0].tokens;
   }
 
  private:
@@ -131,32 +139,27 @@ class Lexer {
   }
 
   // The span of the character at byte offset `pos`.
-  Span span_at(std::size_t pos) {
-    if (!map_) return fixed_;
-    if (pos < loc_pos_) {
-      loc_pos_ = 0;
-      line_ = 1;
-      column_ = 1;
-    }
-    for (; loc_pos_ < pos; ++loc_pos_) {
-      unsigned char b = static_cast<unsigned char>(src_[loc_pos_]);
-      if (b == '\n') {
-        ++line_;
-        column_ = 1;
-      } else if ((b & 0xC0) != 0x80) {
-        ++column_;
-      }
-    }
-    return map_->make_span(Location{file_, line_, column_});
+  Span span_at(std::size_t pos);
+
+  // Records the error `message` at byte offset `pos` (with the value of its
+  // `{}`, if any) and gives false.
+  bool fail(std::string_view message, std::size_t pos, LitError::Fill fill = LitError::Fill::None,
+            char32_t ch = 0, std::string_view word = {}) {
+    err_.message = message;
+    err_.pos = pos;
+    err_.fill = fill;
+    err_.value = ch;
+    err_.word = word;
+    return false;
   }
 
-  // An error pointing at byte offset `pos`.
-  MessageListError error(std::string message, std::size_t pos) {
-    return MessageListError(std::move(message), span_at(pos));
-  }
+  // The error recorded last, at its position.
+  Result<TokenStream> failure();
 
   // Adds a token to the innermost open group.
-  void push(TokenTree tree) { frames_.back().tokens.push_back(std::move(tree)); }
+  void push(const TokenTree& tree);
+  void push_punct(char c, Spacing spacing, Span span);
+  void push_ident(std::string_view name, Span span, bool raw);
 
   // Joint when the next character continues an operator: any operator
   // character that does not start a comment.
@@ -168,243 +171,291 @@ class Lexer {
   }
 
   // Where the identifier characters from `i` end (`abc_1` in `abc_1+`).
-  std::size_t ident_end(std::size_t i) const {
-    for (;;) {
-      unsigned char b = static_cast<unsigned char>(at(i));
-      if (b < 0x80) {
-        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-            b == '_') {
-          ++i;
-          continue;
-        }
-        return i;
-      }
-      std::size_t len;
-      char32_t cp = char_at(i, &len);
-      if (!is_id_continue(cp)) return i;
-      i += len;
-    }
-  }
+  std::size_t ident_end(std::size_t i) const;
 
   // Lexes one token, or skips whitespace or a comment.
-  std::optional<MessageListError> step() {
-    char c = src_[pos_];
-    switch (c) {
-      case ' ':
-      case '\t':
-      case '\n':
-      case '\r':
-      case '\v':
-      case '\f':
-        ++pos_;
-        return std::nullopt;
-      case '/':
-        if (at(pos_ + 1) == '/') return line_comment();
-        if (at(pos_ + 1) == '*') return block_comment();
-        break;
-      case '(':
-        return open(Delimiter::Parenthesis, c);
-      case '[':
-        return open(Delimiter::Bracket, c);
-      case '{':
-        return open(Delimiter::Brace, c);
-      case ')':
-      case ']':
-      case '}':
-        return close(c);
-      case '\'':
-        return quote();
-      default:
-        break;
-    }
-    if (is_op_char(c)) {
-      Span span = span_at(pos_);
-      push(Punct(c, spacing_after(pos_ + 1), span));
-      ++pos_;
-      return std::nullopt;
-    }
-    if (starts_literal(src_, pos_)) return literal(pos_);
-    std::size_t len;
-    char32_t cp = char_at(pos_, &len);
-    if (is_id_start(cp)) return ident();
-    if (is_pattern_white_space(cp)) {
-      pos_ += len;
-      return std::nullopt;
-    }
-    return error(text::fill(text::kUnknownStartOfToken, escaped_char(cp)), pos_);
-  }
+  bool step();
 
   // A literal token: `1u8`, `"a"`, `r#"a"#`, `b'x'`, `'c'`.
-  std::optional<MessageListError> literal(std::size_t start) {
-    LitScan scan;
-    LitError err;
-    if (!scan_literal(src_, start, true, scan, err)) return error(err.message, err.pos);
-    Span span = span_at(start);
-    push(Literal(borrow(src_.substr(start, scan.end - start)), span));
-    pos_ = scan.end;
-    return std::nullopt;
-  }
+  bool literal(std::size_t start);
 
   // An identifier, keyword or raw identifier (`r#name`).
-  std::optional<MessageListError> ident() {
-    std::size_t start = pos_;
-    if (src_[start] == 'r' && at(start + 1) == '#') {
-      std::size_t end = ident_end(start + 2);
-      std::string_view name = src_.substr(start + 2, end - start - 2);
-      if (!can_be_raw(name)) {
-        return error(text::fill(text::kCannotBeRawIdentifier, name), start);
-      }
-      push(Ident(borrow(name), span_at(start), true));
-      pos_ = end;
-      return std::nullopt;
-    }
-    std::size_t end = ident_end(start);
-    std::string_view name = src_.substr(start, end - start);
-    char next = at(end);
-    if (next == '#' || next == '"' || next == '\'') {
-      return error(text::fill(text::kUnknownPrefix, name), start);
-    }
-    push(Ident(borrow(name), span_at(start)));
-    pos_ = end;
-    return std::nullopt;
-  }
+  bool ident();
 
   // `'a` (a lifetime: a joint `'` and an identifier), `'r#a`, or a character
   // literal, told apart as the compiler's lexer does.
-  std::optional<MessageListError> quote() {
-    std::size_t start = pos_;
-    std::size_t len1;
-    char32_t c1 = char_at(start + 1, &len1);
-    bool can_be_lifetime =
-        len1 != 0 && at(start + 1 + len1) != '\'' && (is_id_start(c1) || is_ascii_digit(c1));
-    if (!can_be_lifetime) return literal(start);
-    if (c1 == 'r' && at(start + 2) == '#' && is_id_start(char_at(start + 3))) {
-      std::size_t end = ident_end(start + 3);
-      std::string_view name = src_.substr(start + 3, end - start - 3);
-      if (at(end) == '\'') {
-        return error(std::string(text::kCharLiteralOneCodepoint), start);
-      }
-      if (!can_be_raw(name)) {
-        return error(text::fill(text::kCannotBeRawLifetime, name), start);
-      }
-      push(Punct('\'', Spacing::Joint, span_at(start)));
-      push(Ident(borrow(name), span_at(start + 1), true));
-      pos_ = end;
-      return std::nullopt;
-    }
-    std::size_t end = ident_end(start + 1 + len1);
-    std::string_view name = src_.substr(start + 1, end - start - 1);
-    if (at(end) == '\'') return error(std::string(text::kCharLiteralOneCodepoint), start);
-    if (is_ascii_digit(c1)) return error(std::string(text::kLifetimeStartsWithNumber), start);
-    if (at(end) == '#')
-      return error(text::fill(text::kUnknownPrefix, "'" + std::string(name)), start);
-    push(Punct('\'', Spacing::Joint, span_at(start)));
-    push(Ident(borrow(name), span_at(start + 1)));
-    pos_ = end;
-    return std::nullopt;
-  }
+  bool quote();
 
   // `// ...`, or the doc comments `/// ...` and `//! ...`.
-  std::optional<MessageListError> line_comment() {
-    std::size_t start = pos_;
-    std::size_t eol = src_.find('\n', start);
-    if (eol == std::string_view::npos) eol = src_.size();
-    char c2 = at(start + 2);
-    bool inner = c2 == '!';
-    bool outer = c2 == '/' && at(start + 3) != '/';
-    pos_ = eol;
-    if (!inner && !outer) return std::nullopt;
-    return doc(start, src_.substr(start + 3, eol - start - 3), inner);
-  }
+  bool line_comment();
 
   // `/* ... */` (nested), or the doc comments `/** ... */` and `/*! ... */`.
-  std::optional<MessageListError> block_comment() {
-    std::size_t start = pos_;
-    char c2 = at(start + 2);
-    bool inner = c2 == '!';
-    bool outer = c2 == '*' && at(start + 3) != '*' && at(start + 3) != '/';
-    std::size_t depth = 1;
-    std::size_t i = start + 2;
-    while (i < src_.size()) {
-      char c = src_[i];
-      if (c == '/' && at(i + 1) == '*') {
-        ++depth;
-        i += 2;
-      } else if (c == '*' && at(i + 1) == '/') {
-        i += 2;
-        if (--depth == 0) break;
-      } else {
-        ++i;
-      }
-    }
-    if (depth != 0) {
-      return error(std::string(inner || outer ? text::kUnterminatedBlockDocComment
-                                              : text::kUnterminatedBlockComment),
-                   start);
-    }
-    pos_ = i;
-    if (!inner && !outer) return std::nullopt;
-    return doc(start, src_.substr(start + 3, i - 2 - (start + 3)), inner);
-  }
+  bool block_comment();
 
   // `#[doc = r"..."]` (or `#![doc = ...]`), every token with the comment's span.
-  std::optional<MessageListError> doc(std::size_t start, std::string_view content, bool inner) {
-    std::size_t cr = content.find('\r');
-    if (cr != std::string_view::npos) {
-      return error(std::string(text::kBareCrInDocComment), start + 3 + cr);
-    }
-    Span span = span_at(start);
-    TokenStream attr;
-    attr.push_back(Ident("doc", span));
-    attr.push_back(Punct('=', Spacing::Alone, span));
-    attr.push_back(Literal(doc_literal(content), span));
-    push(Punct('#', Spacing::Alone, span));
-    if (inner) push(Punct('!', Spacing::Alone, span));
-    push(Group(Delimiter::Bracket, std::move(attr), span));
-    return std::nullopt;
-  }
+  bool doc(std::size_t start, std::string_view content, bool inner);
 
   // `(`, `[` or `{`: a group starts. Groups nest at most `kMaxNestingDepth`
   // deep, so no later stage (printing, parsing, freeing the tree) meets a
   // deeper tree.
-  std::optional<MessageListError> open(Delimiter delim, char c) {
-    if (frames_.size() > kMaxNestingDepth) return error(std::string(kNestingTooDeep), pos_);
-    Frame frame;
-    frame.delim = delim;
-    frame.open = c;
-    frame.span = span_at(pos_);
-    frames_.push_back(std::move(frame));
-    ++pos_;
-    return std::nullopt;
-  }
+  bool open(Delimiter delim, char c);
 
   // `)`, `]` or `}`: the innermost group ends, if the delimiters match.
-  std::optional<MessageListError> close(char c) {
-    if (frames_.size() == 1) {
-      return error(text::fill(text::kUnexpectedClosingDelimiter, std::string(1, c)), pos_);
-    }
-    char expected = frames_.back().open == '(' ? ')' : frames_.back().open == '[' ? ']' : '}';
-    if (c != expected) {
-      return error(text::fill(text::kMismatchedClosingDelimiter, std::string(1, c)), pos_);
-    }
-    Frame frame = std::move(frames_.back());
-    frames_.pop_back();
-    push(Group(frame.delim, std::move(frame.tokens), frame.span));
-    ++pos_;
-    return std::nullopt;
-  }
+  bool close(char c);
 
   std::string_view src_;
   SourceMap* map_;
   std::uint32_t file_;
   Span fixed_;
   std::size_t pos_ = 0;
-  std::vector<Frame> frames_;
+  // The open groups, the whole text's first; `frames_[depth_]` is the
+  // innermost.
+  List<Frame> frames_;
+  std::size_t depth_ = 0;
+  LitError err_;
   // Where `span_at` last counted to, and the line and column there.
   std::size_t loc_pos_ = 0;
   std::uint32_t line_ = 1;
   std::uint32_t column_ = 1;
 };
+
+Span Lexer::span_at(std::size_t pos) {
+  if (!map_) return fixed_;
+  if (pos < loc_pos_) {
+    loc_pos_ = 0;
+    line_ = 1;
+    column_ = 1;
+  }
+  for (; loc_pos_ < pos; ++loc_pos_) {
+    unsigned char b = static_cast<unsigned char>(src_[loc_pos_]);
+    if (b == '\n') {
+      ++line_;
+      column_ = 1;
+    } else if ((b & 0xC0) != 0x80) {
+      ++column_;
+    }
+  }
+  return map_->make_span(Location{file_, line_, column_});
+}
+
+Result<TokenStream> Lexer::failure() { return MessageListError(err_.text(), span_at(err_.pos)); }
+
+void Lexer::push(const TokenTree& tree) { frames_[depth_].tokens.push_back(tree); }
+
+void Lexer::push_punct(char c, Spacing spacing, Span span) { push(Punct(c, spacing, span)); }
+
+void Lexer::push_ident(std::string_view name, Span span, bool raw) {
+  push(Ident(borrow(name), span, raw));
+}
+
+std::size_t Lexer::ident_end(std::size_t i) const {
+  for (;;) {
+    unsigned char b = static_cast<unsigned char>(at(i));
+    if (b < 0x80) {
+      if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_') {
+        ++i;
+        continue;
+      }
+      return i;
+    }
+    std::size_t len;
+    char32_t cp = char_at(i, &len);
+    if (!is_id_continue(cp)) return i;
+    i += len;
+  }
+}
+
+bool Lexer::step() {
+  char c = src_[pos_];
+  switch (c) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case '\v':
+    case '\f':
+      ++pos_;
+      return true;
+    case '/':
+      if (at(pos_ + 1) == '/') return line_comment();
+      if (at(pos_ + 1) == '*') return block_comment();
+      break;
+    case '(':
+      return open(Delimiter::Parenthesis, c);
+    case '[':
+      return open(Delimiter::Bracket, c);
+    case '{':
+      return open(Delimiter::Brace, c);
+    case ')':
+    case ']':
+    case '}':
+      return close(c);
+    case '\'':
+      return quote();
+    default:
+      break;
+  }
+  if (is_op_char(c)) {
+    Span span = span_at(pos_);
+    push_punct(c, spacing_after(pos_ + 1), span);
+    ++pos_;
+    return true;
+  }
+  if (starts_literal(src_, pos_)) return literal(pos_);
+  std::size_t len;
+  char32_t cp = char_at(pos_, &len);
+  if (is_id_start(cp)) return ident();
+  if (is_pattern_white_space(cp)) {
+    pos_ += len;
+    return true;
+  }
+  return fail(text::kUnknownStartOfToken, pos_, LitError::Fill::Char, cp);
+}
+
+bool Lexer::literal(std::size_t start) {
+  LitScan scan;
+  if (!scan_literal(src_, start, true, scan, err_)) return false;
+  Span span = span_at(start);
+  push(Literal(borrow(src_.substr(start, scan.end - start)), span));
+  pos_ = scan.end;
+  return true;
+}
+
+bool Lexer::ident() {
+  std::size_t start = pos_;
+  bool raw = src_[start] == 'r' && at(start + 1) == '#';
+  std::size_t name_start = raw ? start + 2 : start;
+  std::size_t end = ident_end(name_start);
+  std::string_view name = src_.substr(name_start, end - name_start);
+  if (raw && !can_be_raw(name)) {
+    return fail(text::kCannotBeRawIdentifier, start, LitError::Fill::Word, 0, name);
+  }
+  char next = at(end);
+  if (!raw && (next == '#' || next == '"' || next == '\'')) {
+    return fail(text::kUnknownPrefix, start, LitError::Fill::Word, 0, name);
+  }
+  push_ident(name, span_at(start), raw);
+  pos_ = end;
+  return true;
+}
+
+bool Lexer::quote() {
+  std::size_t start = pos_;
+  std::size_t len1;
+  char32_t c1 = char_at(start + 1, &len1);
+  bool can_be_lifetime =
+      len1 != 0 && at(start + 1 + len1) != '\'' && (is_id_start(c1) || is_ascii_digit(c1));
+  if (!can_be_lifetime) return literal(start);
+  bool raw = c1 == 'r' && at(start + 2) == '#' && is_id_start(char_at(start + 3));
+  std::size_t name_start = raw ? start + 3 : start + 1;
+  std::size_t end = ident_end(raw ? name_start : start + 1 + len1);
+  std::string_view name = src_.substr(name_start, end - name_start);
+  if (at(end) == '\'') return fail(text::kCharLiteralOneCodepoint, start);
+  if (raw && !can_be_raw(name)) {
+    return fail(text::kCannotBeRawLifetime, start, LitError::Fill::Word, 0, name);
+  }
+  if (!raw && is_ascii_digit(c1)) return fail(text::kLifetimeStartsWithNumber, start);
+  if (!raw && at(end) == '#') {
+    // The prefix as written: the quote and the name.
+    return fail(text::kUnknownPrefix, start, LitError::Fill::Word, 0,
+                src_.substr(start, end - start));
+  }
+  push_punct('\'', Spacing::Joint, span_at(start));
+  push_ident(name, span_at(start + 1), raw);
+  pos_ = end;
+  return true;
+}
+
+bool Lexer::line_comment() {
+  std::size_t start = pos_;
+  std::size_t eol = src_.find('\n', start);
+  if (eol == std::string_view::npos) eol = src_.size();
+  char c2 = at(start + 2);
+  bool inner = c2 == '!';
+  bool outer = c2 == '/' && at(start + 3) != '/';
+  pos_ = eol;
+  if (!inner && !outer) return true;
+  return doc(start, src_.substr(start + 3, eol - start - 3), inner);
+}
+
+bool Lexer::block_comment() {
+  std::size_t start = pos_;
+  char c2 = at(start + 2);
+  bool inner = c2 == '!';
+  bool outer = c2 == '*' && at(start + 3) != '*' && at(start + 3) != '/';
+  std::size_t depth = 1;
+  std::size_t i = start + 2;
+  while (i < src_.size()) {
+    char c = src_[i];
+    if (c == '/' && at(i + 1) == '*') {
+      ++depth;
+      i += 2;
+    } else if (c == '*' && at(i + 1) == '/') {
+      i += 2;
+      if (--depth == 0) break;
+    } else {
+      ++i;
+    }
+  }
+  if (depth != 0) {
+    return fail(
+        inner || outer ? text::kUnterminatedBlockDocComment : text::kUnterminatedBlockComment,
+        start);
+  }
+  pos_ = i;
+  if (!inner && !outer) return true;
+  return doc(start, src_.substr(start + 3, i - 2 - (start + 3)), inner);
+}
+
+bool Lexer::doc(std::size_t start, std::string_view content, bool inner) {
+  std::size_t cr = content.find('\r');
+  if (cr != std::string_view::npos) return fail(text::kBareCrInDocComment, start + 3 + cr);
+  Span span = span_at(start);
+  TokenStream attr{Ident(Text::borrowed("doc", 3), span), Punct('=', Spacing::Alone, span),
+                   Literal(doc_literal(content), span)};
+  push_punct('#', Spacing::Alone, span);
+  if (inner) push_punct('!', Spacing::Alone, span);
+  push(Group(Delimiter::Bracket, attr, span));
+  return true;
+}
+
+bool Lexer::open(Delimiter delim, char c) {
+  if (depth_ + 1 > kMaxNestingDepth) return fail(kNestingTooDeep, pos_);
+  Frame frame;
+  frame.delim = delim;
+  frame.open = c;
+  frame.span = span_at(pos_);
+  // The frames of closed groups are used again: their tokens live on in
+  // the groups made of them.
+  if (++depth_ == frames_.size()) {
+    frames_.push_back(frame);
+  } else {
+    frames_[depth_] = frame;
+  }
+  ++pos_;
+  return true;
+}
+
+bool Lexer::close(char c) {
+  if (depth_ == 0) {
+    return fail(text::kUnexpectedClosingDelimiter, pos_, LitError::Fill::Char,
+                static_cast<unsigned char>(c));
+  }
+  const Frame& frame = frames_[depth_];
+  char expected = frame.open == '(' ? ')' : frame.open == '[' ? ']' : '}';
+  if (c != expected) {
+    return fail(text::kMismatchedClosingDelimiter, pos_, LitError::Fill::Char,
+                static_cast<unsigned char>(c));
+  }
+  Group group(frame.delim, frame.tokens, frame.span);
+  --depth_;
+  push(group);
+  ++pos_;
+  return true;
+}
+
+// The byte at `i` of `text`, or NUL past its end.
+char byte_at(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
 // The length of the shebang line that `text` starts with (`#!/bin/run`, up
 // to its line end), or 0. As the compiler decides: `#!` starts a shebang
@@ -416,22 +467,26 @@ std::size_t shebang_length(std::string_view text) {
   while (i < text.size()) {
     char32_t cp;
     std::size_t len = decode_utf8(text, i, cp);
+    char c0 = text[i];
+    char c1 = byte_at(text, i + 1);
+    char c2 = byte_at(text, i + 2);
+    char c3 = byte_at(text, i + 3);
     if (is_pattern_white_space(cp)) {
       i += len;
-    } else if (text.compare(i, 2, "//") == 0 &&
-               (text.compare(i, 4, "////") == 0 ||
-                (text.compare(i, 3, "///") != 0 && text.compare(i, 3, "//!") != 0))) {
+    } else if (c0 == '/' && c1 == '/' && ((c2 == '/' && c3 == '/') || (c2 != '/' && c2 != '!'))) {
+      // A plain line comment (`////` is one too).
       std::size_t eol = text.find('\n', i);
       i = eol == std::string_view::npos ? text.size() : eol;
-    } else if (text.compare(i, 2, "/*") == 0 && text.compare(i, 3, "/*!") != 0 &&
-               (text.compare(i, 3, "/**") != 0 || text.compare(i, 4, "/**/") == 0 ||
-                text.compare(i, 4, "/***") == 0)) {
+    } else if (c0 == '/' && c1 == '*' && c2 != '!' && (c2 != '*' || c3 == '/' || c3 == '*')) {
+      // A plain block comment (`/**/` and `/***` are too), nested.
       std::size_t depth = 0;
       do {
-        if (text.compare(i, 2, "/*") == 0) {
+        char a = text[i];
+        char b = byte_at(text, i + 1);
+        if (a == '/' && b == '*') {
           ++depth;
           i += 2;
-        } else if (text.compare(i, 2, "*/") == 0) {
+        } else if (a == '*' && b == '/') {
           --depth;
           i += 2;
         } else {
@@ -447,39 +502,39 @@ std::size_t shebang_length(std::string_view text) {
   return eol == std::string_view::npos ? text.size() : eol;
 }
 
-// The text without a leading byte-order mark and with `\r\n` as `\n`.
-std::string_view normalize_line_ends(std::string_view source, std::string& storage) {
+// Source text as the compiler reads it, in the current arena: without a
+// leading byte-order mark, with `\r\n` line ends as `\n`, and without a
+// shebang line (its line end stays, so lines keep their numbers).
+std::string_view normalize(std::string_view source) {
   if (source.size() >= 3 && source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-  if (source.find("\r\n") == std::string_view::npos) return source;
-  storage.reserve(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
-    storage.push_back(source[i]);
+  if (source.find("\r\n") != std::string_view::npos) {
+    char* out = arena_array<char>(source.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+      if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+      out[n++] = source[i];
+    }
+    source = std::string_view(out, n);
   }
-  return storage;
+  source.remove_prefix(shebang_length(source));
+  return Text(source).view();
 }
 
-// Source text as the compiler reads it: without a leading byte-order mark,
-// with `\r\n` line ends as `\n`, and without a shebang line (its line end
-// stays, so lines keep their numbers).
-std::string_view normalize(std::string_view source, std::string& storage) {
-  std::string_view text = normalize_line_ends(source, storage);
-  text.remove_prefix(shebang_length(text));
-  return text;
+// Lexes `source` as the compiler reads it, with spans from `map` (or all
+// `fixed` without one).
+Result<TokenStream> lex_text(std::string_view source, SourceMap* map, std::uint32_t file,
+                             Span fixed) {
+  return Lexer(normalize(source), map, file, fixed).run();
 }
 
 }  // namespace
 
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file) {
-  std::string storage;
-  std::string_view text = normalize(source, storage);
-  return Lexer(Text(text).view(), &map, file, kCallSite).run();
+  return lex_text(source, &map, file, kCallSite);
 }
 
 Result<TokenStream> lex_in_span(std::string_view text, Span span) {
-  std::string storage;
-  std::string_view normalized = normalize(text, storage);
-  return Lexer(Text(normalized).view(), nullptr, 0, span).run();
+  return lex_text(text, nullptr, 0, span);
 }
 
 }  // namespace tarvex

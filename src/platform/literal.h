@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,10 +10,24 @@
 
 namespace tarvex {
 
-/// What is wrong with a literal: a message and the byte offset it points at.
+/// What is wrong with a literal (or, in the lexer, with any token): a fixed
+/// message, the value that fills its `{}` if it has one, and the byte offset
+/// it points at. Nothing is formatted until `text()` asks for the message.
 struct LitError {
-  std::string message;
+  /// What fills the message's `{}`: nothing, a character as diagnostics show
+  /// it (`escaped_char`), a number, or a word as it is.
+  enum class Fill : std::uint8_t { None, Char, Number, Word };
+
+  std::string_view message;
   std::size_t pos = 0;
+  Fill fill = Fill::None;
+  /// The character (`Char`) or the number (`Number`).
+  std::size_t value = 0;
+  /// The word (`Word`).
+  std::string_view word;
+
+  /// The message with its value filled in.
+  std::string text() const;
 };
 
 /// One literal found in a text: where it ends (suffix included), its kind and

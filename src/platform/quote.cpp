@@ -53,15 +53,15 @@ constexpr std::size_t kHoleRoom = 8;
 
 }  // namespace
 
-const TokenStream** Template::resolve(const std::vector<Hole>& holes, const TokenStream** room,
+const TokenStream** Template::resolve(const Hole* holes, std::size_t n, const TokenStream** room,
                                       std::size_t room_size) const {
   const TokenStream** values =
       names_.size() <= room_size ? room : arena_array<const TokenStream*>(names_.size());
   for (std::size_t i = 0; i < names_.size(); ++i) {
     values[i] = nullptr;
-    for (const Hole& h : holes) {
-      if (h.name == names_[i]) {
-        values[i] = h.tokens;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (holes[k].name == names_[i]) {
+        values[i] = holes[k].tokens;
         break;
       }
     }
@@ -81,14 +81,17 @@ Template::Template(std::string_view text) {
 
 Template::Template(std::string_view text, std::vector<std::pair<std::string, TokenStream>> presets)
     : Template(text) {
-  presets_ = std::move(presets);
-  std::vector<Hole> holes;
-  for (const auto& p : presets_) holes.push_back(Hole{p.first, &p.second});
+  presets_.reserve(presets.size());
+  for (const auto& p : presets) presets_.push_back(Preset{Text(p.first), p.second});
+  Hole* holes = arena_array<Hole>(presets.size());
+  for (std::size_t k = 0; k < presets_.size(); ++k) {
+    holes[k] = Hole{presets_[k].name, &presets_[k].tokens};
+  }
   const TokenStream* room[kHoleRoom];
-  prefill(parts_, resolve(holes, room, kHoleRoom));
+  prefill(parts_, resolve(holes, presets.size(), room, kHoleRoom));
 }
 
-bool Template::prefill(std::vector<Part>& parts, Values presets) {
+bool Template::prefill(List<Part>& parts, Values presets) {
   bool all = true;
   for (Part& p : parts) {
     if (p.kind == Part::Kind::Hole) {
@@ -99,7 +102,7 @@ bool Template::prefill(std::vector<Part>& parts, Values presets) {
         TokenStream inner;
         inner.reserve(filled_size(p.inner, p.fixed, presets));
         fill(p.group->stream(), p.inner, presets, false, inner);
-        p.prefilled = Group(p.group->delimiter, std::move(inner), p.group->span);
+        p.prefilled = Group(p.group->delimiter, inner, p.group->span);
       }
       all = all && p.preset_only;
     }
@@ -107,64 +110,59 @@ bool Template::prefill(std::vector<Part>& parts, Values presets) {
   return all;
 }
 
-std::size_t Template::name_index(std::string_view name) {
+std::uint32_t Template::name_index(std::string_view name) {
   for (std::size_t k = 0; k < names_.size(); ++k) {
-    if (names_[k] == name) return k;
+    if (names_[k] == name) return static_cast<std::uint32_t>(k);
   }
   names_.push_back(Text(name));
-  return names_.size() - 1;
+  return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
 // The parts of one level: runs between the holes and the groups that hold
 // holes; `fixed` is set to the number of tokens the runs copy. Recursion
 // follows the template's own groups, which the lexer keeps shallow.
-std::vector<Template::Part> Template::split(const TokenStream& tokens, std::size_t& fixed) {
-  std::vector<Part> parts;
+List<Template::Part> Template::split(const TokenStream& tokens, std::uint32_t& fixed) {
+  List<Part> parts;
   fixed = 0;
-  std::size_t run = 0;
-  auto end_run = [&](std::size_t at) {
-    if (at > run) {
-      Part p;
-      p.begin = run;
-      p.end = at;
-      fixed += at - run;
-      parts.push_back(std::move(p));
-    }
-  };
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (is_hole(tokens, i)) {
-      end_run(i);
-      Part p;
+  std::uint32_t run = 0;
+  std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
+  for (std::uint32_t i = 0; i <= size; ++i) {
+    // What ends the run before token `i`: a hole, a group with holes, or
+    // the end of the level.
+    Part p;
+    std::uint32_t next = i + 1;
+    if (i == size) {
+      p.kind = Part::Kind::Run;
+    } else if (is_hole(tokens, i)) {
       p.kind = Part::Kind::Hole;
       p.hole = name_index(tokens[i + 1].ident()->text);
-      parts.push_back(std::move(p));
-      run = i + 2;
-      ++i;
+      next = i + 2;
+    } else if (const Group* g = tokens[i].group()) {
+      p.inner = split(g->stream(), p.fixed);
+      bool holes = false;
+      for (const Part& part : p.inner) holes = holes || part.kind != Part::Kind::Run;
+      if (!holes) continue;
+      p.kind = Part::Kind::Group;
+      p.group = g;
+    } else {
       continue;
     }
-    const Group* g = tokens[i].group();
-    if (!g) continue;
-    std::size_t inner_fixed = 0;
-    std::vector<Part> inner = split(g->stream(), inner_fixed);
-    bool holes = false;
-    for (const Part& part : inner) holes = holes || part.kind != Part::Kind::Run;
-    if (!holes) continue;
-    end_run(i);
-    Part p;
-    p.kind = Part::Kind::Group;
-    p.group = g;
-    p.inner = std::move(inner);
-    p.fixed = inner_fixed;
-    parts.push_back(std::move(p));
-    run = i + 1;
+    if (i > run) {
+      Part r;
+      r.begin = run;
+      r.end = i;
+      fixed += i - run;
+      parts.push_back(r);
+    }
+    if (p.kind != Part::Kind::Run) parts.push_back(p);
+    run = next;
+    i = next - 1;
   }
-  end_run(tokens.size());
   return parts;
 }
 
 // The number of tokens `fill` appends for `parts`.
-std::size_t Template::filled_size(const std::vector<Part>& parts, std::size_t fixed,
-                                  Values values) {
+std::size_t Template::filled_size(const List<Part>& parts, std::size_t fixed, Values values) {
   std::size_t n = fixed;
   for (const Part& p : parts) {
     if (p.kind == Part::Kind::Group) {
@@ -177,28 +175,25 @@ std::size_t Template::filled_size(const std::vector<Part>& parts, std::size_t fi
 }
 
 // Appends the level `tokens`, split into `parts`, with every hole filled.
-void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts, Values values,
+void Template::fill(const TokenStream& tokens, const List<Part>& parts, Values values,
                     bool use_prefilled, TokenStream& out) {
   for (const Part& p : parts) {
     switch (p.kind) {
       case Part::Kind::Run:
-        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(p.begin),
-                   tokens.begin() + static_cast<std::ptrdiff_t>(p.end));
+        out.extend(tokens.begin() + p.begin, tokens.begin() + p.end);
         break;
       case Part::Kind::Hole:
-        if (const TokenStream* value = values[p.hole]) {
-          out.insert(out.end(), value->begin(), value->end());
-        }
+        if (const TokenStream* value = values[p.hole]) out.extend(value->begin(), value->end());
         break;
       case Part::Kind::Group: {
-        if (use_prefilled && p.prefilled) {
-          out.push_back(*p.prefilled);
+        if (use_prefilled && p.preset_only) {
+          out.push_back(p.prefilled);
           break;
         }
         TokenStream inner;
         inner.reserve(filled_size(p.inner, p.fixed, values));
         fill(p.group->stream(), p.inner, values, use_prefilled, inner);
-        out.push_back(Group(p.group->delimiter, std::move(inner), p.group->span));
+        out.push_back(Group(p.group->delimiter, inner, p.group->span));
         break;
       }
     }
@@ -206,21 +201,29 @@ void Template::fill(const TokenStream& tokens, const std::vector<Part>& parts, V
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
+  return expand(holes.data(), holes.size());
+}
+
+TokenStream Template::expand(std::initializer_list<Hole> holes) const {
+  return expand(holes.begin(), holes.size());
+}
+
+TokenStream Template::expand(const Hole* holes, std::size_t n) const {
   const TokenStream* room[kHoleRoom];
-  Values values = resolve(holes, room, kHoleRoom);
+  Values values = resolve(holes, n, room, kHoleRoom);
   TokenStream out;
   out.reserve(filled_size(parts_, fixed_, values));
   // The prefilled groups stand only when every preset hole gets its preset.
   bool use_prefilled = !presets_.empty();
-  for (const auto& p : presets_) {
+  for (const Preset& p : presets_) {
     const TokenStream* value = nullptr;
-    for (const Hole& h : holes) {
-      if (h.name == p.first) {
-        value = h.tokens;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (holes[k].name == p.name) {
+        value = holes[k].tokens;
         break;
       }
     }
-    use_prefilled = use_prefilled && value && identical_tokens(*value, p.second);
+    use_prefilled = use_prefilled && value && identical_tokens(*value, p.tokens);
   }
   fill(tokens_, parts_, values, use_prefilled, out);
   return out;
@@ -229,7 +232,7 @@ TokenStream Template::expand(const std::vector<Hole>& holes) const {
 TokenStream quote_text(std::string_view text) {
   Result<TokenStream> r = lex_in_span(text, kCallSite);
   if (!r.ok()) return TokenStream();
-  return std::move(r).value();
+  return r.value();
 }
 
 }  // namespace tarvex

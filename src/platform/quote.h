@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +38,7 @@ class Template {
   /// The tokens with every hole filled. A hole with no value in `holes` is
   /// left empty.
   TokenStream expand(const std::vector<Hole>& holes) const;
+  TokenStream expand(std::initializer_list<Hole> holes) const;
 
  private:
   /// A run of tokens copied as they are, one hole, or a group with holes
@@ -45,45 +46,51 @@ class Template {
   struct Part {
     enum class Kind : std::uint8_t { Run, Hole, Group };
     Kind kind = Kind::Run;
-    /// Run: the tokens `[begin, end)` of the level's stream.
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    /// Hole: the index of its name in `names_`.
-    std::size_t hole = 0;
-    /// Group: the template's group and the parts of its stream.
-    const Group* group = nullptr;
-    std::vector<Part> inner;
-    /// Group: the number of tokens its runs copy.
-    std::size_t fixed = 0;
     /// Group: every hole inside has a preset; `prefilled` is the group filled
     /// with the presets.
     bool preset_only = false;
-    std::optional<Group> prefilled;
+    /// Run: the tokens `[begin, end)` of the level's stream.
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    /// Hole: the index of its name in `names_`.
+    std::uint32_t hole = 0;
+    /// Group: the number of tokens its runs copy.
+    std::uint32_t fixed = 0;
+    /// Group: the template's group and the parts of its stream.
+    const Group* group = nullptr;
+    List<Part> inner;
+    Group prefilled;
+  };
+  /// A hole's usual value, by name.
+  struct Preset {
+    Text name;
+    TokenStream tokens;
   };
 
   /// The value of each hole name, by index in `names_` (null: none given).
   using Values = const TokenStream* const*;
 
-  std::vector<Part> split(const TokenStream& tokens, std::size_t& fixed);
+  List<Part> split(const TokenStream& tokens, std::uint32_t& fixed);
   /// The index of hole name `name` in `names_`, which gains it when new.
-  std::size_t name_index(std::string_view name);
-  /// `values` for `holes`: in `room` when it has space for every name, else
-  /// in the current arena.
-  const TokenStream** resolve(const std::vector<Hole>& holes, const TokenStream** room,
+  std::uint32_t name_index(std::string_view name);
+  /// `values` for the `n` holes at `holes`: in `room` when it has space for
+  /// every name, else in the current arena.
+  const TokenStream** resolve(const Hole* holes, std::size_t n, const TokenStream** room,
                               std::size_t room_size) const;
-  static void fill(const TokenStream& tokens, const std::vector<Part>& parts, Values values,
+  TokenStream expand(const Hole* holes, std::size_t n) const;
+  static void fill(const TokenStream& tokens, const List<Part>& parts, Values values,
                    bool use_prefilled, TokenStream& out);
   /// Marks the groups whose holes all have presets (true when all of
   /// `parts` do) and fills them.
-  static bool prefill(std::vector<Part>& parts, Values presets);
-  static std::size_t filled_size(const std::vector<Part>& parts, std::size_t fixed, Values values);
+  static bool prefill(List<Part>& parts, Values presets);
+  static std::size_t filled_size(const List<Part>& parts, std::size_t fixed, Values values);
 
   TokenStream tokens_;
   /// The distinct hole names, in order of first use.
   List<Text> names_;
-  std::vector<Part> parts_;
-  std::size_t fixed_ = 0;
-  std::vector<std::pair<std::string, TokenStream>> presets_;
+  List<Part> parts_;
+  std::uint32_t fixed_ = 0;
+  List<Preset> presets_;
 };
 
 /// Lexes fixed text into tokens with call-site spans (for text that is not a

@@ -21,14 +21,12 @@ struct Message {
 /// message; `combine` appends another error's messages after this one's.
 class MessageListError {
  public:
-  MessageListError(Text text, Span span) : messages_{Message{text, span, span}} {}
-  MessageListError(Text text, Span start, Span end) : messages_{Message{text, start, end}} {}
+  MessageListError(Text text, Span span);
+  MessageListError(Text text, Span start, Span end);
 
   const List<Message>& messages() const { return messages_; }
   const Message& first() const { return messages_.front(); }
-  void combine(const MessageListError& other) {
-    for (const Message& m : other.messages_) messages_.push_back(m);
-  }
+  void combine(const MessageListError& other);
 
  private:
   List<Message> messages_;

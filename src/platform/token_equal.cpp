@@ -1,8 +1,5 @@
 #include "platform/token_equal.h"
 
-#include <utility>
-#include <vector>
-
 namespace tarvex {
 namespace {
 
@@ -23,7 +20,14 @@ bool same_text(const Text& a, const Text& b) {
 // made only when one is met, so nesting depth costs heap, not stack.
 bool compare(const TokenTree* a, std::size_t n, const TokenTree* b, std::size_t m,
              bool compare_spacing, bool exact, bool origins) {
-  std::vector<std::pair<const TokenStream*, const TokenStream*>> todo;
+  struct Pending {
+    const TokenStream* a;
+    const TokenStream* b;
+  };
+  // The pairs still to compare are `todo[0, pending)`; a compared pair's
+  // entry is used again by the next one.
+  List<Pending> todo;
+  std::size_t pending = 0;
   for (;;) {
     if (a != b || n != m) {
       if (n != m) return false;
@@ -50,16 +54,23 @@ bool compare(const TokenTree* a, std::size_t n, const TokenTree* b, std::size_t 
           if (exact && g->span != h->span) return false;
           if (g->delimiter != h->delimiter) return false;
           if (origins && g->origin != h->origin) return false;
-          if (!same_block(g->stream(), h->stream())) todo.emplace_back(&g->stream(), &h->stream());
+          if (same_block(g->stream(), h->stream())) continue;
+          Pending pair{&g->stream(), &h->stream()};
+          if (pending == todo.size()) {
+            todo.push_back(pair);
+          } else {
+            todo[pending] = pair;
+          }
+          ++pending;
         }
       }
     }
-    if (todo.empty()) return true;
-    a = todo.back().first->data();
-    n = todo.back().first->size();
-    b = todo.back().second->data();
-    m = todo.back().second->size();
-    todo.pop_back();
+    if (pending == 0) return true;
+    --pending;
+    a = todo[pending].a->data();
+    n = todo[pending].a->size();
+    b = todo[pending].b->data();
+    m = todo[pending].b->size();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/literal.h"
 #include "platform/unicode.h"
@@ -16,9 +17,30 @@ inline bool rest_is(std::string_view text, std::string_view rest) {
   return std::char_traits<char>::compare(text.data() + 1, rest.data(), rest.size()) == 0;
 }
 
+// `a` followed by `b`.
+std::string joined(std::string_view a, std::string_view b) {
+  std::string out;
+  out.reserve(a.size() + b.size());
+  out.append(a);
+  out.append(b);
+  return out;
+}
+
 }  // namespace
 
+std::string operator+(const std::string& a, const Text& b) { return joined(a, b.view()); }
+std::string operator+(std::string&& a, const Text& b) {
+  return std::move(a.append(b.data(), b.size()));
+}
+std::string operator+(const char* a, const Text& b) { return joined(a, b.view()); }
+std::string operator+(const Text& a, const std::string& b) { return joined(a.view(), b); }
+std::string operator+(const Text& a, const char* b) { return joined(a.view(), b); }
+std::string operator+(const Text& a, char b) { return joined(a.view(), std::string_view(&b, 1)); }
+std::string operator+(char a, const Text& b) { return joined(std::string_view(&a, 1), b.view()); }
+
 std::ostream& operator<<(std::ostream& os, const Text& t) { return os << t.view(); }
+
+std::string Ident::written() const { return joined(raw ? "r#" : "", text.view()); }
 
 Span TokenTree::span() const {
   return visit([](const auto& t) { return t.span; }, *this);
@@ -99,34 +121,35 @@ void append_escaped(std::string_view value, std::string& out) {
       i = plain;
       continue;
     }
-    char c = value[i];
-    switch (c) {
+    // The characters escaped with a backslash and a letter (or themselves).
+    char escape = 0;
+    switch (value[i]) {
       case '"':
-        out += "\\\"";
-        ++i;
-        continue;
+        escape = '"';
+        break;
       case '\\':
-        out += "\\\\";
-        ++i;
-        continue;
+        escape = '\\';
+        break;
       case '\n':
-        out += "\\n";
-        ++i;
-        continue;
+        escape = 'n';
+        break;
       case '\r':
-        out += "\\r";
-        ++i;
-        continue;
+        escape = 'r';
+        break;
       case '\t':
-        out += "\\t";
-        ++i;
-        continue;
+        escape = 't';
+        break;
       case '\0':
-        out += "\\0";
-        ++i;
-        continue;
+        escape = '0';
+        break;
       default:
         break;
+    }
+    if (escape) {
+      const char pair[2] = {'\\', escape};
+      out.append(pair, 2);
+      ++i;
+      continue;
     }
     char32_t cp;
     std::size_t len = decode_utf8(value, i, cp);

@@ -13,19 +13,13 @@
 namespace tarvex {
 
 /// Text joined to standard strings, as messages are built.
-inline std::string operator+(const std::string& a, const Text& b) {
-  return a + std::string(b.view());
-}
-inline std::string operator+(std::string&& a, const Text& b) {
-  return std::move(a.append(b.data(), b.size()));
-}
-inline std::string operator+(const char* a, const Text& b) { return a + std::string(b.view()); }
-inline std::string operator+(const Text& a, const std::string& b) {
-  return std::string(a.view()) + b;
-}
-inline std::string operator+(const Text& a, const char* b) { return std::string(a.view()) + b; }
-inline std::string operator+(const Text& a, char b) { return std::string(a.view()) + b; }
-inline std::string operator+(char a, const Text& b) { return a + std::string(b.view()); }
+std::string operator+(const std::string& a, const Text& b);
+std::string operator+(std::string&& a, const Text& b);
+std::string operator+(const char* a, const Text& b);
+std::string operator+(const Text& a, const std::string& b);
+std::string operator+(const Text& a, const char* b);
+std::string operator+(const Text& a, char b);
+std::string operator+(char a, const Text& b);
 /// Text written to a stream.
 std::ostream& operator<<(std::ostream& os, const Text& t);
 
@@ -48,9 +42,7 @@ struct Ident {
   /// True for a plain (not raw) identifier spelled `word`.
   bool is(std::string_view word) const { return !raw && text == word; }
   /// The identifier as written: `r#as` for a raw one.
-  std::string written() const {
-    return raw ? "r#" + std::string(text.view()) : std::string(text.view());
-  }
+  std::string written() const;
 };
 
 /// One punctuation character; `Joint` when the next character continues the

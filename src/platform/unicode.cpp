@@ -712,21 +712,22 @@ std::size_t valid_utf8_prefix(std::string_view text) {
 }
 
 void append_utf8(std::string& out, char32_t cp) {
+  char bytes[4];
+  std::size_t n;
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    bytes[0] = static_cast<char>(cp);
+    n = 1;
   } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    // The lead byte's marker bits and the number of continuation bytes.
+    n = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    static const unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (std::size_t k = n - 1; k > 0; --k) {
+      bytes[k] = static_cast<char>(0x80 | (cp & 0x3F));
+      cp >>= 6;
+    }
+    bytes[0] = static_cast<char>(kLead[n] | cp);
   }
+  out.append(bytes, n);
 }
 
 bool is_xid_start(char32_t cp) {
@@ -766,15 +767,18 @@ bool needs_unicode_escape(char32_t cp) {
 
 std::string unicode_escape(char32_t cp) {
   static const char kHex[] = "0123456789abcdef";
-  std::string digits;
+  // Written from the end: `}`, the digits from the lowest, then `\u{`.
+  char text[12];
+  std::size_t at = sizeof text;
+  text[--at] = '}';
   do {
-    digits.push_back(kHex[cp & 0xF]);
+    text[--at] = kHex[cp & 0xF];
     cp >>= 4;
   } while (cp != 0);
-  std::string out = "\\u{";
-  out.append(digits.rbegin(), digits.rend());
-  out.push_back('}');
-  return out;
+  text[--at] = '{';
+  text[--at] = 'u';
+  text[--at] = '\\';
+  return std::string(text + at, sizeof text - at);
 }
 
 std::string escaped_char(char32_t cp) {

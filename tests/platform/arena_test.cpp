@@ -60,6 +60,59 @@ TEST(ListTest, InsertAndEraseLeaveCopiesAlone) {
   EXPECT_THROW(c.at(7), std::out_of_range);
 }
 
+TEST(ListTest, InsertAndEraseInTheMiddleMakeABlockThatAppendsInPlace) {
+  ArenaScope scope;
+  struct Case {
+    const char* what;
+    std::vector<int> before;
+    std::size_t at;
+    std::size_t erase;
+    std::vector<int> insert;
+    std::vector<int> after;
+  };
+  const Case cases[] = {
+      {"erase a prefix", {1, 2, 3, 4, 5}, 0, 2, {}, {3, 4, 5}},
+      {"erase a suffix", {1, 2, 3, 4, 5}, 3, 2, {}, {1, 2, 3}},
+      {"erase the middle", {1, 2, 3, 4, 5}, 1, 3, {}, {1, 5}},
+      {"erase everything", {1, 2, 3}, 0, 3, {}, {}},
+      {"insert at the front", {1, 2, 3}, 0, 0, {8, 9}, {8, 9, 1, 2, 3}},
+      {"insert before the last", {1, 2, 3}, 2, 0, {8, 9, 10}, {1, 2, 8, 9, 10, 3}},
+      {"insert nothing", {1, 2, 3}, 1, 0, {}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    List<int> original(c.before.data(), c.before.data() + c.before.size());
+    List<int> list = original;
+    const int* pos = list.begin() + c.at;
+    const int* made = c.erase > 0
+                          ? list.erase(pos, pos + c.erase)
+                          : list.insert(pos, c.insert.data(), c.insert.data() + c.insert.size());
+    // The position where the change was, in the list's new block.
+    EXPECT_EQ(made, list.begin() + c.at);
+    EXPECT_EQ(items(list), c.after);
+    // The new block is the list's own: appends grow it where it is, and
+    // the list it came from never sees them.
+    const int* block = list.data();
+    list.push_back(42);
+    if (!c.after.empty()) {
+      EXPECT_EQ(list.data(), block);
+    }
+    list.push_back(43);
+    std::vector<int> appended = c.after;
+    appended.push_back(42);
+    appended.push_back(43);
+    EXPECT_EQ(items(list), appended);
+    EXPECT_EQ(items(original), c.before);
+  }
+  // The list's own elements, and a range that is no pointer, go in the middle.
+  List<int> a{1, 2, 3};
+  a.insert(a.begin() + 1, a.begin(), a.end());
+  EXPECT_EQ(items(a), (std::vector<int>{1, 1, 2, 3, 2, 3}));
+  std::vector<int> more{7, 8};
+  a.insert(a.begin() + 2, more.begin(), more.end());
+  EXPECT_EQ(items(a), (std::vector<int>{1, 1, 7, 8, 2, 3, 2, 3}));
+}
+
 TEST(ListTest, GrowsFromEveryStartAndKeepsAnAppendedElementOfItself) {
   ArenaScope scope;
   for (int start : {0, 1, 4, 5, 1000}) {
