@@ -353,10 +353,10 @@ class Buffer {
     return reinterpret_cast<std::uint32_t*>(room(n * sizeof(std::uint32_t)));
   }
   std::uint32_t& word(std::size_t i) { return reinterpret_cast<std::uint32_t*>(at_)[i]; }
-  // Element `i` of a buffer that holds only values of type T.
+  // The elements of a buffer that holds only values of type T.
   template <class T>
-  T& at(std::size_t i) {
-    return reinterpret_cast<T*>(at_)[i];
+  T* as() {
+    return reinterpret_cast<T*>(at_);
   }
   // Drops the last `n` bytes.
   void drop(std::size_t n) { len_ -= n; }
@@ -390,7 +390,7 @@ class Stack {
   void push(const T& value) { std::memcpy(buf_.room(sizeof(T)), &value, sizeof(T)); }
   // Removes the top value and gives it.
   T pop() {
-    T top = buf_.at<T>(size() - 1);
+    T top = buf_.as<T>()[size() - 1];
     buf_.drop(sizeof(T));
     return top;
   }
@@ -425,7 +425,9 @@ class CompactWriter {
     run_count_ = 1;
   }
   // Writes the run gathered so far, if any.
-  void flush();
+  void flush() {
+    if (run_count_ != 0) write_run();
+  }
   void open(std::uint32_t span, Delimiter delimiter) {
     ++opens_;
     push(head_word(CompactTag::Open, static_cast<std::uint32_t>(delimiter)), span);
@@ -446,6 +448,7 @@ class CompactWriter {
   // Repeats name entries below this.
   static constexpr std::uint32_t kNone = 1u << 24;
 
+  void write_run();
   void push(std::uint32_t head, std::uint32_t second) {
     std::uint32_t* p = words_.words(2);
     p[0] = head;
@@ -491,8 +494,7 @@ class CompactWriter {
   std::uint32_t punct_count_ = 0;
 };
 
-void CompactWriter::flush() {
-  if (run_count_ == 0) return;
+void CompactWriter::write_run() {
   std::uint32_t* p = words_.words(3);
   p[0] = head_word(CompactTag::TokenRun);
   p[1] = run_first_;
@@ -504,8 +506,9 @@ bool CompactWriter::group_again(const Group& g) {
   const std::size_t size = g.stream().size();
   if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
   const std::uint32_t h = group_hash(g);
-  for (std::size_t i = 0; i < group_count_; ++i) {
-    const MadeGroup& m = groups_.at<MadeGroup>(i);
+  const MadeGroup* made = groups_.as<MadeGroup>();
+  for (const MadeGroup* end = made + group_count_; made != end; ++made) {
+    const MadeGroup& m = *made;
     if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
       words_.word(m.open_at) |= 1u << 16;
       *words_.words(1) = head_word(CompactTag::GroupAgain, m.number);
@@ -811,7 +814,7 @@ Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
     }
     const TokenTree& tt = *at++;
     const Group* g = tt.group();
-    const Span s = tt.span();
+    const Span s = g != nullptr ? g->span : tt.span();
     if (leaves != nullptr && g == nullptr) {
       const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
       if (rec != nullptr && same_leaf(tt, rec)) {
