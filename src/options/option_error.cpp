@@ -76,9 +76,8 @@ OptionError OptionError::from_syntax(const MessageListError& error) {
 }
 
 std::vector<std::string> OptionError::location() const {
-  std::vector<std::string> out;
-  out.reserve(location_.size());
-  for (const Text& name : location_) out.emplace_back(name.data(), name.size());
+  std::vector<std::string> out(location_.size());
+  for (std::size_t i = 0; i < location_.size(); ++i) out[i] = location_[i].view();
   return out;
 }
 
@@ -95,7 +94,10 @@ OptionError OptionError::with_span(Span span) const {
 }
 
 void OptionError::add_location(std::string_view name) {
-  location_.insert(location_.begin(), Text(name));
+  // A new list: copies of this error share the old one.
+  List<Text> names{Text(name)};
+  for (const Text& t : location_) names.push_back(t);
+  location_ = names;
 }
 
 OptionError OptionError::at(std::string_view name) const {
@@ -168,7 +170,7 @@ std::string OptionError::full_text() const {
 // copy of `outer` leaves `outer` as it was (see `List`).
 void OptionError::flatten_into(const List<Text>& outer, List<OptionError>& out) const {
   List<Text> location = outer;
-  location.insert(location.end(), location_.begin(), location_.end());
+  for (const Text& t : location_) location.push_back(t);
   if (kind_ != OptionErrorKind::Composite) {
     OptionError leaf = *this;
     leaf.location_ = location;
@@ -184,21 +186,22 @@ std::vector<OptionError> OptionError::flatten() const {
   return std::vector<OptionError>(leaves.begin(), leaves.end());
 }
 
+MessageListError OptionError::leaf_message() const {
+  std::string text;
+  if (has_span_) {
+    append_text(text);
+    return MessageListError(text, span_);
+  }
+  append_full_text(text);
+  return MessageListError(text, kCallSite);
+}
+
 MessageListError OptionError::to_message_list() const {
   List<OptionError> leaves;
   flatten_into(List<Text>(), leaves);
   if (leaves.empty()) return MessageListError(text(), has_span_ ? span_ : kCallSite);
-  MessageListError out(Text(), kCallSite);
-  for (std::size_t i = 0; i < leaves.size(); ++i) {
-    const OptionError& leaf = leaves[i];
-    const MessageListError one = leaf.has_span_ ? MessageListError(leaf.text(), leaf.span_)
-                                                : MessageListError(leaf.full_text(), kCallSite);
-    if (i == 0) {
-      out = one;
-    } else {
-      out.combine(one);
-    }
-  }
+  MessageListError out = leaves[0].leaf_message();
+  for (std::size_t i = 1; i < leaves.size(); ++i) out.combine(leaves[i].leaf_message());
   return out;
 }
 

@@ -93,6 +93,8 @@ class OptionError {
   void flatten_into(const List<Text>& outer, List<OptionError>& out) const;
   void append_text(std::string& out) const;
   void append_full_text(std::string& out) const;
+  // The one message of a single error (see `to_message_list`).
+  MessageListError leaf_message() const;
 
   OptionErrorKind kind_;
   bool has_span_ = false;

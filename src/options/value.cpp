@@ -79,8 +79,8 @@ Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content) {
   return *get_if<Path>(&value);
 }
 
-// An option error placed at `span`.
-static OptionError at_span(OptionError e, Span span) {
+// The reading that failed with `e`, placed at `span`.
+static Result<OptionValue, OptionError> error_at(OptionError e, Span span) {
   e.set_span_if_unset(span);
   return e;
 }
@@ -88,47 +88,46 @@ static OptionError at_span(OptionError e, Span span) {
 // A string literal's value as `kind` (any kind but Flag).
 static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKind kind) {
   std::string content;
-  if (!lit.string_value(content)) {
-    return at_span(OptionError::unknown_value(lit.text()), lit.span);
-  }
+  if (!lit.string_value(content)) return error_at(OptionError::unknown_value(lit.text()), lit.span);
   // Holds a boolean until the value read replaces it.
   OptionValue value(false);
   switch (kind) {
     case ValueKind::Type:
     case ValueKind::Path: {
       bool deep = false;
-      if (parse_content(lit, content, kind, value, &deep)) return value;
+      if (parse_content(lit, content, kind, value, &deep)) break;
       // Nesting too deep, or an unknown value.
-      if (deep) return at_span(OptionError::custom(kNestingTooDeep), lit.span);
-      break;
+      return error_at(
+          deep ? OptionError::custom(kNestingTooDeep) : OptionError::unknown_value(content),
+          lit.span);
     }
     case ValueKind::String:
       value.emplace<Text>(Text(content));
-      return value;
+      break;
     case ValueKind::Boolean:
-      if (content == "true" || content == "false") {
-        value.emplace<bool>(content == "true");
-        return value;
+      if (content != "true" && content != "false") {
+        return error_at(OptionError::unknown_value(content), lit.span);
       }
+      value.emplace<bool>(content == "true");
       break;
     case ValueKind::WordOrString:
       value.emplace<WordOrString>(WordOrString{Opt<Text>(Text(content))});
-      return value;
+      break;
     case ValueKind::Flag:
-      return at_span(OptionError::unexpected_type(text::kLitString), lit.span);
+      return error_at(OptionError::unexpected_type(text::kLitString), lit.span);
   }
-  return at_span(OptionError::unknown_value(content), lit.span);
+  return value;
 }
 
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
                                                     const Opt<Ident>& bool_lit, ValueKind kind) {
   if (bool_lit) {
     if (kind == ValueKind::Boolean) return OptionValue(bool_lit->is("true"));
-    return at_span(OptionError::unexpected_type(text::kLitBool), bool_lit->span);
+    return error_at(OptionError::unexpected_type(text::kLitBool), bool_lit->span);
   }
   if (!lit) return OptionError::unexpected_type(text::kLitVerbatim);
   if (lit->is_string() && kind != ValueKind::Flag) return read_string(*lit, kind);
-  return at_span(OptionError::unexpected_type(literal_kind_name(*lit)), lit->span);
+  return error_at(OptionError::unexpected_type(literal_kind_name(*lit)), lit->span);
 }
 
 // `key = value`: literals by the table, path expressions for the path kind,
@@ -143,24 +142,28 @@ static Result<OptionValue, OptionError> read_expr(const Expr& expr, ValueKind ki
   if (e->kind == ExprKind::Path && kind == ValueKind::Path && e->path) {
     return OptionValue(*e->path);
   }
-  return at_span(OptionError::unexpected_type(expr_kind_name(e->kind)), e->span());
+  return error_at(OptionError::unexpected_type(expr_kind_name(e->kind)), e->span());
 }
 
 Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
   if (const Path* path = get_if<Path>(&meta)) {
+    // The bare key: true for a boolean.
+    OptionValue value(true);
     switch (kind) {
       case ValueKind::Boolean:
-        return OptionValue(true);
+        break;
       case ValueKind::Flag:
-        return OptionValue(Flag{path->span()});
+        value.emplace<Flag>(Flag{path->span()});
+        break;
       case ValueKind::WordOrString:
-        return OptionValue(WordOrString{});
+        value.emplace<WordOrString>();
+        break;
       case ValueKind::Type:
       case ValueKind::Path:
       case ValueKind::String:
-        break;
+        return OptionError::unsupported_format(text::kFormatWord);
     }
-    return OptionError::unsupported_format(text::kFormatWord);
+    return value;
   }
   if (const MetaList* list = get_if<MetaList>(&meta)) {
     Result<std::vector<OptionItem>> items =
