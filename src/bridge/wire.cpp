@@ -15,19 +15,25 @@
 namespace tarvex::bridge {
 namespace {
 
+// The characters a punctuation token may hold, as the compiler accepts them.
+constexpr char kPunctChars[] = "=<>!~+-*/%^&|@.,;:#$?'";
+constexpr std::size_t kPunctCount = sizeof kPunctChars - 1;
+
 // By byte value: bit 1 for the bytes that may start an ASCII identifier
 // (letters and `_`), bit 2 for those that may continue one (also digits),
-// bit 4 for the characters a punctuation token may hold, as the compiler
-// accepts them. One load settles a check.
+// bit 4 for the punctuation characters; and the position of each
+// punctuation character in `kPunctChars`. One load settles a check.
 struct ByteClasses {
   std::uint8_t cls[256];
-  constexpr ByteClasses() : cls() {
+  std::uint8_t punct[256];
+  constexpr ByteClasses() : cls(), punct() {
     for (int c = 0; c < 256; ++c) {
       const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
       cls[c] = letter ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
     }
-    for (const char* p = "=<>!~+-*/%^&|@.,;:#$?'"; *p != '\0'; ++p) {
-      cls[static_cast<unsigned char>(*p)] |= 4;
+    for (std::size_t i = 0; i < kPunctCount; ++i) {
+      cls[static_cast<unsigned char>(kPunctChars[i])] |= 4;
+      punct[static_cast<unsigned char>(kPunctChars[i])] = static_cast<std::uint8_t>(i);
     }
   }
 };
@@ -336,14 +342,14 @@ std::uint32_t group_hash(const Group& g) {
 // arena's, and goes with it. The first growth makes room for `initial`.
 class Buffer {
  public:
-  explicit Buffer(std::size_t initial) : cap_(initial) {}
+  explicit Buffer(std::size_t initial) : initial_(initial) {}
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
   ~Buffer() { ::operator delete(at_); }
 
   // Space for the next `n` bytes.
   char* room(std::size_t n) {
-    if (at_ == nullptr || cap_ - len_ < n) grow(n);
+    if (cap_ - len_ < n) grow(n);
     char* p = at_ + len_;
     len_ += n;
     return p;
@@ -367,12 +373,13 @@ class Buffer {
   void grow(std::size_t n);
 
   char* at_ = nullptr;
-  std::size_t cap_;
+  std::size_t initial_;
+  std::size_t cap_ = 0;
   std::size_t len_ = 0;
 };
 
 void Buffer::grow(std::size_t n) {
-  const std::size_t cap = at_ == nullptr && n <= cap_ ? cap_ : 2 * cap_ + n;
+  const std::size_t cap = cap_ == 0 && n <= initial_ ? initial_ : 2 * cap_ + n;
   auto* at = static_cast<char*>(::operator new(cap));
   if (len_ != 0) std::memcpy(at, at_, len_);
   ::operator delete(at_);
@@ -411,7 +418,7 @@ class CompactWriter {
   }
   void close() {
     flush();
-    *words_.words(1) = head_word(CompactTag::Close);
+    push(head_word(CompactTag::Close));
   }
   void group_ref(std::uint32_t index) { push(head_word(CompactTag::GroupRef), index); }
   // Adds the input leaf with handle `span` to the run being gathered.
@@ -449,6 +456,8 @@ class CompactWriter {
   static constexpr std::uint32_t kNone = 1u << 24;
 
   void write_run();
+  // A record of one word, or of two.
+  void push(std::uint32_t head);
   void push(std::uint32_t head, std::uint32_t second) {
     std::uint32_t* p = words_.words(2);
     p[0] = head;
@@ -488,11 +497,14 @@ class CompactWriter {
   TextIndex literals_;
   std::uint32_t ident_count_ = 0;
   std::uint32_t literal_count_ = 0;
-  // By character and spacing (1 = joint): the number of the punctuation
-  // record made so far plus one, 0 for none.
-  std::uint32_t puncts_[256][2];
+  // By punctuation character (its position in `kPunctChars`) and spacing
+  // (1 = joint): the number of the punctuation record made so far plus one,
+  // 0 for none.
+  std::uint32_t puncts_[kPunctCount][2];
   std::uint32_t punct_count_ = 0;
 };
+
+void CompactWriter::push(std::uint32_t head) { *words_.words(1) = head; }
 
 void CompactWriter::write_run() {
   std::uint32_t* p = words_.words(3);
@@ -511,7 +523,7 @@ bool CompactWriter::group_again(const Group& g) {
     const MadeGroup& m = *made;
     if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
       words_.word(m.open_at) |= 1u << 16;
-      *words_.words(1) = head_word(CompactTag::GroupAgain, m.number);
+      push(head_word(CompactTag::GroupAgain, m.number));
       return true;
     }
   }
@@ -525,7 +537,7 @@ bool CompactWriter::group_again(const Group& g) {
 
 void CompactWriter::punct(std::uint32_t span, char ch, bool joint) {
   const auto c = static_cast<std::uint8_t>(ch);
-  std::uint32_t& made = puncts_[c][joint ? 1 : 0];
+  std::uint32_t& made = puncts_[kByteClasses.punct[c]][joint ? 1 : 0];
   if (made != 0) {
     push(head_word(CompactTag::PunctAgain, made - 1), span);
     return;
@@ -588,7 +600,7 @@ namespace {
 // order (a text, or up to two numbers); or input nested too deep, at `span`.
 struct Fault {
   std::size_t at = 0;
-  std::string_view pattern;
+  const std::string_view* pattern = nullptr;
   std::string_view word;
   bool has_word = false;
   int numbers = 0;
@@ -597,12 +609,11 @@ struct Fault {
   Span span = kCallSite;
 };
 
-// Notes the fault `pattern` at byte `at` (with the number `n`, if `numbers`
-// is 1); gives false, for `return fail(...)` where the fault is found.
-bool fail(Fault& f, std::size_t at, std::string_view pattern, int numbers = 0,
-          std::uint64_t n = 0) {
-  f.at = at;
-  f.pattern = pattern;
+// Notes the fault `pattern` (one of the texts of diagnostics.h, filled with
+// the number `n` if `numbers` is 1) in the record at `f.at`; gives false, for
+// `return fail(...)` where the fault is found.
+bool fail(Fault& f, const std::string_view& pattern, int numbers = 0, std::uint64_t n = 0) {
+  f.pattern = &pattern;
   f.numbers = numbers;
   f.number[0] = n;
   return false;
@@ -614,7 +625,7 @@ MessageListError fault_error(const Fault& f) {
   char digits[2][20];
   std::string_view values[2] = {f.word, std::string_view()};
   for (int i = 0; i < f.numbers; ++i) values[i] = decimal(f.number[i], digits[i]);
-  return malformed(f.pattern, values, f.has_word ? 1 : f.numbers, f.at);
+  return malformed(*f.pattern, values, f.has_word ? 1 : f.numbers, f.at);
 }
 
 // Reads records into `out` until the buffer ends; see the header for the
@@ -630,11 +641,12 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
   Stack<OpenGroup> stack(16);
   while (!in.done()) {
     const std::size_t at = in.pos();
+    f.at = at;
     std::uint8_t tag = 0;
     std::uint32_t span = 0;
     in.u8(tag);
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.empty()) return fail(f, at, text::kBufCloseNeverOpened);
+      if (stack.empty()) return fail(f, text::kBufCloseNeverOpened);
       const OpenGroup done = stack.pop();
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
@@ -643,11 +655,11 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return fail(f, at, text::kBufUnknownTag, 1, tag);
+      return fail(f, text::kBufUnknownTag, 1, tag);
     }
-    if (!in.u32(span)) return fail(f, at, text::kBufTruncatedRecord);
+    if (!in.u32(span)) return fail(f, text::kBufTruncatedRecord);
     if (span >= span_count) {
-      fail(f, at, text::kBufSpanOutOfRange, 2, span);
+      fail(f, text::kBufSpanOutOfRange, 2, span);
       f.number[1] = span_count;
       return false;
     }
@@ -655,14 +667,14 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       case Tag::Ident: {
         std::uint8_t raw = 0;
         std::string_view text;
-        if (!in.u8(raw) || !in.text(text)) return fail(f, at, text::kBufTruncatedRecord);
-        if (raw > 1) return fail(f, at, text::kBufBadRawFlag);
-        if (text.empty()) return fail(f, at, text::kBufEmptyIdentifier);
-        if (!is_utf8(text)) return fail(f, at, text::kBufIdentifierNotUtf8);
+        if (!in.u8(raw) || !in.text(text)) return fail(f, text::kBufTruncatedRecord);
+        if (raw > 1) return fail(f, text::kBufBadRawFlag);
+        if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
+        if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
         if (raw == 1 && !can_be_raw(text)) {
           f.has_word = true;
           f.word = text;
-          return fail(f, at, text::kBufCannotBeRaw);
+          return fail(f, text::kBufCannotBeRaw);
         }
         out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
         break;
@@ -670,25 +682,25 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       case Tag::Punct: {
         std::uint8_t ch = 0;
         std::uint8_t spacing = 0;
-        if (!in.u8(ch) || !in.u8(spacing)) return fail(f, at, text::kBufTruncatedRecord);
-        if (!is_punct_char(ch)) return fail(f, at, text::kBufBadPunct, 1, ch);
-        if (spacing > 1) return fail(f, at, text::kBufBadSpacing);
+        if (!in.u8(ch) || !in.u8(spacing)) return fail(f, text::kBufTruncatedRecord);
+        if (!is_punct_char(ch)) return fail(f, text::kBufBadPunct, 1, ch);
+        if (spacing > 1) return fail(f, text::kBufBadSpacing);
         out.push_back(
             Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
         break;
       }
       case Tag::Literal: {
         std::string_view text;
-        if (!in.text(text)) return fail(f, at, text::kBufTruncatedRecord);
-        if (text.empty()) return fail(f, at, text::kBufEmptyLiteral);
-        if (!is_utf8(text)) return fail(f, at, text::kBufLiteralNotUtf8);
+        if (!in.text(text)) return fail(f, text::kBufTruncatedRecord);
+        if (text.empty()) return fail(f, text::kBufEmptyLiteral);
+        if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
         out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
         break;
       }
       default: {
         std::uint8_t delim = 0;
-        if (!in.u8(delim)) return fail(f, at, text::kBufTruncatedRecord);
-        if (delim > 3) return fail(f, at, text::kBufUnknownDelimiter, 1, delim);
+        if (!in.u8(delim)) return fail(f, text::kBufTruncatedRecord);
+        if (delim > 3) return fail(f, text::kBufUnknownDelimiter, 1, delim);
         // As deep as the lexer lets source text nest; deeper input is the
         // user's, refused with the one error for it at the group's own
         // token, so that no later stage (parsing, freeing the tree) meets a
@@ -708,7 +720,8 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
     }
     if (leaves != nullptr) leaves->note(span, data + at);
   }
-  if (!stack.empty()) return fail(f, in.pos(), text::kBufGroupsLeftOpen, 1, stack.size());
+  f.at = in.pos();
+  if (!stack.empty()) return fail(f, text::kBufGroupsLeftOpen, 1, stack.size());
   return true;
 }
 
@@ -785,16 +798,13 @@ bool same_leaf(const TokenTree& tt, const std::uint8_t* rec) {
   }
 }
 
-}  // namespace
-
 // Walks the answer in pre-order with an explicit stack of positions and
-// writes each record. Leaves that are still the input's own gather into
-// runs, written out when the next token does not continue them.
-Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
-                                                 const std::vector<InputGroup>& groups,
-                                                 std::uint32_t span_count,
-                                                 const InputLeaves* leaves, CallSite call_site) {
-  CompactWriter w(call_site);
+// writes each record into `w`. Leaves that are still the input's own gather
+// into runs, written out when the next token does not continue them. Gives
+// the first tree the driver could not take, or null.
+const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
+                             const std::vector<InputGroup>& groups, std::uint32_t span_count,
+                             const InputLeaves* leaves) {
   // The next tree of each open level; the innermost is `at` .. `end`.
   struct Position {
     const TokenTree* at;
@@ -832,20 +842,33 @@ Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
         w.group_ref(g->origin);
         continue;
       }
-      if (stack.size() + 1 > kMaxAnswerDepth) return answer_error(tt);
+      if (stack.size() + 1 > kMaxAnswerDepth) return &tt;
       if (w.group_again(*g)) continue;
       w.open(span, g->delimiter);
       stack.push(Position{at, end});
       at = g->stream().begin();
       end = g->stream().end();
     } else if (const Punct* p = tt.punct()) {
-      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) return answer_error(tt);
+      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) return &tt;
       w.punct(span, p->ch, p->joint());
     } else if (!w.text_leaf(span, tt)) {
-      return answer_error(tt);
+      return &tt;
     }
   }
   w.flush();
+  return nullptr;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
+                                                 const std::vector<InputGroup>& groups,
+                                                 std::uint32_t span_count,
+                                                 const InputLeaves* leaves, CallSite call_site) {
+  CompactWriter w(call_site);
+  if (const TokenTree* bad = write_trees(w, tokens, groups, span_count, leaves)) {
+    return answer_error(*bad);
+  }
   return w.take();
 }
 
