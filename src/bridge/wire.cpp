@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -89,30 +88,47 @@ std::string_view decimal(std::uint64_t n, char (&buf)[20]) {
   return std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
-// Appends `pattern` to `out` with its `{}`s filled in order by the `count`
-// values, as filling them one after the other with `text::fill` does.
-void append_filled(std::string& out, std::string_view pattern, const std::string_view* values,
-                   int count) {
+// Text in the current arena: the `n` pieces joined.
+Text joined(const std::string_view* pieces, std::size_t n) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < n; ++i) size += pieces[i].size();
+  char* at = arena_array<char>(size);
+  char* p = at;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!pieces[i].empty()) std::memcpy(p, pieces[i].data(), pieces[i].size());
+    p += pieces[i].size();
+  }
+  return Text::borrowed(at, size);
+}
+
+// An error at the call site: `prefix`, then `pattern` with its `{}`s filled
+// in order by the `count` (at most two) values, as filling them one after the
+// other with `text::fill` does, then the `m` pieces of `suffix`.
+MessageListError error_text(std::string_view prefix, std::string_view pattern,
+                            const std::string_view* values, int count,
+                            const std::string_view* suffix = nullptr, std::size_t m = 0) {
+  std::string_view pieces[9];
+  std::size_t n = 0;
+  pieces[n++] = prefix;
   for (int k = 0; k < count; ++k) {
     const std::size_t at = pattern.find("{}");
     if (at == std::string_view::npos) break;
-    out.append(pattern.data(), at);
-    out.append(values[k].data(), values[k].size());
+    pieces[n++] = pattern.substr(0, at);
+    pieces[n++] = values[k];
     pattern.remove_prefix(at + 2);
   }
-  out.append(pattern.data(), pattern.size());
+  pieces[n++] = pattern;
+  for (std::size_t i = 0; i < m; ++i) pieces[n++] = suffix[i];
+  return MessageListError(joined(pieces, n), kCallSite);
 }
 
 // The error for a fault in a buffer at byte `at`: the prefix, `pattern`
 // filled with the `count` values, and the byte.
 MessageListError malformed(std::string_view pattern, const std::string_view* values, int count,
                            std::size_t at) {
-  std::string message(text::kMalformedTokenBuffer);
-  append_filled(message, pattern, values, count);
-  message += text::kAtByte;
   char digits[20];
-  message += decimal(at, digits);
-  return MessageListError(message, kCallSite);
+  const std::string_view suffix[2] = {text::kAtByte, decimal(at, digits)};
+  return error_text(text::kMalformedTokenBuffer, pattern, values, count, suffix, 2);
 }
 
 // A group being filled while its records are read.
@@ -149,7 +165,8 @@ bool is_valid_ident(const Ident& id) {
   if (ascii) return false;
   if (!is_utf8(t)) return false;
   // Outside ASCII the lexer's character tables decide.
-  Result<TokenStream> lexed = lex_in_span(id.written(), kCallSite);
+  const std::string_view written[2] = {id.raw ? "r#" : "", t};
+  Result<TokenStream> lexed = lex_in_span(joined(written, 2), kCallSite);
   if (!lexed.ok() || lexed->size() != 1) return false;
   const Ident* back = (*lexed)[0].ident();
   return back != nullptr && back->text == t && back->raw == id.raw;
@@ -169,15 +186,14 @@ MessageListError malformed_buffer(std::string_view what, std::size_t at) {
 }
 
 MessageListError answer_error(const TokenTree& tt) {
-  std::string message(text::kEngineProduced);
   char digits[20];
-  std::string written;
   std::string_view pattern = text::kBufNestedTooDeep;
   std::string_view value = decimal(kMaxAnswerDepth, digits);
   if (const Ident* id = tt.ident()) {
-    written = id->written();
+    // As written: `r#` before a raw identifier.
+    const std::string_view written[2] = {"r#", id->text};
     pattern = text::kAnswerBadIdent;
-    value = written;
+    value = id->raw ? joined(written, 2).view() : id->text.view();
   } else if (const Punct* p = tt.punct()) {
     pattern = text::kBufBadPunct;
     value = decimal(static_cast<unsigned char>(p->ch), digits);
@@ -185,8 +201,7 @@ MessageListError answer_error(const TokenTree& tt) {
     pattern = text::kAnswerBadLiteral;
     value = lit->text();
   }
-  append_filled(message, pattern, &value, 1);
-  return MessageListError(message, kCallSite);
+  return error_text(text::kEngineProduced, pattern, &value, 1);
 }
 
 namespace {
@@ -463,9 +478,8 @@ class CompactWriter {
     p[0] = head;
     p[1] = second;
   }
-  [[noreturn]] static void too_large() {
-    throw std::length_error(std::string(text::kAnswerTooLarge));
-  }
+  // The text is a whole string literal, so its data ends with a null.
+  [[noreturn]] static void too_large() { throw std::length_error(text::kAnswerTooLarge.data()); }
 
   // Groups are repeated when they hold at most this many trees, and compared
   // this many groups deep; at most this many groups are candidates.
