@@ -13,11 +13,16 @@ namespace {
 struct Reading {
   Reading(const OptionTable& t, void* r) : table(t), record(static_cast<char*>(r)) {}
 
+  // Records one more error.
+  void add(const OptionError& error);
+
   const OptionTable& table;
   char* record;
   std::uint32_t seen = 0;
   List<OptionError> errors;
 };
+
+void Reading::add(const OptionError& error) { errors.push_back(error); }
 
 // True when `path` is the one segment that `key` spells as written (a raw
 // identifier with its `r#`). Like `Path::key()`, without making the text.
@@ -58,8 +63,7 @@ void store(ValueKind kind, OptionValue& value, char* slot) {
 // One item: a literal, a declared key (first time or again), or another key.
 void read_item(Reading& r, const OptionItem& item) {
   if (const OptionLit* lit = item.literal()) {
-    r.errors.push_back(
-        OptionError::unsupported_format(text::kFormatLiteral).with_span(lit->span()));
+    r.add(OptionError::unsupported_format(text::kFormatLiteral).with_span(lit->span()));
     return;
   }
   const Meta& meta = *item.meta();
@@ -70,7 +74,7 @@ void read_item(Reading& r, const OptionItem& item) {
     if (!path_has_key(path, entry.key)) continue;
     std::uint32_t bit = std::uint32_t{1} << i;
     if (r.seen & bit) {
-      r.errors.push_back(OptionError::duplicate_field(entry.key).with_span(item.span()));
+      r.add(OptionError::duplicate_field(entry.key).with_span(item.span()));
       return;
     }
     r.seen |= bit;
@@ -81,7 +85,7 @@ void read_item(Reading& r, const OptionItem& item) {
       OptionError& error = value.error();
       error.set_span_if_unset(item.span());
       error.add_location(entry.key);
-      r.errors.push_back(error);
+      r.add(error);
     }
     return;
   }
@@ -94,7 +98,7 @@ void read_item(Reading& r, const OptionItem& item) {
   OptionError error = OptionError::unknown_field(
       key, best < table.count ? std::optional<std::string_view>(keys[best]) : std::nullopt);
   error.set_span_if_unset(item.span());
-  r.errors.push_back(error);
+  r.add(error);
 }
 
 void read_items(Reading& r, const std::vector<OptionItem>& items) {
@@ -123,7 +127,7 @@ std::optional<OptionError> read_options(const OptionTable& table, const List<Att
     if (attr.bang || !attr.path_is(table.attribute)) continue;
     Result<std::vector<OptionItem>, OptionError> items = attribute_option_list(attr);
     if (!items.ok()) {
-      r.errors.push_back(items.error());
+      r.add(items.error());
       continue;
     }
     read_items(r, items.value());
