@@ -79,8 +79,10 @@ Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content) {
   return *get_if<Path>(&value);
 }
 
-// The reading that failed with `e`, placed at `span`.
-static Result<OptionValue, OptionError> error_at(OptionError e, Span span) {
+// The reading that failed with the error `make(text)`, placed at `span`.
+static Result<OptionValue, OptionError> error_at(OptionError (*make)(std::string_view),
+                                                 std::string_view text, Span span) {
+  OptionError e = make(text);
   e.set_span_if_unset(span);
   return e;
 }
@@ -88,7 +90,8 @@ static Result<OptionValue, OptionError> error_at(OptionError e, Span span) {
 // A string literal's value as `kind` (any kind but Flag).
 static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKind kind) {
   std::string content;
-  if (!lit.string_value(content)) return error_at(OptionError::unknown_value(lit.text()), lit.span);
+  if (!lit.string_value(content))
+    return error_at(&OptionError::unknown_value, lit.text(), lit.span);
   // Holds a boolean until the value read replaces it.
   OptionValue value(false);
   switch (kind) {
@@ -97,16 +100,15 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
       bool deep = false;
       if (parse_content(lit, content, kind, value, &deep)) break;
       // Nesting too deep, or an unknown value.
-      return error_at(
-          deep ? OptionError::custom(kNestingTooDeep) : OptionError::unknown_value(content),
-          lit.span);
+      if (deep) return error_at(&OptionError::custom, kNestingTooDeep, lit.span);
+      return error_at(&OptionError::unknown_value, content, lit.span);
     }
     case ValueKind::String:
       value.emplace<Text>(Text(content));
       break;
     case ValueKind::Boolean:
       if (content != "true" && content != "false") {
-        return error_at(OptionError::unknown_value(content), lit.span);
+        return error_at(&OptionError::unknown_value, content, lit.span);
       }
       value.emplace<bool>(content == "true");
       break;
@@ -114,7 +116,7 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
       value.emplace<WordOrString>(WordOrString{Opt<Text>(Text(content))});
       break;
     case ValueKind::Flag:
-      return error_at(OptionError::unexpected_type(text::kLitString), lit.span);
+      return error_at(&OptionError::unexpected_type, text::kLitString, lit.span);
   }
   return value;
 }
@@ -123,11 +125,11 @@ Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
                                                     const Opt<Ident>& bool_lit, ValueKind kind) {
   if (bool_lit) {
     if (kind == ValueKind::Boolean) return OptionValue(bool_lit->is("true"));
-    return error_at(OptionError::unexpected_type(text::kLitBool), bool_lit->span);
+    return error_at(&OptionError::unexpected_type, text::kLitBool, bool_lit->span);
   }
   if (!lit) return OptionError::unexpected_type(text::kLitVerbatim);
   if (lit->is_string() && kind != ValueKind::Flag) return read_string(*lit, kind);
-  return error_at(OptionError::unexpected_type(literal_kind_name(*lit)), lit->span);
+  return error_at(&OptionError::unexpected_type, literal_kind_name(*lit), lit->span);
 }
 
 // `key = value`: literals by the table, path expressions for the path kind,
@@ -142,7 +144,7 @@ static Result<OptionValue, OptionError> read_expr(const Expr& expr, ValueKind ki
   if (e->kind == ExprKind::Path && kind == ValueKind::Path && e->path) {
     return OptionValue(*e->path);
   }
-  return error_at(OptionError::unexpected_type(expr_kind_name(e->kind)), e->span());
+  return error_at(&OptionError::unexpected_type, expr_kind_name(e->kind), e->span());
 }
 
 Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
