@@ -7,7 +7,6 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <string>
 
 #include "bridge/wire.h"
 #include "entry/entry.h"
@@ -50,14 +49,34 @@ void copy_reason(char* dst, std::size_t cap, const char* text) {
   dst[n] = '\0';
 }
 
+// The bytes of an encoded answer, or the internal error for an answer that
+// could not be encoded.
+std::vector<std::uint8_t> bytes_of(Result<std::vector<std::uint8_t>>& bytes) {
+  if (!bytes.ok()) return internal_error(bytes.error().first().text);
+  return std::move(bytes).value();
+}
+
 // The answer to a buffer the decoder refused: nesting too deep is the user's
 // input, one compile error at the group where the limit was reached; any
 // other fault is the driver's, an internal error.
-std::vector<std::uint8_t> decode_error(MessageListError e, std::uint32_t span_count) {
+std::vector<std::uint8_t> decode_error(const MessageListError& e, std::uint32_t span_count) {
   if (!is_too_deep(e)) return internal_error(e.first().text);
   Result<std::vector<std::uint8_t>> bytes = encode_compact(input_error_tokens(e), {}, span_count);
-  if (!bytes.ok()) return internal_error(bytes.error().first().text);
-  return std::move(bytes).value();
+  return bytes_of(bytes);
+}
+
+// The internal error for a macro number outside the table.
+std::vector<std::uint8_t> unknown_macro(std::uint32_t id) {
+  char text[40] = "unknown macro id ";
+  std::size_t n = std::strlen(text);
+  char digits[10];
+  std::size_t k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + id % 10);
+    id /= 10;
+  } while (id != 0);
+  while (k > 0) text[n++] = digits[--k];
+  return internal_error(std::string_view(text, n));
 }
 
 // The whole expansion of one call: both buffers decoded into one group
@@ -68,7 +87,7 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   const Call& c = *static_cast<const Call*>(context);
   if (c.macro_id < static_cast<std::uint32_t>(MacroId::SkipSerializingNone) ||
       c.macro_id > static_cast<std::uint32_t>(MacroId::Apply)) {
-    return internal_error("unknown macro id " + std::to_string(c.macro_id));
+    return unknown_macro(c.macro_id);
   }
   if ((c.args == nullptr && c.args_len != 0) || (c.item == nullptr && c.item_len != 0)) {
     return internal_error("a token buffer is missing");
@@ -83,19 +102,18 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   TokenStream args;
   if ((inputs_read(id) & kReadsArgs) == 0) {
     Status skimmed = skim(c.args, c.args_len, c.span_count, groups);
-    if (!skimmed.ok()) return decode_error(std::move(skimmed).error(), c.span_count);
+    if (!skimmed.ok()) return decode_error(skimmed.error(), c.span_count);
   } else {
     Result<TokenStream> decoded = decode(c.args, c.args_len, c.span_count, groups, &leaves);
-    if (!decoded.ok()) return decode_error(std::move(decoded).error(), c.span_count);
-    args = std::move(decoded).value();
+    if (!decoded.ok()) return decode_error(decoded.error(), c.span_count);
+    args = *decoded;
   }
   Result<TokenStream> item = decode(c.item, c.item_len, c.span_count, groups, &leaves);
-  if (!item.ok()) return decode_error(std::move(item).error(), c.span_count);
+  if (!item.ok()) return decode_error(item.error(), c.span_count);
   const Expansion answer = expand_macro(id, args, *item);
   Result<std::vector<std::uint8_t>> bytes =
       encode_compact(answer.tokens, groups, c.span_count, &leaves, answer.call_site);
-  if (!bytes.ok()) return internal_error(bytes.error().first().text);
-  return std::move(bytes).value();
+  return bytes_of(bytes);
 }
 
 }  // namespace

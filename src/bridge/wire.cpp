@@ -2,9 +2,8 @@
 #include "bridge/wire.h"
 
 #include <cstring>
-#include <memory>
+#include <new>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -15,19 +14,25 @@
 namespace tarvex::bridge {
 namespace {
 
+// The characters a punctuation token may hold, as the compiler accepts them.
+constexpr char kPunctChars[] = "=<>!~+-*/%^&|@.,;:#$?'";
+constexpr std::size_t kPunctCount = sizeof kPunctChars - 1;
+
 // By byte value: bit 1 for the bytes that may start an ASCII identifier
 // (letters and `_`), bit 2 for those that may continue one (also digits),
-// bit 4 for the characters a punctuation token may hold, as the compiler
-// accepts them. One load settles a check.
+// bit 4 for the punctuation characters; and the position of each
+// punctuation character in `kPunctChars`. One load settles a check.
 struct ByteClasses {
   std::uint8_t cls[256];
-  constexpr ByteClasses() : cls() {
+  std::uint8_t punct[256];
+  constexpr ByteClasses() : cls(), punct() {
     for (int c = 0; c < 256; ++c) {
       const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
       cls[c] = letter ? 3 : (c >= '0' && c <= '9') ? 2 : 0;
     }
-    for (const char* p = "=<>!~+-*/%^&|@.,;:#$?'"; *p != '\0'; ++p) {
-      cls[static_cast<unsigned char>(*p)] |= 4;
+    for (std::size_t i = 0; i < kPunctCount; ++i) {
+      cls[static_cast<unsigned char>(kPunctChars[i])] |= 4;
+      punct[static_cast<unsigned char>(kPunctChars[i])] = static_cast<std::uint8_t>(i);
     }
   }
 };
@@ -73,10 +78,57 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-// `pattern` with its first `{}` filled with the decimal `n`. Every number
-// the bridge writes is a `std::uint64_t`, so one formatter is compiled.
-std::string fill_number(std::string_view pattern, std::uint64_t n) {
-  return text::fill(pattern, std::to_string(n));
+// The decimal digits of `n`, written at the end of `buf`.
+std::string_view decimal(std::uint64_t n, char (&buf)[20]) {
+  char* p = buf + sizeof buf;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p));
+}
+
+// Text in the current arena: the `n` pieces joined.
+Text joined(const std::string_view* pieces, std::size_t n) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < n; ++i) size += pieces[i].size();
+  char* at = arena_array<char>(size);
+  char* p = at;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!pieces[i].empty()) std::memcpy(p, pieces[i].data(), pieces[i].size());
+    p += pieces[i].size();
+  }
+  return Text::borrowed(at, size);
+}
+
+// An error at the call site: `prefix`, then `pattern` with its `{}`s filled
+// in order by the `count` (at most two) values, as filling them one after the
+// other with `text::fill` does, then the `m` pieces of `suffix`.
+MessageListError error_text(std::string_view prefix, std::string_view pattern,
+                            const std::string_view* values, int count,
+                            const std::string_view* suffix = nullptr, std::size_t m = 0) {
+  std::string_view pieces[9];
+  std::size_t n = 0;
+  pieces[n++] = prefix;
+  for (int k = 0; k < count; ++k) {
+    const std::size_t at = pattern.find("{}");
+    if (at == std::string_view::npos) break;
+    pieces[n++] = pattern.substr(0, at);
+    pieces[n++] = values[k];
+    pattern.remove_prefix(at + 2);
+  }
+  pieces[n++] = pattern;
+  for (std::size_t i = 0; i < m; ++i) pieces[n++] = suffix[i];
+  return MessageListError(joined(pieces, n), kCallSite);
+}
+
+// The error for a fault in a buffer at byte `at`: the prefix, `pattern`
+// filled with the `count` values, and the byte.
+MessageListError malformed(std::string_view pattern, const std::string_view* values, int count,
+                           std::size_t at) {
+  char digits[20];
+  const std::string_view suffix[2] = {text::kAtByte, decimal(at, digits)};
+  return error_text(text::kMalformedTokenBuffer, pattern, values, count, suffix, 2);
 }
 
 // A group being filled while its records are read.
@@ -113,7 +165,8 @@ bool is_valid_ident(const Ident& id) {
   if (ascii) return false;
   if (!is_utf8(t)) return false;
   // Outside ASCII the lexer's character tables decide.
-  Result<TokenStream> lexed = lex_in_span(id.written(), kCallSite);
+  const std::string_view written[2] = {id.raw ? "r#" : "", t};
+  Result<TokenStream> lexed = lex_in_span(joined(written, 2), kCallSite);
   if (!lexed.ok() || lexed->size() != 1) return false;
   const Ident* back = (*lexed)[0].ident();
   return back != nullptr && back->text == t && back->raw == id.raw;
@@ -129,25 +182,26 @@ bool is_valid_literal(const Literal& lit) {
 }
 
 MessageListError malformed_buffer(std::string_view what, std::size_t at) {
-  std::string message(text::kMalformedTokenBuffer);
-  message += what;
-  message += text::kAtByte;
-  message += std::to_string(std::uint64_t{at});
-  return MessageListError(message, kCallSite);
+  return malformed(what, nullptr, 0, at);
 }
 
 MessageListError answer_error(const TokenTree& tt) {
-  std::string message(text::kEngineProduced);
+  char digits[20];
+  std::string_view pattern = text::kBufNestedTooDeep;
+  std::string_view value = decimal(kMaxAnswerDepth, digits);
   if (const Ident* id = tt.ident()) {
-    message += text::fill(text::kAnswerBadIdent, id->written());
+    // As written: `r#` before a raw identifier.
+    const std::string_view written[2] = {"r#", id->text};
+    pattern = text::kAnswerBadIdent;
+    value = id->raw ? joined(written, 2).view() : id->text.view();
   } else if (const Punct* p = tt.punct()) {
-    message += fill_number(text::kBufBadPunct, static_cast<unsigned char>(p->ch));
+    pattern = text::kBufBadPunct;
+    value = decimal(static_cast<unsigned char>(p->ch), digits);
   } else if (const Literal* lit = tt.literal()) {
-    message += text::fill(text::kAnswerBadLiteral, lit->text());
-  } else {
-    message += fill_number(text::kBufNestedTooDeep, kMaxAnswerDepth);
+    pattern = text::kAnswerBadLiteral;
+    value = lit->text();
   }
-  return MessageListError(message, kCallSite);
+  return error_text(text::kEngineProduced, pattern, &value, 1);
 }
 
 namespace {
@@ -163,6 +217,11 @@ class TextIndex {
  public:
   static constexpr std::uint32_t kMissing = UINT32_MAX;
 
+  TextIndex() = default;
+  TextIndex(const TextIndex&) = delete;
+  TextIndex& operator=(const TextIndex&) = delete;
+  ~TextIndex() { ::operator delete(slots_); }
+
   // FNV-1a over the bytes of `text`.
   static std::uint32_t hash(std::string_view text) {
     std::uint32_t h = 2166136261u;
@@ -170,49 +229,62 @@ class TextIndex {
     return h;
   }
   // The number given to `text` (whose hash is `h`), or `kMissing`.
-  std::uint32_t find(std::string_view text, std::uint32_t h) const {
-    if (slots_.empty()) return kMissing;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if (s.number == kMissing) return kMissing;
-      if (s.hash == h && s.text == text) return s.number;
-    }
-  }
+  std::uint32_t find(std::string_view text, std::uint32_t h) const;
   // Gives `number` to `text`, which `find` did not know. The texts must
   // outlive the table.
-  void add(std::string_view text, std::uint32_t h, std::uint32_t number) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = h & mask;
-    while (slots_[i].number != kMissing) i = (i + 1) & mask;
-    slots_[i] = Slot{text, h, number};
-    ++used_;
-  }
+  void add(std::string_view text, std::uint32_t h, std::uint32_t number);
 
  private:
+  // A free slot is all zero; a used one holds its number plus one.
   struct Slot {
     std::string_view text;
-    std::uint32_t hash = 0;
-    std::uint32_t number = kMissing;
+    std::uint32_t hash;
+    std::uint32_t number_plus_one;
   };
 
   // Doubles the table (64 slots at first) and places every entry again.
-  void grow() {
-    std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
-      if (s.number == kMissing) continue;
-      std::size_t i = s.hash & mask;
-      while (slots_[i].number != kMissing) i = (i + 1) & mask;
-      slots_[i] = s;
-    }
-  }
+  void grow();
 
-  std::vector<Slot> slots_;
+  Slot* slots_ = nullptr;
+  std::size_t size_ = 0;
   std::size_t used_ = 0;
 };
+
+std::uint32_t TextIndex::find(std::string_view text, std::uint32_t h) const {
+  if (size_ == 0) return kMissing;
+  const std::size_t mask = size_ - 1;
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.number_plus_one == 0) return kMissing;
+    if (s.hash == h && s.text == text) return s.number_plus_one - 1;
+  }
+}
+
+void TextIndex::add(std::string_view text, std::uint32_t h, std::uint32_t number) {
+  if (2 * (used_ + 1) > size_) grow();
+  const std::size_t mask = size_ - 1;
+  std::size_t i = h & mask;
+  while (slots_[i].number_plus_one != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{text, h, number + 1};
+  ++used_;
+}
+
+void TextIndex::grow() {
+  const std::size_t size = size_ == 0 ? 64 : 2 * size_;
+  auto* slots = static_cast<Slot*>(::operator new(size * sizeof(Slot)));
+  std::memset(static_cast<void*>(slots), 0, size * sizeof(Slot));
+  const std::size_t mask = size - 1;
+  for (std::size_t k = 0; k < size_; ++k) {
+    const Slot& s = slots_[k];
+    if (s.number_plus_one == 0) continue;
+    std::size_t i = s.hash & mask;
+    while (slots[i].number_plus_one != 0) i = (i + 1) & mask;
+    slots[i] = s;
+  }
+  ::operator delete(slots_);
+  slots_ = slots;
+  size_ = size;
+}
 
 // True when the trees are exactly alike, spans and group numbers included,
 // looking at most `depth` groups deep (deeper groups count as different).
@@ -279,56 +351,104 @@ std::uint32_t group_hash(const Group& g) {
   return h;
 }
 
-// The record words of an answer, grown by doubling, with one check for room
-// per record.
-class Words {
+// Bytes grown by doubling, with one check for room per record: the words
+// and texts of an answer, and the stacks of the decoder and the encoder
+// (arrays of trivially copyable values). Its memory is the heap's, not the
+// arena's, and goes with it. The first growth makes room for `initial`.
+class Buffer {
  public:
-  Words() : at_(new std::uint32_t[1024]), cap_(1024) {}
-  Words(const Words&) = delete;
-  Words& operator=(const Words&) = delete;
+  explicit Buffer(std::size_t initial) : initial_(initial) {}
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  ~Buffer() { ::operator delete(at_); }
 
-  // Space for the next `n` words.
-  std::uint32_t* room(std::size_t n) {
+  // Space for the next `n` bytes.
+  char* room(std::size_t n) {
     if (cap_ - len_ < n) grow(n);
-    std::uint32_t* p = at_.get() + len_;
+    char* p = at_ + len_;
     len_ += n;
     return p;
   }
-  std::uint32_t& operator[](std::size_t i) { return at_[i]; }
+  // Space for the next `n` 32-bit words, for a buffer that holds only words.
+  std::uint32_t* words(std::size_t n) {
+    return reinterpret_cast<std::uint32_t*>(room(n * sizeof(std::uint32_t)));
+  }
+  std::uint32_t& word(std::size_t i) { return reinterpret_cast<std::uint32_t*>(at_)[i]; }
+  // The elements of a buffer that holds only values of type T.
+  template <class T>
+  T* as() {
+    return reinterpret_cast<T*>(at_);
+  }
+  // Drops the last `n` bytes.
+  void drop(std::size_t n) { len_ -= n; }
   std::size_t size() const { return len_; }
-  const std::uint32_t* data() const { return at_.get(); }
+  const char* data() const { return at_; }
 
  private:
-  void grow(std::size_t n) {
-    const std::size_t cap = 2 * cap_ + n;
-    std::unique_ptr<std::uint32_t[]> at(new std::uint32_t[cap]);
-    std::memcpy(at.get(), at_.get(), len_ * sizeof(std::uint32_t));
-    at_ = std::move(at);
-    cap_ = cap;
+  void grow(std::size_t n);
+
+  char* at_ = nullptr;
+  std::size_t initial_;
+  std::size_t cap_ = 0;
+  std::size_t len_ = 0;
+};
+
+void Buffer::grow(std::size_t n) {
+  const std::size_t cap = cap_ == 0 && n <= initial_ ? initial_ : 2 * cap_ + n;
+  auto* at = static_cast<char*>(::operator new(cap));
+  if (len_ != 0) std::memcpy(at, at_, len_);
+  ::operator delete(at_);
+  at_ = at;
+  cap_ = cap;
+}
+
+// A stack of trivially copyable values in a `Buffer`.
+template <class T>
+class Stack {
+ public:
+  explicit Stack(std::size_t initial) : buf_(initial * sizeof(T)) {}
+  bool empty() const { return buf_.size() == 0; }
+  std::size_t size() const { return buf_.size() / sizeof(T); }
+  void push(const T& value) { std::memcpy(buf_.room(sizeof(T)), &value, sizeof(T)); }
+  // Removes the top value and gives it.
+  T pop() {
+    T top = buf_.as<T>()[size() - 1];
+    buf_.drop(sizeof(T));
+    return top;
   }
 
-  std::unique_ptr<std::uint32_t[]> at_;
-  std::size_t cap_;
-  std::size_t len_ = 0;
+ private:
+  Buffer buf_;
 };
 
 // Writes the loader's compact answer (see `encode_compact`): records of
 // 32-bit words, the texts after them. An identifier, punctuation character
-// or literal that the answer already made is written as a repeat of it.
+// or literal that the answer already made is written as a repeat of it, and
+// input leaves with consecutive handles gather into one run.
 class CompactWriter {
  public:
-  explicit CompactWriter(CallSite call_site) : call_site_(call_site) {
-    texts_.reserve(2048);
-    groups_.reserve(32);
-    for (auto& row : puncts_) row[0] = row[1] = kNone;
+  explicit CompactWriter(CallSite call_site)
+      : call_site_(call_site), words_(4096), texts_(2048), groups_(32 * sizeof(MadeGroup)) {
+    std::memset(puncts_, 0, sizeof puncts_);
   }
-  void close() { *words_.room(1) = head_word(CompactTag::Close); }
+  void close() {
+    flush();
+    push(head_word(CompactTag::Close));
+  }
   void group_ref(std::uint32_t index) { push(head_word(CompactTag::GroupRef), index); }
-  void run(std::uint32_t first, std::uint32_t count) {
-    std::uint32_t* p = words_.room(3);
-    p[0] = head_word(CompactTag::TokenRun);
-    p[1] = first;
-    p[2] = count;
+  // Adds the input leaf with handle `span` to the run being gathered.
+  void run_leaf(Span span) {
+    if (run_count_ > 0 && run_first_ + run_count_ == span) {
+      ++run_count_;
+      return;
+    }
+    flush();
+    run_first_ = span;
+    run_count_ = 1;
+  }
+  // Writes the run gathered so far, if any.
+  void flush() {
+    if (run_count_ != 0) write_run();
   }
   void open(std::uint32_t span, Delimiter delimiter) {
     ++opens_;
@@ -337,103 +457,29 @@ class CompactWriter {
   // Writes `g` as a repeat when the answer already holds a group exactly like
   // it (whose open record then asks the driver to keep it); otherwise notes
   // `g` as the group the next open record starts, and gives false.
-  bool group_again(const Group& g) {
-    const std::size_t size = g.stream().size();
-    if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
-    const std::uint32_t h = group_hash(g);
-    for (const MadeGroup& m : groups_) {
-      if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
-        words_[m.open_at] |= 1u << 16;
-        *words_.room(1) = head_word(CompactTag::GroupAgain, m.number);
-        return true;
-      }
-    }
-    if (groups_.size() < kMaxKnownGroups)
-      groups_.push_back(MadeGroup{h, &g, opens_, words_.size()});
-    return false;
-  }
-  void punct(std::uint32_t span, char ch, bool joint) {
-    const auto c = static_cast<std::uint8_t>(ch);
-    std::uint32_t& made = puncts_[c][joint ? 1 : 0];
-    if (made != kNone) {
-      push(head_word(CompactTag::PunctAgain, made), span);
-      return;
-    }
-    made = punct_count_++;
-    push(head_word(CompactTag::Punct, c | (joint ? 1u : 0u) << 8), span);
-  }
-  // Writes `id` when the driver can make it; false when it cannot.
-  bool ident(std::uint32_t span, const Ident& id) {
-    // `$crate` is never repeated: the driver answers each with the input's own.
-    const bool repeatable = id.text.empty() || id.text[0] != '$';
-    TextIndex& made = id.raw ? raw_idents_ : idents_;
-    const std::uint32_t h = repeatable ? TextIndex::hash(id.text) : 0;
-    if (repeatable) {
-      const std::uint32_t k = made.find(id.text, h);
-      if (k != TextIndex::kMissing) {
-        push(head_word(CompactTag::IdentAgain, k), span);
-        return true;
-      }
-    }
-    if (!is_valid_ident(id)) return false;
-    if (repeatable && ident_count_ < kNone) made.add(id.text, h, ident_count_);
-    ++ident_count_;
-    leaf(head_word(CompactTag::Ident, id.raw ? 1 : 0), span, id.text);
-    return true;
-  }
-  // Writes `lit` when the driver can make it; false when it cannot.
-  bool literal(std::uint32_t span, const Literal& lit) {
-    const std::uint32_t h = TextIndex::hash(lit.text());
-    const std::uint32_t k = literals_.find(lit.text(), h);
-    if (k != TextIndex::kMissing) {
-      push(head_word(CompactTag::LiteralAgain, k), span);
-      return true;
-    }
-    if (!is_valid_literal(lit)) return false;
-    if (literal_count_ < kNone) literals_.add(lit.text(), h, literal_count_);
-    ++literal_count_;
-    leaf(head_word(CompactTag::Literal), span, lit.text());
-    return true;
-  }
+  bool group_again(const Group& g);
+  void punct(std::uint32_t span, char ch, bool joint);
+  // Writes the identifier or literal `tt` when the driver can make it;
+  // false when it cannot.
+  bool text_leaf(std::uint32_t span, const TokenTree& tt);
   // The header (record words, text bytes, call site), the records, then the
   // texts.
-  std::vector<std::uint8_t> take() {
-    if (words_.size() > UINT32_MAX || texts_.size() > UINT32_MAX) too_large();
-    const std::uint32_t head[kCompactHeaderWords] = {static_cast<std::uint32_t>(words_.size()),
-                                                     static_cast<std::uint32_t>(texts_.size()),
-                                                     static_cast<std::uint32_t>(call_site_)};
-    const std::size_t word_bytes = words_.size() * sizeof(std::uint32_t);
-    std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
-    std::memcpy(out.data(), head, sizeof head);
-    if (word_bytes != 0) std::memcpy(out.data() + sizeof head, words_.data(), word_bytes);
-    if (!texts_.empty()) {
-      std::memcpy(out.data() + sizeof head + word_bytes, texts_.data(), texts_.size());
-    }
-    return out;
-  }
+  std::vector<std::uint8_t> take();
 
  private:
-  // Repeats name entries below this; it also marks a character not yet made.
+  // Repeats name entries below this.
   static constexpr std::uint32_t kNone = 1u << 24;
 
+  void write_run();
+  // A record of one word, or of two.
+  void push(std::uint32_t head);
   void push(std::uint32_t head, std::uint32_t second) {
-    std::uint32_t* p = words_.room(2);
+    std::uint32_t* p = words_.words(2);
     p[0] = head;
     p[1] = second;
   }
-  // A record `head span offset len`, `t` appended to the texts.
-  void leaf(std::uint32_t head, std::uint32_t span, std::string_view t) {
-    if (texts_.size() + t.size() > UINT32_MAX) too_large();
-    std::uint32_t* p = words_.room(4);
-    p[0] = head;
-    p[1] = span;
-    p[2] = static_cast<std::uint32_t>(texts_.size());
-    p[3] = static_cast<std::uint32_t>(t.size());
-    texts_.append(t);
-  }
-  [[noreturn]] static void too_large() {
-    throw std::length_error(std::string(text::kAnswerTooLarge));
-  }
+  // The text is a whole string literal, so its data ends with a null.
+  [[noreturn]] static void too_large() { throw std::length_error(text::kAnswerTooLarge.data()); }
 
   // Groups are repeated when they hold at most this many trees, and compared
   // this many groups deep; at most this many groups are candidates.
@@ -450,10 +496,14 @@ class CompactWriter {
   };
 
   CallSite call_site_;
-  Words words_;
-  std::string texts_;
-  std::vector<MadeGroup> groups_;
+  Buffer words_;
+  Buffer texts_;
+  Buffer groups_;
+  std::size_t group_count_ = 0;
   std::uint32_t opens_ = 0;
+  // The run of input leaves being gathered: its first handle and length.
+  Span run_first_ = 0;
+  std::uint32_t run_count_ = 0;
   // By text: the identifiers, raw ones and literals made so far. The texts
   // belong to the answer's tokens, which outlive the writer.
   TextIndex idents_;
@@ -461,40 +511,157 @@ class CompactWriter {
   TextIndex literals_;
   std::uint32_t ident_count_ = 0;
   std::uint32_t literal_count_ = 0;
-  // By character and spacing (1 = joint): the punctuation made so far.
-  std::uint32_t puncts_[256][2];
+  // By punctuation character (its position in `kPunctChars`) and spacing
+  // (1 = joint): the number of the punctuation record made so far plus one,
+  // 0 for none.
+  std::uint32_t puncts_[kPunctCount][2];
   std::uint32_t punct_count_ = 0;
 };
+
+void CompactWriter::push(std::uint32_t head) { *words_.words(1) = head; }
+
+void CompactWriter::write_run() {
+  std::uint32_t* p = words_.words(3);
+  p[0] = head_word(CompactTag::TokenRun);
+  p[1] = run_first_;
+  p[2] = run_count_;
+  run_count_ = 0;
+}
+
+bool CompactWriter::group_again(const Group& g) {
+  const std::size_t size = g.stream().size();
+  if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
+  const std::uint32_t h = group_hash(g);
+  const MadeGroup* made = groups_.as<MadeGroup>();
+  for (const MadeGroup* end = made + group_count_; made != end; ++made) {
+    const MadeGroup& m = *made;
+    if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
+      words_.word(m.open_at) |= 1u << 16;
+      push(head_word(CompactTag::GroupAgain, m.number));
+      return true;
+    }
+  }
+  if (group_count_ < kMaxKnownGroups) {
+    const MadeGroup m{h, &g, opens_, words_.size() / sizeof(std::uint32_t)};
+    std::memcpy(groups_.room(sizeof m), &m, sizeof m);
+    ++group_count_;
+  }
+  return false;
+}
+
+void CompactWriter::punct(std::uint32_t span, char ch, bool joint) {
+  const auto c = static_cast<std::uint8_t>(ch);
+  std::uint32_t& made = puncts_[kByteClasses.punct[c]][joint ? 1 : 0];
+  if (made != 0) {
+    push(head_word(CompactTag::PunctAgain, made - 1), span);
+    return;
+  }
+  made = ++punct_count_;
+  push(head_word(CompactTag::Punct, c | (joint ? 1u : 0u) << 8), span);
+}
+
+bool CompactWriter::text_leaf(std::uint32_t span, const TokenTree& tt) {
+  const Ident* id = tt.ident();
+  const Text text = id != nullptr ? id->text : tt.literal()->text();
+  // `$crate` is never repeated: the driver answers each with the input's own.
+  const bool repeatable = id == nullptr || text.empty() || text[0] != '$';
+  TextIndex& made = id == nullptr ? literals_ : id->raw ? raw_idents_ : idents_;
+  std::uint32_t& count = id != nullptr ? ident_count_ : literal_count_;
+  const std::uint32_t h = repeatable ? TextIndex::hash(text) : 0;
+  if (repeatable) {
+    const std::uint32_t k = made.find(text, h);
+    if (k != TextIndex::kMissing) {
+      push(head_word(id != nullptr ? CompactTag::IdentAgain : CompactTag::LiteralAgain, k), span);
+      return true;
+    }
+  }
+  if (id != nullptr ? !is_valid_ident(*id) : !is_valid_literal(*tt.literal())) return false;
+  if (repeatable && count < kNone) made.add(text, h, count);
+  ++count;
+  // A record `head span offset len`, the text appended to the texts.
+  if (texts_.size() + text.size() > UINT32_MAX) too_large();
+  std::uint32_t* p = words_.words(4);
+  p[0] = id != nullptr ? head_word(CompactTag::Ident, id->raw ? 1 : 0)
+                       : head_word(CompactTag::Literal);
+  p[1] = span;
+  p[2] = static_cast<std::uint32_t>(texts_.size());
+  p[3] = static_cast<std::uint32_t>(text.size());
+  if (!text.empty()) std::memcpy(texts_.room(text.size()), text.data(), text.size());
+  return true;
+}
+
+std::vector<std::uint8_t> CompactWriter::take() {
+  const std::size_t word_bytes = words_.size();
+  if (word_bytes / sizeof(std::uint32_t) > UINT32_MAX || texts_.size() > UINT32_MAX) too_large();
+  const std::uint32_t head[kCompactHeaderWords] = {
+      static_cast<std::uint32_t>(word_bytes / sizeof(std::uint32_t)),
+      static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(call_site_)};
+  std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
+  std::memcpy(out.data(), head, sizeof head);
+  if (word_bytes != 0) std::memcpy(out.data() + sizeof head, words_.data(), word_bytes);
+  if (texts_.size() != 0) {
+    std::memcpy(out.data() + sizeof head + word_bytes, texts_.data(), texts_.size());
+  }
+  return out;
+}
 
 }  // namespace
 
 namespace {
 
-// `pattern` with its `{}` filled with `n`, as the error for the record at
-// byte `at`.
-MessageListError malformed_n(std::string_view pattern, std::uint64_t n, std::size_t at) {
-  return malformed_buffer(fill_number(pattern, n), at);
+// A fault found in a buffer, kept until its error is made: the byte where
+// its record starts, the pattern of the text and what fills its `{}`s in
+// order (a text, or up to two numbers); or input nested too deep, at `span`.
+struct Fault {
+  std::size_t at = 0;
+  const std::string_view* pattern = nullptr;
+  std::string_view word;
+  bool has_word = false;
+  int numbers = 0;
+  std::uint64_t number[2] = {0, 0};
+  bool too_deep = false;
+  Span span = kCallSite;
+};
+
+// Notes the fault `pattern` (one of the texts of diagnostics.h, filled with
+// the number `n` if `numbers` is 1) in the record at `f.at`; gives false, for
+// `return fail(...)` where the fault is found.
+bool fail(Fault& f, const std::string_view& pattern, int numbers = 0, std::uint64_t n = 0) {
+  f.pattern = &pattern;
+  f.numbers = numbers;
+  f.number[0] = n;
+  return false;
 }
 
-// Reads records until the buffer ends; see the header for the checks. Groups
-// nested deeper than `max_depth` are refused with `kNestingTooDeep`.
-Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
-                                 std::uint32_t span_count, std::vector<InputGroup>& groups,
-                                 InputLeaves* leaves, std::size_t max_depth) {
+// The error for a fault.
+MessageListError fault_error(const Fault& f) {
+  if (f.too_deep) return MessageListError(kNestingTooDeep, f.span);
+  char digits[2][20];
+  std::string_view values[2] = {f.word, std::string_view()};
+  for (int i = 0; i < f.numbers; ++i) values[i] = decimal(f.number[i], digits[i]);
+  return malformed(*f.pattern, values, f.has_word ? 1 : f.numbers, f.at);
+}
+
+// Reads records into `out` until the buffer ends; see the header for the
+// checks. Groups nested deeper than `max_depth` are refused with
+// `kNestingTooDeep`. False at the first fault, which `f` then holds.
+bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
+                  std::vector<InputGroup>& groups, InputLeaves* leaves, std::size_t max_depth,
+                  TokenStream& out, Fault& f) {
   Reader in(data, size);
-  // The tokens of the level being read; each open group keeps the level
-  // around it. Every record that makes a token takes at least six bytes.
-  TokenStream out;
-  std::vector<OpenGroup> stack;
+  // `out` holds the tokens of the level being read; each open group keeps
+  // the level around it. Every record that makes a token takes at least six
+  // bytes.
+  Stack<OpenGroup> stack(16);
   while (!in.done()) {
     const std::size_t at = in.pos();
+    f.at = at;
     std::uint8_t tag = 0;
     std::uint32_t span = 0;
     in.u8(tag);
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.empty()) return malformed_buffer(text::kBufCloseNeverOpened, at);
-      const OpenGroup done = stack.back();
-      stack.pop_back();
+      if (stack.empty()) return fail(f, text::kBufCloseNeverOpened);
+      const OpenGroup done = stack.pop();
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
       out = done.outer;
@@ -502,86 +669,97 @@ Result<TokenStream> read_records(const std::uint8_t* data, std::size_t size,
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return malformed_n(text::kBufUnknownTag, tag, at);
+      return fail(f, text::kBufUnknownTag, 1, tag);
     }
-    if (!in.u32(span)) return malformed_buffer(text::kBufTruncatedRecord, at);
+    if (!in.u32(span)) return fail(f, text::kBufTruncatedRecord);
     if (span >= span_count) {
-      return malformed_buffer(fill_number(fill_number(text::kBufSpanOutOfRange, span), span_count),
-                              at);
+      fail(f, text::kBufSpanOutOfRange, 2, span);
+      f.number[1] = span_count;
+      return false;
     }
     switch (static_cast<Tag>(tag)) {
       case Tag::Ident: {
         std::uint8_t raw = 0;
         std::string_view text;
-        if (!in.u8(raw) || !in.text(text)) return malformed_buffer(text::kBufTruncatedRecord, at);
-        if (raw > 1) return malformed_buffer(text::kBufBadRawFlag, at);
-        if (text.empty()) return malformed_buffer(text::kBufEmptyIdentifier, at);
-        if (!is_utf8(text)) return malformed_buffer(text::kBufIdentifierNotUtf8, at);
+        if (!in.u8(raw) || !in.text(text)) return fail(f, text::kBufTruncatedRecord);
+        if (raw > 1) return fail(f, text::kBufBadRawFlag);
+        if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
+        if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
         if (raw == 1 && !can_be_raw(text)) {
-          return malformed_buffer(text::fill(text::kBufCannotBeRaw, text), at);
+          f.has_word = true;
+          f.word = text;
+          return fail(f, text::kBufCannotBeRaw);
         }
         out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
-        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Punct: {
         std::uint8_t ch = 0;
         std::uint8_t spacing = 0;
-        if (!in.u8(ch) || !in.u8(spacing)) return malformed_buffer(text::kBufTruncatedRecord, at);
-        if (!is_punct_char(ch)) return malformed_n(text::kBufBadPunct, ch, at);
-        if (spacing > 1) return malformed_buffer(text::kBufBadSpacing, at);
+        if (!in.u8(ch) || !in.u8(spacing)) return fail(f, text::kBufTruncatedRecord);
+        if (!is_punct_char(ch)) return fail(f, text::kBufBadPunct, 1, ch);
+        if (spacing > 1) return fail(f, text::kBufBadSpacing);
         out.push_back(
             Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
-        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       case Tag::Literal: {
         std::string_view text;
-        if (!in.text(text)) return malformed_buffer(text::kBufTruncatedRecord, at);
-        if (text.empty()) return malformed_buffer(text::kBufEmptyLiteral, at);
-        if (!is_utf8(text)) return malformed_buffer(text::kBufLiteralNotUtf8, at);
+        if (!in.text(text)) return fail(f, text::kBufTruncatedRecord);
+        if (text.empty()) return fail(f, text::kBufEmptyLiteral);
+        if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
         out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
-        if (leaves != nullptr) leaves->note(span, data + at);
         break;
       }
       default: {
         std::uint8_t delim = 0;
-        if (!in.u8(delim)) return malformed_buffer(text::kBufTruncatedRecord, at);
-        if (delim > 3) return malformed_n(text::kBufUnknownDelimiter, delim, at);
+        if (!in.u8(delim)) return fail(f, text::kBufTruncatedRecord);
+        if (delim > 3) return fail(f, text::kBufUnknownDelimiter, 1, delim);
         // As deep as the lexer lets source text nest; deeper input is the
         // user's, refused with the one error for it at the group's own
         // token, so that no later stage (parsing, freeing the tree) meets a
         // deeper tree.
-        if (stack.size() >= max_depth) return MessageListError(kNestingTooDeep, span);
-        OpenGroup f;
-        f.delimiter = static_cast<Delimiter>(delim);
-        f.span = span;
-        f.outer = out;
+        if (stack.size() >= max_depth) {
+          f.too_deep = true;
+          f.span = span;
+          return false;
+        }
+        const auto delimiter = static_cast<Delimiter>(delim);
+        groups.push_back(InputGroup{delimiter, span});
+        stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out});
         out = TokenStream();
-        groups.push_back(InputGroup{f.delimiter, span});
-        f.origin = static_cast<std::uint32_t>(groups.size());
-        stack.push_back(f);
-        break;
+        // Only leaves are noted.
+        continue;
       }
     }
+    if (leaves != nullptr) leaves->note(span, data + at);
   }
-  if (!stack.empty()) return malformed_n(text::kBufGroupsLeftOpen, stack.size(), in.pos());
-  return Result<TokenStream>(std::move(out));
+  f.at = in.pos();
+  if (!stack.empty()) return fail(f, text::kBufGroupsLeftOpen, 1, stack.size());
+  return true;
 }
 
 }  // namespace
 
 Result<TokenStream> decode(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                            std::vector<InputGroup>& groups, InputLeaves* leaves) {
-  return read_records(data, size, span_count, groups, leaves, kMaxNestingDepth);
+  TokenStream out;
+  Fault f;
+  if (!read_records(data, size, span_count, groups, leaves, kMaxNestingDepth, out, f)) {
+    return fault_error(f);
+  }
+  return out;
 }
 
 Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
             std::vector<InputGroup>& groups) {
   // The tokens are made as `decode` makes them, at any depth, and dropped:
   // these are arguments that no code reads, mostly none at all.
-  Result<TokenStream> r = read_records(data, size, span_count, groups, nullptr, SIZE_MAX);
-  if (!r.ok()) return std::move(r).error();
+  TokenStream out;
+  Fault f;
+  if (!read_records(data, size, span_count, groups, nullptr, SIZE_MAX, out, f)) {
+    return fault_error(f);
+  }
   return ok_status();
 }
 
@@ -634,73 +812,76 @@ bool same_leaf(const TokenTree& tt, const std::uint8_t* rec) {
   }
 }
 
-}  // namespace
-
 // Walks the answer in pre-order with an explicit stack of positions and
-// writes each record. Leaves that are still the input's own gather into
-// runs, written out when the next token does not continue them.
-Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
-                                                 const std::vector<InputGroup>& groups,
-                                                 std::uint32_t span_count,
-                                                 const InputLeaves* leaves, CallSite call_site) {
-  CompactWriter w(call_site);
+// writes each record into `w`. Leaves that are still the input's own gather
+// into runs, written out when the next token does not continue them. Gives
+// the first tree the driver could not take, or null.
+const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
+                             const std::vector<InputGroup>& groups, std::uint32_t span_count,
+                             const InputLeaves* leaves) {
+  // The next tree of each open level; the innermost is `at` .. `end`.
   struct Position {
-    const TokenStream* stream;
-    std::size_t next;
+    const TokenTree* at;
+    const TokenTree* end;
   };
-  std::vector<Position> stack{{&tokens, 0}};
-  auto span_of = [span_count](Span s) { return s < span_count ? s : kCallSite; };
-  Span run_first = 0;
-  std::uint32_t run_count = 0;
-  auto flush = [&]() {
-    if (run_count == 0) return;
-    w.run(run_first, run_count);
-    run_count = 0;
-  };
-  while (!stack.empty()) {
-    Position& top = stack.back();
-    if (top.next == top.stream->size()) {
-      stack.pop_back();
-      flush();
-      if (!stack.empty()) w.close();
+  Stack<Position> stack(16);
+  const TokenTree* at = tokens.begin();
+  const TokenTree* end = tokens.end();
+  for (;;) {
+    if (at == end) {
+      if (stack.empty()) break;
+      w.close();
+      const Position outer = stack.pop();
+      at = outer.at;
+      end = outer.end;
       continue;
     }
-    const TokenTree& tt = (*top.stream)[top.next++];
-    if (leaves != nullptr && tt.group() == nullptr) {
-      const Span s = tt.span();
+    const TokenTree& tt = *at++;
+    const Group* g = tt.group();
+    const Span s = g != nullptr ? g->span : tt.span();
+    if (leaves != nullptr && g == nullptr) {
       const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
       if (rec != nullptr && same_leaf(tt, rec)) {
-        if (run_count > 0 && run_first + run_count == s) {
-          ++run_count;
-        } else {
-          flush();
-          run_first = s;
-          run_count = 1;
-        }
+        w.run_leaf(s);
         continue;
       }
     }
-    flush();
-    if (const Group* g = tt.group()) {
+    w.flush();
+    // A span handle the driver does not know is the call site.
+    const std::uint32_t span = s < span_count ? s : kCallSite;
+    if (g != nullptr) {
       if (g->origin != 0 && g->origin <= groups.size() &&
           groups[g->origin - 1].delimiter == g->delimiter &&
           groups[g->origin - 1].span == g->span) {
         w.group_ref(g->origin);
         continue;
       }
-      if (stack.size() > kMaxAnswerDepth) return answer_error(tt);
+      if (stack.size() + 1 > kMaxAnswerDepth) return &tt;
       if (w.group_again(*g)) continue;
-      w.open(span_of(g->span), g->delimiter);
-      // `top` may dangle once the stack grows, so nothing reads it after this.
-      stack.push_back(Position{&g->stream(), 0});
-    } else if (const Ident* id = tt.ident()) {
-      if (!w.ident(span_of(id->span), *id)) return answer_error(tt);
+      w.open(span, g->delimiter);
+      stack.push(Position{at, end});
+      at = g->stream().begin();
+      end = g->stream().end();
     } else if (const Punct* p = tt.punct()) {
-      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) return answer_error(tt);
-      w.punct(span_of(p->span), p->ch, p->joint());
-    } else if (const Literal* lit = tt.literal()) {
-      if (!w.literal(span_of(lit->span), *lit)) return answer_error(tt);
+      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) return &tt;
+      w.punct(span, p->ch, p->joint());
+    } else if (!w.text_leaf(span, tt)) {
+      return &tt;
     }
+  }
+  w.flush();
+  return nullptr;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> encode_compact(const TokenStream& tokens,
+                                                 const std::vector<InputGroup>& groups,
+                                                 std::uint32_t span_count,
+                                                 const InputLeaves* leaves, CallSite call_site) {
+  CompactWriter w(call_site);
+  if (const TokenTree* bad = write_trees(w, tokens, groups, span_count, leaves)) {
+    return answer_error(*bad);
   }
   return w.take();
 }

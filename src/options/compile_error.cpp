@@ -3,19 +3,38 @@
 
 namespace tarvex {
 
+namespace {
+
+// The tokens before the braces: `::core::compile_error!`, a punctuation
+// character with its spacing or a word each.
+struct Piece {
+  char ch;
+  Spacing spacing;
+  const char* word;
+  std::size_t size;
+};
+constexpr Piece kPath[] = {
+    {':', Spacing::Joint, nullptr, 0}, {':', Spacing::Alone, nullptr, 0},
+    {0, Spacing::Alone, "core", 4},    {':', Spacing::Joint, nullptr, 0},
+    {':', Spacing::Alone, nullptr, 0}, {0, Spacing::Alone, "compile_error", 13},
+    {'!', Spacing::Alone, nullptr, 0},
+};
+
+}  // namespace
+
 // `::core::compile_error! { "text" }` for one message.
 static void append_one(const Message& m, TokenStream& out) {
-  Span s = m.start;
-  out.push_back(Punct(':', Spacing::Joint, s));
-  out.push_back(Punct(':', Spacing::Alone, s));
-  out.push_back(Ident("core", s));
-  out.push_back(Punct(':', Spacing::Joint, s));
-  out.push_back(Punct(':', Spacing::Alone, s));
-  out.push_back(Ident("compile_error", s));
-  out.push_back(Punct('!', Spacing::Alone, s));
+  const Span s = m.start;
+  for (const Piece& p : kPath) {
+    if (p.word != nullptr) {
+      out.push_back(Ident(Text::borrowed(p.word, p.size), s));
+    } else {
+      out.push_back(Punct(p.ch, p.spacing, s));
+    }
+  }
   TokenStream inner;
   inner.push_back(Literal::string(m.text, m.end));
-  out.push_back(Group(Delimiter::Brace, std::move(inner), m.end));
+  out.push_back(Group(Delimiter::Brace, inner, m.end));
 }
 
 // Every message of `error`, in order, after what `out` already holds.

@@ -26,49 +26,54 @@ enum class OptionErrorKind {
 /// option names leading to it, outermost first), and optionally at which
 /// token. A span, once set, is never replaced, so the innermost position that
 /// knew one wins. A composite holds two or more errors in order.
+///
+/// The texts, the location and the members live in the current arena, so an
+/// error is a trivially copyable value like the syntax nodes: a copy shares
+/// the location and the members, which are never changed in place.
 class OptionError {
  public:
   /// An error with exactly `text`.
   static OptionError custom(std::string_view text);
   /// "Duplicate field `{name}`".
-  static OptionError duplicate_field(std::string name);
+  static OptionError duplicate_field(std::string_view name);
   /// "Unknown field: `{key}`", then ". Did you mean `{suggestion}`?" if any.
-  static OptionError unknown_field(std::string key, std::optional<std::string> suggestion);
+  static OptionError unknown_field(std::string_view key,
+                                   const std::optional<std::string_view>& suggestion);
   /// As `unknown_field`, suggesting the alternative most like `key` (if any
   /// is like it enough).
-  static OptionError unknown_field_among(std::string key,
+  static OptionError unknown_field_among(std::string_view key,
                                          const std::vector<std::string_view>& alternatives);
   /// "Unexpected meta-item format `{format}`": `literal`, `word` or `list`.
-  static OptionError unsupported_format(std::string format);
+  static OptionError unsupported_format(std::string_view format);
   /// "Unexpected type `{kind}`", naming a literal or expression kind.
-  static OptionError unexpected_type(std::string kind);
+  static OptionError unexpected_type(std::string_view kind);
   /// "Unknown literal value `{value}`".
   static OptionError unknown_value(std::string_view value);
   /// One error gives itself; two or more give a composite in that order.
   /// An empty list gives a custom error with no text (callers never pass one).
-  static OptionError from_list(std::vector<OptionError> errors);
+  static OptionError from_list(const std::vector<OptionError>& errors);
+  /// As `from_list`, for the `count` errors at `errors`.
+  static OptionError from_errors(const OptionError* errors, std::size_t count);
   /// A custom error with the syntax error's first message, at its start span.
   static OptionError from_syntax(const MessageListError& error);
 
   OptionErrorKind kind() const { return kind_; }
   /// The kind's data: the text, name, key, format, kind name or value.
-  const std::string& data() const { return data_; }
+  Text data() const { return data_; }
   /// The suggestion of an unknown-field error.
-  const std::optional<std::string>& suggestion() const { return suggestion_; }
+  const Opt<Text>& suggestion() const { return suggestion_; }
   /// Option names, outermost first.
-  const std::vector<std::string>& location() const { return location_; }
-  const std::optional<Span>& span() const { return span_; }
+  std::vector<std::string> location() const;
+  std::optional<Span> span() const { return has_span_ ? std::optional<Span>(span_) : std::nullopt; }
   /// The members of a composite (empty otherwise).
-  const std::vector<OptionError>& members() const { return members_; }
+  const List<OptionError>& members() const { return members_; }
 
   /// Sets the span unless one is set already.
-  OptionError with_span(Span span) &&;
-  OptionError with_span(Span span) const&;
+  OptionError with_span(Span span) const;
   void set_span_if_unset(Span span);
   /// Puts `name` in front of the location: `e.at("crate")` reads "... at crate".
-  OptionError at(std::string name) &&;
-  OptionError at(std::string name) const&;
-  void add_location(std::string name);
+  OptionError at(std::string_view name) const;
+  void add_location(std::string_view name);
 
   /// The kind's text alone (a composite's: "Multiple errors: (a, b)").
   std::string text() const;
@@ -83,15 +88,21 @@ class OptionError {
   MessageListError to_message_list() const;
 
  private:
-  OptionError(OptionErrorKind kind, std::string data) : kind_(kind), data_(std::move(data)) {}
-  void flatten_into(const std::vector<std::string>& outer, std::vector<OptionError>& out) const;
+  OptionError(OptionErrorKind kind, Text data) : kind_(kind), data_(data) {}
+  // Appends the leaves to `out` (see `flatten`).
+  void flatten_into(const List<Text>& outer, List<OptionError>& out) const;
+  void append_text(std::string& out) const;
+  void append_full_text(std::string& out) const;
+  // The one message of a single error (see `to_message_list`).
+  MessageListError leaf_message() const;
 
   OptionErrorKind kind_;
-  std::string data_;
-  std::optional<std::string> suggestion_;
-  std::vector<std::string> location_;
-  std::optional<Span> span_;
-  std::vector<OptionError> members_;
+  bool has_span_ = false;
+  Span span_ = kCallSite;
+  Text data_;
+  Opt<Text> suggestion_;
+  List<Text> location_;
+  List<OptionError> members_;
 };
 
 /// The compile-error invocations of an option error, one per single error.

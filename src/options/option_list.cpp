@@ -18,34 +18,33 @@ Span OptionItem::span() const {
   return meta()->span();
 }
 
-// `key`, `key(...)` or `key = value`, at a key path.
-static Result<OptionItem> parse_meta_item(ParseStream& in) {
+// `key`, `key(...)` or `key = value`, at a key path, into `item`.
+static Status parse_meta_item(ParseStream& in, OptionItem& item) {
   Result<Path> path = parse_mod_path(in);
-  if (!path.ok()) return std::move(path).error();
+  if (!path.ok()) return path.error();
   if (const TokenTree* next = in.peek()) {
     const Group* group = next->group();
     if (group != nullptr && group->delimiter != Delimiter::None) {
-      // Made in the item returned, so that it is copied once.
-      OptionItem item(std::in_place_type<Meta>, std::in_place_type<MetaList>);
-      MetaList& list = get<MetaList>(get<Meta>(item));
+      MetaList& list = get<MetaList>(item.emplace<Meta>(std::in_place_type<MetaList>));
       list.path = *path;
       list.group = *group;
       in.advance();
-      return item;
+      return ok_status();
     }
   }
   if (Opt<Punct> eq = in.consume_punct('=')) {
-    OptionItem item(std::in_place_type<Meta>, std::in_place_type<MetaNameValue>);
-    MetaNameValue& nv = get<MetaNameValue>(get<Meta>(item));
+    MetaNameValue& nv = get<MetaNameValue>(item.emplace<Meta>(std::in_place_type<MetaNameValue>));
     nv.path = *path;
     nv.eq = *eq;
     ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return item;
+    return ok_status();
   }
-  return OptionItem(std::in_place_type<Meta>, *path);
+  item.emplace<Meta>(*path);
+  return ok_status();
 }
 
-Result<OptionItem> parse_option_item(ParseStream& in) {
+// As `parse_option_item`, into `item`.
+static Status parse_item(ParseStream& in, OptionItem& item) {
   const TokenTree* first = in.peek();
   if (first == nullptr) return in.error_expected(text::kIdentifierOrLiteral);
   // A `$m:meta` of a declarative macro, in an invisible group.
@@ -54,40 +53,45 @@ Result<OptionItem> parse_option_item(ParseStream& in) {
     if (!guard.ok()) return too_deep(in);
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    ASSIGN_OR_RETURN(OptionItem item, parse_option_item(inner));
+    RETURN_IF_ERROR(parse_item(inner, item));
     RETURN_IF_ERROR(inner.expect_end());
     if (Meta* meta = get_if<Meta>(&item)) meta->group = g;
-    return item;
+    return ok_status();
   }
   if (const Literal* lit = first->literal()) {
-    OptionLit literal;
-    literal.lit = *lit;
+    item.emplace<OptionLit>().lit = *lit;
     in.advance();
-    return OptionItem(literal);
+    return ok_status();
   }
   if (const Ident* ident = first->ident()) {
     // `true = ...` is a meta item with the key `true`.
     if ((ident->is("true") || ident->is("false")) && !in.peek_punct('=', 1)) {
-      OptionLit literal;
-      literal.bool_lit = *ident;
+      item.emplace<OptionLit>().bool_lit = *ident;
       in.advance();
-      return OptionItem(literal);
+      return ok_status();
     }
-    return parse_meta_item(in);
+    return parse_meta_item(in, item);
   }
   const TokenTree* after = in.peek(2);
   if (in.peek_punct2(':', ':') && after != nullptr && after->ident() != nullptr) {
-    return parse_meta_item(in);
+    return parse_meta_item(in, item);
   }
   return in.error_expected(text::kIdentifierOrLiteral);
+}
+
+Result<OptionItem> parse_option_item(ParseStream& in) {
+  OptionItem item;
+  RETURN_IF_ERROR(parse_item(in, item));
+  return item;
 }
 
 Result<std::vector<OptionItem>> parse_option_list(const TokenStream& tokens, Span end_span) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
   std::vector<OptionItem> items;
+  OptionItem item;
   while (!in.at_end()) {
-    ASSIGN_OR_RETURN(OptionItem item, parse_option_item(in));
+    RETURN_IF_ERROR(parse_item(in, item));
     items.push_back(item);
     if (in.at_end()) break;
     RETURN_IF_ERROR(in.expect_punct(','));

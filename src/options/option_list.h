@@ -2,7 +2,6 @@
 // arguments of an attribute macro, or a list-form value.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "options/option_error.h"

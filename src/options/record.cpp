@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "diagnostics/diagnostics.h"
+#include "options/similarity.h"
 
 namespace tarvex {
 namespace {
@@ -12,11 +13,16 @@ namespace {
 struct Reading {
   Reading(const OptionTable& t, void* r) : table(t), record(static_cast<char*>(r)) {}
 
+  // Records one more error.
+  void add(const OptionError& error);
+
   const OptionTable& table;
   char* record;
   std::uint32_t seen = 0;
-  std::vector<OptionError> errors;
+  List<OptionError> errors;
 };
+
+void Reading::add(const OptionError& error) { errors.push_back(error); }
 
 // True when `path` is the one segment that `key` spells as written (a raw
 // identifier with its `r#`). Like `Path::key()`, without making the text.
@@ -57,8 +63,7 @@ void store(ValueKind kind, OptionValue& value, char* slot) {
 // One item: a literal, a declared key (first time or again), or another key.
 void read_item(Reading& r, const OptionItem& item) {
   if (const OptionLit* lit = item.literal()) {
-    r.errors.push_back(
-        OptionError::unsupported_format(std::string(text::kFormatLiteral)).with_span(lit->span()));
+    r.add(OptionError::unsupported_format(text::kFormatLiteral).with_span(lit->span()));
     return;
   }
   const Meta& meta = *item.meta();
@@ -69,8 +74,7 @@ void read_item(Reading& r, const OptionItem& item) {
     if (!path_has_key(path, entry.key)) continue;
     std::uint32_t bit = std::uint32_t{1} << i;
     if (r.seen & bit) {
-      r.errors.push_back(
-          OptionError::duplicate_field(std::string(entry.key)).with_span(item.span()));
+      r.add(OptionError::duplicate_field(entry.key).with_span(item.span()));
       return;
     }
     r.seen |= bit;
@@ -78,17 +82,23 @@ void read_item(Reading& r, const OptionItem& item) {
     if (value.ok()) {
       store(entry.kind, value.value(), r.record + entry.offset);
     } else {
-      r.errors.push_back(
-          std::move(value).error().with_span(item.span()).at(std::string(entry.key)));
+      OptionError& error = value.error();
+      error.set_span_if_unset(item.span());
+      error.add_location(entry.key);
+      r.add(error);
     }
     return;
   }
   if (table.unknown == UnknownKeys::Skip) return;
-  std::vector<std::string_view> alternatives;
-  alternatives.reserve(table.count);
-  for (std::size_t i = 0; i < table.count; ++i) alternatives.push_back(table.entries[i].key);
-  r.errors.push_back(
-      OptionError::unknown_field_among(path.key(), alternatives).with_span(item.span()));
+  // An unknown field, with the declared key most like it as a suggestion.
+  std::string_view keys[32];
+  for (std::size_t i = 0; i < table.count; ++i) keys[i] = table.entries[i].key;
+  const std::string key = path.key();
+  const std::size_t best = most_similar(key, keys, table.count);
+  OptionError error = OptionError::unknown_field(
+      key, best < table.count ? std::optional<std::string_view>(keys[best]) : std::nullopt);
+  error.set_span_if_unset(item.span());
+  r.add(error);
 }
 
 void read_items(Reading& r, const std::vector<OptionItem>& items) {
@@ -97,7 +107,7 @@ void read_items(Reading& r, const std::vector<OptionItem>& items) {
 
 std::optional<OptionError> finish(Reading& r) {
   if (r.errors.empty()) return std::nullopt;
-  return OptionError::from_list(std::move(r.errors));
+  return OptionError::from_errors(r.errors.data(), r.errors.size());
 }
 
 }  // namespace
@@ -117,7 +127,7 @@ std::optional<OptionError> read_options(const OptionTable& table, const List<Att
     if (attr.bang || !attr.path_is(table.attribute)) continue;
     Result<std::vector<OptionItem>, OptionError> items = attribute_option_list(attr);
     if (!items.ok()) {
-      r.errors.push_back(std::move(items).error());
+      r.add(items.error());
       continue;
     }
     read_items(r, items.value());

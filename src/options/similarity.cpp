@@ -2,9 +2,10 @@
 // ties are decided without rounding.
 #include "options/similarity.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "platform/arena.h"
 #include "platform/unicode.h"
 
 namespace tarvex {
@@ -12,8 +13,8 @@ namespace {
 
 // The scalar values of UTF-8 text; a byte that starts no valid sequence stands
 // for itself (`"\xE9"` gives {0xE9}).
-std::vector<std::uint32_t> scalars(std::string_view s) {
-  std::vector<std::uint32_t> out;
+List<std::uint32_t> scalars(std::string_view s) {
+  List<std::uint32_t> out;
   std::size_t i = 0;
   while (i < s.size()) {
     char32_t cp;
@@ -70,26 +71,29 @@ std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
 // fractions could overflow 64 bits.
 constexpr std::size_t kExactLimit = 1u << 18;
 
-// The similarity as an exact fraction, or nothing when the strings are too
-// long for one (then `approx` holds it).
-std::optional<Fraction> similarity(const std::vector<std::uint32_t>& a,
-                                   const std::vector<std::uint32_t>& b, double& approx) {
+// The similarity as an exact fraction in `exact`, or false when the strings
+// are too long for one (then only `approx` holds it).
+bool similarity(const List<std::uint32_t>& a, const List<std::uint32_t>& b, Fraction& exact,
+                double& approx) {
   std::size_t la = a.size();
   std::size_t lb = b.size();
   approx = 0;
   if (la == 0 && lb == 0) {
     approx = 1;
-    return Fraction{1, 1};
+    exact = Fraction{1, 1};
+    return true;
   }
-  if (la == 0 || lb == 0) return Fraction{0, 1};
-  std::size_t longer = std::max(la, lb);
+  exact = Fraction{0, 1};
+  if (la == 0 || lb == 0) return true;
+  std::size_t longer = la > lb ? la : lb;
   std::size_t window = longer / 2 > 0 ? longer / 2 - 1 : 0;
-  std::vector<bool> b_matched(lb, false);
-  std::vector<std::uint32_t> a_chars;
-  std::vector<std::size_t> a_positions;
+  // Which characters of `b` are matched, and the matched ones of `a` in order.
+  auto* b_matched = arena_array<bool>(lb);
+  std::memset(b_matched, 0, lb);
+  List<std::uint32_t> a_chars;
   for (std::size_t i = 0; i < la; ++i) {
     std::size_t lo = i > window ? i - window : 0;
-    std::size_t hi = std::min(lb, i + window + 1);
+    std::size_t hi = i + window + 1 < lb ? i + window + 1 : lb;
     for (std::size_t j = lo; j < hi; ++j) {
       if (!b_matched[j] && a[i] == b[j]) {
         b_matched[j] = true;
@@ -99,7 +103,7 @@ std::optional<Fraction> similarity(const std::vector<std::uint32_t>& a,
     }
   }
   std::uint64_t m = a_chars.size();
-  if (m == 0) return Fraction{0, 1};
+  if (m == 0) return true;
   std::uint64_t differing = 0;
   std::size_t k = 0;
   for (std::size_t j = 0; j < lb; ++j) {
@@ -115,7 +119,7 @@ std::optional<Fraction> similarity(const std::vector<std::uint32_t>& a,
       (static_cast<double>(m) / la + static_cast<double>(m) / lb + static_cast<double>(m - t) / m) /
       3.0;
   approx = jaro > 0.7 ? jaro + 0.1 * prefix * (1.0 - jaro) : jaro;
-  if (la > kExactLimit || lb > kExactLimit) return std::nullopt;
+  if (la > kExactLimit || lb > kExactLimit) return false;
 
   // Jaro = (m*m*lb + m*m*la + (m-t)*la*lb) / (3*la*lb*m).
   std::uint64_t ua = la;
@@ -125,47 +129,56 @@ std::optional<Fraction> similarity(const std::vector<std::uint32_t>& a,
   j.num /= g;
   j.den /= g;
   // Winkler applies above 7/10: J + p/10 * (1 - J) = (J*(10-p) + p) / 10.
-  if (compare(j, Fraction{7, 10}) <= 0) return j;
+  exact = j;
+  if (compare(j, Fraction{7, 10}) <= 0) return true;
   Fraction w{j.num * (10 - prefix) + prefix * j.den, 10 * j.den};
   g = gcd(w.num, w.den);
   w.num /= g;
   w.den /= g;
-  return w;
+  exact = w;
+  return true;
 }
 
 }  // namespace
 
 double jaro_winkler(std::string_view a, std::string_view b) {
+  Fraction exact;
   double approx = 0;
-  std::optional<Fraction> exact = similarity(scalars(a), scalars(b), approx);
-  return exact ? exact->value() : approx;
+  return similarity(scalars(a), scalars(b), exact, approx) ? exact.value() : approx;
+}
+
+std::size_t most_similar(std::string_view key, const std::string_view* alternatives,
+                         std::size_t count) {
+  List<std::uint32_t> k = scalars(key);
+  const Fraction threshold{4, 5};
+  std::size_t best = count;
+  Fraction best_exact;
+  double best_approx = 0;
+  bool best_is_exact = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Fraction exact;
+    double approx = 0;
+    const bool is_exact = similarity(k, scalars(alternatives[i]), exact, approx);
+    bool above = is_exact ? compare(exact, threshold) > 0 : approx > 0.8;
+    if (!above) continue;
+    bool better = best == count;
+    if (!better) {
+      better = is_exact && best_is_exact ? compare(exact, best_exact) > 0 : approx > best_approx;
+    }
+    if (!better) continue;
+    best = i;
+    best_is_exact = is_exact;
+    if (is_exact) best_exact = exact;
+    best_approx = approx;
+  }
+  return best;
 }
 
 std::optional<std::string> did_you_mean(std::string_view key,
                                         const std::vector<std::string_view>& alternatives) {
-  std::vector<std::uint32_t> k = scalars(key);
-  const Fraction threshold{4, 5};
-  std::optional<std::size_t> best;
-  Fraction best_exact;
-  double best_approx = 0;
-  bool best_is_exact = false;
-  for (std::size_t i = 0; i < alternatives.size(); ++i) {
-    double approx = 0;
-    std::optional<Fraction> exact = similarity(k, scalars(alternatives[i]), approx);
-    bool above = exact ? compare(*exact, threshold) > 0 : approx > 0.8;
-    if (!above) continue;
-    bool better = !best.has_value();
-    if (!better) {
-      better = exact && best_is_exact ? compare(*exact, best_exact) > 0 : approx > best_approx;
-    }
-    if (!better) continue;
-    best = i;
-    best_is_exact = exact.has_value();
-    if (exact) best_exact = *exact;
-    best_approx = approx;
-  }
-  if (!best) return std::nullopt;
-  return std::string(alternatives[*best]);
+  const std::size_t best = most_similar(key, alternatives.data(), alternatives.size());
+  if (best == alternatives.size()) return std::nullopt;
+  return std::string(alternatives[best]);
 }
 
 }  // namespace tarvex

@@ -35,109 +35,101 @@ std::string_view literal_kind_name(const Literal& lit) {
   return text::kLitVerbatim;
 }
 
-// The tokens of a string's content, each with the literal's span; nothing
-// for a suffixed string or content that does not lex. `deep` is set when the
-// content nests too deep to lex.
-static std::optional<TokenStream> lex_content(const Literal& lit, const std::string& content,
-                                              bool* deep = nullptr) {
-  if (!lit.suffix().empty()) return std::nullopt;
+// The content of a string parsed as one type or path (`kind`) into `out`,
+// each token with the literal's span; false for a suffixed string, content
+// that does not lex or does not parse. `deep` is set when the content nests
+// too deep for the lexer or the parser.
+static bool parse_content(const Literal& lit, std::string_view content, ValueKind kind,
+                          OptionValue& out, bool* deep) {
+  if (!lit.suffix().empty()) return false;
   Result<TokenStream> tokens = lex_in_span(content, lit.span);
   if (!tokens.ok()) {
     if (deep != nullptr) *deep = is_too_deep(tokens.error());
-    return std::nullopt;
+    return false;
   }
-  return std::move(tokens).value();
-}
-
-// As `parse_type_in_literal`; `deep` is set when the content nests too deep
-// for the lexer or the parser.
-static std::optional<Type> parse_type_content(const Literal& lit, const std::string& content,
-                                              bool* deep) {
-  std::optional<TokenStream> tokens = lex_content(lit, content, deep);
-  if (!tokens) return std::nullopt;
-  Result<Type> ty = parse_all<Type>(
-      *tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
-  if (!ty.ok()) {
+  if (kind == ValueKind::Type) {
+    Result<Type> ty = parse_all<Type>(
+        *tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
+    if (ty.ok()) {
+      out.emplace<Type>(*ty);
+      return true;
+    }
     if (deep != nullptr) *deep = is_too_deep(ty.error());
-    return std::nullopt;
+    return false;
   }
-  return std::move(ty).value();
-}
-
-// As `parse_path_in_literal`, with `deep` as above.
-static std::optional<Path> parse_path_content(const Literal& lit, const std::string& content,
-                                              bool* deep) {
-  std::optional<TokenStream> tokens = lex_content(lit, content, deep);
-  if (!tokens) return std::nullopt;
   Result<Path> path = parse_all<Path>(
       *tokens, [](ParseStream& in) { return parse_path(in); }, lit.span);
-  if (!path.ok()) {
-    if (deep != nullptr) *deep = is_too_deep(path.error());
-    return std::nullopt;
+  if (path.ok()) {
+    out.emplace<Path>(*path);
+    return true;
   }
-  return std::move(path).value();
+  if (deep != nullptr) *deep = is_too_deep(path.error());
+  return false;
 }
 
-std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string& content) {
-  return parse_type_content(lit, content, nullptr);
+Opt<Type> parse_type_in_literal(const Literal& lit, std::string_view content) {
+  OptionValue value(false);
+  if (!parse_content(lit, content, ValueKind::Type, value, nullptr)) return Opt<Type>();
+  return *get_if<Type>(&value);
 }
 
-std::optional<Path> parse_path_in_literal(const Literal& lit, const std::string& content) {
-  return parse_path_content(lit, content, nullptr);
+Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content) {
+  OptionValue value(false);
+  if (!parse_content(lit, content, ValueKind::Path, value, nullptr)) return Opt<Path>();
+  return *get_if<Path>(&value);
 }
 
-// The error for a string whose content is no `kind`: nesting too deep, or
-// an unknown value.
-static OptionError not_a_value(const Literal& lit, const std::string& content, bool deep) {
-  if (deep) return OptionError::custom(std::string(kNestingTooDeep)).with_span(lit.span);
-  return OptionError::unknown_value(content).with_span(lit.span);
+// The reading that failed with the error `make(text)`, placed at `span`.
+static Result<OptionValue, OptionError> error_at(OptionError (*make)(std::string_view),
+                                                 std::string_view text, Span span) {
+  OptionError e = make(text);
+  e.set_span_if_unset(span);
+  return e;
 }
 
 // A string literal's value as `kind` (any kind but Flag).
 static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKind kind) {
   std::string content;
-  if (!lit.string_value(content)) {
-    return OptionError::unknown_value(lit.text()).with_span(lit.span);
-  }
+  if (!lit.string_value(content))
+    return error_at(&OptionError::unknown_value, lit.text(), lit.span);
+  // Holds a boolean until the value read replaces it.
+  OptionValue value(false);
   switch (kind) {
-    case ValueKind::Type: {
-      bool deep = false;
-      std::optional<Type> ty = parse_type_content(lit, content, &deep);
-      if (!ty) return not_a_value(lit, content, deep);
-      return OptionValue(std::in_place_type<Type>, std::move(*ty));
-    }
+    case ValueKind::Type:
     case ValueKind::Path: {
       bool deep = false;
-      std::optional<Path> path = parse_path_content(lit, content, &deep);
-      if (!path) return not_a_value(lit, content, deep);
-      return OptionValue(std::in_place_type<Path>, std::move(*path));
+      if (parse_content(lit, content, kind, value, &deep)) break;
+      // Nesting too deep, or an unknown value.
+      if (deep) return error_at(&OptionError::custom, kNestingTooDeep, lit.span);
+      return error_at(&OptionError::unknown_value, content, lit.span);
     }
     case ValueKind::String:
-      return OptionValue(std::in_place_type<Text>, Text(content));
-    case ValueKind::Boolean:
-      if (content == "true" || content == "false") {
-        return OptionValue(std::in_place_type<bool>, content == "true");
-      }
-      return OptionError::unknown_value(content).with_span(lit.span);
-    case ValueKind::WordOrString:
-      return OptionValue(std::in_place_type<WordOrString>, WordOrString{Opt<Text>(Text(content))});
-    case ValueKind::Flag:
+      value.emplace<Text>(Text(content));
       break;
+    case ValueKind::Boolean:
+      if (content != "true" && content != "false") {
+        return error_at(&OptionError::unknown_value, content, lit.span);
+      }
+      value.emplace<bool>(content == "true");
+      break;
+    case ValueKind::WordOrString:
+      value.emplace<WordOrString>(WordOrString{Opt<Text>(Text(content))});
+      break;
+    case ValueKind::Flag:
+      return error_at(&OptionError::unexpected_type, text::kLitString, lit.span);
   }
-  return OptionError::unexpected_type(std::string(text::kLitString)).with_span(lit.span);
+  return value;
 }
 
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
                                                     const Opt<Ident>& bool_lit, ValueKind kind) {
   if (bool_lit) {
-    if (kind == ValueKind::Boolean) {
-      return OptionValue(std::in_place_type<bool>, bool_lit->is("true"));
-    }
-    return OptionError::unexpected_type(std::string(text::kLitBool)).with_span(bool_lit->span);
+    if (kind == ValueKind::Boolean) return OptionValue(bool_lit->is("true"));
+    return error_at(&OptionError::unexpected_type, text::kLitBool, bool_lit->span);
   }
-  if (!lit) return OptionError::unexpected_type(std::string(text::kLitVerbatim));
+  if (!lit) return OptionError::unexpected_type(text::kLitVerbatim);
   if (lit->is_string() && kind != ValueKind::Flag) return read_string(*lit, kind);
-  return OptionError::unexpected_type(std::string(literal_kind_name(*lit))).with_span(lit->span);
+  return error_at(&OptionError::unexpected_type, literal_kind_name(*lit), lit->span);
 }
 
 // `key = value`: literals by the table, path expressions for the path kind,
@@ -150,32 +142,36 @@ static Result<OptionValue, OptionError> read_expr(const Expr& expr, ValueKind ki
     return read_literal_value(e->lit, e->bool_lit, kind);
   }
   if (e->kind == ExprKind::Path && kind == ValueKind::Path && e->path) {
-    return OptionValue(std::in_place_type<Path>, *e->path);
+    return OptionValue(*e->path);
   }
-  return OptionError::unexpected_type(expr_kind_name(e->kind)).with_span(e->span());
+  return error_at(&OptionError::unexpected_type, expr_kind_name(e->kind), e->span());
 }
 
 Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
   if (const Path* path = get_if<Path>(&meta)) {
+    // The bare key: true for a boolean.
+    OptionValue value(true);
     switch (kind) {
       case ValueKind::Boolean:
-        return OptionValue(std::in_place_type<bool>, true);
+        break;
       case ValueKind::Flag:
-        return OptionValue(std::in_place_type<Flag>, Flag{path->span()});
+        value.emplace<Flag>(Flag{path->span()});
+        break;
       case ValueKind::WordOrString:
-        return OptionValue(std::in_place_type<WordOrString>, WordOrString{});
+        value.emplace<WordOrString>();
+        break;
       case ValueKind::Type:
       case ValueKind::Path:
       case ValueKind::String:
-        break;
+        return OptionError::unsupported_format(text::kFormatWord);
     }
-    return OptionError::unsupported_format(std::string(text::kFormatWord));
+    return value;
   }
   if (const MetaList* list = get_if<MetaList>(&meta)) {
     Result<std::vector<OptionItem>> items =
         parse_option_list(list->group.stream(), list->group.span);
     if (!items.ok()) return OptionError::from_syntax(items.error());
-    return OptionError::unsupported_format(std::string(text::kFormatList));
+    return OptionError::unsupported_format(text::kFormatList);
   }
   return read_expr(get_if<MetaNameValue>(&meta)->value, kind);
 }

@@ -1,8 +1,6 @@
 // Reading one option's value from a meta item, by the option's value kind.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "options/option_error.h"
@@ -64,8 +62,8 @@ Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
 
 /// The content of a string literal parsed as exactly one type (`Vec<u8>`), each
 /// token carrying the literal's span; a suffixed string never parses.
-std::optional<Type> parse_type_in_literal(const Literal& lit, const std::string& content);
+Opt<Type> parse_type_in_literal(const Literal& lit, std::string_view content);
 /// As `parse_type_in_literal`, for one path (`::a::b`).
-std::optional<Path> parse_path_in_literal(const Literal& lit, const std::string& content);
+Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content);
 
 }  // namespace tarvex

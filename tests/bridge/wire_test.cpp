@@ -376,6 +376,9 @@ TEST(WireTest, LexerDecoderAndEncoderAgreeOnRawIdentifiers) {
     if (!decoded.ok()) {
       EXPECT_NE(decoded.error().first().text.find("cannot be a raw identifier"), std::string::npos)
           << decoded.error().first().text;
+      // The word fills the text, and the record is the buffer's first.
+      EXPECT_EQ(decoded.error().first().text, std::string("malformed token buffer: `") + c.word +
+                                                  "`, which cannot be a raw identifier at byte 0");
     }
     const TokenStream answer{Ident(c.word, 1, true)};
     Result<Bytes> written = encode_compact(answer, {}, 2);
@@ -522,6 +525,8 @@ TEST(AbiTest, BadCallsAreAnsweredWithAnError) {
   const Case cases[] = {
       {"macro 0", 0, nullptr, 0, "unknown macro id 0"},
       {"macro 7", 7, nullptr, 0, "unknown macro id 7"},
+      {"macro 10", 10, nullptr, 0, "unknown macro id 10"},
+      {"the largest macro number", 4294967295u, nullptr, 0, "unknown macro id 4294967295"},
       {"missing arguments", 6, nullptr, 3, "a token buffer is missing"},
       {"bad arguments", 6, &one, 1, "unknown record tag 0"},
   };
