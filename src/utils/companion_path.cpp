@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/quote.h"
+
 namespace tarvex {
 
 Path default_companion_path() {
@@ -18,6 +20,10 @@ const TokenStream& default_companion_path_tokens() {
   static const TokenStream tokens =
       made_permanent([] { return tokens_of(default_companion_path()); });
   return tokens;
+}
+
+TokenStream expand_with_krate(const Template& tmpl, const TokenStream& krate) {
+  return tmpl.expand({{"krate", &krate}});
 }
 
 }  // namespace tarvex
