@@ -30,25 +30,6 @@ Result<StructOrEnum> parse_struct_or_enum(const TokenStream& item) {
   return MessageListError(text::kNotStructOrEnum, kCallSite);
 }
 
-// The fields of the parsed item, one entry per variant of an enum, and the
-// item's own attributes.
-struct ItemParts {
-  List<Attribute>* attrs;
-  Fields* fields;
-  std::size_t count;
-};
-
-ItemParts parts_of(StructOrEnum& item) {
-  if (ItemStruct* s = get_if<ItemStruct>(&item)) return ItemParts{&s->attrs, &s->fields, 1};
-  ItemEnum& e = get<ItemEnum>(item);
-  return ItemParts{&e.attrs, nullptr, e.variants.size()};
-}
-
-Fields& fields_at(StructOrEnum& item, const ItemParts& parts, std::size_t i) {
-  if (parts.fields) return *parts.fields;
-  return get<ItemEnum>(item).variants.items[i].fields;
-}
-
 TokenStream print_item(const StructOrEnum& item) {
   if (const ItemStruct* s = get_if<ItemStruct>(&item)) return tokens_of(*s);
   return tokens_of(get<ItemEnum>(item));
@@ -117,25 +98,19 @@ Status apply_on_fields(Fields& fields, const FieldFunction& function) {
   return ok_status();
 }
 
-// As above; the errors of `(A, B)` are one error or a composite of both.
-Result<Unit, OptionError> apply_on_fields(Fields& fields,
-                                          const AccumulatingFieldFunction& function) {
-  std::vector<OptionError> errors;
-  walk_fields(fields, function, errors);
-  if (errors.empty()) return Unit{};
-  return std::move(errors.front());
-}
-
 // `#[m] struct S { a: A }` or `#[m] enum E { V(A), W { b: B } }`: every field
 // through `function`, then the item printed.
 Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& item,
                                                              const FieldFunction& function) {
   Result<StructOrEnum> parsed = parse_struct_or_enum(item);
   if (!parsed.ok()) return parsed.error();
-  ItemParts parts = parts_of(*parsed);
   Opt<MessageListError> running;
-  for (std::size_t i = 0; i < parts.count; ++i) {
-    walk_fields(fields_at(*parsed, parts, i), function, running);
+  if (ItemStruct* s = get_if<ItemStruct>(&*parsed)) {
+    walk_fields(s->fields, function, running);
+  } else {
+    for (Variant& variant : get<ItemEnum>(*parsed).variants.items) {
+      walk_fields(variant.fields, function, running);
+    }
   }
   if (running) return *running;
   return print_item(*parsed);
@@ -148,15 +123,20 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
     bool add_consume_derive_attr) {
   Result<StructOrEnum> parsed = parse_struct_or_enum(item);
   if (!parsed.ok()) return OptionError::from_syntax(parsed.error());
-  ItemParts parts = parts_of(*parsed);
   std::vector<OptionError> errors;
-  // Attributes on variants are reported before any field error.
-  if (!parts.fields) reject_serde_as_on_variants(get<ItemEnum>(*parsed), errors);
-  for (std::size_t i = 0; i < parts.count; ++i) {
-    walk_fields(fields_at(*parsed, parts, i), function, errors);
+  ItemStruct* s = get_if<ItemStruct>(&*parsed);
+  if (s) {
+    walk_fields(s->fields, function, errors);
+  } else {
+    ItemEnum& e = get<ItemEnum>(*parsed);
+    // Attributes on variants are reported before any field error.
+    reject_serde_as_on_variants(e, errors);
+    for (Variant& variant : e.variants.items) walk_fields(variant.fields, function, errors);
   }
   if (!errors.empty()) return OptionError::from_list(std::move(errors));
-  if (add_consume_derive_attr) add_consume_derive(*parts.attrs, crate_path);
+  if (add_consume_derive_attr) {
+    add_consume_derive(s ? s->attrs : get<ItemEnum>(*parsed).attrs, crate_path);
+  }
   return print_item(*parsed);
 }
 

@@ -52,11 +52,6 @@ using AccumulatingFieldFunction = FieldCallback<std::optional<OptionError>>;
 /// after the call, and all of them are combined in field order.
 Status apply_on_fields(Fields& fields, const FieldFunction& function);
 
-/// As above with an accumulating function: each failure gets the field's span
-/// unless it has one; one failure gives itself, several a composite.
-Result<Unit, OptionError> apply_on_fields(Fields& fields,
-                                          const AccumulatingFieldFunction& function);
-
 /// Parses `item` as a struct or enum, runs `function` on every field (of every
 /// variant), and prints the edited item; all failures combined otherwise.
 Result<TokenStream> apply_function_to_struct_and_enum_fields(const TokenStream& item,

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "utils/token_list.h"
+
 namespace tarvex {
 
 namespace {
@@ -198,7 +200,7 @@ void where_clause_to_tokens_with(const WhereClause* clause, const TokenStream* c
   bool needs_comma = had && !clause->predicates.trailing();
   for (std::size_t i = 0; i < extra_count; ++i) {
     if (needs_comma) push_comma(out);
-    out.insert(out.end(), extra[i]->begin(), extra[i]->end());
+    append_tokens(out, *extra[i]);
     needs_comma = true;
   }
 }

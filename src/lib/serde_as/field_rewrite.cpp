@@ -12,6 +12,7 @@
 #include "platform/print.h"
 #include "platform/quote.h"
 #include "utils/attributes.h"
+#include "utils/token_list.h"
 
 namespace tarvex {
 namespace {
@@ -113,11 +114,6 @@ const AdapterParts& adapter_parts() {
     return parts;
   });
   return kParts;
-}
-
-// `tokens` after those of `out`.
-void append_tokens(TokenStream& out, const TokenStream& tokens) {
-  out.insert(out.end(), tokens.begin(), tokens.end());
 }
 
 // The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`,
