@@ -119,17 +119,18 @@ DeSplitGenerics split_with_de_lifetime(const Generics& generics) {
   return DeSplitGenerics{DeImplGenerics(generics), split.ty_generics, split.where_clause};
 }
 
-void add_where_predicate(Generics& generics, WherePredicate predicate) {
+void add_where_predicate(Generics& generics, const WherePredicate& predicate) {
   if (!generics.where_clause) generics.where_clause.emplace();
   Punctuated<WherePredicate>& predicates = generics.where_clause->predicates;
   if (!predicates.empty() && !predicates.trailing()) predicates.seps.push_back(Punct(','));
-  predicates.items.push_back(std::move(predicate));
+  // Made in its slot: `predicate` never lives in the list.
+  predicates.items.emplace_back(predicate);
 }
 
 Status add_where_predicate_tokens(Generics& generics, const TokenStream& tokens) {
   Result<WherePredicate> predicate = parse_all<WherePredicate>(tokens, parse_where_predicate);
-  if (!predicate.ok()) return std::move(predicate).error();
-  add_where_predicate(generics, std::move(predicate).value());
+  if (!predicate.ok()) return predicate.error();
+  add_where_predicate(generics, *predicate);
   return ok_status();
 }
 

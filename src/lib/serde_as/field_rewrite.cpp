@@ -80,7 +80,7 @@ Type same_type(const Path& crate_path) {
   Path& path = get_if<TypePath>(&ty)->path;
   path = crate_path;
   path.segments.seps.push_back(Punct2{Punct(':', Spacing::Joint), Punct(':', Spacing::Alone)});
-  path.segments.items.push_back(PathSegment{Ident("Same"), {}});
+  path.segments.items.emplace_back().ident = Ident("Same");
   return ty;
 }
 
