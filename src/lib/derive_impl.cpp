@@ -21,6 +21,10 @@ DeriveBound::DeriveBound(std::string_view text)
       default_tokens(expand_with_krate(tmpl, default_companion_path_tokens())),
       default_parse(parse_check(default_tokens)) {}
 
+Template derive_impl_template(std::string_view text) {
+  return Template(text, {{"krate", default_companion_path_tokens()}});
+}
+
 // `Self: #krate::__private__::Display` for `struct S<T>` gives the parts of
 // `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display`.
 Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,

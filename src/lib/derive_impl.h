@@ -26,6 +26,10 @@ struct DeriveBound {
   Status default_parse;
 };
 
+/// A derive's impl template (holes as `expand_derive_impl` fills them), its
+/// groups filled once with the default companion path.
+Template derive_impl_template(std::string_view text);
+
 /// `impl` expanded for `input` and `krate_path`, the holes `#impl_generics`
 /// (with `'de` first when `de_lifetime`), `#krate`, `#ident`, `#ty_generics`
 /// and `#where_clause` filled, the where clause ending in the `count`

@@ -3,7 +3,6 @@
 
 #include "lib/derive_impl.h"
 #include "platform/quote.h"
-#include "utils/companion_path.h"
 
 namespace tarvex {
 
@@ -16,7 +15,7 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
   // The visitor is declared inside `deserialize`, so it adds no name to the
   // user's scope.
   static const Template kImpl = made_permanent([] {
-    return Template(R"(
+    return derive_impl_template(R"(
     #[automatically_derived]
     impl #impl_generics #krate::serde::Deserialize<'de> for #ident #ty_generics #where_clause {
         fn deserialize<__D>(deserializer: __D) -> #krate::__private__::Result<Self, __D::Error>
@@ -50,8 +49,7 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
             deserializer.deserialize_str(Helper(#krate::__private__::PhantomData))
         }
     }
-  )",
-                    {{"krate", default_companion_path_tokens()}});
+  )");
   });
 
   const DeriveBound* bounds[] = {&kFromStrBound, &kErrDisplayBound};

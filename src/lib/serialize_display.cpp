@@ -3,7 +3,6 @@
 
 #include "lib/derive_impl.h"
 #include "platform/quote.h"
-#include "utils/companion_path.h"
 
 namespace tarvex {
 
@@ -11,7 +10,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   static const DeriveBound kDisplayBound =
       made_permanent([] { return DeriveBound("Self: #krate::__private__::Display"); });
   static const Template kImpl = made_permanent([] {
-    return Template(R"(
+    return derive_impl_template(R"(
     #[automatically_derived]
     impl #impl_generics #krate::serde::Serialize for #ident #ty_generics #where_clause {
         fn serialize<__S>(&self, serializer: __S) -> #krate::__private__::Result<__S::Ok, __S::Error>
@@ -21,8 +20,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
             serializer.collect_str(&self)
         }
     }
-  )",
-                    {{"krate", default_companion_path_tokens()}});
+  )");
   });
 
   const DeriveBound* bounds[] = {&kDisplayBound};

@@ -9,7 +9,7 @@
 #include "platform/quote.h"
 #include "platform/variant.h"
 #include "utils/attributes.h"
-#include "utils/companion_path.h"
+#include "utils/token_list.h"
 
 namespace tarvex {
 namespace {
@@ -82,10 +82,17 @@ void reject_serde_as_on_variants(const ItemEnum& e, std::vector<OptionError>& er
 // `attrs`, every template token at the call site and the companion path with
 // its own spans.
 void add_consume_derive(List<Attribute>& attrs, const Path& crate_path) {
-  static const Template kDerived =
-      made_permanent([] { return Template("#krate::__private_consume_serde_as_attributes"); });
-  static const Ident kDerive = made_permanent([] { return Ident("derive"); });
-  add_list_attribute(attrs, kDerive, expand_with_krate(kDerived, tokens_of(crate_path)));
+  struct Words {
+    Ident derive;
+    // What follows the companion path.
+    TokenStream tail;
+  };
+  static const Words kWords = made_permanent([] {
+    return Words{Ident("derive"), quote_text("::__private_consume_serde_as_attributes")};
+  });
+  TokenStream args = tokens_of(crate_path);
+  append_tokens(args, kWords.tail);
+  add_list_attribute(attrs, kWords.derive, args);
 }
 
 }  // namespace

@@ -5,8 +5,7 @@ namespace tarvex {
 
 // `a b` and `c` give `a b c`.
 void append_tokens(TokenStream& out, const TokenStream& more) {
-  out.reserve(out.size() + more.size());
-  for (const TokenTree& tt : more) out.push_back(tt);
+  out.insert(out.end(), more.begin(), more.end());
 }
 
 }  // namespace tarvex
