@@ -74,10 +74,10 @@ Result<ApplyInput> parse_apply_input(const TokenStream& args) {
 
 Result<ApplyContainerOptions, OptionError> ApplyContainerOptions::from_list(
     const std::vector<OptionItem>& metas) {
-  static const OptionEntry kEntries[] = {
+  static constexpr OptionEntry kEntries[] = {
       {"crate", ValueKind::Path, offsetof(ApplyContainerOptions, crate_path)},
   };
-  static const OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
+  static constexpr OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
   return read_record<ApplyContainerOptions>(kTable, metas);
 }
 
