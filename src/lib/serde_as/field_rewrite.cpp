@@ -26,15 +26,36 @@ struct Words {
   Ident with[3];
   TokenStream borrow;
   TokenStream default_;
+  // The template's own tokens around the holes of `#krate::As::<#ty>` and of
+  // its `::deserialize` and `::serialize` forms, by `Direction`: `::As::<`
+  // before the type, `>` (and the function's name) after it.
+  TokenStream head;
+  TokenStream tail[3];
 };
 
 const Words& words() {
   static const Words kWords = made_permanent([] {
-    return Words{Ident("serde"),
-                 Ident("BorrowCow"),
-                 {Ident("with"), Ident("deserialize_with"), Ident("serialize_with")},
-                 quote_text("borrow"),
-                 quote_text("default")};
+    Words w{Ident("serde"),
+            Ident("BorrowCow"),
+            {Ident("with"), Ident("deserialize_with"), Ident("serialize_with")},
+            quote_text("borrow"),
+            quote_text("default"),
+            {},
+            {}};
+    const char* texts[] = {"#krate::As::<#ty>", "#krate::As::<#ty>::deserialize",
+                           "#krate::As::<#ty>::serialize"};
+    for (std::size_t d = 0; d < 3; ++d) {
+      // With no values the holes leave nothing, so the tokens up to the
+      // `<` are the head and the rest the tail.
+      TokenStream tokens = Template(texts[d]).expand({});
+      std::size_t open = 0;
+      while (open < tokens.size() && !(tokens[open].punct() && tokens[open].punct()->ch == '<')) {
+        ++open;
+      }
+      w.head = TokenStream(tokens.begin(), tokens.begin() + open + 1);
+      w.tail[d] = TokenStream(tokens.begin() + open + 1, tokens.end());
+    }
+    return w;
   });
   return kWords;
 }
@@ -87,39 +108,10 @@ Type same_type(const Path& crate_path) {
 // Which adapter function the `with` string names.
 enum class Direction { Both, Deserialize, Serialize };
 
-// The template's own tokens around the holes of `#krate::As::<#ty>` and of
-// its `::deserialize` and `::serialize` forms: `::As::<` before the type,
-// `>` (and the function's name) after it.
-struct AdapterParts {
-  TokenStream head;
-  TokenStream tail[3];
-};
-
-const AdapterParts& adapter_parts() {
-  static const AdapterParts kParts = made_permanent([] {
-    AdapterParts parts;
-    const char* texts[] = {"#krate::As::<#ty>", "#krate::As::<#ty>::deserialize",
-                           "#krate::As::<#ty>::serialize"};
-    for (std::size_t d = 0; d < 3; ++d) {
-      // With no values the holes leave nothing, so the tokens up to the
-      // `<` are the head and the rest the tail.
-      TokenStream tokens = Template(texts[d]).expand({});
-      std::size_t open = 0;
-      while (open < tokens.size() && !(tokens[open].punct() && tokens[open].punct()->ch == '<')) {
-        ++open;
-      }
-      parts.head = TokenStream(tokens.begin(), tokens.begin() + open + 1);
-      parts.tail[d] = TokenStream(tokens.begin() + open + 1, tokens.end());
-    }
-    return parts;
-  });
-  return kParts;
-}
-
 // The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`,
 // `krate` being the companion path's tokens: the template filled in place.
 std::string adapter_text(const TokenStream& krate, const Type& replaced, Direction direction) {
-  const AdapterParts& parts = adapter_parts();
+  const Words& parts = words();
   const TokenStream& tail = parts.tail[static_cast<int>(direction)];
   TokenStream tokens;
   tokens.reserve(krate.size() + parts.head.size() + 8 + tail.size());
