@@ -30,6 +30,7 @@ Result<StructOrEnum> parse_struct_or_enum(const TokenStream& item) {
   return MessageListError(text::kNotStructOrEnum, kCallSite);
 }
 
+// The tokens of the edited item.
 TokenStream print_item(const StructOrEnum& item) {
   if (const ItemStruct* s = get_if<ItemStruct>(&item)) return tokens_of(*s);
   return tokens_of(get<ItemEnum>(item));
