@@ -9,8 +9,10 @@ namespace tarvex {
 
 namespace {
 
-// One token after those of `out`: one copy of the append for every caller.
-void push(TokenStream& out, const TokenTree& tt) { out.push_back(tt); }
+// One token after those of `out`, made in its slot: one copy of the append
+// for every caller.
+void push(TokenStream& out, const Ident& ident) { out.emplace_back(ident); }
+void push(TokenStream& out, const Punct& punct) { out.emplace_back(punct); }
 
 // A call-site `,` after the tokens of `out`.
 void push_comma(TokenStream& out) { push(out, Punct(',')); }
