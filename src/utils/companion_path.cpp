@@ -10,9 +10,7 @@ namespace tarvex {
 Path default_companion_path() {
   Path path;
   path.leading_colon = Punct2{Punct(':', Spacing::Joint), Punct(':', Spacing::Alone)};
-  PathSegment segment;
-  segment.ident = Ident("tarvex");
-  path.segments.items.push_back(std::move(segment));
+  path.segments.items.emplace_back().ident = Ident("tarvex");
   return path;
 }
 
