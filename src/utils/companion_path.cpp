@@ -1,8 +1,6 @@
 // The default companion path, built once here for every macro.
 #include "utils/companion_path.h"
 
-#include <utility>
-
 #include "platform/quote.h"
 
 namespace tarvex {
