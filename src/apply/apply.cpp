@@ -1,6 +1,5 @@
 #include "apply/apply.h"
 
-#include <memory>
 #include <utility>
 
 #include "apply/type_pattern.h"
@@ -8,6 +7,11 @@
 
 namespace tarvex {
 namespace {
+
+// `more` after the attributes of `attrs`.
+void append_attributes(List<Attribute>& attrs, const List<Attribute>& more) {
+  for (const Attribute& attr : more) attrs.push_back(attr);
+}
 
 // Whether one of the item's outer attributes is `#[serde_as ...]` with the
 // path exactly `serde_as`. That attribute's own expansion adds the consume
@@ -29,36 +33,42 @@ bool has_later_serde_as(const TokenStream& item) {
   return false;
 }
 
+// The attributes of every rule whose pattern matches the field's type, in
+// the rules' order, appended to the field's own; nothing for a field marked
+// `#[tarvex(skip_apply)]`.
+void apply_rules(const Punctuated<AddAttributesRule>& rules, Field& field) {
+  if (field_has_attribute(field, "tarvex", "skip_apply")) return;
+  // The first rules that match are noted and their attributes counted, so
+  // the list grows once; past the noted ones, the rules are matched again.
+  constexpr std::size_t kNoted = 8;
+  const AddAttributesRule* matched[kNoted];
+  std::size_t count = 0;
+  std::size_t extra = 0;
+  for (const AddAttributesRule& rule : rules.items) {
+    if (!ty_pattern_matches_ty(rule.ty, field.ty)) continue;
+    if (count < kNoted) matched[count] = &rule;
+    ++count;
+    extra += rule.attrs.size();
+  }
+  if (count == 0) return;
+  field.attrs.reserve(field.attrs.size() + extra);
+  if (count <= kNoted) {
+    for (std::size_t i = 0; i < count; ++i) append_attributes(field.attrs, matched[i]->attrs);
+    return;
+  }
+  for (const AddAttributesRule& rule : rules.items) {
+    if (ty_pattern_matches_ty(rule.ty, field.ty)) append_attributes(field.attrs, rule.attrs);
+  }
+}
+
 }  // namespace
 
 AccumulatingFieldFunction prepare_apply_attribute_to_field(ApplyInput input) {
-  auto rules = std::make_shared<const Punctuated<AddAttributesRule>>(std::move(input.rules));
+  // The rules are nodes: the function keeps its own copy, sharing their
+  // elements.
+  Punctuated<AddAttributesRule> rules = input.rules;
   return [rules](Field& field) -> std::optional<OptionError> {
-    if (field_has_attribute(field, "tarvex", "skip_apply")) return std::nullopt;
-    // The first rules that match are noted and their attributes counted, so
-    // the list grows once; past the noted ones, the rules are matched again.
-    constexpr std::size_t kNoted = 8;
-    const AddAttributesRule* matched[kNoted];
-    std::size_t count = 0;
-    std::size_t extra = 0;
-    for (const AddAttributesRule& rule : rules->items) {
-      if (!ty_pattern_matches_ty(rule.ty, field.ty)) continue;
-      if (count < kNoted) matched[count] = &rule;
-      ++count;
-      extra += rule.attrs.size();
-    }
-    if (count == 0) return std::nullopt;
-    field.attrs.reserve(field.attrs.size() + extra);
-    if (count <= kNoted) {
-      for (std::size_t i = 0; i < count; ++i) {
-        field.attrs.insert(field.attrs.end(), matched[i]->attrs.begin(), matched[i]->attrs.end());
-      }
-      return std::nullopt;
-    }
-    for (const AddAttributesRule& rule : rules->items) {
-      if (!ty_pattern_matches_ty(rule.ty, field.ty)) continue;
-      field.attrs.insert(field.attrs.end(), rule.attrs.begin(), rule.attrs.end());
-    }
+    apply_rules(rules, field);
     return std::nullopt;
   };
 }

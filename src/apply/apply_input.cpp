@@ -21,16 +21,45 @@ bool at_option(const ParseStream& in) {
   return !(eq->joint() && in.peek_punct('>', 2));
 }
 
+// `Option<_> => #[a] #[b]` at the cursor, read into `rule`.
+Status parse_rule_into(ParseStream& in, AddAttributesRule& rule) {
+  ASSIGN_OR_RETURN(rule.ty, parse_type(in));
+  ASSIGN_OR_RETURN(rule.arrow, in.expect_punct2('=', '>'));
+  while (in.peek_punct('#')) {
+    Result<Attribute> attr = parse_outer_attribute(in);
+    if (!attr.ok()) return attr.error();
+    rule.attrs.push_back(*attr);
+  }
+  return ok_status();
+}
+
+// The options `key = value,` at the front, into `metas`.
+Status parse_options(ParseStream& in, std::vector<OptionItem>& metas) {
+  while (at_option(in)) {
+    Result<OptionItem> item = parse_option_item(in);
+    if (!item.ok()) return item.error();
+    metas.push_back(*item);
+    if (!in.consume_punct(',')) break;
+  }
+  return ok_status();
+}
+
+// The rules after the options, separated by commas, into `rules`.
+Status parse_rules(ParseStream& in, Punctuated<AddAttributesRule>& rules) {
+  while (!in.at_end()) {
+    RETURN_IF_ERROR(parse_rule_into(in, rules.items.emplace_back()));
+    if (in.at_end()) break;
+    ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
+    rules.seps.push_back(comma);
+  }
+  return ok_status();
+}
+
 }  // namespace
 
 Result<AddAttributesRule> parse_add_attributes_rule(ParseStream& in) {
   AddAttributesRule rule;
-  ASSIGN_OR_RETURN(rule.ty, parse_type(in));
-  ASSIGN_OR_RETURN(rule.arrow, in.expect_punct2('=', '>'));
-  while (in.peek_punct('#')) {
-    ASSIGN_OR_RETURN(Attribute attr, parse_outer_attribute(in));
-    rule.attrs.push_back(std::move(attr));
-  }
+  RETURN_IF_ERROR(parse_rule_into(in, rule));
   return rule;
 }
 
@@ -38,29 +67,17 @@ Result<ApplyInput> parse_apply_input(const TokenStream& args) {
   ParseContext ctx;
   ParseStream in(args, ctx, kCallSite);
   ApplyInput input;
-
-  while (at_option(in)) {
-    ASSIGN_OR_RETURN(OptionItem item, parse_option_item(in));
-    input.metas.push_back(std::move(item));
-    if (!in.consume_punct(',')) break;
-  }
-
-  while (!in.at_end()) {
-    ASSIGN_OR_RETURN(AddAttributesRule rule, parse_add_attributes_rule(in));
-    input.rules.items.push_back(std::move(rule));
-    if (in.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
-    input.rules.seps.push_back(comma);
-  }
+  RETURN_IF_ERROR(parse_options(in, input.metas));
+  RETURN_IF_ERROR(parse_rules(in, input.rules));
   return input;
 }
 
 Result<ApplyContainerOptions, OptionError> ApplyContainerOptions::from_list(
     const std::vector<OptionItem>& metas) {
-  static const OptionEntry kEntries[] = {
+  static constexpr OptionEntry kEntries[] = {
       {"crate", ValueKind::Path, offsetof(ApplyContainerOptions, crate_path)},
   };
-  static const OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
+  static constexpr OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
   return read_record<ApplyContainerOptions>(kTable, metas);
 }
 

@@ -17,8 +17,8 @@ namespace {
 // `#[tarvex(...)]`, and hand the input and the companion path to `build`.
 // Any failure is the whole output, as compile errors; the options' errors
 // come already written.
-template <class Build>
-TokenStream derive_with_options(const TokenStream& item, Build build) {
+TokenStream derive_with_options(const TokenStream& item,
+                                Result<TokenStream> (*build)(DeriveInput, Path)) {
   Result<DeriveInput> input = parse_all<DeriveInput>(item, parse_derive_input);
   if (!input.ok()) return to_compile_errors(input.error());
   Result<DeriveOptions, TokenStream> options = DeriveOptions::from_derive_input(input.value());

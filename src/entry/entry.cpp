@@ -9,6 +9,28 @@
 #include "platform/limits.h"
 
 namespace tarvex {
+namespace {
+
+// One compile error at the call site: `head` followed by `tail`.
+TokenStream call_site_error(std::string_view head, std::string_view tail) {
+  std::string text(head);
+  text.append(tail.data(), tail.size());
+  return to_compile_errors(MessageListError(text, kCallSite));
+}
+
+// `n` in decimal digits, into `digits` (room for ten); their number.
+std::size_t decimal(std::uint32_t n, char* digits) {
+  char reversed[10];
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  for (std::size_t i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+  return count;
+}
+
+}  // namespace
 
 // `#[derive(__private_consume_serde_as_attributes)]`: the item is dropped
 // unread; the derive exists for its helper attributes `serde_as` and `tarvex`.
@@ -55,15 +77,15 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
     case MacroId::Apply:
       return apply(args, item);
   }
-  return to_compile_errors(MessageListError(
-      text::fill(text::kNoSuchMacro, std::to_string(static_cast<std::uint32_t>(id))), kCallSite));
+  char digits[10];
+  std::size_t count = decimal(static_cast<std::uint32_t>(id), digits);
+  return call_site_error(text::fill(text::kNoSuchMacro, std::string_view(digits, count)), {});
 }
 
 TokenStream input_error_tokens(const MessageListError& e) { return to_compile_errors(e); }
 
 TokenStream internal_error_tokens(std::string_view what) {
-  return to_compile_errors(
-      MessageListError(std::string(text::kInternalError) + std::string(what), kCallSite));
+  return call_site_error(text::kInternalError, what);
 }
 
 }  // namespace tarvex

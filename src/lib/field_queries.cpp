@@ -1,7 +1,5 @@
 // The field queries: whether a type is written as `Option`, and whether a
 // field carries `#[namespace(name ...)]`.
-#include <algorithm>
-
 #include "lib/walkers.h"
 #include "platform/variant.h"
 
@@ -21,6 +19,13 @@ bool is_option_path(const Path& path) {
 // list one that does not parse (`#[serde(true, skip_serializing_if)]`).
 bool is_boolean_literal(const Path& path) {
   return !path.leading_colon && (path.is_ident("true") || path.is_ident("false"));
+}
+
+bool has_boolean_literal(const List<Meta>& metas) {
+  for (const Meta& meta : metas) {
+    if (is_boolean_literal(meta.path())) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -56,10 +61,7 @@ bool field_has_attribute(const Field& field, std::string_view ns, std::string_vi
         parse_all<Punctuated<Meta>>(list->group.stream(), parse_meta_list, list->group.span);
     // A list that does not parse does not count.
     if (!metas.ok()) continue;
-    if (std::any_of(metas->items.begin(), metas->items.end(),
-                    [](const Meta& meta) { return is_boolean_literal(meta.path()); })) {
-      continue;
-    }
+    if (has_boolean_literal(metas->items)) continue;
     for (const Meta& meta : metas->items) {
       if (holds_alternative<MetaList>(meta)) continue;
       if (meta.path().is_ident(name)) return true;

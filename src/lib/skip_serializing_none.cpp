@@ -1,54 +1,74 @@
 // The field function of `skip_serializing_none`.
 #include "lib/skip_serializing_none.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "diagnostics/diagnostics.h"
 #include "lib/walkers.h"
 #include "platform/quote.h"
+#include "utils/attributes.h"
 
 namespace tarvex {
 namespace {
 
-// `#[serde(skip_serializing_if = "Option::is_none")]`, every token at the call
-// site.
-Attribute skip_if_none_attribute() {
-  static const Group kArgs = made_permanent([] {
-    return Group(Delimiter::Parenthesis, quote_text("skip_serializing_if = \"Option::is_none\""));
-  });
-  Path serde;
-  serde.segments.items.push_back(PathSegment{Ident("serde"), {}});
-  Attribute attr;
-  attr.meta = MetaList{std::move(serde), kArgs};
-  return attr;
+bool is_serialize_always(const Attribute& attr) { return attr.path_is("serialize_always"); }
+
+bool has_serialize_always(const Field& field) {
+  for (const Attribute& attr : field.attrs) {
+    if (is_serialize_always(attr)) return true;
+  }
+  return false;
 }
 
-bool is_serialize_always(const Attribute& attr) { return attr.path_is("serialize_always"); }
+// The field's attributes without its `#[serialize_always]` markers, in a list
+// of their own.
+void remove_serialize_always(Field& field) {
+  List<Attribute> kept;
+  kept.reserve(field.attrs.size());
+  for (const Attribute& attr : field.attrs) {
+    if (!is_serialize_always(attr)) kept.push_back(attr);
+  }
+  field.attrs = kept;
+}
+
+// `#[serde(skip_serializing_if = "Option::is_none")]` after the field's
+// attributes, every token at the call site.
+void add_skip_if_none(Field& field) {
+  struct Words {
+    Ident serde;
+    TokenStream args;
+  };
+  static const Words kWords = made_permanent([] {
+    return Words{Ident("serde"), quote_text("skip_serializing_if = \"Option::is_none\"")};
+  });
+  add_list_attribute(field.attrs, kWords.serde, kWords.args);
+}
+
+// The message for a marker next to the field's own `skip_serializing_if`,
+// naming the field if it has a name.
+std::optional<std::string> marker_with_skip_if(const Field& field) {
+  std::string text(text::kSerializeAlwaysWithSkipIf);
+  if (field.ident) {
+    text += ": `";
+    text += field.ident->written();
+    text += '`';
+  }
+  text += '.';
+  return text;
+}
 
 }  // namespace
 
 // `a: Option<u8>` gains the skip annotation; `#[serialize_always] a: Option<u8>`
 // loses its marker; `#[serialize_always] b: u8` is an error.
 std::optional<std::string> skip_serializing_none_add_attr_to_field(Field& field) {
+  bool marked = has_serialize_always(field);
   if (!is_std_option(field.ty)) {
-    if (std::any_of(field.attrs.begin(), field.attrs.end(), is_serialize_always)) {
-      return std::string(text::kSerializeAlwaysNotOption);
-    }
+    if (marked) return std::string(text::kSerializeAlwaysNotOption);
     return std::nullopt;
   }
   bool has_skip_if = field_has_attribute(field, "serde", "skip_serializing_if");
-  std::size_t before = field.attrs.size();
-  field.attrs.erase(std::remove_if(field.attrs.begin(), field.attrs.end(), is_serialize_always),
-                    field.attrs.end());
-  bool removed_marker = field.attrs.size() != before;
-  if (has_skip_if && removed_marker) {
-    std::string text(text::kSerializeAlwaysWithSkipIf);
-    if (field.ident) text += ": `" + field.ident->written() + "`";
-    text += ".";
-    return text;
-  }
-  if (!has_skip_if && !removed_marker) field.attrs.push_back(skip_if_none_attribute());
+  if (marked) remove_serialize_always(field);
+  if (has_skip_if && marked) return marker_with_skip_if(field);
+  if (!has_skip_if && !marked) add_skip_if_none(field);
   return std::nullopt;
 }
 

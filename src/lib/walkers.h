@@ -2,34 +2,55 @@
 // their field functions use.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "options/option_error.h"
+#include "platform/arena.h"
 #include "platform/result.h"
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
 
+/// A function of one field giving `R`: any callable that is trivially
+/// copyable (a plain function, a lambda capturing references or nodes),
+/// copied into the current arena and called through one plain function
+/// pointer. Copies share the callable.
+template <class R>
+class FieldCallback {
+ public:
+  template <class F, class = std::enable_if_t<!std::is_same<F, FieldCallback>::value>>
+  FieldCallback(F function) : call_(&invoke<F>), target_(arena_new<F>(function)) {
+    static_assert(std::is_trivially_copyable<F>::value && std::is_trivially_destructible<F>::value,
+                  "a field function lives in the arena, which never destroys it");
+  }
+
+  R operator()(Field& field) const { return call_(target_, field); }
+
+ private:
+  template <class F>
+  static R invoke(void* function, Field& field) {
+    return (*static_cast<F*>(function))(field);
+  }
+
+  R (*call_)(void*, Field&);
+  void* target_;
+};
+
 /// A field function of the single-error kind: edits one field in place and
 /// gives a message text when the field is wrong.
-using FieldFunction = std::function<std::optional<std::string>(Field&)>;
+using FieldFunction = FieldCallback<std::optional<std::string>>;
 
 /// A field function of the accumulating kind: edits one field in place and
 /// gives an option error when the field is wrong.
-using AccumulatingFieldFunction = std::function<std::optional<OptionError>(Field&)>;
+using AccumulatingFieldFunction = FieldCallback<std::optional<OptionError>>;
 
 /// Runs `function` on every field in declaration order (nothing for unit
 /// fields); each failure becomes a message at the field's span as it stands
 /// after the call, and all of them are combined in field order.
 Status apply_on_fields(Fields& fields, const FieldFunction& function);
-
-/// As above with an accumulating function: each failure gets the field's span
-/// unless it has one; one failure gives itself, several a composite.
-Result<Unit, OptionError> apply_on_fields(Fields& fields,
-                                          const AccumulatingFieldFunction& function);
 
 /// Parses `item` as a struct or enum, runs `function` on every field (of every
 /// variant), and prints the edited item; all failures combined otherwise.

@@ -6,11 +6,17 @@
 
 namespace tarvex {
 
+class Template;
+
 /// `::tarvex`: a leading `::` (joint, then alone) and the one segment
 /// `tarvex`, every token at the call site. The caller owns the path.
 Path default_companion_path();
 
 /// The tokens of `default_companion_path()`, made once.
 const TokenStream& default_companion_path_tokens();
+
+/// `tmpl` with its hole `#krate` filled with `krate` (the companion path's
+/// tokens) and every other hole left empty.
+TokenStream expand_with_krate(const Template& tmpl, const TokenStream& krate);
 
 }  // namespace tarvex

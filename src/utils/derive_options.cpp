@@ -15,10 +15,10 @@ static_assert(std::is_standard_layout<DeriveOptions>::value, "read by offset");
 
 Result<DeriveOptions, TokenStream> DeriveOptions::from_derive_input(const DeriveInput& input) {
   // One path-valued option `crate`, read from `#[tarvex(...)]`.
-  static const OptionEntry kEntries[] = {
+  static constexpr OptionEntry kEntries[] = {
       {"crate", ValueKind::Path, offsetof(DeriveOptions, crate_path)},
   };
-  static const OptionTable kTable = option_table(kEntries, "tarvex", UnknownKeys::Reject);
+  static constexpr OptionTable kTable = option_table(kEntries, "tarvex", UnknownKeys::Reject);
   Result<DeriveOptions, OptionError> read = read_record<DeriveOptions>(kTable, input.attrs);
   if (!read.ok()) return to_compile_errors(read.error());
   return std::move(read).value();

@@ -3,19 +3,30 @@
 
 #include <utility>
 
+#include "utils/token_list.h"
+
 namespace tarvex {
 
 namespace {
 
-// The `<` and `>` of the list: the declaration's own, else call-site ones.
-Punct open_angle(const Generics& g) { return g.lt ? *g.lt : Punct('<'); }
-Punct close_angle(const Generics& g) { return g.gt ? *g.gt : Punct('>'); }
+// One token after those of `out`, made in its slot: one copy of the append
+// for every caller.
+void push(TokenStream& out, const Ident& ident) { out.emplace_back(ident); }
+void push(TokenStream& out, const Punct& punct) { out.emplace_back(punct); }
+
+// A call-site `,` after the tokens of `out`.
+void push_comma(TokenStream& out) { push(out, Punct(',')); }
+
+// The declaration's own punctuation if it has it, else a call-site `ch`.
+void push_or(TokenStream& out, const Opt<Punct>& own, char ch) {
+  push(out, own ? *own : Punct(ch));
+}
 
 // `'a + 'b` in `'a: 'a + 'b`, separators as written.
 void lifetimes_to_tokens(const Punctuated<Lifetime>& list, TokenStream& out) {
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     to_tokens(list.items[i], out);
-    if (i < list.seps.size()) out.push_back(list.seps[i]);
+    if (i < list.seps.size()) push(out, list.seps[i]);
   }
 }
 
@@ -24,27 +35,30 @@ void lifetime_param_whole(const LifetimeParam& p, TokenStream& out) {
   to_tokens(p.attrs, out);
   to_tokens(p.lifetime, out);
   if (!p.bounds.empty()) {
-    out.push_back(p.colon ? *p.colon : Punct(':'));
+    push_or(out, p.colon, ':');
     lifetimes_to_tokens(p.bounds, out);
   }
 }
+
+// `'a`: a lifetime parameter's lifetime alone.
+void lifetime_param_name(const LifetimeParam& p, TokenStream& out) { to_tokens(p.lifetime, out); }
 
 // `#[a] T: Clone` (default left off) or `#[a] const N: usize` (default left off).
 void type_or_const_param_for_impl(const GenericParam& param, TokenStream& out) {
   if (const TypeParam* t = get_if<TypeParam>(&param)) {
     to_tokens(t->attrs, out);
-    out.push_back(t->ident);
+    push(out, t->ident);
     if (!t->bounds.empty()) {
-      out.push_back(t->colon ? *t->colon : Punct(':'));
+      push_or(out, t->colon, ':');
       to_tokens(t->bounds, out);
     }
     return;
   }
   if (const ConstParam* c = get_if<ConstParam>(&param)) {
     to_tokens(c->attrs, out);
-    out.push_back(c->const_tok);
-    out.push_back(c->ident);
-    out.push_back(c->colon);
+    push(out, c->const_tok);
+    push(out, c->ident);
+    push(out, c->colon);
     to_tokens(c->ty, out);
   }
 }
@@ -52,9 +66,9 @@ void type_or_const_param_for_impl(const GenericParam& param, TokenStream& out) {
 // `T` or `N`: a type or const parameter's name alone.
 void type_or_const_param_name(const GenericParam& param, TokenStream& out) {
   if (const TypeParam* t = get_if<TypeParam>(&param)) {
-    out.push_back(t->ident);
+    push(out, t->ident);
   } else if (const ConstParam* c = get_if<ConstParam>(&param)) {
-    out.push_back(c->ident);
+    push(out, c->ident);
   }
 }
 
@@ -62,29 +76,37 @@ void type_or_const_param_name(const GenericParam& param, TokenStream& out) {
 // then types and consts in order (a `,` inserted before the first of them
 // when the last item printed had none), each with the comma written after
 // it, then `>`. `lifetime` and `other` print one parameter.
-template <class LifetimeFn, class OtherFn>
-void params_to_tokens(const Generics& g, LifetimeFn lifetime, OtherFn other, TokenStream& out) {
+void params_to_tokens(const Generics& g, void (*lifetime)(const LifetimeParam&, TokenStream&),
+                      void (*other)(const GenericParam&, TokenStream&), TokenStream& out) {
   const Punctuated<GenericParam>& params = g.params;
   if (params.empty()) return;
-  out.push_back(open_angle(g));
+  push_or(out, g.lt, '<');
   bool trailing_or_empty = true;
   for (std::size_t i = 0; i < params.items.size(); ++i) {
     const LifetimeParam* lt = get_if<LifetimeParam>(&params.items[i]);
     if (lt == nullptr) continue;
     lifetime(*lt, out);
     trailing_or_empty = i < params.seps.size();
-    if (trailing_or_empty) out.push_back(params.seps[i]);
+    if (trailing_or_empty) push(out, params.seps[i]);
   }
   for (std::size_t i = 0; i < params.items.size(); ++i) {
     if (holds_alternative<LifetimeParam>(params.items[i])) continue;
     if (!trailing_or_empty) {
-      out.push_back(Punct(','));
+      push_comma(out);
       trailing_or_empty = true;
     }
     other(params.items[i], out);
-    if (i < params.seps.size()) out.push_back(params.seps[i]);
+    if (i < params.seps.size()) push(out, params.seps[i]);
   }
-  out.push_back(close_angle(g));
+  push_or(out, g.gt, '>');
+}
+
+// The predicates with their commas as they stand.
+void predicates_to_tokens(const Punctuated<WherePredicate>& predicates, TokenStream& out) {
+  for (std::size_t i = 0; i < predicates.items.size(); ++i) {
+    to_tokens(predicates.items[i], out);
+    if (i < predicates.seps.size()) push(out, predicates.seps[i]);
+  }
 }
 
 }  // namespace
@@ -99,17 +121,18 @@ DeSplitGenerics split_with_de_lifetime(const Generics& generics) {
   return DeSplitGenerics{DeImplGenerics(generics), split.ty_generics, split.where_clause};
 }
 
-void add_where_predicate(Generics& generics, WherePredicate predicate) {
+void add_where_predicate(Generics& generics, const WherePredicate& predicate) {
   if (!generics.where_clause) generics.where_clause.emplace();
   Punctuated<WherePredicate>& predicates = generics.where_clause->predicates;
   if (!predicates.empty() && !predicates.trailing()) predicates.seps.push_back(Punct(','));
-  predicates.items.push_back(std::move(predicate));
+  // Made in its slot: `predicate` never lives in the list.
+  predicates.items.emplace_back(predicate);
 }
 
 Status add_where_predicate_tokens(Generics& generics, const TokenStream& tokens) {
   Result<WherePredicate> predicate = parse_all<WherePredicate>(tokens, parse_where_predicate);
-  if (!predicate.ok()) return std::move(predicate).error();
-  add_where_predicate(generics, std::move(predicate).value());
+  if (!predicate.ok()) return predicate.error();
+  add_where_predicate(generics, *predicate);
   return ok_status();
 }
 
@@ -118,9 +141,7 @@ void to_tokens(const ImplGenerics& node, TokenStream& out) {
 }
 
 void to_tokens(const TypeGenerics& node, TokenStream& out) {
-  params_to_tokens(
-      node.generics(), [](const LifetimeParam& p, TokenStream& o) { to_tokens(p.lifetime, o); },
-      type_or_const_param_name, out);
+  params_to_tokens(node.generics(), lifetime_param_name, type_or_const_param_name, out);
 }
 
 void to_tokens(const DeImplGenerics& node, TokenStream& out) {
@@ -135,40 +156,36 @@ void to_tokens(const DeImplGenerics& node, TokenStream& out) {
   const Generics& declared = node.generics();
   const List<GenericParam>& params = declared.params.items;
   const std::size_t n = params.size();
-  out.push_back(open_angle(declared));
+  push_or(out, declared.lt, '<');
   lifetime_param_whole(kDe, out);
   // Lifetimes first, then types and consts; a comma follows every item of the
   // list but the last, and one goes before the first type or const when the
   // last lifetime had none.
   bool trailing_or_empty = n > 0;
-  if (trailing_or_empty) out.push_back(Punct(','));
+  if (trailing_or_empty) push_comma(out);
   for (std::size_t k = 0; k < n; ++k) {
     const LifetimeParam* lt = get_if<LifetimeParam>(&params[k]);
     if (lt == nullptr) continue;
     lifetime_param_whole(*lt, out);
     trailing_or_empty = k + 1 < n;
-    if (trailing_or_empty) out.push_back(Punct(','));
+    if (trailing_or_empty) push_comma(out);
   }
   for (std::size_t k = 0; k < n; ++k) {
     if (holds_alternative<LifetimeParam>(params[k])) continue;
     if (!trailing_or_empty) {
-      out.push_back(Punct(','));
+      push_comma(out);
       trailing_or_empty = true;
     }
     type_or_const_param_for_impl(params[k], out);
-    if (k + 1 < n) out.push_back(Punct(','));
+    if (k + 1 < n) push_comma(out);
   }
-  out.push_back(close_angle(declared));
+  push_or(out, declared.gt, '>');
 }
 
 void where_clause_to_tokens(const WhereClause* clause, TokenStream& out) {
   if (clause == nullptr || clause->predicates.empty()) return;
-  out.push_back(clause->where_tok);
-  const Punctuated<WherePredicate>& predicates = clause->predicates;
-  for (std::size_t i = 0; i < predicates.items.size(); ++i) {
-    to_tokens(predicates.items[i], out);
-    if (i < predicates.seps.size()) out.push_back(predicates.seps[i]);
-  }
+  push(out, clause->where_tok);
+  predicates_to_tokens(clause->predicates, out);
 }
 
 void where_clause_to_tokens_with(const WhereClause* clause, const TokenStream* const* extra,
@@ -179,20 +196,14 @@ void where_clause_to_tokens_with(const WhereClause* clause, const TokenStream* c
   }
   static const Ident kWhere = made_permanent([] { return WhereClause().where_tok; });
   const bool had = clause != nullptr && !clause->predicates.empty();
-  out.push_back(clause != nullptr ? clause->where_tok : kWhere);
-  if (had) {
-    const Punctuated<WherePredicate>& predicates = clause->predicates;
-    for (std::size_t i = 0; i < predicates.items.size(); ++i) {
-      to_tokens(predicates.items[i], out);
-      if (i < predicates.seps.size()) out.push_back(predicates.seps[i]);
-    }
-  }
+  push(out, clause != nullptr ? clause->where_tok : kWhere);
+  if (had) predicates_to_tokens(clause->predicates, out);
   // The commas `add_where_predicate` puts in: one before each added
   // predicate unless it is the first or a comma ends the clause already.
   bool needs_comma = had && !clause->predicates.trailing();
   for (std::size_t i = 0; i < extra_count; ++i) {
-    if (needs_comma) out.push_back(Punct(','));
-    out.insert(out.end(), extra[i]->begin(), extra[i]->end());
+    if (needs_comma) push_comma(out);
+    append_tokens(out, *extra[i]);
     needs_comma = true;
   }
 }

@@ -68,7 +68,7 @@ DeSplitGenerics split_with_de_lifetime(const Generics& generics);
 /// there is none. A `,` goes in first unless the clause is empty or already
 /// ends in a comma; no comma follows the new predicate. So `where T: Copy,`
 /// plus `Self: X` gives `where T: Copy, Self: X`.
-void add_where_predicate(Generics& generics, WherePredicate predicate);
+void add_where_predicate(Generics& generics, const WherePredicate& predicate);
 
 /// Parses `tokens` (template tokens such as `Self: ::tarvex::__private__::Display`)
 /// as one where predicate and appends it as `add_where_predicate` does; the

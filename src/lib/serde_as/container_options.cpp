@@ -14,11 +14,11 @@ static_assert(std::is_standard_layout<SerdeContainerOptions>::value, "read by of
 // `crate = "::a"` or `crate = ::a`, then `schemars`, `schemars = false`.
 Result<SerdeContainerOptions, OptionError> SerdeContainerOptions::from_list(
     const std::vector<OptionItem>& items) {
-  static const OptionEntry kEntries[] = {
+  static constexpr OptionEntry kEntries[] = {
       {"crate", ValueKind::Path, offsetof(SerdeContainerOptions, crate_path)},
       {"schemars", ValueKind::Boolean, offsetof(SerdeContainerOptions, schemars)},
   };
-  static const OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
+  static constexpr OptionTable kTable = option_table(kEntries, "", UnknownKeys::Reject);
   return read_record<SerdeContainerOptions>(kTable, items);
 }
 

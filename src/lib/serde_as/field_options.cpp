@@ -13,13 +13,13 @@ static_assert(std::is_standard_layout<SerdeOptions>::value, "read by offset");
 
 // `#[serde_as(r#as = "Vec<_>")] #[serde_as(no_default)]` read as one record.
 Result<SerdeAsOptions, OptionError> SerdeAsOptions::from_field(const Field& field) {
-  static const OptionEntry kEntries[] = {
+  static constexpr OptionEntry kEntries[] = {
       {"r#as", ValueKind::Type, offsetof(SerdeAsOptions, as_type)},
       {"deserialize_as", ValueKind::Type, offsetof(SerdeAsOptions, deserialize_as)},
       {"serialize_as", ValueKind::Type, offsetof(SerdeAsOptions, serialize_as)},
       {"no_default", ValueKind::Flag, offsetof(SerdeAsOptions, no_default)},
   };
-  static const OptionTable kTable = option_table(kEntries, "serde_as", UnknownKeys::Reject);
+  static constexpr OptionTable kTable = option_table(kEntries, "serde_as", UnknownKeys::Reject);
   return read_record<SerdeAsOptions>(kTable, field.attrs);
 }
 
@@ -29,14 +29,14 @@ bool SerdeAsOptions::has_any_set() const {
 
 // `#[serde(rename = "x", with = "m")]` gives `with` and skips `rename`.
 Result<SerdeOptions, OptionError> SerdeOptions::from_field(const Field& field) {
-  static const OptionEntry kEntries[] = {
+  static constexpr OptionEntry kEntries[] = {
       {"with", ValueKind::String, offsetof(SerdeOptions, with)},
       {"deserialize_with", ValueKind::String, offsetof(SerdeOptions, deserialize_with)},
       {"serialize_with", ValueKind::String, offsetof(SerdeOptions, serialize_with)},
       {"borrow", ValueKind::WordOrString, offsetof(SerdeOptions, borrow)},
       {"default", ValueKind::WordOrString, offsetof(SerdeOptions, default_)},
   };
-  static const OptionTable kTable = option_table(kEntries, "serde", UnknownKeys::Skip);
+  static constexpr OptionTable kTable = option_table(kEntries, "serde", UnknownKeys::Skip);
   return read_record<SerdeOptions>(kTable, field.attrs);
 }
 

@@ -16,6 +16,21 @@ namespace {
 
 void replace_in(Type& ty, const Type& replacement, int depth);
 
+// The element type of an array, slice, pointer, reference, parenthesised or
+// invisible-group type; null for any other type.
+Type* element_of(Type& ty) {
+  if (TypeArray* t = get_if<TypeArray>(&ty)) return &*t->elem;
+  if (TypeSlice* t = get_if<TypeSlice>(&ty)) return &*t->elem;
+  if (TypePtr* t = get_if<TypePtr>(&ty)) return &*t->elem;
+  if (TypeReference* t = get_if<TypeReference>(&ty)) return &*t->elem;
+  if (TypeParen* t = get_if<TypeParen>(&ty)) return &*t->elem;
+  if (TypeGroup* t = get_if<TypeGroup>(&ty)) return &*t->elem;
+  return nullptr;
+}
+
+// As above, for reading only.
+const Type* element_of(const Type& ty) { return element_of(const_cast<Type&>(ty)); }
+
 // The commas between `n` arguments written anew: one call-site `,` between
 // neighbours and none after the last.
 template <class T>
@@ -54,14 +69,7 @@ void replace_in(Type& ty, const Type& replacement, int depth) {
     return;
   }
   // An array's length is an expression, kept as written even when it is `_`.
-  if (TypeArray* t = get_if<TypeArray>(&ty)) return replace_in(*t->elem, replacement, depth);
-  if (TypeSlice* t = get_if<TypeSlice>(&ty)) return replace_in(*t->elem, replacement, depth);
-  if (TypePtr* t = get_if<TypePtr>(&ty)) return replace_in(*t->elem, replacement, depth);
-  if (TypeReference* t = get_if<TypeReference>(&ty)) {
-    return replace_in(*t->elem, replacement, depth);
-  }
-  if (TypeParen* t = get_if<TypeParen>(&ty)) return replace_in(*t->elem, replacement, depth);
-  if (TypeGroup* t = get_if<TypeGroup>(&ty)) return replace_in(*t->elem, replacement, depth);
+  if (Type* elem = element_of(ty)) return replace_in(*elem, replacement, depth);
   if (TypeTuple* t = get_if<TypeTuple>(&ty)) {
     // A tuple keeps its own commas, so `(_,)` stays a one-element tuple.
     for (Type& elem : t->elems.items) replace_in(elem, replacement, depth);
@@ -102,14 +110,7 @@ bool search_path(const Path& path, const Ident& name, int depth) {
 bool search(const Type& ty, const Ident& name, int depth) {
   if (depth > static_cast<int>(kMaxNestingDepth)) return false;
   ++depth;
-  if (const TypeArray* t = get_if<TypeArray>(&ty)) return search(*t->elem, name, depth);
-  if (const TypeSlice* t = get_if<TypeSlice>(&ty)) return search(*t->elem, name, depth);
-  if (const TypePtr* t = get_if<TypePtr>(&ty)) return search(*t->elem, name, depth);
-  if (const TypeReference* t = get_if<TypeReference>(&ty)) {
-    return search(*t->elem, name, depth);
-  }
-  if (const TypeParen* t = get_if<TypeParen>(&ty)) return search(*t->elem, name, depth);
-  if (const TypeGroup* t = get_if<TypeGroup>(&ty)) return search(*t->elem, name, depth);
+  if (const Type* elem = element_of(ty)) return search(*elem, name, depth);
   if (const TypeTuple* t = get_if<TypeTuple>(&ty)) {
     for (const Type& elem : t->elems.items) {
       if (search(elem, name, depth)) return true;

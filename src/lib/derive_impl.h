@@ -1,0 +1,45 @@
+// The frame both derives share: the where-clause bounds they add for the
+// companion path, and the impl header's parts for the template's holes.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/quote.h"
+#include "platform/syntax/syntax.h"
+
+namespace tarvex {
+
+/// A bound a derive adds to the input's where clause, written with the hole
+/// `#krate` (`Self: #krate::__private__::Display`): lexed, and filled and
+/// parsed for the default companion path, when made (keep it in a function
+/// static made with `made_permanent`).
+struct DeriveBound {
+  explicit DeriveBound(std::string_view text);
+  DeriveBound(const DeriveBound&) = delete;
+  DeriveBound& operator=(const DeriveBound&) = delete;
+
+  Template tmpl;
+  /// `tmpl` filled with `::tarvex`.
+  TokenStream default_tokens;
+  /// Whether `default_tokens` parse as a where predicate (they do).
+  Status default_parse;
+};
+
+/// A derive's impl template (holes as `expand_derive_impl` fills them), its
+/// groups filled once with the default companion path.
+Template derive_impl_template(std::string_view text);
+
+/// `impl` expanded for `input` and `crate_path`, the holes `#impl_generics`
+/// (with `'de` first when `de_lifetime`), `#krate`, `#ident`, `#ty_generics`
+/// and `#where_clause` filled, the where clause ending in the `count` (one or
+/// two) `bounds`. Their tokens go in as they are when they are known to print
+/// as they came: the templates' with the default path or a plain one. Any
+/// other path is parsed in. Built from fixed text and a path that already
+/// parsed, so the parses hold for any input; an error is still passed on
+/// rather than assumed away.
+Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
+                                       const Path& crate_path, const DeriveBound* const* bounds,
+                                       std::size_t count, bool de_lifetime);
+
+}  // namespace tarvex
