@@ -20,10 +20,9 @@ namespace tarvex {
 /// 3,734, parenthesised array lengths 1,187, block array lengths 773; generic
 /// argument lists and arrays at 127 (its query depth limit; 4,145 and 3,616
 /// with `#![recursion_limit]` raised). The engine takes each of those depths
-/// (groups up to this limit, the rest as far as its stack budget goes:
-/// about 5,900 references, 6,400 generic argument lists, 4,100 qualified
-/// paths, 8,700 arrays and 1,600 parenthesised array lengths in an optimised
-/// build).
+/// (groups up to this limit, the rest as far as its stack budget goes, which
+/// in an optimised build is several thousand levels of every form and this
+/// limit itself for references).
 inline constexpr std::size_t kMaxNestingDepth = 10240;
 
 /// The one error for nesting past `kMaxNestingDepth` levels (or past the

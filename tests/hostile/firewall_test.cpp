@@ -164,7 +164,9 @@ TEST(FirewallTest, EveryFaultInsideTheEngineBecomesOneErrorAtTheCallSite) {
     const RawAnswer normal = warm_call(c.id, args, item);
     const long long used = normal.allocations;
     ASSERT_EQ(normal.rc, bridge::kAnswered);
-    ASSERT_GT(used, 10);
+    // The arena makes an expansion's allocations few (its blocks, the
+    // answer, the decoder's scratch), but every macro makes some.
+    ASSERT_GT(used, 5);
     for (const FaultCase& f : faults) {
       SCOPED_TRACE(f.error);
       ASSERT_NE(errors_of(normal.bytes), std::vector<std::string>{f.error});
