@@ -21,8 +21,7 @@ namespace tarvex {
 /// argument lists and arrays at 127 (its query depth limit; 4,145 and 3,616
 /// with `#![recursion_limit]` raised). The engine takes each of those depths
 /// (groups up to this limit, the rest as far as its stack budget goes, which
-/// in an optimised build is several thousand levels of every form and this
-/// limit itself for references).
+/// in an optimised build is several thousand levels of every form).
 inline constexpr std::size_t kMaxNestingDepth = 10240;
 
 /// The one error for nesting past `kMaxNestingDepth` levels (or past the
