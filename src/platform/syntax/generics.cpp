@@ -56,7 +56,7 @@ TARVEX_NOINLINE Status parse_const_default(ParseStream& in, Opt<Expr>& value) {
 TARVEX_NOINLINE Status parse_const_param(ParseStream& in, ConstParam& param) {
   param.const_tok = *in.next().ident();
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
-  ASSIGN_OR_RETURN(param.colon, in.expect_punct(':'));
+  RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', param.colon));
   RETURN_IF_ERROR(parse_type_into(in, param.ty, true));
   param.eq = in.consume_punct('=');
   if (param.eq) return parse_const_default(in, param.default_value);
@@ -103,7 +103,7 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
   if (in.peek_lifetime()) {
     PredicateLifetime& pred = out.emplace<PredicateLifetime>();
     ASSIGN_OR_RETURN(pred.lifetime, in.expect_lifetime());
-    ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+    RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', pred.colon));
     parse_lifetime_bounds(in, pred.bounds);
     return ok_status();
   }
@@ -112,7 +112,7 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
     RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, pred.lifetimes));
   }
   RETURN_IF_ERROR(parse_type_into(in, pred.bounded_ty, true));
-  ASSIGN_OR_RETURN(pred.colon, in.expect_punct(':'));
+  RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', pred.colon));
   if (can_start_bound(in)) return syntax_internal::parse_bounds_into(in, pred.bounds);
   return ok_status();
 }

@@ -25,6 +25,11 @@ namespace syntax_internal {
 void push(TokenStream& out, const Punct& p);
 void push(TokenStream& out, const Ident& id);
 void push(TokenStream& out, const Punct2& p);
+void push(TokenStream& out, const Group& g);
+void push(TokenStream& out, const Literal& lit);
+/// A new element at the end of a list of bounds or of types, made empty.
+TypeParamBound& add_bound(Punctuated<TypeParamBound>& list);
+Type& add_type(Punctuated<Type>& list);
 /// Every token of `tokens` appended to `out`.
 void push_all(TokenStream& out, const TokenStream& tokens);
 
@@ -97,6 +102,12 @@ std::size_t const_arg_length(const ParseStream& in);
 Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n);
 /// `B`, `B<T>`, `Fn(A) -> R`: one segment with its arguments.
 void print_path_segment(const PathSegment& seg, TokenStream& out);
+/// The segments `[from, to)` of `path`, each followed by its `::` when one
+/// is stored after it and its index is below `seps_to`.
+void print_segments(const Path& path, std::size_t from, std::size_t to, std::size_t seps_to,
+                    TokenStream& out);
+/// Two punctuation tokens, the first joint: `::`, `->`.
+void push_joint(TokenStream& out, char first, char second);
 /// The parsers below fill a node their caller owns (a list's new element, a
 /// box's node), so that no node is copied on its way up; after an error the
 /// node is left part-made and is not used.
@@ -121,6 +132,14 @@ Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps);
 bool peek_word(const ParseStream& in, std::string_view word, std::size_t n = 0);
 /// `for<'a>` next.
 bool peek_bound_lifetimes(const ParseStream& in);
+/// `in.expect_punct(c)` into `out`, or its error.
+Status expect_punct_into(ParseStream& in, char c, Punct& out);
+/// `in.expect_punct(c)` appended to `seps`, or its error.
+Status expect_sep(ParseStream& in, char c, List<Punct>& seps);
+/// `in.expect_group(d)`, the group pointing at the token in the stream.
+Status expect_group_at(ParseStream& in, Delimiter d, const Group*& out);
+/// The next token, an identifier, into `out`.
+void take_ident(ParseStream& in, Opt<Ident>& out);
 
 }  // namespace syntax_internal
 }  // namespace tarvex

@@ -97,13 +97,41 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
 void push(TokenStream& out, const Punct& p) { out.emplace_back(p); }
 void push(TokenStream& out, const Ident& id) { out.emplace_back(id); }
 void push(TokenStream& out, const Punct2& p) {
-  out.emplace_back(p.first);
-  out.emplace_back(p.second);
+  push(out, p.first);
+  push(out, p.second);
+}
+void push(TokenStream& out, const Group& g) { out.emplace_back(g); }
+void push(TokenStream& out, const Literal& lit) { out.emplace_back(lit); }
+
+TypeParamBound& add_bound(Punctuated<TypeParamBound>& list) { return list.items.emplace_back(); }
+Type& add_type(Punctuated<Type>& list) { return list.items.emplace_back(); }
+void push_joint(TokenStream& out, char first, char second) {
+  push(out, Punct2{Punct(first, Spacing::Joint), Punct(second)});
 }
 void push_all(TokenStream& out, const TokenStream& tokens) {
   out.reserve(out.size() + tokens.size());
   for (const TokenTree& t : tokens) out.push_back(t);
 }
+
+Status expect_punct_into(ParseStream& in, char c, Punct& out) {
+  if (!in.peek_punct(c)) return in.expect_punct(c).error();
+  out = *in.next().punct();
+  return ok_status();
+}
+
+Status expect_sep(ParseStream& in, char c, List<Punct>& seps) {
+  if (!in.peek_punct(c)) return in.expect_punct(c).error();
+  seps.push_back(*in.next().punct());
+  return ok_status();
+}
+
+Status expect_group_at(ParseStream& in, Delimiter d, const Group*& out) {
+  if (!in.peek_group(d)) return in.expect_group(d).error();
+  out = in.next().group();
+  return ok_status();
+}
+
+void take_ident(ParseStream& in, Opt<Ident>& out) { out = *in.next().ident(); }
 
 Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps) {
   Lookahead look(in);
@@ -123,10 +151,10 @@ TokenStream group_buffer(const GroupToken& g) {
 
 void emit_group(const GroupToken& g, Delimiter d, const TokenStream& tokens, TokenStream& out) {
   if (g.source && g.source->delimiter == d && identical_tokens(tokens, g.source->stream())) {
-    out.emplace_back(*g.source);
+    push(out, *g.source);
     return;
   }
-  out.emplace_back(Group(d, tokens, g.span));
+  push(out, Group(d, tokens, g.span));
 }
 
 void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
@@ -141,23 +169,32 @@ void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
   // Each group of the chain holds only the next: the same innermost tokens
   // make the same chain.
   if (identical_tokens(inner, innermost->stream())) {
-    out.emplace_back(outer);
+    push(out, outer);
     return;
   }
   for (std::size_t i = spans.size(); i-- > 1;) {
     TokenStream wrapped{Group(Delimiter::None, std::move(inner), spans[i])};
     inner = std::move(wrapped);
   }
-  out.emplace_back(Group(Delimiter::None, std::move(inner), spans[0]));
+  push(out, Group(Delimiter::None, std::move(inner), spans[0]));
 }
 
 void print_path_segment(const PathSegment& seg, TokenStream& out) {
   // Every path prints through here: the token is appended in place.
-  out.emplace_back(seg.ident);
+  push(out, seg.ident);
   if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
     to_tokens(*a, out);
   } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
     to_tokens(*p, out);
+  }
+}
+
+void print_segments(const Path& path, std::size_t from, std::size_t to, std::size_t seps_to,
+                    TokenStream& out) {
+  const Punctuated<PathSegment, Punct2>& segs = path.segments;
+  for (std::size_t i = from; i < to; ++i) {
+    print_path_segment(segs.items[i], out);
+    if (i < seps_to && i < segs.seps.size()) push(out, segs.seps[i]);
   }
 }
 
@@ -173,14 +210,14 @@ Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args);
 
 // `(A, B) -> C` after a segment name.
 TARVEX_NOINLINE Status parse_parenthesized_args(ParseStream& in, ParenthesizedArgs& args) {
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
-  args.paren = group_token(g);
-  ParseStream inner = in.open(g);
+  const Group* g = nullptr;
+  RETURN_IF_ERROR(syntax_internal::expect_group_at(in, Delimiter::Parenthesis, g));
+  args.paren = group_token(*g);
+  ParseStream inner = in.open(*g);
   while (!inner.at_end()) {
-    RETURN_IF_ERROR(parse_type_into(inner, args.inputs.items.emplace_back(), true));
+    RETURN_IF_ERROR(parse_type_into(inner, syntax_internal::add_type(args.inputs), true));
     if (inner.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
-    args.inputs.seps.push_back(comma);
+    RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', args.inputs.seps));
   }
   return syntax_internal::parse_return_type_into(in, args.output);
 }
@@ -334,7 +371,7 @@ Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
 
 Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   args.colon2 = in.consume_punct2(':', ':');
-  ASSIGN_OR_RETURN(args.lt, in.expect_punct('<'));
+  RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, '<', args.lt));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
     ASSIGN_OR_RETURN(bool more, syntax_internal::comma_or_gt(in, args.args.seps));
@@ -447,7 +484,7 @@ Status parse_path_into(ParseStream& in, Path& out) {
 
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
   for (;;) {
-    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
+    RETURN_IF_ERROR(parse_bound_into(in, syntax_internal::add_bound(bounds)));
     Opt<Punct> plus = in.consume_punct('+');
     if (!plus) break;
     bounds.seps.push_back(*plus);
@@ -478,7 +515,7 @@ Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
 
 Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& b) {
   ASSIGN_OR_RETURN(b.for_tok, in.expect_keyword("for"));
-  ASSIGN_OR_RETURN(b.lt, in.expect_punct('<'));
+  RETURN_IF_ERROR(expect_punct_into(in, '<', b.lt));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_lifetime_param_into(in, b.lifetimes.items.emplace_back()));
     ASSIGN_OR_RETURN(bool more, comma_or_gt(in, b.lifetimes.seps));
@@ -533,11 +570,8 @@ namespace {
 // The segments of `node`, without its group.
 void print_path_inner(const Path& node, TokenStream& out) {
   if (node.leading_colon) push(out, *node.leading_colon);
-  const auto& segs = node.segments;
-  for (std::size_t i = 0; i < segs.items.size(); ++i) {
-    syntax_internal::print_path_segment(segs.items[i], out);
-    if (i < segs.seps.size()) push(out, segs.seps[i]);
-  }
+  std::size_t n = node.segments.size();
+  syntax_internal::print_segments(node, 0, n, n, out);
 }
 
 }  // namespace
@@ -557,9 +591,9 @@ void to_tokens(const Path& node, TokenStream& out) {
 void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
   // Every argument list prints through here: its tokens are appended in place.
   if (node.colon2) push(out, *node.colon2);
-  out.emplace_back(node.lt);
+  push(out, node.lt);
   print_punctuated(node.args, out);
-  out.emplace_back(node.gt);
+  push(out, node.gt);
 }
 
 void to_tokens(const ParenthesizedArgs& node, TokenStream& out) {
@@ -624,13 +658,17 @@ void to_tokens(const BoundLifetimes& node, TokenStream& out) {
 
 void to_tokens(const ReturnType& node, TokenStream& out) {
   if (!node.ty) return;
-  push(out, node.arrow ? *node.arrow : Punct2{Punct('-', Spacing::Joint), Punct('>')});
+  if (node.arrow) {
+    push(out, *node.arrow);
+  } else {
+    syntax_internal::push_joint(out, '-', '>');
+  }
   to_tokens(**node.ty, out);
 }
 
 void to_tokens(const Lifetime& node, TokenStream& out) {
   if (node.group) {
-    out.emplace_back(*node.group);
+    push(out, *node.group);
     return;
   }
   push(out, node.apostrophe);

@@ -10,6 +10,8 @@
 namespace tarvex {
 
 using syntax_internal::can_start_bound;
+using syntax_internal::expect_punct_into;
+using syntax_internal::expect_sep;
 using syntax_internal::group_token;
 using syntax_internal::peek_bound_lifetimes;
 using syntax_internal::peek_segment_ident;
@@ -17,6 +19,7 @@ using syntax_internal::peek_word;
 using syntax_internal::print_path_segment;
 using syntax_internal::print_punctuated;
 using syntax_internal::push;
+using syntax_internal::take_ident;
 
 namespace syntax_internal {
 
@@ -51,7 +54,7 @@ Status parse_more_bounds(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
   while (Opt<Punct> plus = in.consume_punct('+')) {
     bounds.seps.push_back(*plus);
     if (!can_start_bound(in)) break;
-    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
+    RETURN_IF_ERROR(parse_bound_into(in, syntax_internal::add_bound(bounds)));
   }
   return ok_status();
 }
@@ -60,14 +63,14 @@ Status parse_more_bounds(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
 // a `+` list.
 Status parse_object_bounds(ParseStream& in, Punctuated<TypeParamBound>& bounds, bool allow_plus) {
   if (allow_plus) return parse_bounds_into(in, bounds);
-  return parse_bound_into(in, bounds.items.emplace_back());
+  return parse_bound_into(in, syntax_internal::add_bound(bounds));
 }
 
 // A trait object written without `dyn`, made in `out`: its first bound, a
 // trait bound whose path the caller reads into the one returned.
 TraitBound& start_bare_object(Type& out) {
   TypeTraitObject& obj = out.emplace<TypeTraitObject>();
-  return get<TraitBound>(obj.bounds.items.emplace_back());
+  return get<TraitBound>(syntax_internal::add_bound(obj.bounds));
 }
 
 // The bounds after the first of a trait object written without `dyn`.
@@ -124,20 +127,25 @@ TARVEX_NOINLINE Status parse_paren_chain(ParseStream& in, Type& out, bool allow_
 // holds, is a path or a lone bound: then the trait object it begins is made
 // in `out`, else false.
 TARVEX_NOINLINE bool paren_bound_object(const Type& first, const Group& g, Type& out) {
-  TraitBound bound;
-  if (const TypePath* tp = get_if<TypePath>(&first)) {
+  const TypePath* tp = get_if<TypePath>(&first);
+  const TraitBound* tb = nullptr;
+  if (tp) {
     if (tp->qself) return false;
-    bound.path = tp->path;
   } else if (const TypeTraitObject* obj = get_if<TypeTraitObject>(&first)) {
     if (obj->dyn_tok || obj->bounds.size() != 1 || !obj->bounds.seps.empty()) return false;
-    const TraitBound* tb = get_if<TraitBound>(&obj->bounds.items[0]);
+    tb = get_if<TraitBound>(&obj->bounds.items[0]);
     if (!tb || tb->paren) return false;
-    bound = *tb;
   } else {
     return false;
   }
+  // The bound is made in `out`, which `first` is not part of.
+  TraitBound& bound = start_bare_object(out);
+  if (tb) {
+    bound = *tb;
+  } else {
+    bound.path = tp->path;
+  }
   bound.paren = group_token(g);
-  start_bare_object(out) = bound;
   return true;
 }
 
@@ -161,12 +169,11 @@ Status parse_paren_or_tuple_at(ParseStream& in, const Group& g, Type& out, bool 
   }
   TypeTuple& tuple = out.emplace<TypeTuple>();
   tuple.paren = group_token(g);
-  tuple.elems.items.push_back(*first);
+  syntax_internal::add_type(tuple.elems) = *first;
   for (;;) {
-    ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
-    tuple.elems.seps.push_back(comma);
+    RETURN_IF_ERROR(expect_sep(inner, ',', tuple.elems.seps));
     if (inner.at_end()) break;
-    RETURN_IF_ERROR(parse_type_into(inner, tuple.elems.items.emplace_back(), true));
+    RETURN_IF_ERROR(parse_type_into(inner, syntax_internal::add_type(tuple.elems), true));
     if (inner.at_end()) break;
   }
   return ok_status();
@@ -184,7 +191,7 @@ TARVEX_NOINLINE Status finish_array_or_slice(ParseStream& inner, const Group& g,
   TypeArray& array = out.emplace<TypeArray>();
   array.bracket = group_token(g);
   array.elem = elem;
-  ASSIGN_OR_RETURN(array.semi, inner.expect_punct(';'));
+  RETURN_IF_ERROR(expect_punct_into(inner, ';', array.semi));
   ASSIGN_OR_RETURN(*array.len, parse_expr(inner));
   return inner.expect_end();
 }
@@ -215,9 +222,9 @@ TARVEX_NOINLINE Status parse_ptr(ParseStream& in, Type& out) {
   ptr.star = *in.next().punct();
   Lookahead look(in);
   if (look.peek_keyword("const")) {
-    ptr.const_tok = *in.next().ident();
+    take_ident(in, ptr.const_tok);
   } else if (look.peek_keyword("mut")) {
-    ptr.mut_tok = *in.next().ident();
+    take_ident(in, ptr.mut_tok);
   } else {
     return look.error();
   }
@@ -235,55 +242,70 @@ TARVEX_NOINLINE Status parse_reference(ParseStream& in, Type& out) {
   return parse_type_into(in, *ref.elem, false);
 }
 
-// `...` next: three dots, the first two joint.
-bool peek_dots(const ParseStream& in) {
-  return in.peek_punct2('.', '.') && in.peek_punct2('.', '.', 1);
+// The tokens of `name:` or `_:` before an input of a function pointer: 2,
+// or 0 when there is no name.
+std::size_t input_name_width(const ParseStream& in) {
+  if (!in.peek_ident() && !peek_word(in, "_")) return 0;
+  return in.peek_punct(':', 1) && !in.peek_punct2(':', ':', 1) ? 2 : 0;
+}
+
+// An input's `name:`, `width` tokens, into `name`.
+void take_input_name(ParseStream& in, std::size_t width, Opt<Pair<Ident, Punct>>& name) {
+  if (width == 0) return;
+  Pair<Ident, Punct>& pair = name.emplace();
+  pair.first = *in.next().ident();
+  pair.second = *in.next().punct();
+}
+
+// `...` after an input's attributes and `name:`: the rest of the inputs.
+Status parse_bare_variadic(ParseStream& in, BareVariadic& v, std::size_t width) {
+  take_input_name(in, width, v.name);
+  for (Punct& dot : v.dots) dot = *in.next().punct();
+  v.comma = in.consume_punct(',');
+  return in.expect_end();
 }
 
 // The inputs of a function pointer, inside its parentheses.
 Status parse_bare_fn_inputs(ParseStream& in, TypeBareFn& fn) {
   while (!in.at_end()) {
     ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
-    Opt<Pair<Ident, Punct>> name;
-    if ((in.peek_ident() || peek_word(in, "_")) && in.peek_punct(':', 1) &&
-        !in.peek_punct2(':', ':', 1)) {
-      Ident id = *in.next().ident();
-      name = Pair<Ident, Punct>{id, *in.next().punct()};
-    }
-    if (peek_dots(in)) {
+    // `...` (three dots, the first two joint) after any `name:` is variadic.
+    std::size_t width = input_name_width(in);
+    if (in.peek_punct2('.', '.', width) && in.peek_punct2('.', '.', width + 1)) {
       BareVariadic& v = fn.variadic.emplace();
       v.attrs = attrs;
-      v.name = name;
-      for (Punct& dot : v.dots) dot = *in.next().punct();
-      v.comma = in.consume_punct(',');
-      return in.expect_end();
+      return parse_bare_variadic(in, v, width);
     }
     BareFnArg& arg = fn.inputs.items.emplace_back();
     arg.attrs = attrs;
-    arg.name = name;
+    take_input_name(in, width, arg.name);
     RETURN_IF_ERROR(parse_type_into(in, *arg.ty, true));
     if (in.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
-    fn.inputs.seps.push_back(comma);
+    RETURN_IF_ERROR(expect_sep(in, ',', fn.inputs.seps));
   }
   return ok_status();
+}
+
+// `extern "C"`, `extern` next.
+void parse_abi(ParseStream& in, Opt<Abi>& out) {
+  Abi& abi = out.emplace();
+  abi.extern_tok = *in.next().ident();
+  const TokenTree* t = in.peek();
+  if (t && t->literal() && t->literal()->is_string()) abi.name = *in.next().literal();
 }
 
 // `unsafe extern "C" fn(a: u8, ...) -> R`, after any `for<...>`.
 TARVEX_NOINLINE Status parse_bare_fn(ParseStream& in, Type& out, const BoundLifetimes* lifetimes) {
   TypeBareFn& fn = *out.emplace<Box<TypeBareFn>>();
   if (lifetimes) fn.lifetimes = *lifetimes;
-  fn.unsafety = in.consume_keyword("unsafe");
-  if (Opt<Ident> ext = in.consume_keyword("extern")) {
-    Abi& abi = fn.abi.emplace();
-    abi.extern_tok = *ext;
-    const TokenTree* t = in.peek();
-    if (t && t->literal() && t->literal()->is_string()) abi.name = *in.next().literal();
-  }
-  ASSIGN_OR_RETURN(fn.fn_tok, in.expect_keyword("fn"));
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Parenthesis));
-  fn.paren = group_token(g);
-  ParseStream inner = in.open(g);
+  if (peek_word(in, "unsafe")) take_ident(in, fn.unsafety);
+  if (peek_word(in, "extern")) parse_abi(in, fn.abi);
+  if (!peek_word(in, "fn")) return in.expect_keyword("fn").error();
+  fn.fn_tok = *in.next().ident();
+  const Group* g = nullptr;
+  RETURN_IF_ERROR(syntax_internal::expect_group_at(in, Delimiter::Parenthesis, g));
+  fn.paren = group_token(*g);
+  ParseStream inner = in.open(*g);
   RETURN_IF_ERROR(parse_bare_fn_inputs(inner, fn));
   return syntax_internal::parse_return_type_into(in, fn.output);
 }
@@ -315,7 +337,7 @@ TARVEX_NOINLINE Status parse_impl_trait(ParseStream& in, Type& out, bool allow_p
 TARVEX_NOINLINE Status parse_dyn(ParseStream& in, Type& out, bool allow_plus) {
   std::size_t start = in.pos();
   TypeTraitObject& obj = out.emplace<TypeTraitObject>();
-  obj.dyn_tok = *in.next().ident();
+  take_ident(in, obj.dyn_tok);
   bool star = in.consume_punct('*').has_value();
   RETURN_IF_ERROR(parse_object_bounds(in, obj.bounds, allow_plus));
   if (star) {
@@ -333,17 +355,18 @@ TARVEX_NOINLINE Status parse_qualified_path(ParseStream& in, Type& out) {
   Path& path = ty.path;
   qself.lt = *in.next().punct();
   RETURN_IF_ERROR(parse_type_into(in, *qself.ty, true));
-  if (Opt<Ident> as_tok = in.consume_keyword("as")) {
-    qself.as_tok = as_tok;
+  if (peek_word(in, "as")) {
+    take_ident(in, qself.as_tok);
     RETURN_IF_ERROR(parse_path_into(in, path));
     qself.position = path.segments.size();
   }
-  ASSIGN_OR_RETURN(qself.gt, in.expect_punct('>'));
-  ASSIGN_OR_RETURN(Punct2 colon2, in.expect_punct2(':', ':'));
+  RETURN_IF_ERROR(expect_punct_into(in, '>', qself.gt));
+  Opt<Punct2> colon2 = in.consume_punct2(':', ':');
+  if (!colon2) return in.expect_punct2(':', ':').error();
   if (qself.position == 0) {
     path.leading_colon = colon2;
   } else {
-    path.segments.seps.push_back(colon2);
+    path.segments.seps.push_back(*colon2);
   }
   if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
   // The rest of the segments follow the trait's in the same path; as a name
@@ -419,15 +442,15 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
   }
   // A plain name starts a path; only keywords and `_` need the checks below.
   if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus);
-  if (Opt<Punct> bang = in.consume_punct('!')) {
-    out.emplace<TypeNever>().bang = *bang;
+  if (in.peek_punct('!')) {
+    out.emplace<TypeNever>().bang = *in.next().punct();
     return ok_status();
   }
   if (in.peek_punct('*')) return parse_ptr(in, out);
   if (in.peek_punct('&')) return parse_reference(in, out);
   if (in.peek_punct('<')) return parse_qualified_path(in, out);
-  if (Opt<Ident> underscore = in.consume_keyword("_")) {
-    out.emplace<TypeInfer>().underscore = *underscore;
+  if (peek_word(in, "_")) {
+    out.emplace<TypeInfer>().underscore = *in.next().ident();
     return ok_status();
   }
   // `::` or a path keyword (`Self`) starts a path; none of the forms below
@@ -488,7 +511,7 @@ void print_bare_fn(const TypeBareFn& fn, TokenStream& out) {
   if (fn.unsafety) push(out, *fn.unsafety);
   if (fn.abi) {
     push(out, fn.abi->extern_tok);
-    if (fn.abi->name) out.emplace_back(*fn.abi->name);
+    if (fn.abi->name) push(out, *fn.abi->name);
   }
   push(out, fn.fn_tok);
   TokenStream inner = syntax_internal::group_buffer(fn.paren);
@@ -560,20 +583,20 @@ void print_qualified_path(const QSelf& qself, const Path& path, TokenStream& out
   TokenStream trait_tokens;
   TokenStream& trait_out = path.group ? trait_tokens : out;
   if (position > 0 && path.leading_colon) push(trait_out, *path.leading_colon);
-  for (std::size_t i = 0; i < position; ++i) {
-    print_path_segment(segs.items[i], trait_out);
-    if (i + 1 < position && i < segs.seps.size()) push(trait_out, segs.seps[i]);
-  }
+  syntax_internal::print_segments(path, 0, position, position - 1, trait_out);
   if (path.group) syntax_internal::print_in_groups(*path.group, std::move(trait_tokens), out);
   push(out, qself.gt);
-  Punct2 colon2{Punct(':', Spacing::Joint), Punct(':')};
-  if (position == 0 && path.leading_colon) colon2 = *path.leading_colon;
-  if (position > 0 && position - 1 < segs.seps.size()) colon2 = segs.seps[position - 1];
-  push(out, colon2);
-  for (std::size_t i = position; i < segs.size(); ++i) {
-    print_path_segment(segs.items[i], out);
-    if (i < segs.seps.size()) push(out, segs.seps[i]);
+  // The `::` after the `>`: the one stored after the trait, or the path's
+  // leading one, or a new one.
+  const Punct2* colon2 = nullptr;
+  if (position == 0 && path.leading_colon) colon2 = &*path.leading_colon;
+  if (position > 0 && position - 1 < segs.seps.size()) colon2 = &segs.seps[position - 1];
+  if (colon2) {
+    push(out, *colon2);
+  } else {
+    syntax_internal::push_joint(out, ':', ':');
   }
+  syntax_internal::print_segments(path, position, segs.size(), segs.size(), out);
 }
 
 // The first token of a bound: `(`, `?`, `for` or the path.
@@ -640,7 +663,7 @@ struct TypePrinter {
   void operator()(const TypeMacro& t) const {
     to_tokens(t.path, out);
     push(out, t.bang);
-    out.emplace_back(t.delim);
+    push(out, t.delim);
   }
   void operator()(const TypeNever& t) const { push(out, t.bang); }
   void operator()(const TypeParen& t) const { print_paren_chain(t, out); }
