@@ -130,6 +130,11 @@ Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps);
 /// `in.peek_keyword(word, n)`, kept out of line for the places that are not
 /// passed for every token.
 bool peek_word(const ParseStream& in, std::string_view word, std::size_t n = 0);
+/// `in.peek_punct(c, n)`, `in.peek_punct2(':', ':', n)` and
+/// `in.peek_group(d)`, kept out of line like `peek_word`.
+bool peek_char(const ParseStream& in, char c, std::size_t n = 0);
+bool peek_colon2(const ParseStream& in, std::size_t n = 0);
+bool peek_delim(const ParseStream& in, Delimiter d);
 /// `for<'a>` next.
 bool peek_bound_lifetimes(const ParseStream& in);
 /// `in.expect_punct(c)` into `out`, or its error.

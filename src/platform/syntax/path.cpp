@@ -21,6 +21,9 @@ using syntax_internal::parse_expr_tokens;
 using syntax_internal::parse_path_into;
 using syntax_internal::parse_type_into;
 using syntax_internal::peek_bound_lifetimes;
+using syntax_internal::peek_char;
+using syntax_internal::peek_colon2;
+using syntax_internal::peek_delim;
 using syntax_internal::peek_plain_name;
 using syntax_internal::peek_segment_ident;
 using syntax_internal::peek_word;
@@ -45,16 +48,22 @@ bool peek_word(const ParseStream& in, std::string_view word, std::size_t n) {
   return in.peek_keyword(word, n);
 }
 
+bool peek_char(const ParseStream& in, char c, std::size_t n) { return in.peek_punct(c, n); }
+
+bool peek_colon2(const ParseStream& in, std::size_t n) { return in.peek_punct2(':', ':', n); }
+
+bool peek_delim(const ParseStream& in, Delimiter d) { return in.peek_group(d); }
+
 bool peek_bound_lifetimes(const ParseStream& in) {
   return in.peek_keyword("for") && in.peek_punct('<', 1);
 }
 
 bool can_start_bound(const ParseStream& in) {
   if (peek_plain_name(in) || in.peek_punct2(':', ':') || peek_segment_ident(in)) return true;
-  if (in.peek_lifetime() || in.peek_punct('?') || in.peek_punct('~')) return true;
-  if (in.peek_group(Delimiter::Parenthesis) || in.peek_group(Delimiter::Bracket)) return true;
+  if (in.peek_lifetime() || peek_char(in, '?') || peek_char(in, '~')) return true;
+  if (peek_delim(in, Delimiter::Parenthesis) || peek_delim(in, Delimiter::Bracket)) return true;
   // A `$p:path` or `$l:lifetime` of a declarative macro.
-  if (in.peek_group(Delimiter::None)) return true;
+  if (peek_delim(in, Delimiter::None)) return true;
   if (peek_bound_lifetimes(in) || peek_word(in, "const") || peek_word(in, "async")) {
     return true;
   }
@@ -259,15 +268,13 @@ Status parse_path_with(ParseStream& in, Path& path, PathStyle style) {
   if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
   path.leading_colon = in.consume_punct2(':', ':');
   for (;;) {
-    // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`.
-    if (style == PathStyle::Mod) {
-      ASSIGN_OR_RETURN(Ident ident, in.expect_any_ident());
-      path.segments.items.emplace_back(ident, Monostate{});
-    } else {
-      if (!peek_segment_ident(in)) return in.error_expected(text::kWantIdentifier);
-      PathSegment& seg = path.segments.items.emplace_back(*in.next().ident(), Monostate{});
-      RETURN_IF_ERROR(parse_segment_args(in, seg, style));
-    }
+    // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; a mod-style segment is any
+    // identifier and has no arguments.
+    const TokenTree* t = in.peek();
+    bool named = style == PathStyle::Mod ? t && t->ident() : peek_segment_ident(in);
+    if (!named) return in.error_expected(text::kWantIdentifier);
+    PathSegment& seg = path.segments.items.emplace_back(*in.next().ident(), Monostate{});
+    if (style != PathStyle::Mod) RETURN_IF_ERROR(parse_segment_args(in, seg, style));
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
@@ -298,14 +305,20 @@ bool binding_name(const Type& ty, Ident& ident, Opt<AngleBracketedArgs>& generic
   return true;
 }
 
+// The name part of a binding or constraint, `Item<'a>`, into its node.
+TARVEX_NOINLINE void set_binding_name(Ident& ident_out, Opt<AngleBracketedArgs>& generics_out,
+                                      const Ident& ident, const Opt<AngleBracketedArgs>& generics) {
+  ident_out = ident;
+  generics_out = generics;
+}
+
 // `= T`, `= 3` or `: Bound` after the name of a binding or constraint, made
 // in `arg`.
 TARVEX_NOINLINE Status parse_binding(ParseStream& in, GenericArgument& arg, const Ident& ident,
                                      const Opt<AngleBracketedArgs>& generics) {
   if (in.peek_punct(':')) {
     Constraint& c = *arg.emplace<Box<Constraint>>();
-    c.ident = ident;
-    c.generics = generics;
+    set_binding_name(c.ident, c.generics, ident, generics);
     c.colon = *in.next().punct();
     if (can_start_bound(in)) return parse_bounds_into(in, c.bounds);
     return ok_status();
@@ -313,15 +326,13 @@ TARVEX_NOINLINE Status parse_binding(ParseStream& in, GenericArgument& arg, cons
   Punct eq = *in.next().punct();
   if (std::size_t n = const_arg_length(in)) {
     AssocConst& c = arg.emplace<AssocConst>();
-    c.ident = ident;
-    c.generics = generics;
+    set_binding_name(c.ident, c.generics, ident, generics);
     c.eq = eq;
     ASSIGN_OR_RETURN(c.value, parse_expr_tokens(in, n));
     return ok_status();
   }
   AssocType& a = arg.emplace<AssocType>();
-  a.ident = ident;
-  a.generics = generics;
+  set_binding_name(a.ident, a.generics, ident, generics);
   a.eq = eq;
   return parse_type_into(in, *a.ty, true);
 }
@@ -390,19 +401,19 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   TraitBound& bound = out.emplace<TraitBound>();
   // A path that begins with a name or `::` has no lifetimes or modifiers
   // before it: the path alone.
-  if (peek_plain_name(in) || in.peek_punct2(':', ':') || peek_segment_ident(in)) {
+  if (peek_plain_name(in) || peek_colon2(in) || peek_segment_ident(in)) {
     return parse_path_into(in, bound.path);
   }
   if (peek_bound_lifetimes(in)) {
     RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, bound.lifetimes));
   }
   for (;;) {
-    if (in.peek_punct('?') || peek_word(in, "const") || peek_word(in, "async")) {
+    if (peek_char(in, '?') || peek_word(in, "const") || peek_word(in, "async")) {
       take_next(in, bound.modifiers);
-    } else if (in.peek_punct('~') && peek_word(in, "const", 1)) {
+    } else if (peek_char(in, '~') && peek_word(in, "const", 1)) {
       take_next(in, bound.modifiers);
       take_next(in, bound.modifiers);
-    } else if (in.peek_group(Delimiter::Bracket)) {
+    } else if (peek_delim(in, Delimiter::Bracket)) {
       // `[const] Tr`.
       const Group& g = *in.peek()->group();
       if (g.stream().size() != 1 || !g.stream()[0].ident() || !g.stream()[0].ident()->is("const")) {
@@ -418,7 +429,7 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   } else if (peek_bound_lifetimes(in)) {
     RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, bound.lifetimes));
   }
-  if (!in.peek_punct2(':', ':') && !peek_segment_ident(in) && !in.peek_group(Delimiter::None)) {
+  if (!peek_colon2(in) && !peek_segment_ident(in) && !peek_delim(in, Delimiter::None)) {
     return in.error_expected(text::kWantTraitBound);
   }
   return parse_path_into(in, bound.path);

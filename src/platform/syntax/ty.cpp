@@ -14,6 +14,9 @@ using syntax_internal::expect_punct_into;
 using syntax_internal::expect_sep;
 using syntax_internal::group_token;
 using syntax_internal::peek_bound_lifetimes;
+using syntax_internal::peek_char;
+using syntax_internal::peek_colon2;
+using syntax_internal::peek_delim;
 using syntax_internal::peek_segment_ident;
 using syntax_internal::peek_word;
 using syntax_internal::print_path_segment;
@@ -29,10 +32,10 @@ bool can_start_type(const ParseStream& in) {
   if (const Group* g = t->group()) return g->delimiter != Delimiter::Brace;
   // A plain name is a path; only keywords and `_` need the checks below.
   if (syntax_internal::peek_plain_name(in)) return true;
-  if (in.peek_punct('!') || in.peek_punct('*') || in.peek_punct('&') || in.peek_punct('<')) {
+  if (peek_char(in, '!') || peek_char(in, '*') || peek_char(in, '&') || peek_char(in, '<')) {
     return true;
   }
-  if (in.peek_punct2(':', ':') || peek_segment_ident(in)) return true;
+  if (peek_colon2(in) || peek_segment_ident(in)) return true;
   static const char* const kStarts[] = {"_", "fn", "unsafe", "extern", "impl", "dyn"};
   for (const char* word : kStarts) {
     if (in.peek_keyword(word)) return true;
@@ -246,7 +249,7 @@ TARVEX_NOINLINE Status parse_reference(ParseStream& in, Type& out) {
 // or 0 when there is no name.
 std::size_t input_name_width(const ParseStream& in) {
   if (!in.peek_ident() && !peek_word(in, "_")) return 0;
-  return in.peek_punct(':', 1) && !in.peek_punct2(':', ':', 1) ? 2 : 0;
+  return peek_char(in, ':', 1) && !peek_colon2(in, 1) ? 2 : 0;
 }
 
 // An input's `name:`, `width` tokens, into `name`.
@@ -442,27 +445,27 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
   }
   // A plain name starts a path; only keywords and `_` need the checks below.
   if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus);
-  if (in.peek_punct('!')) {
+  if (peek_char(in, '!')) {
     out.emplace<TypeNever>().bang = *in.next().punct();
     return ok_status();
   }
-  if (in.peek_punct('*')) return parse_ptr(in, out);
-  if (in.peek_punct('&')) return parse_reference(in, out);
-  if (in.peek_punct('<')) return parse_qualified_path(in, out);
+  if (peek_char(in, '*')) return parse_ptr(in, out);
+  if (peek_char(in, '&')) return parse_reference(in, out);
+  if (peek_char(in, '<')) return parse_qualified_path(in, out);
   if (peek_word(in, "_")) {
     out.emplace<TypeInfer>().underscore = *in.next().ident();
     return ok_status();
   }
   // `::` or a path keyword (`Self`) starts a path; none of the forms below
   // begins with one of them.
-  if (in.peek_punct2(':', ':') || peek_segment_ident(in)) {
+  if (peek_colon2(in) || peek_segment_ident(in)) {
     return parse_path_type(in, out, allow_plus);
   }
   if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
   if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
   if (peek_word(in, "impl")) return parse_impl_trait(in, out, allow_plus);
   // `dyn::a` is a path in the editions where `dyn` is an identifier.
-  if (peek_word(in, "dyn") && !in.peek_punct2(':', ':', 1)) return parse_dyn(in, out, allow_plus);
+  if (peek_word(in, "dyn") && !peek_colon2(in, 1)) return parse_dyn(in, out, allow_plus);
   return in.error_expected(text::kWantType);
 }
 
