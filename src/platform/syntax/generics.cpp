@@ -41,7 +41,7 @@ TARVEX_NOINLINE Status parse_lifetime_param_rest(ParseStream& in, LifetimeParam&
 // The default of a const parameter: `3`, `-1`, `{ N + 1 }`, `M`, `a::M`.
 TARVEX_NOINLINE Status parse_const_default(ParseStream& in, Opt<Expr>& value) {
   std::size_t n = const_arg_length(in);
-  if (n == 0 && (in.peek_punct2(':', ':') || syntax_internal::peek_segment_ident(in))) {
+  if (n == 0 && (syntax_internal::peek_colon2(in) || syntax_internal::peek_segment_ident(in))) {
     ParseStream fork = in;
     RETURN_IF_ERROR(parse_expr_path(fork));
     n = fork.pos() - in.pos();
@@ -208,8 +208,8 @@ Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
   Opt<WhereClause> out;
   WhereClause& clause = out.emplace();
   clause.where_tok = *where_tok;
-  while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
-         !in.peek_punct('=')) {
+  while (!in.at_end() && !syntax_internal::peek_delim(in, Delimiter::Brace) &&
+         !syntax_internal::peek_char(in, ';') && !syntax_internal::peek_char(in, '=')) {
     RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
     Opt<Punct> comma = in.consume_punct(',');
     if (!comma) break;

@@ -97,10 +97,11 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
                      in.tokens().begin() + static_cast<std::ptrdiff_t>(in.pos() + n));
   Span end_span = in.peek(n) ? in.peek(n)->span() : in.end_span();
   ParseStream sub(tokens, in.context(), end_span);
-  ASSIGN_OR_RETURN(Expr value, parse_expr(sub));
+  Box<Expr> value;
+  RETURN_IF_ERROR(parse_expr_into(sub, *value));
   RETURN_IF_ERROR(sub.expect_end());
   in.advance(n);
-  return Box<Expr>(std::move(value));
+  return value;
 }
 
 void push(TokenStream& out, const Punct& p) { out.emplace_back(p); }

@@ -195,7 +195,7 @@ TARVEX_NOINLINE Status finish_array_or_slice(ParseStream& inner, const Group& g,
   array.bracket = group_token(g);
   array.elem = elem;
   RETURN_IF_ERROR(expect_punct_into(inner, ';', array.semi));
-  ASSIGN_OR_RETURN(*array.len, parse_expr(inner));
+  RETURN_IF_ERROR(parse_expr_into(inner, *array.len));
   return inner.expect_end();
 }
 
