@@ -208,8 +208,8 @@ Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
   Opt<WhereClause> out;
   WhereClause& clause = out.emplace();
   clause.where_tok = *where_tok;
-  while (!in.at_end() && !syntax_internal::peek_delim(in, Delimiter::Brace) &&
-         !syntax_internal::peek_char(in, ';') && !syntax_internal::peek_char(in, '=')) {
+  while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
+         !in.peek_punct('=')) {
     RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
     Opt<Punct> comma = in.consume_punct(',');
     if (!comma) break;

@@ -107,8 +107,8 @@ Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
 void push(TokenStream& out, const Punct& p) { out.emplace_back(p); }
 void push(TokenStream& out, const Ident& id) { out.emplace_back(id); }
 void push(TokenStream& out, const Punct2& p) {
-  push(out, p.first);
-  push(out, p.second);
+  out.emplace_back(p.first);
+  out.emplace_back(p.second);
 }
 void push(TokenStream& out, const Group& g) { out.emplace_back(g); }
 void push(TokenStream& out, const Literal& lit) { out.emplace_back(lit); }
@@ -161,10 +161,10 @@ TokenStream group_buffer(const GroupToken& g) {
 
 void emit_group(const GroupToken& g, Delimiter d, const TokenStream& tokens, TokenStream& out) {
   if (g.source && g.source->delimiter == d && identical_tokens(tokens, g.source->stream())) {
-    push(out, *g.source);
+    out.emplace_back(*g.source);
     return;
   }
-  push(out, Group(d, tokens, g.span));
+  out.emplace_back(Group(d, tokens, g.span));
 }
 
 void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
@@ -191,7 +191,7 @@ void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
 
 void print_path_segment(const PathSegment& seg, TokenStream& out) {
   // Every path prints through here: the token is appended in place.
-  push(out, seg.ident);
+  out.emplace_back(seg.ident);
   if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
     to_tokens(*a, out);
   } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
@@ -402,7 +402,7 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   TraitBound& bound = out.emplace<TraitBound>();
   // A path that begins with a name or `::` has no lifetimes or modifiers
   // before it: the path alone.
-  if (peek_plain_name(in) || peek_colon2(in) || peek_segment_ident(in)) {
+  if (peek_plain_name(in) || in.peek_punct2(':', ':') || peek_segment_ident(in)) {
     return parse_path_into(in, bound.path);
   }
   if (peek_bound_lifetimes(in)) {
@@ -496,7 +496,7 @@ Status parse_path_into(ParseStream& in, Path& out) {
 
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
   for (;;) {
-    RETURN_IF_ERROR(parse_bound_into(in, syntax_internal::add_bound(bounds)));
+    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
     Opt<Punct> plus = in.consume_punct('+');
     if (!plus) break;
     bounds.seps.push_back(*plus);
@@ -582,8 +582,11 @@ namespace {
 // The segments of `node`, without its group.
 void print_path_inner(const Path& node, TokenStream& out) {
   if (node.leading_colon) push(out, *node.leading_colon);
-  std::size_t n = node.segments.size();
-  syntax_internal::print_segments(node, 0, n, n, out);
+  const auto& segs = node.segments;
+  for (std::size_t i = 0; i < segs.items.size(); ++i) {
+    syntax_internal::print_path_segment(segs.items[i], out);
+    if (i < segs.seps.size()) push(out, segs.seps[i]);
+  }
 }
 
 }  // namespace
@@ -603,9 +606,9 @@ void to_tokens(const Path& node, TokenStream& out) {
 void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
   // Every argument list prints through here: its tokens are appended in place.
   if (node.colon2) push(out, *node.colon2);
-  push(out, node.lt);
+  out.emplace_back(node.lt);
   print_punctuated(node.args, out);
-  push(out, node.gt);
+  out.emplace_back(node.gt);
 }
 
 void to_tokens(const ParenthesizedArgs& node, TokenStream& out) {
