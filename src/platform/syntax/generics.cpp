@@ -47,9 +47,7 @@ TARVEX_NOINLINE Status parse_const_default(ParseStream& in, Opt<Expr>& value) {
     n = fork.pos() - in.pos();
   }
   if (n == 0) return in.error_expected(text::kWantConstArgument);
-  ASSIGN_OR_RETURN(Box<Expr> parsed, parse_expr_tokens(in, n));
-  value = *parsed;
-  return ok_status();
+  return parse_expr_tokens(in, n, value.emplace());
 }
 
 // `const N: usize = 3`, after the parameter's attributes.

@@ -98,8 +98,8 @@ bool can_start_type(const ParseStream& in);
 /// cursor (`3`, `-1`, `true`, `{ N + 1 }`), or 0.
 std::size_t const_arg_length(const ParseStream& in);
 /// Parses the next `n` tokens of `in` as one expression (every one of them
-/// used) and moves past them.
-Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n);
+/// used) into `out` and moves past them.
+Status parse_expr_tokens(ParseStream& in, std::size_t n, Expr& out);
 /// `B`, `B<T>`, `Fn(A) -> R`: one segment with its arguments.
 void print_path_segment(const PathSegment& seg, TokenStream& out);
 /// The segments `[from, to)` of `path`, each followed by its `::` when one

@@ -92,16 +92,15 @@ std::size_t const_arg_length(const ParseStream& in) {
   return 0;
 }
 
-Result<Box<Expr>> parse_expr_tokens(ParseStream& in, std::size_t n) {
+Status parse_expr_tokens(ParseStream& in, std::size_t n, Expr& out) {
   TokenStream tokens(in.tokens().begin() + static_cast<std::ptrdiff_t>(in.pos()),
                      in.tokens().begin() + static_cast<std::ptrdiff_t>(in.pos() + n));
   Span end_span = in.peek(n) ? in.peek(n)->span() : in.end_span();
   ParseStream sub(tokens, in.context(), end_span);
-  Box<Expr> value;
-  RETURN_IF_ERROR(parse_expr_into(sub, *value));
+  RETURN_IF_ERROR(parse_expr_into(sub, out));
   RETURN_IF_ERROR(sub.expect_end());
   in.advance(n);
-  return value;
+  return ok_status();
 }
 
 void push(TokenStream& out, const Punct& p) { out.emplace_back(p); }
@@ -329,8 +328,7 @@ TARVEX_NOINLINE Status parse_binding(ParseStream& in, GenericArgument& arg, cons
     AssocConst& c = arg.emplace<AssocConst>();
     set_binding_name(c.ident, c.generics, ident, generics);
     c.eq = eq;
-    ASSIGN_OR_RETURN(c.value, parse_expr_tokens(in, n));
-    return ok_status();
+    return parse_expr_tokens(in, n, *c.value);
   }
   AssocType& a = arg.emplace<AssocType>();
   set_binding_name(a.ident, a.generics, ident, generics);
@@ -366,8 +364,7 @@ TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& ar
     return ok_status();
   }
   if (std::size_t n = const_arg_length(in)) {
-    ASSIGN_OR_RETURN(arg.emplace<ConstArg>().value, parse_expr_tokens(in, n));
-    return ok_status();
+    return parse_expr_tokens(in, n, *arg.emplace<ConstArg>().value);
   }
   if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
   return parse_type_argument(in, arg);
