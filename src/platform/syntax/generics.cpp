@@ -128,14 +128,19 @@ Status parse_generics_into(ParseStream& in, Generics& generics) {
   return ok_status();
 }
 
+// The token `p` as parsed, or a new `c` for a node made without it.
+void push_or(TokenStream& out, const Opt<Punct>& p, char c) {
+  if (p) {
+    push(out, *p);
+  } else {
+    push(out, Punct(c));
+  }
+}
+
 // `: 'b + 'c` after a lifetime parameter.
 void print_lifetime_bounds(const Opt<Punct>& colon, const Punctuated<Lifetime>& bounds,
                            TokenStream& out) {
-  if (colon) {
-    push(out, *colon);
-  } else if (!bounds.empty()) {
-    push(out, Punct(':'));
-  }
+  if (colon || !bounds.empty()) push_or(out, colon, ':');
   print_punctuated(bounds, out);
 }
 
@@ -147,14 +152,10 @@ struct ParamPrinter {
   void operator()(const TypeParam& p) const {
     to_tokens(p.attrs, out);
     push(out, p.ident);
-    if (p.colon) {
-      push(out, *p.colon);
-    } else if (!p.bounds.empty()) {
-      push(out, Punct(':'));
-    }
+    if (p.colon || !p.bounds.empty()) push_or(out, p.colon, ':');
     to_tokens(p.bounds, out);
     if (p.default_type) {
-      push(out, p.eq ? *p.eq : Punct('='));
+      push_or(out, p.eq, '=');
       to_tokens(*p.default_type, out);
     }
   }
@@ -165,7 +166,7 @@ struct ParamPrinter {
     push(out, p.colon);
     to_tokens(p.ty, out);
     if (p.default_value) {
-      push(out, p.eq ? *p.eq : Punct('='));
+      push_or(out, p.eq, '=');
       to_tokens(*p.default_value, out);
     }
   }
@@ -224,9 +225,9 @@ Result<WherePredicate> parse_where_predicate(ParseStream& in) {
 
 void to_tokens(const Generics& node, TokenStream& out) {
   if (!node.lt && node.params.empty()) return;
-  push(out, node.lt ? *node.lt : Punct('<'));
+  push_or(out, node.lt, '<');
   print_punctuated(node.params, out);
-  push(out, node.gt ? *node.gt : Punct('>'));
+  push_or(out, node.gt, '>');
 }
 
 void to_tokens(const GenericParam& node, TokenStream& out) { visit(ParamPrinter{out}, node); }

@@ -143,6 +143,8 @@ Status expect_punct_into(ParseStream& in, char c, Punct& out);
 Status expect_sep(ParseStream& in, char c, List<Punct>& seps);
 /// `in.expect_group(d)`, the group pointing at the token in the stream.
 Status expect_group_at(ParseStream& in, Delimiter d, const Group*& out);
+/// The next token, a punctuation, appended to `seps`.
+void take_sep(ParseStream& in, List<Punct>& seps);
 /// The next token, an identifier, into `out`.
 void take_ident(ParseStream& in, Opt<Ident>& out);
 

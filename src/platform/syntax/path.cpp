@@ -140,6 +140,8 @@ Status expect_group_at(ParseStream& in, Delimiter d, const Group*& out) {
   return ok_status();
 }
 
+void take_sep(ParseStream& in, List<Punct>& seps) { seps.push_back(*in.next().punct()); }
+
 void take_ident(ParseStream& in, Opt<Ident>& out) { out = *in.next().ident(); }
 
 Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps) {
@@ -357,15 +359,19 @@ Status parse_type_argument(ParseStream& in, GenericArgument& arg) {
   return ok_status();
 }
 
+// A const argument of `n` tokens, made in `arg`; apart, so that the frame of
+// the arguments that nest does not hold it.
+TARVEX_NOINLINE Status parse_const_arg(ParseStream& in, std::size_t n, GenericArgument& arg) {
+  return parse_expr_tokens(in, n, *arg.emplace<ConstArg>().value);
+}
+
 // Any other generic argument: a lifetime, a const argument or a type.
 TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& arg) {
   if (in.peek_lifetime()) {
     ASSIGN_OR_RETURN(arg.emplace<Lifetime>(), in.expect_lifetime());
     return ok_status();
   }
-  if (std::size_t n = const_arg_length(in)) {
-    return parse_expr_tokens(in, n, *arg.emplace<ConstArg>().value);
-  }
+  if (std::size_t n = const_arg_length(in)) return parse_const_arg(in, n, arg);
   if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
   return parse_type_argument(in, arg);
 }

@@ -54,10 +54,10 @@ using syntax_internal::parse_type_into;
 
 // `+ B + 'c` after the first bound of a trait object; a trailing `+` is kept.
 Status parse_more_bounds(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
-  while (Opt<Punct> plus = in.consume_punct('+')) {
-    bounds.seps.push_back(*plus);
+  while (in.peek_punct('+')) {
+    syntax_internal::take_sep(in, bounds.seps);
     if (!can_start_bound(in)) break;
-    RETURN_IF_ERROR(parse_bound_into(in, syntax_internal::add_bound(bounds)));
+    RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
   }
   return ok_status();
 }
