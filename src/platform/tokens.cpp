@@ -2,7 +2,6 @@
 #include "platform/tokens.h"
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <utility>
 
@@ -37,8 +36,6 @@ std::string operator+(const Text& a, const std::string& b) { return joined(a.vie
 std::string operator+(const Text& a, const char* b) { return joined(a.view(), b); }
 std::string operator+(const Text& a, char b) { return joined(a.view(), std::string_view(&b, 1)); }
 std::string operator+(char a, const Text& b) { return joined(std::string_view(&a, 1), b.view()); }
-
-std::ostream& operator<<(std::ostream& os, const Text& t) { return os << t.view(); }
 
 std::string Ident::written() const { return joined(raw ? "r#" : "", text.view()); }
 
