@@ -179,6 +179,24 @@ void* splice(const void* data, std::uint32_t size, std::uint32_t& cap, std::size
   return out;
 }
 
+void* add_slot(void* data, std::uint32_t& size, std::uint32_t& cap, std::size_t elem,
+               std::size_t align) {
+  if (size >= cap || !data || used(data) != size)
+    data = grow(data, size, cap, elem, align, size + 1);
+  ++size;
+  used(data) = size;
+  return data;
+}
+
+void* push(void* data, std::uint32_t& size, std::uint32_t& cap, std::size_t elem, std::size_t align,
+           const void* value) {
+  // Growing never frees the old block, so `value` stays readable even when it
+  // is one of this list's elements.
+  data = add_slot(data, size, cap, elem, align);
+  std::memcpy(static_cast<char*>(data) + std::size_t(size - 1) * elem, value, elem);
+  return data;
+}
+
 void out_of_range() { throw std::out_of_range("list index out of range"); }
 
 }  // namespace list_detail
