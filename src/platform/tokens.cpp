@@ -58,7 +58,8 @@ Literal::Literal(Text text, Span span) : span(span), text_(text) {
 bool Literal::string_value(std::string& out) const {
   if (kind_ == LitKind::Str) {
     std::string value;
-    std::string_view body = text_.substr(1, suffix_start_ - 2);
+    // Between the quotes, which a string literal always has.
+    std::string_view body(text_.data() + 1, suffix_start_ - 2);
     if (!unescape(body, EscapeMode::Str, 1, &value, nullptr)) return false;
     out = std::move(value);
     return true;
