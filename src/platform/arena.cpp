@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 
 namespace tarvex {
@@ -16,12 +15,30 @@ namespace {
 
 thread_local Arena* g_current = nullptr;
 
-// Held only inside the shared arena's own allocation, never while other code
-// runs, so no two threads can wait on each other through it.
-std::mutex& shared_lock() {
-  static std::mutex lock;
-  return lock;
-}
+// The shared arena's lock: held only inside the shared arena's own
+// allocation, never while other code runs, so no two threads can wait on each
+// other through it. It is held for a few instructions (or one `malloc`), so a
+// thread that finds it taken waits by trying again.
+std::atomic_flag g_shared_lock = ATOMIC_FLAG_INIT;
+
+// Holds the shared lock for its lifetime when `take` is set.
+class SharedGuard {
+ public:
+  explicit SharedGuard(bool take) : held_(take) {
+    if (held_) {
+      while (g_shared_lock.test_and_set(std::memory_order_acquire)) {
+      }
+    }
+  }
+  ~SharedGuard() {
+    if (held_) g_shared_lock.clear(std::memory_order_release);
+  }
+  SharedGuard(const SharedGuard&) = delete;
+  SharedGuard& operator=(const SharedGuard&) = delete;
+
+ private:
+  bool held_;
+};
 
 // The arenas of the permanent scopes, kept reachable for the whole run.
 std::atomic<Arena*> g_kept{nullptr};
@@ -31,8 +48,7 @@ constexpr std::size_t kMaxBlock = 1024 * 1024;
 }  // namespace
 
 void* Arena::allocate_slow(std::size_t size, std::size_t align) {
-  if (!shared_) return allocate_unlocked(size, align);
-  std::lock_guard<std::mutex> guard(shared_lock());
+  SharedGuard guard(shared_);
   return allocate_unlocked(size, align);
 }
 
@@ -61,8 +77,7 @@ void* Arena::allocate_unlocked(std::size_t size, std::size_t align) {
 }
 
 void* Arena::extend(void* block, std::size_t old_size, std::size_t new_size) {
-  std::unique_lock<std::mutex> guard;
-  if (shared_) guard = std::unique_lock<std::mutex>(shared_lock());
+  SharedGuard guard(shared_);
   char* at = static_cast<char*>(block);
   if (at + old_size != top_ || new_size > static_cast<std::size_t>(end_ - at)) return nullptr;
   top_ = at + new_size;
@@ -162,6 +177,24 @@ void* splice(const void* data, std::uint32_t size, std::uint32_t& cap, std::size
   used(out) = static_cast<std::uint32_t>(at + n + rest);
   cap = new_cap;
   return out;
+}
+
+void* add_slot(void* data, std::uint32_t& size, std::uint32_t& cap, std::size_t elem,
+               std::size_t align) {
+  if (size >= cap || !data || used(data) != size)
+    data = grow(data, size, cap, elem, align, size + 1);
+  ++size;
+  used(data) = size;
+  return data;
+}
+
+void* push(void* data, std::uint32_t& size, std::uint32_t& cap, std::size_t elem, std::size_t align,
+           const void* value) {
+  // Growing never frees the old block, so `value` stays readable even when it
+  // is one of this list's elements.
+  data = add_slot(data, size, cap, elem, align);
+  std::memcpy(static_cast<char*>(data) + std::size_t(size - 1) * elem, value, elem);
+  return data;
 }
 
 void out_of_range() { throw std::out_of_range("list index out of range"); }

@@ -209,6 +209,20 @@ inline std::uint32_t& used(void* data) {
 /// room.
 void* splice(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
              std::size_t align, std::size_t at, std::size_t drop, const void* items, std::size_t n);
+/// Makes room for one more element at the end of the list of `size`
+/// elements at `data` (growing it when it has none), counts it in `size`
+/// and returns the list's block; the new element is the last of it.
+void* add_slot(void* data, std::uint32_t& size, std::uint32_t& cap, std::size_t elem,
+               std::size_t align);
+/// Appends the `elem` bytes at `value`, which may be in the list itself, as
+/// `add_slot` does; returns the list's block.
+void* push(void* data, std::uint32_t& size, std::uint32_t& cap, std::size_t elem, std::size_t align,
+           const void* value);
+/// Whether elements of `size` bytes are appended out of line. The compiler
+/// copies a middling value with a run of moves at each call site, which costs
+/// more code than a call; a small one takes a few moves, and a large one a
+/// single block move that is cheaper to run than the call's copy.
+constexpr bool append_out_of_line(std::size_t size) { return size > 48 && size <= 128; }
 [[noreturn]] void out_of_range();
 }  // namespace list_detail
 
@@ -262,16 +276,25 @@ class List {
     if (n > cap_ || (n > size_ && !owns_tail())) regrow(n);
   }
   void push_back(const T& value) {
-    if (!room()) return push_back_grown(value);
-    append(value);
+    if constexpr (list_detail::append_out_of_line(sizeof(T))) {
+      data_ = static_cast<T*>(list_detail::push(data_, size_, cap_, sizeof(T), alignof(T), &value));
+    } else {
+      if (!room()) return push_back_grown(value);
+      append(value);
+    }
   }
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    if (!room()) regrow(size_ + 1);
-    T* slot = new (data_ + size_) T{std::forward<Args>(args)...};
-    ++size_;
-    list_detail::used(data_) = size_;
-    return *slot;
+    if constexpr (list_detail::append_out_of_line(sizeof(T))) {
+      data_ = static_cast<T*>(list_detail::add_slot(data_, size_, cap_, sizeof(T), alignof(T)));
+      return *new (data_ + size_ - 1) T{std::forward<Args>(args)...};
+    } else {
+      if (!room()) regrow(size_ + 1);
+      T* slot = new (data_ + size_) T{std::forward<Args>(args)...};
+      ++size_;
+      list_detail::used(data_) = size_;
+      return *slot;
+    }
   }
   /// Appends `[first, last)`, which may be this list's own elements.
   void extend(const T* first, const T* last) { append_range(first, last); }

@@ -130,6 +130,11 @@ class Lexer {
   // The byte at `i`, or NUL past the end.
   char at(std::size_t i) const { return i < src_.size() ? src_[i] : '\0'; }
 
+  // The source from `from` to `to`, which the caller has read up to.
+  std::string_view slice(std::size_t from, std::size_t to) const {
+    return std::string_view(src_.data() + from, to - from);
+  }
+
   // The character at `i` (`é`), its length in `len`.
   char32_t char_at(std::size_t i, std::size_t* len = nullptr) const {
     char32_t cp;
@@ -316,7 +321,7 @@ bool Lexer::literal(std::size_t start) {
   LitScan scan;
   if (!scan_literal(src_, start, true, scan, err_)) return false;
   Span span = span_at(start);
-  push(Literal(borrow(src_.substr(start, scan.end - start)), span));
+  push(Literal(borrow(slice(start, scan.end)), span));
   pos_ = scan.end;
   return true;
 }
@@ -326,7 +331,7 @@ bool Lexer::ident() {
   bool raw = src_[start] == 'r' && at(start + 1) == '#';
   std::size_t name_start = raw ? start + 2 : start;
   std::size_t end = ident_end(name_start);
-  std::string_view name = src_.substr(name_start, end - name_start);
+  std::string_view name = slice(name_start, end);
   if (raw && !can_be_raw(name)) {
     return fail(text::kCannotBeRawIdentifier, start, LitError::Fill::Word, 0, name);
   }
@@ -349,7 +354,7 @@ bool Lexer::quote() {
   bool raw = c1 == 'r' && at(start + 2) == '#' && is_id_start(char_at(start + 3));
   std::size_t name_start = raw ? start + 3 : start + 1;
   std::size_t end = ident_end(raw ? name_start : start + 1 + len1);
-  std::string_view name = src_.substr(name_start, end - name_start);
+  std::string_view name = slice(name_start, end);
   if (at(end) == '\'') return fail(text::kCharLiteralOneCodepoint, start);
   if (raw && !can_be_raw(name)) {
     return fail(text::kCannotBeRawLifetime, start, LitError::Fill::Word, 0, name);
@@ -357,8 +362,7 @@ bool Lexer::quote() {
   if (!raw && is_ascii_digit(c1)) return fail(text::kLifetimeStartsWithNumber, start);
   if (!raw && at(end) == '#') {
     // The prefix as written: the quote and the name.
-    return fail(text::kUnknownPrefix, start, LitError::Fill::Word, 0,
-                src_.substr(start, end - start));
+    return fail(text::kUnknownPrefix, start, LitError::Fill::Word, 0, slice(start, end));
   }
   push_punct('\'', Spacing::Joint, span_at(start));
   push_ident(name, span_at(start + 1), raw);
@@ -375,7 +379,7 @@ bool Lexer::line_comment() {
   bool outer = c2 == '/' && at(start + 3) != '/';
   pos_ = eol;
   if (!inner && !outer) return true;
-  return doc(start, src_.substr(start + 3, eol - start - 3), inner);
+  return doc(start, slice(start + 3, eol), inner);
 }
 
 bool Lexer::block_comment() {
@@ -404,7 +408,7 @@ bool Lexer::block_comment() {
   }
   pos_ = i;
   if (!inner && !outer) return true;
-  return doc(start, src_.substr(start + 3, i - 2 - (start + 3)), inner);
+  return doc(start, slice(start + 3, i - 2), inner);
 }
 
 bool Lexer::doc(std::size_t start, std::string_view content, bool inner) {

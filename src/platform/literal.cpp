@@ -160,7 +160,8 @@ bool Scanner::quoted(std::size_t start, std::size_t quote, LitKind kind, LitScan
     EscapeMode mode = kind == LitKind::Str       ? EscapeMode::Str
                       : kind == LitKind::ByteStr ? EscapeMode::ByteStr
                                                  : EscapeMode::CStr;
-    std::string_view body = text_.substr(quote + 1, i - quote - 1);
+    // Between the quotes, which the loop above found.
+    std::string_view body(text_.data() + quote + 1, i - quote - 1);
     if (!unescape(body, mode, quote + 1, nullptr, &err_)) return false;
   }
   finish(out, kind, i + 1);
@@ -201,7 +202,8 @@ bool Scanner::quoted_char(std::size_t start, std::size_t quote, LitKind kind, Li
                 start);
   }
   if (check_) {
-    std::string_view body = text_.substr(quote + 1, i - quote - 2);
+    // Between the quotes: `i` is past the closing one.
+    std::string_view body(text_.data() + quote + 1, i - quote - 2);
     if (!check_char(body, kind == LitKind::Char ? EscapeMode::Char : EscapeMode::Byte, quote + 1)) {
       return false;
     }

@@ -2,7 +2,6 @@
 #include "platform/tokens.h"
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <utility>
 
@@ -11,11 +10,6 @@
 
 namespace tarvex {
 namespace {
-
-// True when `text` after its first character is `rest` (same length).
-inline bool rest_is(std::string_view text, std::string_view rest) {
-  return std::char_traits<char>::compare(text.data() + 1, rest.data(), rest.size()) == 0;
-}
 
 // `a` followed by `b`.
 std::string joined(std::string_view a, std::string_view b) {
@@ -37,8 +31,6 @@ std::string operator+(const Text& a, const std::string& b) { return joined(a.vie
 std::string operator+(const Text& a, const char* b) { return joined(a.view(), b); }
 std::string operator+(const Text& a, char b) { return joined(a.view(), std::string_view(&b, 1)); }
 std::string operator+(char a, const Text& b) { return joined(std::string_view(&a, 1), b.view()); }
-
-std::ostream& operator<<(std::ostream& os, const Text& t) { return os << t.view(); }
 
 std::string Ident::written() const { return joined(raw ? "r#" : "", text.view()); }
 
@@ -66,7 +58,8 @@ Literal::Literal(Text text, Span span) : span(span), text_(text) {
 bool Literal::string_value(std::string& out) const {
   if (kind_ == LitKind::Str) {
     std::string value;
-    std::string_view body = text_.substr(1, suffix_start_ - 2);
+    // Between the quotes, which a string literal always has.
+    std::string_view body(text_.data() + 1, suffix_start_ - 2);
     if (!unescape(body, EscapeMode::Str, 1, &value, nullptr)) return false;
     out = std::move(value);
     return true;
@@ -165,131 +158,62 @@ void append_escaped(std::string_view value, std::string& out) {
   }
 }
 
-bool is_keyword(std::string_view text) {
-  // One switch on the length, one on the first character, then the rest.
-  switch (text.size()) {
-    case 2:
-      switch (text[0]) {
-        case 'a':
-          return rest_is(text, "s");
-        case 'd':
-          return rest_is(text, "o");
-        case 'f':
-          return rest_is(text, "n");
-        case 'i':
-          return rest_is(text, "f") || rest_is(text, "n");
-        default:
-          return false;
-      }
-    case 3:
-      switch (text[0]) {
-        case 'b':
-          return rest_is(text, "ox");
-        case 'd':
-          return rest_is(text, "yn");
-        case 'f':
-          return rest_is(text, "or");
-        case 'g':
-          return rest_is(text, "en");
-        case 'l':
-          return rest_is(text, "et");
-        case 'm':
-          return rest_is(text, "od") || rest_is(text, "ut");
-        case 'p':
-          return rest_is(text, "ub");
-        case 'r':
-          return rest_is(text, "ef");
-        case 't':
-          return rest_is(text, "ry");
-        case 'u':
-          return rest_is(text, "se");
-        default:
-          return false;
-      }
-    case 4:
-      switch (text[0]) {
-        case 'S':
-          return rest_is(text, "elf");
-        case 'e':
-          return rest_is(text, "lse") || rest_is(text, "num");
-        case 'i':
-          return rest_is(text, "mpl");
-        case 'l':
-          return rest_is(text, "oop");
-        case 'm':
-          return rest_is(text, "ove");
-        case 'p':
-          return rest_is(text, "riv");
-        case 's':
-          return rest_is(text, "elf");
-        case 't':
-          return rest_is(text, "rue") || rest_is(text, "ype");
-        default:
-          return false;
-      }
-    case 5:
-      switch (text[0]) {
-        case 'a':
-          return rest_is(text, "sync") || rest_is(text, "wait");
-        case 'b':
-          return rest_is(text, "reak");
-        case 'c':
-          return rest_is(text, "onst") || rest_is(text, "rate");
-        case 'f':
-          return rest_is(text, "alse") || rest_is(text, "inal");
-        case 'm':
-          return rest_is(text, "acro") || rest_is(text, "atch");
-        case 's':
-          return rest_is(text, "uper");
-        case 't':
-          return rest_is(text, "rait");
-        case 'w':
-          return rest_is(text, "here") || rest_is(text, "hile");
-        case 'y':
-          return rest_is(text, "ield");
-        default:
-          return false;
-      }
-    case 6:
-      switch (text[0]) {
-        case 'b':
-          return rest_is(text, "ecome");
-        case 'e':
-          return rest_is(text, "xtern");
-        case 'r':
-          return rest_is(text, "eturn");
-        case 's':
-          return rest_is(text, "tatic") || rest_is(text, "truct");
-        case 't':
-          return rest_is(text, "ypeof");
-        case 'u':
-          return rest_is(text, "nsafe");
-        default:
-          return false;
-      }
-    case 7:
-      switch (text[0]) {
-        case 'u':
-          return rest_is(text, "nsized");
-        case 'v':
-          return rest_is(text, "irtual");
-        default:
-          return false;
-      }
-    case 8:
-      switch (text[0]) {
-        case 'a':
-          return rest_is(text, "bstract");
-        case 'c':
-          return rest_is(text, "ontinue");
-        case 'o':
-          return rest_is(text, "verride");
-        default:
-          return false;
-      }
-    default:
-      return false;
+namespace {
+
+// The keywords, by length and then in character order, so that those of one
+// length and first character stand together.
+constexpr std::string_view kKeywords[] = {
+    "as",      "do",       "fn",       "if",       "in",     "box",    "dyn",    "for",
+    "gen",     "let",      "mod",      "mut",      "pub",    "ref",    "try",    "use",
+    "Self",    "else",     "enum",     "impl",     "loop",   "move",   "priv",   "self",
+    "true",    "type",     "async",    "await",    "break",  "const",  "crate",  "false",
+    "final",   "macro",    "match",    "super",    "trait",  "where",  "while",  "yield",
+    "become",  "extern",   "return",   "static",   "struct", "typeof", "unsafe", "unsized",
+    "virtual", "abstract", "continue", "override",
+};
+constexpr std::size_t kKeywordCount = sizeof kKeywords / sizeof kKeywords[0];
+constexpr std::size_t kKeywordMin = 2;
+constexpr std::size_t kKeywordMax = 8;
+// Keywords start with a character from `A` to `z`.
+constexpr char kFirstLow = 'A';
+constexpr char kFirstHigh = 'z';
+
+// For each length and first character, one more than the index of the first
+// keyword that has them, or 0.
+struct KeywordIndex {
+  std::uint8_t start[kKeywordMax - kKeywordMin + 1][kFirstHigh - kFirstLow + 1];
+};
+
+constexpr KeywordIndex make_keyword_index() {
+  KeywordIndex index{};
+  for (std::size_t i = kKeywordCount; i-- > 0;) {
+    std::string_view word = kKeywords[i];
+    index.start[word.size() - kKeywordMin][word[0] - kFirstLow] = static_cast<std::uint8_t>(i + 1);
   }
+  return index;
+}
+
+constexpr KeywordIndex kKeywordIndex = make_keyword_index();
+
+}  // namespace
+
+bool is_keyword(std::string_view text) {
+  std::size_t n = text.size();
+  if (n < kKeywordMin || n > kKeywordMax || text[0] < kFirstLow || text[0] > kFirstHigh) {
+    return false;
+  }
+  std::size_t start = kKeywordIndex.start[n - kKeywordMin][text[0] - kFirstLow];
+  if (start == 0) return false;
+  // At most two keywords share a length and a first character.
+  for (std::size_t i = start - 1; i < kKeywordCount; ++i) {
+    std::string_view word = kKeywords[i];
+    if (word.size() != n || word[0] != text[0]) return false;
+    // A few characters, compared here: most names differ at the second.
+    std::size_t k = 1;
+    while (k < n && word[k] == text[k]) ++k;
+    if (k == n) return true;
+  }
+  return false;
 }
 
 bool is_segment_keyword(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/arena.h"
@@ -20,8 +21,14 @@ std::string operator+(const Text& a, const std::string& b);
 std::string operator+(const Text& a, const char* b);
 std::string operator+(const Text& a, char b);
 std::string operator+(char a, const Text& b);
-/// Text written to a stream.
-std::ostream& operator<<(std::ostream& os, const Text& t);
+/// Text written to a stream. A template over the stream's character type,
+/// so that this header needs only the streams' declarations; `T` is deduced,
+/// so that nothing converts to `Text` on its way here.
+template <typename C, typename Traits, typename T,
+          typename = std::enable_if_t<std::is_same<T, Text>::value>>
+std::basic_ostream<C, Traits>& operator<<(std::basic_ostream<C, Traits>& os, const T& t) {
+  return os << t.view();
+}
 
 /// An opaque handle that the driver resolves to a source position. Handle 0 is
 /// the macro's call site; the engine only copies handles, it never looks inside.

@@ -3,9 +3,7 @@
 // (Unicode 17.0 for rustc 1.95); the test command checks that they still are.
 #include "platform/unicode.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 namespace tarvex {
 namespace {
@@ -631,15 +629,25 @@ const CodeRange kEscaped[] = {
     {0x3347A, 0x10FFFF},
 };
 
-// Binary search of a sorted range table.
+// Binary search of a sorted range table of `n` ranges: the last range that
+// starts at or before `cp` holds it, or none does.
+bool in_ranges(const CodeRange* table, std::size_t n, char32_t cp) {
+  std::size_t lo = 0;
+  while (n > 0) {
+    std::size_t half = n / 2;
+    if (cp < table[lo + half].first) {
+      n = half;
+    } else {
+      lo += half + 1;
+      n -= half + 1;
+    }
+  }
+  return lo > 0 && cp <= table[lo - 1].last;
+}
+
 template <std::size_t N>
 bool in_table(const CodeRange (&table)[N], char32_t cp) {
-  const CodeRange* end = table + N;
-  const CodeRange* it =
-      std::upper_bound(table, end, cp, [](char32_t c, const CodeRange& r) { return c < r.first; });
-  if (it == table) return false;
-  --it;
-  return cp <= it->last;
+  return in_ranges(table, N, cp);
 }
 
 bool is_ascii_alpha(char32_t cp) { return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'); }

@@ -218,7 +218,12 @@ TEST(KeywordTest, StrictAndReservedKeywordsOfEveryEdition) {
                          "'static", "r#as", "_", "asx", "a",
                          // Same length and first character as a keyword.
                          "af", "dyx", "selF", "supex", "abstracx", "continuE", "unsizes", "staticx",
-                         "Selg"};
+                         "Selg",
+                         // The second of two keywords that share a length and a first
+                         // character, one character off.
+                         "io", "muu", "typf", "whilf", "structs", "matci",
+                         // First characters outside the letters.
+                         "{}", "@if", "0as", "\xC3\xA9t"};
   for (const char* w : words) {
     EXPECT_FALSE(is_keyword(w)) << w;
   }
