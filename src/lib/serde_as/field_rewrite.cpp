@@ -4,7 +4,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "diagnostics/diagnostics.h"
 #include "lib/serde_as/replace_infer.h"
@@ -191,9 +190,8 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
 
   std::string_view texts[2];
   if (std::size_t n = check_options(as_options, serde_options, texts)) {
-    std::vector<OptionError> messages;
-    for (std::size_t i = 0; i < n; ++i) messages.push_back(OptionError::custom(texts[i]));
-    return failure(OptionError::from_list(std::move(messages)));
+    OptionError messages[2] = {OptionError::custom(texts[0]), OptionError::custom(texts[1])};
+    return failure(OptionError::from_errors(messages, n));
   }
 
   // `as`, `deserialize_as`, `serialize_as` in that order; serialization never
