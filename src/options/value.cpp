@@ -47,23 +47,28 @@ static bool parse_content(const Literal& lit, std::string_view content, ValueKin
     if (deep != nullptr) *deep = is_too_deep(tokens.error());
     return false;
   }
+  // All of the content as one type or path, parsed straight into `out`.
+  ParseContext ctx;
+  ParseStream in(*tokens, ctx, lit.span);
+  Status parsed = ok_status();
   if (kind == ValueKind::Type) {
-    Result<Type> ty = parse_all<Type>(
-        *tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
+    Result<Type> ty = parse_type(in);
     if (ty.ok()) {
       out.emplace<Type>(*ty);
-      return true;
+    } else {
+      parsed = ty.error();
     }
-    if (deep != nullptr) *deep = is_too_deep(ty.error());
-    return false;
+  } else {
+    Result<Path> path = parse_path(in);
+    if (path.ok()) {
+      out.emplace<Path>(*path);
+    } else {
+      parsed = path.error();
+    }
   }
-  Result<Path> path = parse_all<Path>(
-      *tokens, [](ParseStream& in) { return parse_path(in); }, lit.span);
-  if (path.ok()) {
-    out.emplace<Path>(*path);
-    return true;
-  }
-  if (deep != nullptr) *deep = is_too_deep(path.error());
+  if (parsed.ok()) parsed = in.expect_end();
+  if (parsed.ok()) return true;
+  if (deep != nullptr) *deep = is_too_deep(parsed.error());
   return false;
 }
 
