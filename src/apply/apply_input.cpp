@@ -43,7 +43,7 @@ Status parse_options(ParseStream& in, std::vector<OptionItem>& metas) {
     items.emplace_back(*item);
     if (!in.consume_punct(',')) break;
   }
-  metas.assign(items.begin(), items.end());
+  metas = std::vector<OptionItem>(items.begin(), items.end());
   return ok_status();
 }
 

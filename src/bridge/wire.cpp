@@ -438,6 +438,8 @@ class CompactWriter {
       : call_site_(call_site), words_(4096), texts_(2048), groups_(32 * sizeof(MadeGroup)) {
     std::memset(puncts_, 0, sizeof puncts_);
   }
+  // Out of line: the one copy of the buffers' release for every way out.
+  ~CompactWriter();
   void close() {
     flush();
     push(head_word(CompactTag::Close));
@@ -523,6 +525,8 @@ class CompactWriter {
   std::uint32_t puncts_[kPunctCount][2];
   std::uint32_t punct_count_ = 0;
 };
+
+CompactWriter::~CompactWriter() = default;
 
 void CompactWriter::push(std::uint32_t head) { *words_.words(1) = head; }
 
