@@ -84,6 +84,13 @@ Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content) {
   return *get_if<Path>(&value);
 }
 
+// The reading that failed with the error `make(text)`, made in one place
+// for every caller.
+static Result<OptionValue, OptionError> failed(OptionError (*make)(std::string_view),
+                                               std::string_view text) {
+  return make(text);
+}
+
 // The reading that failed with the error `make(text)`, placed at `span`.
 static Result<OptionValue, OptionError> error_at(OptionError (*make)(std::string_view),
                                                  std::string_view text, Span span) {
@@ -132,7 +139,7 @@ Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
     if (kind == ValueKind::Boolean) return OptionValue(bool_lit->is("true"));
     return error_at(&OptionError::unexpected_type, text::kLitBool, bool_lit->span);
   }
-  if (!lit) return OptionError::unexpected_type(text::kLitVerbatim);
+  if (!lit) return failed(&OptionError::unexpected_type, text::kLitVerbatim);
   if (lit->is_string() && kind != ValueKind::Flag) return read_string(*lit, kind);
   return error_at(&OptionError::unexpected_type, literal_kind_name(*lit), lit->span);
 }
@@ -168,7 +175,7 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
       case ValueKind::Type:
       case ValueKind::Path:
       case ValueKind::String:
-        return OptionError::unsupported_format(text::kFormatWord);
+        return failed(&OptionError::unsupported_format, text::kFormatWord);
     }
     return value;
   }
@@ -176,7 +183,7 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
     Result<std::vector<OptionItem>> items =
         parse_option_list(list->group.stream(), list->group.span);
     if (!items.ok()) return OptionError::from_syntax(items.error());
-    return OptionError::unsupported_format(text::kFormatList);
+    return failed(&OptionError::unsupported_format, text::kFormatList);
   }
   return read_expr(get_if<MetaNameValue>(&meta)->value, kind);
 }
