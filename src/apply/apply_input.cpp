@@ -35,12 +35,15 @@ Status parse_rule_into(ParseStream& in, AddAttributesRule& rule) {
 
 // The options `key = value,` at the front, into `metas`.
 Status parse_options(ParseStream& in, std::vector<OptionItem>& metas) {
+  // Gathered in the arena, then handed over in one block.
+  List<OptionItem> items;
   while (at_option(in)) {
     Result<OptionItem> item = parse_option_item(in);
     if (!item.ok()) return item.error();
-    metas.push_back(*item);
+    items.emplace_back(*item);
     if (!in.consume_punct(',')) break;
   }
+  metas = std::vector<OptionItem>(items.begin(), items.end());
   return ok_status();
 }
 

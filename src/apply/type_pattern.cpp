@@ -97,11 +97,11 @@ bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
     }
     return false;
   }
-  if (holds_alternative<Box<TypeBareFn>>(*pattern)) {
-    return holds_alternative<Box<TypeBareFn>>(*ty) && equal(*pattern, *ty);
-  }
-  if (holds_alternative<TypeImplTrait>(*pattern)) {
-    return holds_alternative<TypeImplTrait>(*ty) && equal(*pattern, *ty);
+  // Function pointers, `impl Trait` and trait objects: the same kind, and
+  // alike token for token.
+  if (holds_alternative<Box<TypeBareFn>>(*pattern) || holds_alternative<TypeImplTrait>(*pattern) ||
+      holds_alternative<TypeTraitObject>(*pattern)) {
+    return pattern->index() == ty->index() && equal(*pattern, *ty);
   }
   if (holds_alternative<TypeInfer>(*pattern)) return true;
   if (const auto* p = get_if<TypeMacro>(pattern)) {
@@ -135,9 +135,6 @@ bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
   if (const auto* p = get_if<TypeSlice>(pattern)) {
     const auto* t = get_if<TypeSlice>(ty);
     return t && ty_pattern_matches_ty(*p->elem, *t->elem);
-  }
-  if (holds_alternative<TypeTraitObject>(*pattern)) {
-    return holds_alternative<TypeTraitObject>(*ty) && equal(*pattern, *ty);
   }
   if (const auto* p = get_if<TypeTuple>(pattern)) {
     const auto* t = get_if<TypeTuple>(ty);

@@ -2,7 +2,6 @@
 // across the boundary.
 #include "bridge/abi.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -96,7 +95,8 @@ std::vector<std::uint8_t> expand_call(const void* context) {
   std::vector<InputGroup> groups;
   // Every leaf record takes at least six bytes, so the driver's own handles
   // stay below the buffers' size; larger handles are simply never found.
-  InputLeaves leaves(std::min<std::size_t>(c.span_count, c.args_len + c.item_len));
+  const std::size_t leaf_bytes = c.args_len + c.item_len;
+  InputLeaves leaves(c.span_count < leaf_bytes ? c.span_count : leaf_bytes);
   // Arguments the macro never reads (`skip_serializing_none`'s) are only
   // checked and their groups numbered, so that no depth of them is an error.
   TokenStream args;

@@ -2,8 +2,8 @@
 #include "bridge/wire.h"
 
 #include <cstring>
+#include <exception>
 #include <new>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +17,13 @@ namespace {
 // The characters a punctuation token may hold, as the compiler accepts them.
 constexpr char kPunctChars[] = "=<>!~+-*/%^&|@.,;:#$?'";
 constexpr std::size_t kPunctCount = sizeof kPunctChars - 1;
+
+// Thrown when the answer outgrows the format's 32-bit counts; the firewall
+// answers with its reason.
+struct AnswerTooLarge final : std::exception {
+  // The text is a whole string literal, so its data ends with a null.
+  const char* what() const noexcept override { return text::kAnswerTooLarge.data(); }
+};
 
 // By byte value: bit 1 for the bytes that may start an ASCII identifier
 // (letters and `_`), bit 2 for those that may continue one (also digits),
@@ -431,6 +438,8 @@ class CompactWriter {
       : call_site_(call_site), words_(4096), texts_(2048), groups_(32 * sizeof(MadeGroup)) {
     std::memset(puncts_, 0, sizeof puncts_);
   }
+  // Out of line: the one copy of the buffers' release for every way out.
+  ~CompactWriter();
   void close() {
     flush();
     push(head_word(CompactTag::Close));
@@ -478,8 +487,7 @@ class CompactWriter {
     p[0] = head;
     p[1] = second;
   }
-  // The text is a whole string literal, so its data ends with a null.
-  [[noreturn]] static void too_large() { throw std::length_error(text::kAnswerTooLarge.data()); }
+  [[noreturn]] static void too_large() { throw AnswerTooLarge(); }
 
   // Groups are repeated when they hold at most this many trees, and compared
   // this many groups deep; at most this many groups are candidates.
@@ -517,6 +525,8 @@ class CompactWriter {
   std::uint32_t puncts_[kPunctCount][2];
   std::uint32_t punct_count_ = 0;
 };
+
+CompactWriter::~CompactWriter() = default;
 
 void CompactWriter::push(std::uint32_t head) { *words_.words(1) = head; }
 

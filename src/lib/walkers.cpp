@@ -3,7 +3,6 @@
 #include "lib/walkers.h"
 
 #include <utility>
-#include <vector>
 
 #include "diagnostics/diagnostics.h"
 #include "platform/quote.h"
@@ -55,26 +54,25 @@ void walk_fields(Fields& fields, const FieldFunction& function, Opt<MessageListE
 // Every failure of the fields, each with the field's span unless it has one,
 // as one error (a composite for several) appended to `errors`.
 void walk_fields(Fields& fields, const AccumulatingFieldFunction& function,
-                 std::vector<OptionError>& errors) {
+                 List<OptionError>& errors) {
   Punctuated<Field>* list = fields.list();
   if (!list) return;
-  std::vector<OptionError> found;
+  List<OptionError> found;
   for (Field& field : list->items) {
     std::optional<OptionError> error = function(field);
     if (!error) continue;
     error->set_span_if_unset(field.span());
-    found.push_back(std::move(*error));
+    found.push_back(*error);
   }
-  if (!found.empty()) errors.push_back(OptionError::from_list(std::move(found)));
+  if (!found.empty()) errors.push_back(OptionError::from_errors(found.data(), found.size()));
 }
 
 // `#[serde_as]` on a variant of `e`: an error at its `#` each.
-void reject_serde_as_on_variants(const ItemEnum& e, std::vector<OptionError>& errors) {
+void reject_serde_as_on_variants(const ItemEnum& e, List<OptionError>& errors) {
   for (const Variant& variant : e.variants.items) {
     for (const Attribute& attr : variant.attrs) {
       if (!attr.path_is("serde_as")) continue;
-      errors.push_back(OptionError::custom(text::kSerdeAsOnVariant));
-      errors.back().set_span_if_unset(attr.span());
+      errors.push_back(OptionError::custom(text::kSerdeAsOnVariant).with_span(attr.span()));
     }
   }
 }
@@ -131,7 +129,7 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
     bool add_consume_derive_attr) {
   Result<StructOrEnum> parsed = parse_struct_or_enum(item);
   if (!parsed.ok()) return OptionError::from_syntax(parsed.error());
-  std::vector<OptionError> errors;
+  List<OptionError> errors;
   ItemStruct* s = get_if<ItemStruct>(&*parsed);
   if (s) {
     walk_fields(s->fields, function, errors);
@@ -141,7 +139,7 @@ Result<TokenStream, OptionError> apply_function_to_struct_and_enum_fields_accumu
     reject_serde_as_on_variants(e, errors);
     for (Variant& variant : e.variants.items) walk_fields(variant.fields, function, errors);
   }
-  if (!errors.empty()) return OptionError::from_list(std::move(errors));
+  if (!errors.empty()) return OptionError::from_errors(errors.data(), errors.size());
   if (add_consume_derive_attr) {
     add_consume_derive(s ? s->attrs : get<ItemEnum>(*parsed).attrs, crate_path);
   }

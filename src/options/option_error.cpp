@@ -23,17 +23,21 @@ void append_filled(std::string& out, std::string_view pattern, std::string_view 
 
 }  // namespace
 
+OptionError OptionError::make(OptionErrorKind kind, std::string_view data) {
+  return OptionError(kind, Text(data));
+}
+
 OptionError OptionError::custom(std::string_view text) {
-  return OptionError(OptionErrorKind::Custom, Text(text));
+  return make(OptionErrorKind::Custom, text);
 }
 
 OptionError OptionError::duplicate_field(std::string_view name) {
-  return OptionError(OptionErrorKind::DuplicateField, Text(name));
+  return make(OptionErrorKind::DuplicateField, name);
 }
 
 OptionError OptionError::unknown_field(std::string_view key,
                                        const std::optional<std::string_view>& suggestion) {
-  OptionError e(OptionErrorKind::UnknownField, Text(key));
+  OptionError e = make(OptionErrorKind::UnknownField, key);
   if (suggestion) e.suggestion_ = Text(*suggestion);
   return e;
 }
@@ -41,21 +45,21 @@ OptionError OptionError::unknown_field(std::string_view key,
 OptionError OptionError::unknown_field_among(std::string_view key,
                                              const std::vector<std::string_view>& alternatives) {
   const std::size_t best = most_similar(key, alternatives.data(), alternatives.size());
-  OptionError e(OptionErrorKind::UnknownField, Text(key));
+  OptionError e = make(OptionErrorKind::UnknownField, key);
   if (best < alternatives.size()) e.suggestion_ = Text(alternatives[best]);
   return e;
 }
 
 OptionError OptionError::unsupported_format(std::string_view format) {
-  return OptionError(OptionErrorKind::UnsupportedFormat, Text(format));
+  return make(OptionErrorKind::UnsupportedFormat, format);
 }
 
 OptionError OptionError::unexpected_type(std::string_view kind) {
-  return OptionError(OptionErrorKind::UnexpectedType, Text(kind));
+  return make(OptionErrorKind::UnexpectedType, kind);
 }
 
 OptionError OptionError::unknown_value(std::string_view value) {
-  return OptionError(OptionErrorKind::UnknownValue, Text(value));
+  return make(OptionErrorKind::UnknownValue, value);
 }
 
 OptionError OptionError::from_list(const std::vector<OptionError>& errors) {

@@ -89,6 +89,8 @@ class OptionError {
 
  private:
   OptionError(OptionErrorKind kind, Text data) : kind_(kind), data_(data) {}
+  // An error of `kind` with a copy of `data`: what the makers share.
+  static OptionError make(OptionErrorKind kind, std::string_view data);
   // Appends the leaves to `out` (see `flatten`).
   void flatten_into(const List<Text>& outer, List<OptionError>& out) const;
   void append_text(std::string& out) const;

@@ -88,15 +88,14 @@ Result<OptionItem> parse_option_item(ParseStream& in) {
 Result<std::vector<OptionItem>> parse_option_list(const TokenStream& tokens, Span end_span) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
-  std::vector<OptionItem> items;
-  OptionItem item;
+  // Gathered in the arena, then handed over in one block.
+  List<OptionItem> items;
   while (!in.at_end()) {
-    RETURN_IF_ERROR(parse_item(in, item));
-    items.push_back(item);
+    RETURN_IF_ERROR(parse_item(in, items.emplace_back()));
     if (in.at_end()) break;
     RETURN_IF_ERROR(in.expect_punct(','));
   }
-  return items;
+  return std::vector<OptionItem>(items.begin(), items.end());
 }
 
 std::string path_as_written(const Path& path) {

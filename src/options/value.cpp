@@ -47,23 +47,28 @@ static bool parse_content(const Literal& lit, std::string_view content, ValueKin
     if (deep != nullptr) *deep = is_too_deep(tokens.error());
     return false;
   }
+  // All of the content as one type or path, parsed straight into `out`.
+  ParseContext ctx;
+  ParseStream in(*tokens, ctx, lit.span);
+  Status parsed = ok_status();
   if (kind == ValueKind::Type) {
-    Result<Type> ty = parse_all<Type>(
-        *tokens, [](ParseStream& in) { return parse_type(in); }, lit.span);
+    Result<Type> ty = parse_type(in);
     if (ty.ok()) {
       out.emplace<Type>(*ty);
-      return true;
+    } else {
+      parsed = ty.error();
     }
-    if (deep != nullptr) *deep = is_too_deep(ty.error());
-    return false;
+  } else {
+    Result<Path> path = parse_path(in);
+    if (path.ok()) {
+      out.emplace<Path>(*path);
+    } else {
+      parsed = path.error();
+    }
   }
-  Result<Path> path = parse_all<Path>(
-      *tokens, [](ParseStream& in) { return parse_path(in); }, lit.span);
-  if (path.ok()) {
-    out.emplace<Path>(*path);
-    return true;
-  }
-  if (deep != nullptr) *deep = is_too_deep(path.error());
+  if (parsed.ok()) parsed = in.expect_end();
+  if (parsed.ok()) return true;
+  if (deep != nullptr) *deep = is_too_deep(parsed.error());
   return false;
 }
 
@@ -77,6 +82,13 @@ Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content) {
   OptionValue value(false);
   if (!parse_content(lit, content, ValueKind::Path, value, nullptr)) return Opt<Path>();
   return *get_if<Path>(&value);
+}
+
+// The reading that failed with the error `make(text)`, made in one place
+// for every caller.
+static Result<OptionValue, OptionError> failed(OptionError (*make)(std::string_view),
+                                               std::string_view text) {
+  return make(text);
 }
 
 // The reading that failed with the error `make(text)`, placed at `span`.
@@ -127,7 +139,7 @@ Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
     if (kind == ValueKind::Boolean) return OptionValue(bool_lit->is("true"));
     return error_at(&OptionError::unexpected_type, text::kLitBool, bool_lit->span);
   }
-  if (!lit) return OptionError::unexpected_type(text::kLitVerbatim);
+  if (!lit) return failed(&OptionError::unexpected_type, text::kLitVerbatim);
   if (lit->is_string() && kind != ValueKind::Flag) return read_string(*lit, kind);
   return error_at(&OptionError::unexpected_type, literal_kind_name(*lit), lit->span);
 }
@@ -163,7 +175,7 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
       case ValueKind::Type:
       case ValueKind::Path:
       case ValueKind::String:
-        return OptionError::unsupported_format(text::kFormatWord);
+        return failed(&OptionError::unsupported_format, text::kFormatWord);
     }
     return value;
   }
@@ -171,7 +183,7 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
     Result<std::vector<OptionItem>> items =
         parse_option_list(list->group.stream(), list->group.span);
     if (!items.ok()) return OptionError::from_syntax(items.error());
-    return OptionError::unsupported_format(text::kFormatList);
+    return failed(&OptionError::unsupported_format, text::kFormatList);
   }
   return read_expr(get_if<MetaNameValue>(&meta)->value, kind);
 }

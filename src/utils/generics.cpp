@@ -130,8 +130,12 @@ void add_where_predicate(Generics& generics, const WherePredicate& predicate) {
 }
 
 Status add_where_predicate_tokens(Generics& generics, const TokenStream& tokens) {
-  Result<WherePredicate> predicate = parse_all<WherePredicate>(tokens, parse_where_predicate);
+  // All of `tokens` as one predicate, parsed as `parse_all` would.
+  ParseContext ctx;
+  ParseStream in(tokens, ctx, kCallSite);
+  Result<WherePredicate> predicate = parse_where_predicate(in);
   if (!predicate.ok()) return predicate.error();
+  RETURN_IF_ERROR(in.expect_end());
   add_where_predicate(generics, *predicate);
   return ok_status();
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "diagnostics/diagnostics.h"
 #include "lib/serde_as/replace_infer.h"
@@ -33,6 +32,17 @@ struct Words {
   TokenStream tail[3];
 };
 
+// A list of its own holding `[first, last)`: the one copy of the range copy
+// for the template halves and the renamed attributes.
+TokenStream tokens_between(const TokenTree* first, const TokenTree* last) {
+  return TokenStream(first, last);
+}
+
+// `tokens` in a block of their own, to be changed in place.
+TokenStream own_copy(const TokenStream& tokens) {
+  return tokens_between(tokens.begin(), tokens.end());
+}
+
 const Words& words() {
   static const Words kWords = made_permanent([] {
     Words w{Ident("serde"),
@@ -52,8 +62,8 @@ const Words& words() {
       while (open < tokens.size() && !(tokens[open].punct() && tokens[open].punct()->ch == '<')) {
         ++open;
       }
-      w.head = TokenStream(tokens.begin(), tokens.begin() + open + 1);
-      w.tail[d] = TokenStream(tokens.begin() + open + 1, tokens.end());
+      w.head = tokens_between(tokens.begin(), tokens.begin() + open + 1);
+      w.tail[d] = tokens_between(tokens.begin() + open + 1, tokens.end());
     }
     return w;
   });
@@ -74,7 +84,7 @@ bool rename_as_in(TokenStream& tokens) {
     const Group* g = tt.group();
     if (g && g->delimiter == Delimiter::None) {
       // A copy of its own: the group's tokens are shared with the input.
-      TokenStream inner = g->stream().copy();
+      TokenStream inner = own_copy(g->stream());
       if (rename_as_in(inner)) {
         tt = Group(Delimiter::None, inner, g->span);
         changed = true;
@@ -90,7 +100,7 @@ void rename_as_keys(Attribute& attr) {
   MetaList* list = get_if<MetaList>(&attr.meta);
   if (!list) return;
   // A copy of its own: the group's tokens are shared with the input.
-  TokenStream renamed = list->group.stream().copy();
+  TokenStream renamed = own_copy(list->group.stream());
   if (!rename_as_in(renamed)) return;
   list->group = Group(list->group.delimiter, renamed, list->group.span);
 }
@@ -191,9 +201,8 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
 
   std::string_view texts[2];
   if (std::size_t n = check_options(as_options, serde_options, texts)) {
-    std::vector<OptionError> messages;
-    for (std::size_t i = 0; i < n; ++i) messages.push_back(OptionError::custom(texts[i]));
-    return failure(OptionError::from_list(std::move(messages)));
+    OptionError messages[2] = {OptionError::custom(texts[0]), OptionError::custom(texts[1])};
+    return failure(OptionError::from_errors(messages, n));
   }
 
   // `as`, `deserialize_as`, `serialize_as` in that order; serialization never
