@@ -726,22 +726,25 @@ class ExprParser {
   TARVEX_NOINLINE bool edition_ident(const Ident& id, bool allow_struct) {
     in_->advance();
     become(e_, ExprKind::Path);
-    e_.path = Path();
-    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
-    PathSegment& seg = segments.items.emplace_back();
-    seg.ident = id;
+    // The rest of the path, if any, is parsed as one, and the word's segment
+    // (and its `::`) put before it.
+    PathSegment first;
+    first.ident = id;
     if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
       Result<AngleBracketedArgs> args = parse_angle_args(*in_);
       if (!args.ok()) return fail(args.error());
-      seg.args = *args;
+      first.args = *args;
     }
+    e_.path = Path();
+    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
     if (in_->peek_punct2(':', ':')) {
-      segments.seps.push_back(*in_->consume_punct2(':', ':'));
+      Punct2 sep = *in_->consume_punct2(':', ':');
       Result<Path> rest = parse_expr_path(*in_);
       if (!rest.ok()) return fail(rest.error());
-      for (const PathSegment& s : rest->segments.items) segments.items.push_back(s);
-      for (const Punct2& s : rest->segments.seps) segments.seps.push_back(s);
+      segments = rest->segments;
+      segments.seps.insert(segments.seps.begin(), sep);
     }
+    segments.items.insert(segments.items.begin(), first);
     return after_path(allow_struct);
   }
 

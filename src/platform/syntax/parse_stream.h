@@ -110,20 +110,28 @@ class ParseStream {
   std::size_t pos_ = 0;
 };
 
+// The peeks test the token's kind on the token itself, not through the
+// pointer `peek` gives, which would test for null once more.
+
 TARVEX_PEEK bool ParseStream::peek_punct(char c, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->punct() && t->punct()->ch == c;
+  if (pos_ + n >= tokens_->size()) return false;
+  const Punct* p = (*tokens_)[pos_ + n].if_holds<Punct>();
+  return p && p->ch == c;
 }
 
 TARVEX_PEEK bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  if (!t || !t->punct() || t->punct()->ch != a || !t->punct()->joint()) return false;
-  return peek_punct(b, n + 1);
+  if (pos_ + n + 1 >= tokens_->size()) return false;
+  const TokenTree* t = &(*tokens_)[pos_ + n];
+  const Punct* p = t[0].if_holds<Punct>();
+  if (!p || p->ch != a || !p->joint()) return false;
+  const Punct* q = t[1].if_holds<Punct>();
+  return q && q->ch == b;
 }
 
 TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->ident() && t->ident()->is(word);
+  if (pos_ + n >= tokens_->size()) return false;
+  const Ident* id = (*tokens_)[pos_ + n].if_holds<Ident>();
+  return id && id->is(word);
 }
 
 /// True when `g` is an invisible group holding exactly one lifetime, bare or
@@ -131,22 +139,22 @@ TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n)
 bool is_grouped_lifetime(const Group& g);
 
 TARVEX_PEEK std::size_t ParseStream::lifetime_width(std::size_t n) const {
-  const TokenTree* t = peek(n);
-  if (!t) return 0;
-  if (const Group* g = t->group()) return is_grouped_lifetime(*g) ? 1 : 0;
-  if (!t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return 0;
-  const TokenTree* id = peek(n + 1);
-  return id && id->ident() ? 2 : 0;
+  if (pos_ + n >= tokens_->size()) return 0;
+  const TokenTree* t = &(*tokens_)[pos_ + n];
+  if (const Group* g = t->if_holds<Group>()) return is_grouped_lifetime(*g) ? 1 : 0;
+  const Punct* p = t->if_holds<Punct>();
+  if (!p || p->ch != '\'' || !p->joint()) return 0;
+  return pos_ + n + 1 < tokens_->size() && t[1].if_holds<Ident>() ? 2 : 0;
 }
 
 TARVEX_PEEK bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->group() && t->group()->delimiter == d;
+  if (pos_ + n >= tokens_->size()) return false;
+  const Group* g = (*tokens_)[pos_ + n].if_holds<Group>();
+  return g && g->delimiter == d;
 }
 
 TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->literal();
+  return pos_ + n < tokens_->size() && (*tokens_)[pos_ + n].if_holds<Literal>();
 }
 
 /// The text of each ASCII character alone, so that a look-ahead can keep a
