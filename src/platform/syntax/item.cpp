@@ -180,14 +180,14 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
   // error names it (a brace group cannot start a where clause).
   Lookahead look(in);
   if (look.peek_group(Delimiter::Brace)) return parse_fields_into(in, Delimiter::Brace, fields);
-  if (look.peek_group(Delimiter::Parenthesis)) {
-    RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
-    ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
+  bool tuple = look.peek_group(Delimiter::Parenthesis);
+  if (tuple) RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
+  ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
+  if (tuple) {
     ASSIGN_OR_RETURN(Punct p, in.expect_punct(';'));
     semi = p;
     return ok_status();
   }
-  ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
   // After a where clause: `{ .. }` or `;`; without one only `;` is left.
   bool where = generics.where_clause.has_value();
   Lookahead after(in);
@@ -326,24 +326,30 @@ Result<ItemEnum> parse_item_enum(ParseStream& in) {
 Result<DeriveInput> parse_derive_input(ParseStream& in) {
   DeriveInput input;
   RETURN_IF_ERROR(parse_attrs_and_vis(in, input.attrs, input.vis));
+  // The keyword decides the data's form: 0 struct, 1 enum, 2 union.
   Lookahead look(in);
-  if (look.peek_keyword("struct")) {
+  int form = look.peek_keyword("struct")  ? 0
+             : look.peek_keyword("enum")  ? 1
+             : look.peek_keyword("union") ? 2
+                                          : -1;
+  if (form < 0) return look.error();
+  const Ident& keyword = *in.next().ident();
+  if (form == 0) {
     DataStruct& data = input.data.emplace<DataStruct>();
-    data.struct_tok = *in.next().ident();
+    data.struct_tok = keyword;
     RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, false));
     RETURN_IF_ERROR(parse_struct_body(in, input.generics, data.fields, data.semi));
-  } else if (look.peek_keyword("enum")) {
+    return input;
+  }
+  RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
+  if (form == 1) {
     DataEnum& data = input.data.emplace<DataEnum>();
-    data.enum_tok = *in.next().ident();
-    RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
+    data.enum_tok = keyword;
     RETURN_IF_ERROR(parse_enum_body(in, data.brace, data.variants));
-  } else if (look.peek_keyword("union")) {
-    DataUnion& data = input.data.emplace<DataUnion>();
-    data.union_tok = *in.next().ident();
-    RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
-    RETURN_IF_ERROR(parse_field_group(in, Delimiter::Brace, data.fields.brace, data.fields.named));
   } else {
-    return look.error();
+    DataUnion& data = input.data.emplace<DataUnion>();
+    data.union_tok = keyword;
+    RETURN_IF_ERROR(parse_field_group(in, Delimiter::Brace, data.fields.brace, data.fields.named));
   }
   return input;
 }

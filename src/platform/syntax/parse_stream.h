@@ -110,28 +110,28 @@ class ParseStream {
   std::size_t pos_ = 0;
 };
 
-// The peeks test the token's kind on the token itself, not through the
-// pointer `peek` gives, which would test for null once more.
+// The peeks test the kind of the token itself, not a pointer to it that
+// could be null (as `peek`'s, or `if_holds`'s, which would be tested again).
 
 TARVEX_PEEK bool ParseStream::peek_punct(char c, std::size_t n) const {
   if (pos_ + n >= tokens_->size()) return false;
-  const Punct* p = (*tokens_)[pos_ + n].if_holds<Punct>();
-  return p && p->ch == c;
+  const TokenTree& t = (*tokens_)[pos_ + n];
+  return t.index() == TokenTree::kIndexOf<Punct> && t.if_holds<Punct>()->ch == c;
 }
 
 TARVEX_PEEK bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
   if (pos_ + n + 1 >= tokens_->size()) return false;
   const TokenTree* t = &(*tokens_)[pos_ + n];
-  const Punct* p = t[0].if_holds<Punct>();
-  if (!p || p->ch != a || !p->joint()) return false;
-  const Punct* q = t[1].if_holds<Punct>();
-  return q && q->ch == b;
+  if (t[0].index() != TokenTree::kIndexOf<Punct>) return false;
+  const Punct& p = *t[0].if_holds<Punct>();
+  if (p.ch != a || !p.joint()) return false;
+  return t[1].index() == TokenTree::kIndexOf<Punct> && t[1].if_holds<Punct>()->ch == b;
 }
 
 TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
   if (pos_ + n >= tokens_->size()) return false;
-  const Ident* id = (*tokens_)[pos_ + n].if_holds<Ident>();
-  return id && id->is(word);
+  const TokenTree& t = (*tokens_)[pos_ + n];
+  return t.index() == TokenTree::kIndexOf<Ident> && t.if_holds<Ident>()->is(word);
 }
 
 /// True when `g` is an invisible group holding exactly one lifetime, bare or
@@ -141,20 +141,23 @@ bool is_grouped_lifetime(const Group& g);
 TARVEX_PEEK std::size_t ParseStream::lifetime_width(std::size_t n) const {
   if (pos_ + n >= tokens_->size()) return 0;
   const TokenTree* t = &(*tokens_)[pos_ + n];
-  if (const Group* g = t->if_holds<Group>()) return is_grouped_lifetime(*g) ? 1 : 0;
-  const Punct* p = t->if_holds<Punct>();
-  if (!p || p->ch != '\'' || !p->joint()) return 0;
-  return pos_ + n + 1 < tokens_->size() && t[1].if_holds<Ident>() ? 2 : 0;
+  if (t->index() == TokenTree::kIndexOf<Group>) {
+    return is_grouped_lifetime(*t->if_holds<Group>()) ? 1 : 0;
+  }
+  if (t->index() != TokenTree::kIndexOf<Punct>) return 0;
+  const Punct& p = *t->if_holds<Punct>();
+  if (p.ch != '\'' || !p.joint()) return 0;
+  return pos_ + n + 1 < tokens_->size() && t[1].index() == TokenTree::kIndexOf<Ident> ? 2 : 0;
 }
 
 TARVEX_PEEK bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
   if (pos_ + n >= tokens_->size()) return false;
-  const Group* g = (*tokens_)[pos_ + n].if_holds<Group>();
-  return g && g->delimiter == d;
+  const TokenTree& t = (*tokens_)[pos_ + n];
+  return t.index() == TokenTree::kIndexOf<Group> && t.if_holds<Group>()->delimiter == d;
 }
 
 TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
-  return pos_ + n < tokens_->size() && (*tokens_)[pos_ + n].if_holds<Literal>();
+  return pos_ + n < tokens_->size() && (*tokens_)[pos_ + n].index() == TokenTree::kIndexOf<Literal>;
 }
 
 /// The text of each ASCII character alone, so that a look-ahead can keep a
