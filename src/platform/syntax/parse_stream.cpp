@@ -2,6 +2,7 @@
 // the syntax errors they give.
 #include "platform/syntax/parse_stream.h"
 
+#include <cstring>
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
@@ -143,5 +144,9 @@ MessageListError Lookahead::error() const {
 MessageListError too_deep(const ParseStream& in) { return in.error(kNestingTooDeep); }
 
 void append_token(TokenStream& out, const TokenTree& token) { out.push_back(token); }
+
+void* arena_copy_node(const void* value, std::size_t size, std::size_t align) {
+  return std::memcpy(current_arena().allocate(size, align), value, size);
+}
 
 }  // namespace tarvex
