@@ -143,6 +143,10 @@ MessageListError Lookahead::error() const {
 
 MessageListError too_deep(const ParseStream& in) { return in.error(kNestingTooDeep); }
 
+bool same_chars(const Text& text, std::string_view word) {
+  return word.empty() || std::memcmp(text.data(), word.data(), word.size()) == 0;
+}
+
 void append_token(TokenStream& out, const TokenTree& token) { out.push_back(token); }
 
 void* arena_copy_node(const void* value, std::size_t size, std::size_t align) {

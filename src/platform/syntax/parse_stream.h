@@ -128,10 +128,16 @@ TARVEX_PEEK bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
   return t[1].index() == TokenTree::kIndexOf<Punct> && t[1].if_holds<Punct>()->ch == b;
 }
 
+/// True when `text` has the characters of `word`, a word of the same length:
+/// the one out-of-line comparison behind every keyword peek.
+bool same_chars(const Text& text, std::string_view word);
+
 TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
   if (pos_ + n >= tokens_->size()) return false;
   const TokenTree& t = (*tokens_)[pos_ + n];
-  return t.index() == TokenTree::kIndexOf<Ident> && t.if_holds<Ident>()->is(word);
+  if (t.index() != TokenTree::kIndexOf<Ident>) return false;
+  const Ident& id = *t.if_holds<Ident>();
+  return !id.raw && id.text.size() == word.size() && same_chars(id.text, word);
 }
 
 /// True when `g` is an invisible group holding exactly one lifetime, bare or
