@@ -10,13 +10,15 @@ namespace tarvex {
 /// `align`: one out-of-line copy for the boxes of every node type (each is
 /// trivially copyable).
 void* arena_copy_node(const void* value, std::size_t size, std::size_t align);
+/// Room for a node of `size` bytes in the current arena, aligned to `align`.
+void* arena_room_for_node(std::size_t size, std::size_t align);
 
 /// A pointer to a node in the current arena, for recursive nodes; never null
 /// (a default one points to a default node). A copy points to the same node.
 template <class T>
 class Box {
  public:
-  Box() : p_(arena_new<T>()) {}
+  Box() : p_(new (arena_room_for_node(sizeof(T), alignof(T))) T()) {}
   Box(const T& value) : p_(static_cast<T*>(arena_copy_node(&value, sizeof(T), alignof(T)))) {
     static_assert(std::is_trivially_copyable<T>::value, "a box holds a trivially copyable node");
   }
