@@ -32,15 +32,18 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
 // keywords only in later editions, and a crate of an earlier edition may
 // use them as names, which the compiler then passes on as identifiers.
 Status expect_name(ParseStream& in, Ident& out) {
-  const TokenTree* t = in.peek();
+  static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
   bool name = in.peek_ident();
-  if (!name && t && t->ident() && !t->ident()->raw) {
-    std::string_view w = t->ident()->text;
-    name = w == "async" || w == "await" || w == "dyn" || w == "try" || w == "gen";
-  }
+  for (std::string_view word : kEditionWords) name = name || in.peek_keyword(word);
   if (!name) return in.error_expected(text::kWantIdentifier);
   out = *in.next().ident();
   return ok_status();
+}
+
+// True when `t` is the plain (not raw) identifier `word`.
+bool item_token_is_word(const TokenTree& t, std::string_view word) {
+  const Ident* id = t.ident();
+  return id && !id->raw && id->text.size() == word.size() && same_chars(id->text, word);
 }
 
 // True when the tokens of a group after `pub` make a restriction: exactly
@@ -50,10 +53,11 @@ Status expect_name(ParseStream& in, Ident& out) {
 bool is_restriction(const Group& g) {
   if (g.delimiter != Delimiter::Parenthesis) return false;
   const TokenStream& ts = g.stream();
-  if (ts.empty() || !ts[0].ident() || ts[0].ident()->raw) return false;
-  std::string_view w = ts[0].ident()->text;
-  if (w == "in") return true;
-  return ts.size() == 1 && (w == "crate" || w == "self" || w == "super");
+  if (ts.empty()) return false;
+  if (item_token_is_word(ts[0], "in")) return true;
+  return ts.size() == 1 &&
+         (item_token_is_word(ts[0], "crate") || item_token_is_word(ts[0], "self") ||
+          item_token_is_word(ts[0], "super"));
 }
 
 // An invisible group that holds a visibility: nothing (an empty `$v:vis`),
@@ -64,12 +68,12 @@ bool is_grouped_visibility(const Group& g) {
   const TokenStream& ts = g.stream();
   if (ts.empty()) return true;
   if (ts[0].group()) return ts.size() == 1 && is_grouped_visibility(*ts[0].group());
-  return ts[0].ident() && ts[0].ident()->is("pub");
+  return item_token_is_word(ts[0], "pub");
 }
 
 // `in path` inside a restriction: checked, so that `pub(in)` is an error.
 Status check_restriction(const ParseStream& in, const Group& g) {
-  if (!g.stream()[0].ident()->is("in")) return ok_status();
+  if (!item_token_is_word(g.stream()[0], "in")) return ok_status();
   ParseStream inner = in.open(g);
   inner.advance();
   RETURN_IF_ERROR(parse_mod_path(inner));
