@@ -280,10 +280,12 @@ template <class T, class F>
 Result<T> parse_all(const TokenStream& tokens, F parse, Span end_span = kCallSite) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
+  // One result, returned in place: a large node is not copied on the way out.
   Result<T> r = parse(in);
-  if (!r.ok()) return r;
-  Status end = in.expect_end();
-  if (!end.ok()) return std::move(end).error();
+  if (r.ok()) {
+    Status end = in.expect_end();
+    if (!end.ok()) r = std::move(end).error();
+  }
   return r;
 }
 
