@@ -6,13 +6,22 @@
 
 namespace tarvex {
 
+/// A copy of the `size` bytes at `value` in the current arena, aligned to
+/// `align`: one out-of-line copy for the boxes of every node type (each is
+/// trivially copyable).
+void* arena_copy_node(const void* value, std::size_t size, std::size_t align);
+/// Room for a node of `size` bytes in the current arena, aligned to `align`.
+void* arena_room_for_node(std::size_t size, std::size_t align);
+
 /// A pointer to a node in the current arena, for recursive nodes; never null
 /// (a default one points to a default node). A copy points to the same node.
 template <class T>
 class Box {
  public:
-  Box() : p_(arena_new<T>()) {}
-  Box(const T& value) : p_(arena_new<T>(value)) {}
+  Box() : p_(new (arena_room_for_node(sizeof(T), alignof(T))) T()) {}
+  Box(const T& value) : p_(static_cast<T*>(arena_copy_node(&value, sizeof(T), alignof(T)))) {
+    static_assert(std::is_trivially_copyable<T>::value, "a box holds a trivially copyable node");
+  }
   T& operator*() { return *p_; }
   const T& operator*() const { return *p_; }
   T* operator->() { return p_; }
@@ -28,7 +37,10 @@ template <class T>
 class OptionalBox {
  public:
   OptionalBox() = default;
-  OptionalBox(const T& value) : p_(arena_new<T>(value)) {}
+  OptionalBox(const T& value)
+      : p_(static_cast<T*>(arena_copy_node(&value, sizeof(T), alignof(T)))) {
+    static_assert(std::is_trivially_copyable<T>::value, "a box holds a trivially copyable node");
+  }
   bool has_value() const { return p_ != nullptr; }
   explicit operator bool() const { return p_ != nullptr; }
   void reset() { p_ = nullptr; }

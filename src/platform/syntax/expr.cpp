@@ -48,12 +48,6 @@ const Punct* punct_at(const ParseStream& in, std::size_t n) {
   return t ? t->punct() : nullptr;
 }
 
-// The identifier `n` tokens ahead, or null.
-const Ident* ident_at(const ParseStream& in, std::size_t n) {
-  const TokenTree* t = in.peek(n);
-  return t ? t->ident() : nullptr;
-}
-
 // True when the tokens at `n` spell the operator `text`, every character but
 // the last joint to the next.
 bool peek_op(const ParseStream& in, std::string_view text, std::size_t n = 0) {
@@ -359,12 +353,11 @@ class ExprParser {
         // raw address; `&mut x`.
         in_->advance();
         kind = ExprKind::Reference;
-        const Ident* next = ident_at(*in_, 0);
-        const Ident* after = ident_at(*in_, 1);
-        if (next && next->is("raw") && after && (after->is("const") || after->is("mut"))) {
+        if (in_->peek_keyword("raw") &&
+            (in_->peek_keyword("const", 1) || in_->peek_keyword("mut", 1))) {
           in_->advance(2);
           kind = ExprKind::RawAddr;
-        } else if (next && next->is("mut")) {
+        } else if (in_->peek_keyword("mut")) {
           in_->advance();
         }
       } else {
@@ -407,7 +400,7 @@ class ExprParser {
       if (p->ch != '.' || peek_range_op(*in_) || peek_op(*in_, "...")) break;
       const TokenTree* member = in_->peek(1);
       if (member && member->ident()) {
-        bool await = member->ident()->is("await");
+        bool await = in_->peek_keyword("await", 1);
         in_->advance(2);
         if (await) {
           become(e_, ExprKind::Await);
@@ -616,12 +609,14 @@ class ExprParser {
 
   // `loop { }`, `while c { }`, `for pat in e { }`.
   bool loop_expr() {
-    const Ident& kw = *in_->next().ident();
-    if (kw.is("loop")) {
+    bool is_for = in_->peek_keyword("for");
+    if (in_->peek_keyword("loop")) {
+      in_->advance();
       if (!block()) return false;
       return done(ExprKind::Loop);
     }
-    if (kw.is("for")) {
+    in_->advance();
+    if (is_for) {
       // The pattern is read as tokens up to `in`.
       std::size_t pattern = 0;
       while (!in_->peek_keyword("in")) {
@@ -634,7 +629,7 @@ class ExprParser {
     }
     if (!head()) return false;
     if (!block()) return false;
-    return done(kw.is("for") ? ExprKind::ForLoop : ExprKind::While);
+    return done(is_for ? ExprKind::ForLoop : ExprKind::While);
   }
 
   // `'a: loop { }`, `'a: while ..`, `'a: for ..`, `'a: { }`.
@@ -726,22 +721,25 @@ class ExprParser {
   TARVEX_NOINLINE bool edition_ident(const Ident& id, bool allow_struct) {
     in_->advance();
     become(e_, ExprKind::Path);
-    e_.path = Path();
-    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
-    PathSegment& seg = segments.items.emplace_back();
-    seg.ident = id;
+    // The rest of the path, if any, is parsed as one, and the word's segment
+    // (and its `::`) put before it.
+    PathSegment first;
+    first.ident = id;
     if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
       Result<AngleBracketedArgs> args = parse_angle_args(*in_);
       if (!args.ok()) return fail(args.error());
-      seg.args = *args;
+      first.args = *args;
     }
+    e_.path = Path();
+    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
     if (in_->peek_punct2(':', ':')) {
-      segments.seps.push_back(*in_->consume_punct2(':', ':'));
+      Punct2 sep = *in_->consume_punct2(':', ':');
       Result<Path> rest = parse_expr_path(*in_);
       if (!rest.ok()) return fail(rest.error());
-      for (const PathSegment& s : rest->segments.items) segments.items.push_back(s);
-      for (const Punct2& s : rest->segments.seps) segments.seps.push_back(s);
+      segments = rest->segments;
+      segments.seps.insert(segments.seps.begin(), sep);
     }
+    segments.items.insert(segments.items.begin(), first);
     return after_path(allow_struct);
   }
 

@@ -32,15 +32,18 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
 // keywords only in later editions, and a crate of an earlier edition may
 // use them as names, which the compiler then passes on as identifiers.
 Status expect_name(ParseStream& in, Ident& out) {
-  const TokenTree* t = in.peek();
+  static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
   bool name = in.peek_ident();
-  if (!name && t && t->ident() && !t->ident()->raw) {
-    std::string_view w = t->ident()->text;
-    name = w == "async" || w == "await" || w == "dyn" || w == "try" || w == "gen";
-  }
+  for (std::string_view word : kEditionWords) name = name || in.peek_keyword(word);
   if (!name) return in.error_expected(text::kWantIdentifier);
   out = *in.next().ident();
   return ok_status();
+}
+
+// True when `t` is the plain (not raw) identifier `word`.
+bool item_token_is_word(const TokenTree& t, std::string_view word) {
+  const Ident* id = t.ident();
+  return id && !id->raw && id->text.size() == word.size() && same_chars(id->text, word);
 }
 
 // True when the tokens of a group after `pub` make a restriction: exactly
@@ -50,10 +53,11 @@ Status expect_name(ParseStream& in, Ident& out) {
 bool is_restriction(const Group& g) {
   if (g.delimiter != Delimiter::Parenthesis) return false;
   const TokenStream& ts = g.stream();
-  if (ts.empty() || !ts[0].ident() || ts[0].ident()->raw) return false;
-  std::string_view w = ts[0].ident()->text;
-  if (w == "in") return true;
-  return ts.size() == 1 && (w == "crate" || w == "self" || w == "super");
+  if (ts.empty()) return false;
+  if (item_token_is_word(ts[0], "in")) return true;
+  return ts.size() == 1 &&
+         (item_token_is_word(ts[0], "crate") || item_token_is_word(ts[0], "self") ||
+          item_token_is_word(ts[0], "super"));
 }
 
 // An invisible group that holds a visibility: nothing (an empty `$v:vis`),
@@ -64,12 +68,12 @@ bool is_grouped_visibility(const Group& g) {
   const TokenStream& ts = g.stream();
   if (ts.empty()) return true;
   if (ts[0].group()) return ts.size() == 1 && is_grouped_visibility(*ts[0].group());
-  return ts[0].ident() && ts[0].ident()->is("pub");
+  return item_token_is_word(ts[0], "pub");
 }
 
 // `in path` inside a restriction: checked, so that `pub(in)` is an error.
 Status check_restriction(const ParseStream& in, const Group& g) {
-  if (!g.stream()[0].ident()->is("in")) return ok_status();
+  if (!item_token_is_word(g.stream()[0], "in")) return ok_status();
   ParseStream inner = in.open(g);
   inner.advance();
   RETURN_IF_ERROR(parse_mod_path(inner));
@@ -180,14 +184,14 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
   // error names it (a brace group cannot start a where clause).
   Lookahead look(in);
   if (look.peek_group(Delimiter::Brace)) return parse_fields_into(in, Delimiter::Brace, fields);
-  if (look.peek_group(Delimiter::Parenthesis)) {
-    RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
-    ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
+  bool tuple = look.peek_group(Delimiter::Parenthesis);
+  if (tuple) RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
+  ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
+  if (tuple) {
     ASSIGN_OR_RETURN(Punct p, in.expect_punct(';'));
     semi = p;
     return ok_status();
   }
-  ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
   // After a where clause: `{ .. }` or `;`; without one only `;` is left.
   bool where = generics.where_clause.has_value();
   Lookahead after(in);
@@ -326,24 +330,30 @@ Result<ItemEnum> parse_item_enum(ParseStream& in) {
 Result<DeriveInput> parse_derive_input(ParseStream& in) {
   DeriveInput input;
   RETURN_IF_ERROR(parse_attrs_and_vis(in, input.attrs, input.vis));
+  // The keyword decides the data's form: 0 struct, 1 enum, 2 union.
   Lookahead look(in);
-  if (look.peek_keyword("struct")) {
+  int form = look.peek_keyword("struct")  ? 0
+             : look.peek_keyword("enum")  ? 1
+             : look.peek_keyword("union") ? 2
+                                          : -1;
+  if (form < 0) return look.error();
+  const Ident& keyword = *in.next().ident();
+  if (form == 0) {
     DataStruct& data = input.data.emplace<DataStruct>();
-    data.struct_tok = *in.next().ident();
+    data.struct_tok = keyword;
     RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, false));
     RETURN_IF_ERROR(parse_struct_body(in, input.generics, data.fields, data.semi));
-  } else if (look.peek_keyword("enum")) {
+    return input;
+  }
+  RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
+  if (form == 1) {
     DataEnum& data = input.data.emplace<DataEnum>();
-    data.enum_tok = *in.next().ident();
-    RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
+    data.enum_tok = keyword;
     RETURN_IF_ERROR(parse_enum_body(in, data.brace, data.variants));
-  } else if (look.peek_keyword("union")) {
-    DataUnion& data = input.data.emplace<DataUnion>();
-    data.union_tok = *in.next().ident();
-    RETURN_IF_ERROR(parse_name_and_generics(in, input.ident, input.generics, true));
-    RETURN_IF_ERROR(parse_field_group(in, Delimiter::Brace, data.fields.brace, data.fields.named));
   } else {
-    return look.error();
+    DataUnion& data = input.data.emplace<DataUnion>();
+    data.union_tok = keyword;
+    RETURN_IF_ERROR(parse_field_group(in, Delimiter::Brace, data.fields.brace, data.fields.named));
   }
   return input;
 }

@@ -2,6 +2,7 @@
 // the syntax errors they give.
 #include "platform/syntax/parse_stream.h"
 
+#include <cstring>
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
@@ -142,6 +143,18 @@ MessageListError Lookahead::error() const {
 
 MessageListError too_deep(const ParseStream& in) { return in.error(kNestingTooDeep); }
 
+bool same_chars(const Text& text, std::string_view word) {
+  return word.empty() || std::memcmp(text.data(), word.data(), word.size()) == 0;
+}
+
 void append_token(TokenStream& out, const TokenTree& token) { out.push_back(token); }
+
+void* arena_room_for_node(std::size_t size, std::size_t align) {
+  return current_arena().allocate(size, align);
+}
+
+void* arena_copy_node(const void* value, std::size_t size, std::size_t align) {
+  return std::memcpy(current_arena().allocate(size, align), value, size);
+}
 
 }  // namespace tarvex

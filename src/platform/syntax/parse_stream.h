@@ -110,20 +110,34 @@ class ParseStream {
   std::size_t pos_ = 0;
 };
 
+// The peeks test the kind of the token itself, not a pointer to it that
+// could be null (as `peek`'s, or `if_holds`'s, which would be tested again).
+
 TARVEX_PEEK bool ParseStream::peek_punct(char c, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->punct() && t->punct()->ch == c;
+  if (pos_ + n >= tokens_->size()) return false;
+  const TokenTree& t = (*tokens_)[pos_ + n];
+  return t.index() == TokenTree::kIndexOf<Punct> && t.if_holds<Punct>()->ch == c;
 }
 
 TARVEX_PEEK bool ParseStream::peek_punct2(char a, char b, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  if (!t || !t->punct() || t->punct()->ch != a || !t->punct()->joint()) return false;
-  return peek_punct(b, n + 1);
+  if (pos_ + n + 1 >= tokens_->size()) return false;
+  const TokenTree* t = &(*tokens_)[pos_ + n];
+  if (t[0].index() != TokenTree::kIndexOf<Punct>) return false;
+  const Punct& p = *t[0].if_holds<Punct>();
+  if (p.ch != a || !p.joint()) return false;
+  return t[1].index() == TokenTree::kIndexOf<Punct> && t[1].if_holds<Punct>()->ch == b;
 }
 
+/// True when `text` has the characters of `word`, a word of the same length:
+/// the one out-of-line comparison behind every keyword peek.
+bool same_chars(const Text& text, std::string_view word);
+
 TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->ident() && t->ident()->is(word);
+  if (pos_ + n >= tokens_->size()) return false;
+  const TokenTree& t = (*tokens_)[pos_ + n];
+  if (t.index() != TokenTree::kIndexOf<Ident>) return false;
+  const Ident& id = *t.if_holds<Ident>();
+  return !id.raw && id.text.size() == word.size() && same_chars(id.text, word);
 }
 
 /// True when `g` is an invisible group holding exactly one lifetime, bare or
@@ -131,22 +145,25 @@ TARVEX_PEEK bool ParseStream::peek_keyword(std::string_view word, std::size_t n)
 bool is_grouped_lifetime(const Group& g);
 
 TARVEX_PEEK std::size_t ParseStream::lifetime_width(std::size_t n) const {
-  const TokenTree* t = peek(n);
-  if (!t) return 0;
-  if (const Group* g = t->group()) return is_grouped_lifetime(*g) ? 1 : 0;
-  if (!t->punct() || t->punct()->ch != '\'' || !t->punct()->joint()) return 0;
-  const TokenTree* id = peek(n + 1);
-  return id && id->ident() ? 2 : 0;
+  if (pos_ + n >= tokens_->size()) return 0;
+  const TokenTree* t = &(*tokens_)[pos_ + n];
+  if (t->index() == TokenTree::kIndexOf<Group>) {
+    return is_grouped_lifetime(*t->if_holds<Group>()) ? 1 : 0;
+  }
+  if (t->index() != TokenTree::kIndexOf<Punct>) return 0;
+  const Punct& p = *t->if_holds<Punct>();
+  if (p.ch != '\'' || !p.joint()) return 0;
+  return pos_ + n + 1 < tokens_->size() && t[1].index() == TokenTree::kIndexOf<Ident> ? 2 : 0;
 }
 
 TARVEX_PEEK bool ParseStream::peek_group(Delimiter d, std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->group() && t->group()->delimiter == d;
+  if (pos_ + n >= tokens_->size()) return false;
+  const TokenTree& t = (*tokens_)[pos_ + n];
+  return t.index() == TokenTree::kIndexOf<Group> && t.if_holds<Group>()->delimiter == d;
 }
 
 TARVEX_PEEK bool ParseStream::peek_literal(std::size_t n) const {
-  const TokenTree* t = peek(n);
-  return t && t->literal();
+  return pos_ + n < tokens_->size() && (*tokens_)[pos_ + n].index() == TokenTree::kIndexOf<Literal>;
 }
 
 /// The text of each ASCII character alone, so that a look-ahead can keep a
@@ -263,10 +280,12 @@ template <class T, class F>
 Result<T> parse_all(const TokenStream& tokens, F parse, Span end_span = kCallSite) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
+  // One result, returned in place: a large node is not copied on the way out.
   Result<T> r = parse(in);
-  if (!r.ok()) return r;
-  Status end = in.expect_end();
-  if (!end.ok()) return std::move(end).error();
+  if (r.ok()) {
+    Status end = in.expect_end();
+    if (!end.ok()) r = std::move(end).error();
+  }
   return r;
 }
 

@@ -255,6 +255,39 @@ TEST(ExprTest, EveryKindHasItsName) {
   for (const Name& n : names) EXPECT_STREQ(expr_kind_name(n.kind), n.name);
 }
 
+// A word that later editions made a keyword begins a path of its own: its
+// segment (with any arguments) comes first, then the rest of the path with
+// its separators, and the path prints as written.
+TEST(ExprTest, RecordsThePathAnEditionWordBegins) {
+  struct Case {
+    const char* source;
+    std::size_t segments;
+    bool first_args;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"gen", 1, false, "gen"},
+      {"gen::<T>", 1, true, "gen"},
+      {"dyn::a::b", 3, false, "b"},
+      {"gen::<T>::f::<U>", 2, true, "f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Source src(c.source);
+    Expr e = src.must_parse<Expr>(parse_expr);
+    EXPECT_EQ(e.kind, ExprKind::Path);
+    ASSERT_TRUE(e.path.has_value());
+    const Punctuated<PathSegment, Punct2>& segs = e.path->segments;
+    ASSERT_EQ(segs.items.size(), c.segments);
+    EXPECT_EQ(segs.seps.size(), c.segments - 1);
+    EXPECT_EQ(segs.items[0].ident.text, src.tokens[0].ident()->text);
+    EXPECT_EQ(segs.items[0].has_args(), c.first_args);
+    EXPECT_EQ(segs.items[c.segments - 1].ident.text, c.last);
+    EXPECT_FALSE(e.path->leading_colon.has_value());
+    expect_same_tokens(tokens_of(*e.path), src.tokens);
+  }
+}
+
 TEST(ExprTest, RecordsPathLiteralAndBoolean) {
   {
     Source src("a::b");
