@@ -29,10 +29,11 @@ use std::thread;
 /// How many translation units the engine's sources are split into: the
 /// layers that know Rust syntax but no macro (`PLATFORM_LAYERS`), and the
 /// rest. The compile time of a unit is mostly code generation, which grows
-/// with the code it holds; split this way the two halves cost about the same
-/// and share few instantiations, so on the two cores of a small machine they
-/// end together, and the memory of the compilers running at once (about
-/// 300 MB each) stays at two of them.
+/// with the code it holds; split this way the halves share few
+/// instantiations, the syntax half (about 4 s at `-O1`) is still compiling
+/// when the other (about 2.5 s) ends, so two cores are enough, and the
+/// memory of the compilers running at once (about 200 MB each) stays at two
+/// of them.
 const UNITS: usize = 2;
 
 /// The directories below `src/` of the first unit.
