@@ -68,13 +68,8 @@ std::vector<std::uint8_t> decode_error(const MessageListError& e, std::uint32_t 
 std::vector<std::uint8_t> unknown_macro(std::uint32_t id) {
   char text[40] = "unknown macro id ";
   std::size_t n = std::strlen(text);
-  char digits[10];
-  std::size_t k = 0;
-  do {
-    digits[k++] = static_cast<char>('0' + id % 10);
-    id /= 10;
-  } while (id != 0);
-  while (k > 0) text[n++] = digits[--k];
+  char digits[20];
+  for (char c : decimal(id, digits)) text[n++] = c;
   return internal_error(std::string_view(text, n));
 }
 

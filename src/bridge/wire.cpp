@@ -85,16 +85,6 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-// The decimal digits of `n`, written at the end of `buf`.
-std::string_view decimal(std::uint64_t n, char (&buf)[20]) {
-  char* p = buf + sizeof buf;
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  return std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p));
-}
-
 // Text in the current arena: the `n` pieces joined.
 Text joined(const std::string_view* pieces, std::size_t n) {
   std::size_t size = 0;

@@ -18,18 +18,6 @@ TokenStream call_site_error(std::string_view head, std::string_view tail) {
   return to_compile_errors(MessageListError(text, kCallSite));
 }
 
-// `n` in decimal digits, into `digits` (room for ten); their number.
-std::size_t decimal(std::uint32_t n, char* digits) {
-  char reversed[10];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  for (std::size_t i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
-  return count;
-}
-
 }  // namespace
 
 // `#[derive(__private_consume_serde_as_attributes)]`: the item is dropped
@@ -77,9 +65,9 @@ TokenStream expand(MacroId id, const TokenStream& args, const TokenStream& item)
     case MacroId::Apply:
       return apply(args, item);
   }
-  char digits[10];
-  std::size_t count = decimal(static_cast<std::uint32_t>(id), digits);
-  return call_site_error(text::fill(text::kNoSuchMacro, std::string_view(digits, count)), {});
+  char digits[20];
+  return call_site_error(
+      text::fill(text::kNoSuchMacro, decimal(static_cast<std::uint32_t>(id), digits)), {});
 }
 
 TokenStream input_error_tokens(const MessageListError& e) { return to_compile_errors(e); }

@@ -9,6 +9,15 @@
 #include "platform/unicode.h"
 
 namespace tarvex {
+
+std::string_view decimal(std::uint64_t n, char (&buf)[20]) {
+  char* p = buf + sizeof buf;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p));
+}
 namespace {
 
 // `a` followed by `b`.

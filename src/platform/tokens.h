@@ -151,6 +151,9 @@ std::string escape_string(std::string_view value);
 /// `escape_string(value)` appended to `out`.
 void append_escaped(std::string_view value, std::string& out);
 
+/// The decimal digits of `n`, written at the end of `buf`: a view of them.
+std::string_view decimal(std::uint64_t n, char (&buf)[20]);
+
 /// True when the text is a Rust keyword (strict or reserved, any edition).
 bool is_keyword(std::string_view text);
 
