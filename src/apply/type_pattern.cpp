@@ -57,10 +57,6 @@ bool segment_agrees(const PathSegment& pattern, const PathSegment& seg) {
 
 }  // namespace
 
-bool syntax_equal(const TokenStream& a, const TokenStream& b) {
-  return tokens_equal(a, b, /*compare_spacing=*/false);
-}
-
 bool path_pattern_matches_path(const Path& pattern, const Path& path) {
   if (pattern.leading_colon.has_value() != path.leading_colon.has_value()) return false;
   if (pattern.segments.size() != path.segments.size()) return false;

@@ -15,7 +15,4 @@ bool ty_pattern_matches_ty(const Type& pattern, const Type& ty);
 /// segments, and every segment agrees.
 bool path_pattern_matches_path(const Path& pattern, const Path& path);
 
-/// Syntactic equality of two nodes: their tokens compared without spans.
-bool syntax_equal(const TokenStream& a, const TokenStream& b);
-
 }  // namespace tarvex

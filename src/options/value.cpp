@@ -72,18 +72,6 @@ static bool parse_content(const Literal& lit, std::string_view content, ValueKin
   return false;
 }
 
-Opt<Type> parse_type_in_literal(const Literal& lit, std::string_view content) {
-  OptionValue value(false);
-  if (!parse_content(lit, content, ValueKind::Type, value, nullptr)) return Opt<Type>();
-  return *get_if<Type>(&value);
-}
-
-Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content) {
-  OptionValue value(false);
-  if (!parse_content(lit, content, ValueKind::Path, value, nullptr)) return Opt<Path>();
-  return *get_if<Path>(&value);
-}
-
 // The reading that failed with the error `make(text)`, made in one place
 // for every caller.
 static Result<OptionValue, OptionError> failed(OptionError (*make)(std::string_view),

@@ -60,10 +60,4 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind);
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
                                                     const Opt<Ident>& bool_lit, ValueKind kind);
 
-/// The content of a string literal parsed as exactly one type (`Vec<u8>`), each
-/// token carrying the literal's span; a suffixed string never parses.
-Opt<Type> parse_type_in_literal(const Literal& lit, std::string_view content);
-/// As `parse_type_in_literal`, for one path (`::a::b`).
-Opt<Path> parse_path_in_literal(const Literal& lit, std::string_view content);
-
 }  // namespace tarvex
