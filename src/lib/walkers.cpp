@@ -8,7 +8,6 @@
 #include "platform/quote.h"
 #include "platform/variant.h"
 #include "utils/attributes.h"
-#include "utils/token_list.h"
 
 namespace tarvex {
 namespace {

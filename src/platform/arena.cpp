@@ -107,6 +107,14 @@ Arena& permanent_arena() {
 
 Arena& current_arena() { return g_current ? *g_current : permanent_arena(); }
 
+void* arena_room_for_node(std::size_t size, std::size_t align) {
+  return current_arena().allocate(size, align);
+}
+
+void* arena_copy_node(const void* value, std::size_t size, std::size_t align) {
+  return std::memcpy(current_arena().allocate(size, align), value, size);
+}
+
 ArenaScope::ArenaScope() : previous_(g_current) { g_current = &arena_; }
 
 ArenaScope::~ArenaScope() { g_current = previous_; }

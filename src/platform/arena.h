@@ -106,6 +106,13 @@ inline T* arena_array(std::size_t count) {
   return static_cast<T*>(current_arena().allocate(sizeof(T) * count, alignof(T)));
 }
 
+/// A copy of the `size` bytes at `value` in the current arena, aligned to
+/// `align`: one out-of-line copy for the boxes of every node type (each is
+/// trivially copyable).
+void* arena_copy_node(const void* value, std::size_t size, std::size_t align);
+/// Room for a node of `size` bytes in the current arena, aligned to `align`.
+void* arena_room_for_node(std::size_t size, std::size_t align);
+
 /// One T made in the current arena.
 template <class T, class... Args>
 inline T* arena_new(Args&&... args) {

@@ -10,6 +10,12 @@
 
 namespace tarvex {
 
+void append_token(TokenStream& out, const TokenTree& token) { out.push_back(token); }
+
+void append_tokens(TokenStream& out, const TokenStream& more) {
+  out.extend(more.begin(), more.end());
+}
+
 std::string_view decimal(std::uint64_t n, char (&buf)[20]) {
   char* p = buf + sizeof buf;
   do {

@@ -110,6 +110,11 @@ class Literal {
 struct TokenTree;
 using TokenStream = List<TokenTree>;
 
+/// Appends `token` to `out`, and `more`'s tokens to `out`: one out-of-line
+/// copy of each append for every printer and builder.
+void append_token(TokenStream& out, const TokenTree& token);
+void append_tokens(TokenStream& out, const TokenStream& more);
+
 /// A delimited group. Its tokens are shared and never changed after the group
 /// is made, so copying a group is cheap and a group taken from the input is
 /// known to be unchanged.

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "utils/token_list.h"
-
 namespace tarvex {
 
 namespace {

@@ -11,7 +11,6 @@
 #include "platform/print.h"
 #include "platform/quote.h"
 #include "utils/attributes.h"
-#include "utils/token_list.h"
 
 namespace tarvex {
 namespace {

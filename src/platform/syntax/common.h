@@ -6,13 +6,6 @@
 
 namespace tarvex {
 
-/// A copy of the `size` bytes at `value` in the current arena, aligned to
-/// `align`: one out-of-line copy for the boxes of every node type (each is
-/// trivially copyable).
-void* arena_copy_node(const void* value, std::size_t size, std::size_t align);
-/// Room for a node of `size` bytes in the current arena, aligned to `align`.
-void* arena_room_for_node(std::size_t size, std::size_t align);
-
 /// A pointer to a node in the current arena, for recursive nodes; never null
 /// (a default one points to a default node). A copy points to the same node.
 template <class T>
@@ -66,10 +59,6 @@ struct Punct2 {
   Punct second;
   Span span() const { return first.span; }
 };
-
-/// Appends `token` to `out`: one out-of-line copy of the append for the
-/// printers of every node.
-void append_token(TokenStream& out, const TokenTree& token);
 
 /// `a, b, c,`: items with the separators between (and optionally after) them.
 /// `seps.size()` is `items.size()` with a trailing separator, else one less

@@ -30,8 +30,6 @@ void push(TokenStream& out, const Literal& lit);
 /// A new element at the end of a list of bounds or of types, made empty.
 TypeParamBound& add_bound(Punctuated<TypeParamBound>& list);
 Type& add_type(Punctuated<Type>& list);
-/// Every token of `tokens` appended to `out`.
-void push_all(TokenStream& out, const TokenStream& tokens);
 
 /// Items and the separators stored between them, a trailing one included:
 /// `a, b,`; each item printed by its `to_tokens`.

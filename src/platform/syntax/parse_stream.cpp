@@ -147,14 +147,4 @@ bool same_chars(const Text& text, std::string_view word) {
   return word.empty() || std::memcmp(text.data(), word.data(), word.size()) == 0;
 }
 
-void append_token(TokenStream& out, const TokenTree& token) { out.push_back(token); }
-
-void* arena_room_for_node(std::size_t size, std::size_t align) {
-  return current_arena().allocate(size, align);
-}
-
-void* arena_copy_node(const void* value, std::size_t size, std::size_t align) {
-  return std::memcpy(current_arena().allocate(size, align), value, size);
-}
-
 }  // namespace tarvex

@@ -117,11 +117,6 @@ Type& add_type(Punctuated<Type>& list) { return list.items.emplace_back(); }
 void push_joint(TokenStream& out, char first, char second) {
   push(out, Punct2{Punct(first, Spacing::Joint), Punct(second)});
 }
-void push_all(TokenStream& out, const TokenStream& tokens) {
-  out.reserve(out.size() + tokens.size());
-  for (const TokenTree& t : tokens) out.push_back(t);
-}
-
 Status expect_punct_into(ParseStream& in, char c, Punct& out) {
   if (!in.peek_punct(c)) return in.expect_punct(c).error();
   out = *in.next().punct();
@@ -454,7 +449,7 @@ TARVEX_NOINLINE Status parse_use_bound(ParseStream& in, BoundVerbatim& bound) {
 // `for<'a> ?Tr`: a trait bound without its parentheses, in the order written.
 void print_trait_bound_inner(const TraitBound& b, TokenStream& out) {
   if (b.lifetimes && b.lifetimes_first) to_tokens(*b.lifetimes, out);
-  syntax_internal::push_all(out, b.modifiers);
+  append_tokens(out, b.modifiers);
   if (b.lifetimes && !b.lifetimes_first) to_tokens(*b.lifetimes, out);
   to_tokens(b.path, out);
 }
@@ -659,7 +654,7 @@ void to_tokens(const TypeParamBound& node, TokenStream& out) {
   } else if (const Lifetime* lt = get_if<Lifetime>(&node)) {
     to_tokens(*lt, out);
   } else if (const BoundVerbatim* v = get_if<BoundVerbatim>(&node)) {
-    syntax_internal::push_all(out, v->tokens);
+    append_tokens(out, v->tokens);
   }
 }
 

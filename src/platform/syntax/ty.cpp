@@ -696,7 +696,7 @@ struct TypePrinter {
     print_punctuated(t.elems, inner);
     syntax_internal::emit_group(t.paren, Delimiter::Parenthesis, inner, out);
   }
-  void operator()(const TypeVerbatim& t) const { syntax_internal::push_all(out, t.tokens); }
+  void operator()(const TypeVerbatim& t) const { append_tokens(out, t.tokens); }
 };
 
 }  // namespace
