@@ -57,7 +57,16 @@ const TokenStream** Template::resolve(const Hole* holes, std::size_t n, const To
                                       std::size_t room_size) const {
   const TokenStream** values =
       names_.size() <= room_size ? room : arena_array<const TokenStream*>(names_.size());
+  // Callers usually give the holes in the order the template first uses
+  // them: while they do, the value at the same place is the first of its
+  // name (the names before it are the template's other names).
+  bool in_order = true;
   for (std::size_t i = 0; i < names_.size(); ++i) {
+    in_order = in_order && i < n && holes[i].name == names_[i];
+    if (in_order) {
+      values[i] = holes[i].tokens;
+      continue;
+    }
     values[i] = nullptr;
     for (std::size_t k = 0; k < n; ++k) {
       if (holes[k].name == names_[i]) {
@@ -76,31 +85,37 @@ Template::Template(std::string_view text) {
   SourceMap map;
   Result<TokenStream> r = lex(text, map, map.add_file("template"));
   if (r.ok()) tokens_ = to_template(*r, map);
-  parts_ = split(tokens_, fixed_);
+  top_ = split(tokens_);
 }
 
 Template::Template(std::string_view text, std::vector<std::pair<std::string, TokenStream>> presets)
     : Template(text) {
   presets_.reserve(presets.size());
-  for (const auto& p : presets) presets_.push_back(Preset{Text(p.first), p.second});
+  for (const auto& p : presets) {
+    Preset preset{Text(p.first), p.second, kNoName};
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+      if (names_[k] == preset.name) preset.index = static_cast<std::uint32_t>(k);
+    }
+    presets_.push_back(preset);
+  }
   Hole* holes = arena_array<Hole>(presets.size());
   for (std::size_t k = 0; k < presets_.size(); ++k) {
     holes[k] = Hole{presets_[k].name, &presets_[k].tokens};
   }
   const TokenStream* room[kHoleRoom];
-  prefill(parts_, resolve(holes, presets.size(), room, kHoleRoom));
+  prefill(top_, resolve(holes, presets.size(), room, kHoleRoom));
 }
 
-bool Template::prefill(List<Part>& parts, Values presets) {
+bool Template::prefill(Level& level, Values presets) {
   bool all = true;
-  for (Part& p : parts) {
+  for (Part& p : level.parts) {
     if (p.kind == Part::Kind::Hole) {
       all = all && presets[p.hole] != nullptr;
     } else if (p.kind == Part::Kind::Group) {
       p.preset_only = prefill(p.inner, presets);
       if (p.preset_only) {
         TokenStream inner;
-        inner.reserve(filled_size(p.inner, p.fixed, presets));
+        inner.reserve(filled_size(p.inner, presets));
         fill(p.group->stream(), p.inner, presets, false, inner);
         p.prefilled = Group(p.group->delimiter, inner, p.group->span);
       }
@@ -119,11 +134,10 @@ std::uint32_t Template::name_index(std::string_view name) {
 }
 
 // The parts of one level: runs between the holes and the groups that hold
-// holes; `fixed` is set to the number of tokens the runs copy. Recursion
-// follows the template's own groups, which the lexer keeps shallow.
-List<Template::Part> Template::split(const TokenStream& tokens, std::uint32_t& fixed) {
-  List<Part> parts;
-  fixed = 0;
+// holes, with the level's fixed size and its own holes. Recursion follows
+// the template's own groups, which the lexer keeps shallow.
+Template::Level Template::split(const TokenStream& tokens) {
+  Level level;
   std::uint32_t run = 0;
   std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
   for (std::uint32_t i = 0; i <= size; ++i) {
@@ -138,9 +152,9 @@ List<Template::Part> Template::split(const TokenStream& tokens, std::uint32_t& f
       p.hole = name_index(tokens[i + 1].ident()->text);
       next = i + 2;
     } else if (const Group* g = tokens[i].group()) {
-      p.inner = split(g->stream(), p.fixed);
+      p.inner = split(g->stream());
       bool holes = false;
-      for (const Part& part : p.inner) holes = holes || part.kind != Part::Kind::Run;
+      for (const Part& part : p.inner.parts) holes = holes || part.kind != Part::Kind::Run;
       if (!holes) continue;
       p.kind = Part::Kind::Group;
       p.group = g;
@@ -151,36 +165,33 @@ List<Template::Part> Template::split(const TokenStream& tokens, std::uint32_t& f
       Part r;
       r.begin = run;
       r.end = i;
-      fixed += i - run;
-      parts.push_back(r);
+      level.fixed += i - run;
+      level.parts.push_back(r);
     }
-    if (p.kind != Part::Kind::Run) parts.push_back(p);
+    if (p.kind == Part::Kind::Hole) level.holes.push_back(p.hole);
+    if (p.kind == Part::Kind::Group) ++level.fixed;
+    if (p.kind != Part::Kind::Run) level.parts.push_back(p);
     run = next;
     i = next - 1;
   }
-  return parts;
+  return level;
 }
 
-// The number of tokens `fill` appends for `parts`.
-std::size_t Template::filled_size(const List<Part>& parts, std::size_t fixed, Values values) {
-  std::size_t n = fixed;
-  for (const Part& p : parts) {
-    if (p.kind == Part::Kind::Group) {
-      ++n;
-    } else if (p.kind == Part::Kind::Hole) {
-      if (const TokenStream* value = values[p.hole]) n += value->size();
-    }
+std::size_t Template::filled_size(const Level& level, Values values) {
+  std::size_t n = level.fixed;
+  for (std::uint32_t hole : level.holes) {
+    if (const TokenStream* value = values[hole]) n += value->size();
   }
   return n;
 }
 
-// Appends the level `tokens`, split into `parts`, with every hole filled.
-void Template::fill(const TokenStream& tokens, const List<Part>& parts, Values values,
+// Appends the level `tokens`, split into `level`, with every hole filled.
+void Template::fill(const TokenStream& tokens, const Level& level, Values values,
                     bool use_prefilled, TokenStream& out) {
-  for (const Part& p : parts) {
+  for (const Part& p : level.parts) {
     switch (p.kind) {
       case Part::Kind::Run:
-        out.extend(tokens.begin() + p.begin, tokens.begin() + p.end);
+        out.extend_block(tokens.begin() + p.begin, p.end - p.begin);
         break;
       case Part::Kind::Hole:
         if (const TokenStream* value = values[p.hole]) out.extend(value->begin(), value->end());
@@ -191,7 +202,7 @@ void Template::fill(const TokenStream& tokens, const List<Part>& parts, Values v
           break;
         }
         TokenStream inner;
-        inner.reserve(filled_size(p.inner, p.fixed, values));
+        inner.reserve(filled_size(p.inner, values));
         fill(p.group->stream(), p.inner, values, use_prefilled, inner);
         out.push_back(Group(p.group->delimiter, inner, p.group->span));
         break;
@@ -212,20 +223,24 @@ TokenStream Template::expand(const Hole* holes, std::size_t n) const {
   const TokenStream* room[kHoleRoom];
   Values values = resolve(holes, n, room, kHoleRoom);
   TokenStream out;
-  out.reserve(filled_size(parts_, fixed_, values));
+  out.reserve(filled_size(top_, values));
   // The prefilled groups stand only when every preset hole gets its preset.
   bool use_prefilled = !presets_.empty();
   for (const Preset& p : presets_) {
     const TokenStream* value = nullptr;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (holes[k].name == p.name) {
-        value = holes[k].tokens;
-        break;
+    if (p.index != kNoName) {
+      value = values[p.index];
+    } else {
+      for (std::size_t k = 0; k < n; ++k) {
+        if (holes[k].name == p.name) {
+          value = holes[k].tokens;
+          break;
+        }
       }
     }
     use_prefilled = use_prefilled && value && identical_tokens(*value, p.tokens);
   }
-  fill(tokens_, parts_, values, use_prefilled, out);
+  fill(tokens_, top_, values, use_prefilled, out);
   return out;
 }
 

@@ -41,6 +41,16 @@ class Template {
   TokenStream expand(std::initializer_list<Hole> holes) const;
 
  private:
+  struct Part;
+  /// One token stream of the template: its parts, the number of tokens its
+  /// runs and groups give whatever the holes hold, and the holes it holds
+  /// itself (not those inside its groups), by index in `names_`, so that the
+  /// size of a filled level is known without walking its parts.
+  struct Level {
+    List<Part> parts;
+    std::uint32_t fixed = 0;
+    List<std::uint32_t> holes;
+  };
   /// A run of tokens copied as they are, one hole, or a group with holes
   /// inside, which is made anew around its filled parts.
   struct Part {
@@ -54,23 +64,24 @@ class Template {
     std::uint32_t end = 0;
     /// Hole: the index of its name in `names_`.
     std::uint32_t hole = 0;
-    /// Group: the number of tokens its runs copy.
-    std::uint32_t fixed = 0;
     /// Group: the template's group and the parts of its stream.
     const Group* group = nullptr;
-    List<Part> inner;
+    Level inner;
     Group prefilled;
   };
   /// A hole's usual value, by name.
   struct Preset {
     Text name;
     TokenStream tokens;
+    /// The index of `name` in `names_`, or `kNoName` when no hole has it.
+    std::uint32_t index;
   };
+  static constexpr std::uint32_t kNoName = 0xffffffffu;
 
   /// The value of each hole name, by index in `names_` (null: none given).
   using Values = const TokenStream* const*;
 
-  List<Part> split(const TokenStream& tokens, std::uint32_t& fixed);
+  Level split(const TokenStream& tokens);
   /// The index of hole name `name` in `names_`, which gains it when new.
   std::uint32_t name_index(std::string_view name);
   /// `values` for the `n` holes at `holes`: in `room` when it has space for
@@ -78,18 +89,18 @@ class Template {
   const TokenStream** resolve(const Hole* holes, std::size_t n, const TokenStream** room,
                               std::size_t room_size) const;
   TokenStream expand(const Hole* holes, std::size_t n) const;
-  static void fill(const TokenStream& tokens, const List<Part>& parts, Values values,
-                   bool use_prefilled, TokenStream& out);
+  static void fill(const TokenStream& tokens, const Level& level, Values values, bool use_prefilled,
+                   TokenStream& out);
   /// Marks the groups whose holes all have presets (true when all of
-  /// `parts` do) and fills them.
-  static bool prefill(List<Part>& parts, Values presets);
-  static std::size_t filled_size(const List<Part>& parts, std::size_t fixed, Values values);
+  /// `level`'s do) and fills them.
+  static bool prefill(Level& level, Values presets);
+  /// The number of tokens `fill` appends for `level`.
+  static std::size_t filled_size(const Level& level, Values values);
 
   TokenStream tokens_;
   /// The distinct hole names, in order of first use.
   List<Text> names_;
-  List<Part> parts_;
-  std::uint32_t fixed_ = 0;
+  Level top_;
   List<Preset> presets_;
 };
 

@@ -110,6 +110,39 @@ TEST(TemplateTest, ManyHoleNamesAndRepeatedOnes) {
   EXPECT_EQ(print(tpl.expand({{"c", &other}, {"c", &values[0]}, {"a", &other}})), "y y(y y) y");
 }
 
+TEST(TemplateTest, EachHoleTakesTheFirstValueOfItsNameInAnyOrder) {
+  // The template's names in their order of first use are a, b, c; the values
+  // come in that order, in others, with names repeated or missing, and with
+  // names the template does not use.
+  static const Template tpl("#a (#b [#c]) #a");
+  TokenStream x = quote_text("x");
+  TokenStream y = quote_text("y");
+  TokenStream z = quote_text("z");
+  struct Case {
+    std::vector<Hole> holes;
+    const char* want;
+  };
+  const Case cases[] = {
+      {{{"a", &x}, {"b", &y}, {"c", &z}}, "x(y[z]) x"},
+      {{{"a", &x}, {"b", &y}, {"c", &z}, {"a", &y}}, "x(y[z]) x"},
+      {{{"a", &x}, {"a", &y}, {"b", &z}, {"c", &x}}, "x(z[x]) x"},
+      {{{"a", &x}, {"b", &y}, {"b", &z}, {"c", &x}}, "x(y[x]) x"},
+      {{{"a", &x}, {"c", &y}, {"b", &z}}, "x(z[y]) x"},
+      {{{"c", &x}, {"b", &y}, {"a", &z}}, "z(y[x]) z"},
+      {{{"b", &y}, {"a", &x}, {"a", &z}}, "x(y[]) x"},
+      {{{"a", &x}, {"b", &y}}, "x(y[]) x"},
+      {{{"d", &x}, {"b", &y}, {"c", &z}}, "(y[z])"},
+      {{{"a", &x}, {"d", &y}, {"c", &z}}, "x([z]) x"},
+      {{}, "([])"},
+  };
+  for (const Case& c : cases) {
+    std::string names;
+    for (const Hole& h : c.holes) names += std::string(h.name) + " ";
+    SCOPED_TRACE(names);
+    EXPECT_EQ(print(tpl.expand(c.holes)), c.want);
+  }
+}
+
 TEST(TemplateTest, PresetGroupsGiveWhatFillingGives) {
   const char* text =
       "impl #ident { fn f() -> #krate::R { #krate::g(#krate::x, [#krate]) } fn h(#ty) {} } "
