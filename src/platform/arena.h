@@ -305,14 +305,16 @@ class List {
   }
   /// Appends `[first, last)`, which may be this list's own elements.
   void extend(const T* first, const T* last) { append_range(first, last); }
-  /// Appends the `n` elements at `items` with one block copy, which costs
-  /// less than `extend`'s loop for long ranges. They may be this list's own.
-  void extend_block(const T* items, std::size_t n) {
-    if (n == 0) return;
+  /// Makes room for `n` more elements at the end and counts them: the first
+  /// of them, which the caller writes in place (all `n` of them, before the
+  /// list is read or copied), as a builder that knows its size beforehand.
+  T* append_slots(std::size_t n) {
+    if (n == 0) return data_ + size_;
     reserve(size_ + n);
-    std::memcpy(static_cast<void*>(data_ + size_), static_cast<const void*>(items), n * sizeof(T));
+    T* first = data_ + size_;
     size_ += static_cast<std::uint32_t>(n);
     list_detail::used(data_) = size_;
+    return first;
   }
   template <class It>
   void assign(It first, It last) {

@@ -2,6 +2,9 @@
 // on each expansion.
 #include "platform/quote.h"
 
+#include <cstring>
+#include <new>
+
 #include "platform/lexer.h"
 #include "platform/token_equal.h"
 
@@ -114,10 +117,8 @@ bool Template::prefill(Level& level, Values presets) {
     } else if (p.kind == Part::Kind::Group) {
       p.preset_only = prefill(p.inner, presets);
       if (p.preset_only) {
-        TokenStream inner;
-        inner.reserve(filled_size(p.inner, presets));
-        fill(p.group->stream(), p.inner, presets, false, inner);
-        p.prefilled = Group(p.group->delimiter, inner, p.group->span);
+        p.prefilled = Group(p.group->delimiter, filled(p.group->stream(), p.inner, presets, false),
+                            p.group->span);
       }
       all = all && p.preset_only;
     }
@@ -185,30 +186,56 @@ std::size_t Template::filled_size(const Level& level, Values values) {
   return n;
 }
 
-// Appends the level `tokens`, split into `level`, with every hole filled.
-void Template::fill(const TokenStream& tokens, const Level& level, Values values,
-                    bool use_prefilled, TokenStream& out) {
+namespace {
+
+// Copies the `n` tokens at `from` to `out`, one by one; the end of the
+// copies. For hole values, whose size the input sets.
+TokenTree* copy_tokens(const TokenTree* from, std::size_t n, TokenTree* out) {
+  for (std::size_t i = 0; i < n; ++i) new (out + i) TokenTree(from[i]);
+  return out + n;
+}
+
+// Copies the `n` tokens of a template run to `out` as one block (a run is
+// at most the template's own text, short enough for a block copy to cost
+// less than the loop); the end of the copies.
+TokenTree* copy_run(const TokenTree* from, std::size_t n, TokenTree* out) {
+  std::memcpy(static_cast<void*>(out), static_cast<const void*>(from), n * sizeof(TokenTree));
+  return out + n;
+}
+
+}  // namespace
+
+TokenTree* Template::fill(const TokenStream& tokens, const Level& level, Values values,
+                          bool use_prefilled, TokenTree* out) {
   for (const Part& p : level.parts) {
     switch (p.kind) {
       case Part::Kind::Run:
-        out.extend_block(tokens.begin() + p.begin, p.end - p.begin);
+        out = copy_run(tokens.begin() + p.begin, p.end - p.begin, out);
         break;
       case Part::Kind::Hole:
-        if (const TokenStream* value = values[p.hole]) out.extend(value->begin(), value->end());
-        break;
-      case Part::Kind::Group: {
-        if (use_prefilled && p.preset_only) {
-          out.push_back(p.prefilled);
-          break;
+        if (const TokenStream* value = values[p.hole]) {
+          out = copy_tokens(value->begin(), value->size(), out);
         }
-        TokenStream inner;
-        inner.reserve(filled_size(p.inner, values));
-        fill(p.group->stream(), p.inner, values, use_prefilled, inner);
-        out.push_back(Group(p.group->delimiter, inner, p.group->span));
         break;
-      }
+      case Part::Kind::Group:
+        if (use_prefilled && p.preset_only) {
+          new (out++) TokenTree(p.prefilled);
+        } else {
+          new (out++) TokenTree(Group(p.group->delimiter,
+                                      filled(p.group->stream(), p.inner, values, use_prefilled),
+                                      p.group->span));
+        }
+        break;
     }
   }
+  return out;
+}
+
+TokenStream Template::filled(const TokenStream& tokens, const Level& level, Values values,
+                             bool use_prefilled) {
+  TokenStream out;
+  fill(tokens, level, values, use_prefilled, out.append_slots(filled_size(level, values)));
+  return out;
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
@@ -222,8 +249,6 @@ TokenStream Template::expand(std::initializer_list<Hole> holes) const {
 TokenStream Template::expand(const Hole* holes, std::size_t n) const {
   const TokenStream* room[kHoleRoom];
   Values values = resolve(holes, n, room, kHoleRoom);
-  TokenStream out;
-  out.reserve(filled_size(top_, values));
   // The prefilled groups stand only when every preset hole gets its preset.
   bool use_prefilled = !presets_.empty();
   for (const Preset& p : presets_) {
@@ -240,8 +265,7 @@ TokenStream Template::expand(const Hole* holes, std::size_t n) const {
     }
     use_prefilled = use_prefilled && value && identical_tokens(*value, p.tokens);
   }
-  fill(tokens_, top_, values, use_prefilled, out);
-  return out;
+  return filled(tokens_, top_, values, use_prefilled);
 }
 
 TokenStream quote_text(std::string_view text) {

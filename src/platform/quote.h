@@ -89,12 +89,17 @@ class Template {
   const TokenStream** resolve(const Hole* holes, std::size_t n, const TokenStream** room,
                               std::size_t room_size) const;
   TokenStream expand(const Hole* holes, std::size_t n) const;
-  static void fill(const TokenStream& tokens, const Level& level, Values values, bool use_prefilled,
-                   TokenStream& out);
+  /// Writes the level `tokens`, split into `level`, with every hole filled,
+  /// at `out`, which has room for its `filled_size` tokens; the end of them.
+  static TokenTree* fill(const TokenStream& tokens, const Level& level, Values values,
+                         bool use_prefilled, TokenTree* out);
+  /// A new stream of the level `tokens` filled.
+  static TokenStream filled(const TokenStream& tokens, const Level& level, Values values,
+                            bool use_prefilled);
   /// Marks the groups whose holes all have presets (true when all of
   /// `level`'s do) and fills them.
   static bool prefill(Level& level, Values presets);
-  /// The number of tokens `fill` appends for `level`.
+  /// The number of tokens `fill` writes for `level`.
   static std::size_t filled_size(const Level& level, Values values);
 
   TokenStream tokens_;
