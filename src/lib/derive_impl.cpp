@@ -25,34 +25,58 @@ Template derive_impl_template(std::string_view text) {
   return Template(text, {{"krate", default_companion_path_tokens()}});
 }
 
+namespace {
+
+// What the impl's where clause is printed from: the input's clause, then
+// each bound, as the tokens filled for the default path (`krate` null) or
+// filled here with `krate`.
+struct WhereParts {
+  const WhereClause* clause;
+  const DeriveBound* const* bounds;
+  std::size_t count;
+  const TokenStream* krate;
+};
+
+// The clause with the bounds after its predicates, each joined by the comma
+// `add_where_predicate` would put in.
+void print_where_clause(const WhereParts& parts, TokenStream& out) {
+  if (parts.count == 0) return where_clause_to_tokens(parts.clause, out);
+  bool needs_comma = where_clause_start(parts.clause, out);
+  for (std::size_t i = 0; i < parts.count; ++i) {
+    if (needs_comma) append_token(out, TokenTree(Punct(',')));
+    if (parts.krate == nullptr) {
+      append_tokens(out, parts.bounds[i]->default_tokens);
+    } else {
+      parts.bounds[i]->tmpl.expand_into({{"krate", parts.krate}}, out);
+    }
+    needs_comma = true;
+  }
+}
+
+}  // namespace
+
 // `Self: #krate::__private__::Display` for `struct S<T>` gives the parts of
 // `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display`.
 Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
                                        const Path& crate_path, const DeriveBound* const* bounds,
                                        std::size_t count, bool de_lifetime) {
-  constexpr std::size_t kMaxBounds = 2;
   TokenStream krate = tokens_of(crate_path);
-  TokenStream filled[kMaxBounds];
-  const TokenStream* extra[kMaxBounds] = {nullptr, nullptr};
-  std::size_t extra_count = 0;
+  WhereParts where{nullptr, bounds, count, nullptr};
   if (identical_tokens(krate, default_companion_path_tokens())) {
     for (std::size_t i = 0; i < count; ++i) {
       if (!bounds[i]->default_parse.ok()) return bounds[i]->default_parse.error();
-      extra[extra_count++] = &bounds[i]->default_tokens;
     }
   } else if (is_plain_path_tokens(krate)) {
-    for (std::size_t i = 0; i < count; ++i) {
-      filled[i] = expand_with_krate(bounds[i]->tmpl, krate);
-      extra[extra_count++] = &filled[i];
-    }
+    where.krate = &krate;
   } else {
     for (std::size_t i = 0; i < count; ++i) {
       Status added =
           add_where_predicate_tokens(input.generics, expand_with_krate(bounds[i]->tmpl, krate));
       if (!added.ok()) return added.error();
     }
+    where.count = 0;
   }
-
+  // The generics are split once the bounds that had to be parsed are in.
   SplitGenerics split = split_for_impl(input.generics);
   TokenStream impl_generics;
   if (de_lifetime) {
@@ -63,7 +87,8 @@ Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
   TokenStream ty_generics;
   to_tokens(split.ty_generics, ty_generics);
   TokenStream where_clause;
-  where_clause_to_tokens_with(split.where_clause, extra, extra_count, where_clause);
+  where.clause = split.where_clause;
+  print_where_clause(where, where_clause);
   TokenStream ident{input.ident};
 
   return impl.expand({

@@ -239,14 +239,22 @@ TokenStream Template::filled(const TokenStream& tokens, const Level& level, Valu
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
-  return expand(holes.data(), holes.size());
+  TokenStream out;
+  expand_into(holes.data(), holes.size(), out);
+  return out;
 }
 
 TokenStream Template::expand(std::initializer_list<Hole> holes) const {
-  return expand(holes.begin(), holes.size());
+  TokenStream out;
+  expand_into(holes.begin(), holes.size(), out);
+  return out;
 }
 
-TokenStream Template::expand(const Hole* holes, std::size_t n) const {
+void Template::expand_into(std::initializer_list<Hole> holes, TokenStream& out) const {
+  expand_into(holes.begin(), holes.size(), out);
+}
+
+void Template::expand_into(const Hole* holes, std::size_t n, TokenStream& out) const {
   const TokenStream* room[kHoleRoom];
   Values values = resolve(holes, n, room, kHoleRoom);
   // The prefilled groups stand only when every preset hole gets its preset.
@@ -265,7 +273,7 @@ TokenStream Template::expand(const Hole* holes, std::size_t n) const {
     }
     use_prefilled = use_prefilled && value && identical_tokens(*value, p.tokens);
   }
-  return filled(tokens_, top_, values, use_prefilled);
+  fill(tokens_, top_, values, use_prefilled, out.append_slots(filled_size(top_, values)));
 }
 
 TokenStream quote_text(std::string_view text) {

@@ -39,6 +39,8 @@ class Template {
   /// left empty.
   TokenStream expand(const std::vector<Hole>& holes) const;
   TokenStream expand(std::initializer_list<Hole> holes) const;
+  /// The same tokens appended to `out`.
+  void expand_into(std::initializer_list<Hole> holes, TokenStream& out) const;
 
  private:
   struct Part;
@@ -88,7 +90,7 @@ class Template {
   /// every name, else in the current arena.
   const TokenStream** resolve(const Hole* holes, std::size_t n, const TokenStream** room,
                               std::size_t room_size) const;
-  TokenStream expand(const Hole* holes, std::size_t n) const;
+  void expand_into(const Hole* holes, std::size_t n, TokenStream& out) const;
   /// Writes the level `tokens`, split into `level`, with every hole filled,
   /// at `out`, which has room for its `filled_size` tokens; the end of them.
   static TokenTree* fill(const TokenStream& tokens, const Level& level, Values values,

@@ -196,18 +196,22 @@ void where_clause_to_tokens_with(const WhereClause* clause, const TokenStream* c
     where_clause_to_tokens(clause, out);
     return;
   }
-  static const Ident kWhere = made_permanent([] { return WhereClause().where_tok; });
-  const bool had = clause != nullptr && !clause->predicates.empty();
-  push(out, clause != nullptr ? clause->where_tok : kWhere);
-  if (had) predicates_to_tokens(clause->predicates, out);
   // The commas `add_where_predicate` puts in: one before each added
   // predicate unless it is the first or a comma ends the clause already.
-  bool needs_comma = had && !clause->predicates.trailing();
+  bool needs_comma = where_clause_start(clause, out);
   for (std::size_t i = 0; i < extra_count; ++i) {
     if (needs_comma) push_comma(out);
     append_tokens(out, *extra[i]);
     needs_comma = true;
   }
+}
+
+bool where_clause_start(const WhereClause* clause, TokenStream& out) {
+  static const Ident kWhere = made_permanent([] { return WhereClause().where_tok; });
+  const bool had = clause != nullptr && !clause->predicates.empty();
+  push(out, clause != nullptr ? clause->where_tok : kWhere);
+  if (had) predicates_to_tokens(clause->predicates, out);
+  return had && !clause->predicates.trailing();
 }
 
 bool is_plain_path_tokens(const TokenStream& tokens) {

@@ -83,6 +83,12 @@ Status add_where_predicate_tokens(Generics& generics, const TokenStream& tokens)
 void where_clause_to_tokens_with(const WhereClause* clause, const TokenStream* const* extra,
                                  std::size_t extra_count, TokenStream& out);
 
+/// The start of `where_clause_to_tokens_with`'s tokens when at least one
+/// predicate is added: `where` (the clause's own, or a call-site one) and the
+/// clause's predicates with their commas; true when a `,` must go before the
+/// first added predicate.
+bool where_clause_start(const WhereClause* clause, TokenStream& out);
+
 /// True for tokens made only of identifiers and `:` punctuation (`::a::b`),
 /// which a path parses from and prints back exactly.
 bool is_plain_path_tokens(const TokenStream& tokens);
