@@ -60,9 +60,13 @@ void print_where_clause(const WhereParts& parts, TokenStream& out) {
 Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
                                        const Path& crate_path, const DeriveBound* const* bounds,
                                        std::size_t count, bool de_lifetime) {
-  TokenStream krate = tokens_of(crate_path);
+  // The default path's tokens are made once; any other path is printed.
+  const bool default_path = is_default_companion_path(crate_path);
+  TokenStream printed;
+  if (!default_path) printed = tokens_of(crate_path);
+  const TokenStream& krate = default_path ? default_companion_path_tokens() : printed;
   WhereParts where{nullptr, bounds, count, nullptr};
-  if (identical_tokens(krate, default_companion_path_tokens())) {
+  if (default_path || identical_tokens(krate, default_companion_path_tokens())) {
     for (std::size_t i = 0; i < count; ++i) {
       if (!bounds[i]->default_parse.ok()) return bounds[i]->default_parse.error();
     }

@@ -271,7 +271,9 @@ void Template::expand_into(const Hole* holes, std::size_t n, TokenStream& out) c
         }
       }
     }
-    use_prefilled = use_prefilled && value && identical_tokens(*value, p.tokens);
+    // The preset's own tokens (a copy of the same list) need no comparing.
+    const bool own = value && value->data() == p.tokens.data() && value->size() == p.tokens.size();
+    use_prefilled = use_prefilled && value && (own || identical_tokens(*value, p.tokens));
   }
   fill(tokens_, top_, values, use_prefilled, out.append_slots(filled_size(top_, values)));
 }
