@@ -82,15 +82,22 @@ Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
   }
   // The generics are split once the bounds that had to be parsed are in.
   SplitGenerics split = split_for_impl(input.generics);
+  // Each part gets room for a usual header's tokens at once (it still grows
+  // for more), rather than growing from a few tokens.
+  constexpr std::size_t kRoom = 32;
+  const bool has_params = !input.generics.params.empty();
   TokenStream impl_generics;
+  if (has_params || de_lifetime) impl_generics.reserve(kRoom);
   if (de_lifetime) {
     to_tokens(DeImplGenerics(input.generics), impl_generics);
   } else {
     to_tokens(split.impl_generics, impl_generics);
   }
   TokenStream ty_generics;
+  if (has_params) ty_generics.reserve(kRoom);
   to_tokens(split.ty_generics, ty_generics);
   TokenStream where_clause;
+  where_clause.reserve(kRoom);
   where.clause = split.where_clause;
   print_where_clause(where, where_clause);
   TokenStream ident{input.ident};
