@@ -37,6 +37,15 @@ struct WhereParts {
   const TokenStream* krate;
 };
 
+// An empty list for one part of the impl header, with room for a usual
+// header's tokens at once when the part prints any (it still grows for
+// more), rather than growing from a few tokens.
+TokenStream header_part(bool prints) {
+  TokenStream out;
+  if (prints) out.reserve(32);
+  return out;
+}
+
 // The clause with the bounds after its predicates, each joined by the comma
 // `add_where_predicate` would put in.
 void print_where_clause(const WhereParts& parts, TokenStream& out) {
@@ -82,22 +91,16 @@ Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
   }
   // The generics are split once the bounds that had to be parsed are in.
   SplitGenerics split = split_for_impl(input.generics);
-  // Each part gets room for a usual header's tokens at once (it still grows
-  // for more), rather than growing from a few tokens.
-  constexpr std::size_t kRoom = 32;
   const bool has_params = !input.generics.params.empty();
-  TokenStream impl_generics;
-  if (has_params || de_lifetime) impl_generics.reserve(kRoom);
+  TokenStream impl_generics = header_part(has_params || de_lifetime);
   if (de_lifetime) {
     to_tokens(DeImplGenerics(input.generics), impl_generics);
   } else {
     to_tokens(split.impl_generics, impl_generics);
   }
-  TokenStream ty_generics;
-  if (has_params) ty_generics.reserve(kRoom);
+  TokenStream ty_generics = header_part(has_params);
   to_tokens(split.ty_generics, ty_generics);
-  TokenStream where_clause;
-  where_clause.reserve(kRoom);
+  TokenStream where_clause = header_part(true);
   where.clause = split.where_clause;
   print_where_clause(where, where_clause);
   TokenStream ident{input.ident};

@@ -93,20 +93,22 @@ Template::Template(std::string_view text) {
 
 Template::Template(std::string_view text, std::vector<std::pair<std::string, TokenStream>> presets)
     : Template(text) {
+  // A preset for a name no hole has changes nothing and is dropped.
   presets_.reserve(presets.size());
   for (const auto& p : presets) {
-    Preset preset{Text(p.first), p.second, kNoName};
     for (std::size_t k = 0; k < names_.size(); ++k) {
-      if (names_[k] == preset.name) preset.index = static_cast<std::uint32_t>(k);
+      if (names_[k] == p.first) {
+        presets_.push_back(Preset{Text(p.first), p.second, static_cast<std::uint32_t>(k)});
+        break;
+      }
     }
-    presets_.push_back(preset);
   }
-  Hole* holes = arena_array<Hole>(presets.size());
+  Hole* holes = arena_array<Hole>(presets_.size());
   for (std::size_t k = 0; k < presets_.size(); ++k) {
     holes[k] = Hole{presets_[k].name, &presets_[k].tokens};
   }
   const TokenStream* room[kHoleRoom];
-  prefill(top_, resolve(holes, presets.size(), room, kHoleRoom));
+  prefill(top_, resolve(holes, presets_.size(), room, kHoleRoom));
 }
 
 bool Template::prefill(Level& level, Values presets) {
@@ -260,17 +262,7 @@ void Template::expand_into(const Hole* holes, std::size_t n, TokenStream& out) c
   // The prefilled groups stand only when every preset hole gets its preset.
   bool use_prefilled = !presets_.empty();
   for (const Preset& p : presets_) {
-    const TokenStream* value = nullptr;
-    if (p.index != kNoName) {
-      value = values[p.index];
-    } else {
-      for (std::size_t k = 0; k < n; ++k) {
-        if (holes[k].name == p.name) {
-          value = holes[k].tokens;
-          break;
-        }
-      }
-    }
+    const TokenStream* value = values[p.index];
     // The preset's own tokens (a copy of the same list) need no comparing.
     const bool own = value && value->data() == p.tokens.data() && value->size() == p.tokens.size();
     use_prefilled = use_prefilled && value && (own || identical_tokens(*value, p.tokens));

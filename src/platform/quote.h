@@ -75,10 +75,9 @@ class Template {
   struct Preset {
     Text name;
     TokenStream tokens;
-    /// The index of `name` in `names_`, or `kNoName` when no hole has it.
+    /// The index of `name` in `names_`.
     std::uint32_t index;
   };
-  static constexpr std::uint32_t kNoName = 0xffffffffu;
 
   /// The value of each hole name, by index in `names_` (null: none given).
   using Values = const TokenStream* const*;

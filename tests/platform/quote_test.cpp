@@ -143,6 +143,27 @@ TEST(TemplateTest, EachHoleTakesTheFirstValueOfItsNameInAnyOrder) {
   }
 }
 
+TEST(TemplateTest, PresetsForNamesWithNoHoleChangeNothing) {
+  const char* text = "f(#a) [#b] #a";
+  static const Template plain(text);
+  static const Template preset_tpl(text, {{"zzz", quote_text("q")}, {"a", quote_text("x")}});
+  TokenStream x = quote_text("x");
+  TokenStream q = quote_text("q");
+  TokenStream y = quote_text("y");
+  const std::vector<Hole> cases[] = {
+      {{"a", &x}, {"b", &y}},
+      {{"a", &x}, {"b", &y}, {"zzz", &y}},
+      {{"a", &y}, {"zzz", &q}},
+      {{"zzz", &q}},
+      {},
+  };
+  for (const std::vector<Hole>& holes : cases) {
+    SCOPED_TRACE(holes.size());
+    EXPECT_TRUE(identical_tokens(plain.expand(holes), preset_tpl.expand(holes)));
+  }
+  EXPECT_EQ(print(preset_tpl.expand({{"a", &x}, {"b", &y}})), "f(x)[y] x");
+}
+
 TEST(TemplateTest, PresetGroupsGiveWhatFillingGives) {
   const char* text =
       "impl #ident { fn f() -> #krate::R { #krate::g(#krate::x, [#krate]) } fn h(#ty) {} } "
