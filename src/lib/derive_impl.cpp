@@ -91,25 +91,24 @@ Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
   }
   // The generics are split once the bounds that had to be parsed are in.
   SplitGenerics split = split_for_impl(input.generics);
-  const bool has_params = !input.generics.params.empty();
-  TokenStream impl_generics = header_part(has_params || de_lifetime);
+  TokenStream impl_generics = header_part(de_lifetime || !input.generics.params.empty());
   if (de_lifetime) {
     to_tokens(DeImplGenerics(input.generics), impl_generics);
   } else {
     to_tokens(split.impl_generics, impl_generics);
   }
-  TokenStream ty_generics = header_part(has_params);
-  to_tokens(split.ty_generics, ty_generics);
+  // `S<T>`: the name and the type generics in one list.
+  TokenStream self_ty = header_part(true);
+  append_token(self_ty, TokenTree(input.ident));
+  to_tokens(split.ty_generics, self_ty);
   TokenStream where_clause = header_part(true);
   where.clause = split.where_clause;
   print_where_clause(where, where_clause);
-  TokenStream ident{input.ident};
 
   return impl.expand({
       {"impl_generics", &impl_generics},
       {"krate", &krate},
-      {"ident", &ident},
-      {"ty_generics", &ty_generics},
+      {"self_ty", &self_ty},
       {"where_clause", &where_clause},
   });
 }

@@ -17,7 +17,7 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
   static const Template kImpl = made_permanent([] {
     return derive_impl_template(R"(
     #[automatically_derived]
-    impl #impl_generics #krate::serde::Deserialize<'de> for #ident #ty_generics #where_clause {
+    impl #impl_generics #krate::serde::Deserialize<'de> for #self_ty #where_clause {
         fn deserialize<__D>(deserializer: __D) -> #krate::__private__::Result<Self, __D::Error>
         where
             __D: #krate::serde::Deserializer<'de>,

@@ -12,7 +12,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   static const Template kImpl = made_permanent([] {
     return derive_impl_template(R"(
     #[automatically_derived]
-    impl #impl_generics #krate::serde::Serialize for #ident #ty_generics #where_clause {
+    impl #impl_generics #krate::serde::Serialize for #self_ty #where_clause {
         fn serialize<__S>(&self, serializer: __S) -> #krate::__private__::Result<__S::Ok, __S::Error>
         where
             __S: #krate::serde::Serializer,
