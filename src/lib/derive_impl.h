@@ -32,11 +32,12 @@ Template derive_impl_template(std::string_view text);
 
 /// `impl` expanded for `input` and `crate_path`, the holes `#impl_generics`
 /// (with `'de` first when `de_lifetime`), `#krate`, `#self_ty` (the input's
-/// name and type generics, `S<T>`) and `#where_clause` filled, the where clause ending in the
-/// `count` (one or two) `bounds`. Their tokens go in as they are when they are known to print as
-/// they came: the templates' with the default path or a plain one. Any other path is parsed in.
-/// Built from fixed text and a path that already parsed, so the parses hold for any input; an error
-/// is still passed on rather than assumed away.
+/// name and type generics, `S<T>`) and `#where_clause` filled, the where
+/// clause ending in the `count` (one or two) `bounds`. Their tokens go in as
+/// they are when they are known to print as they came: the templates' with
+/// the default path or a plain one. Any other path is parsed in. Built from
+/// fixed text and a path that already parsed, so the parses hold for any
+/// input; an error is still passed on rather than assumed away.
 Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
                                        const Path& crate_path, const DeriveBound* const* bounds,
                                        std::size_t count, bool de_lifetime);

@@ -39,7 +39,7 @@ class Template {
   /// left empty.
   TokenStream expand(const std::vector<Hole>& holes) const;
   TokenStream expand(std::initializer_list<Hole> holes) const;
-  /// The same tokens appended to `out`.
+  /// The same tokens appended to `out`, which is none of the holes' values.
   void expand_into(std::initializer_list<Hole> holes, TokenStream& out) const;
 
  private:
