@@ -111,8 +111,14 @@ void push_joint(TokenStream& out, char first, char second);
 /// node is left part-made and is not used.
 /// A type; `allow_plus` lets `A + B` continue it.
 Status parse_type_into(ParseStream& in, Type& out, bool allow_plus);
+/// A type whose first token the caller has seen to be a plain name (see
+/// `peek_plain_name`): a path type, without that token looked at again.
+Status parse_named_type_into(ParseStream& in, Type& out, bool allow_plus);
 /// A path in type position (`a::B<T>`, `Fn(A) -> R`).
 Status parse_path_into(ParseStream& in, Path& out);
+/// `parse_path_into` when the caller has seen that the first token is a
+/// segment's name (as `peek_plain_name` or `peek_segment_ident` say).
+Status parse_named_path_into(ParseStream& in, Path& out);
 /// `Bound + Bound ...`, appended to `out`, as `parse_bounds` reads them.
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& out);
 Status parse_bound_into(ParseStream& in, TypeParamBound& out);

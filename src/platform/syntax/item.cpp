@@ -144,8 +144,7 @@ Status parse_field_group(ParseStream& in, Delimiter d, GroupToken& token,
   while (!inner.at_end()) {
     RETURN_IF_ERROR(parse_field_into(inner, fields.items.emplace_back(), d == Delimiter::Brace));
     if (inner.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
-    fields.seps.push_back(comma);
+    RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
   }
   token = syntax_internal::group_token(g);
   return ok_status();

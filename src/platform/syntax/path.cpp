@@ -228,7 +228,7 @@ TARVEX_NOINLINE Status parse_parenthesized_args(ParseStream& in, ParenthesizedAr
   return syntax_internal::parse_return_type_into(in, args.output);
 }
 
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style);
+Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next = false);
 
 // A path alone in an invisible group (a `$p:path`).
 TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle style) {
@@ -260,22 +260,43 @@ Status parse_segment_args(ParseStream& in, PathSegment& seg, PathStyle style) {
   return ok_status();
 }
 
+// The next two tokens, punctuation both (`::`).
+Punct2 next_punct2(ParseStream& in) {
+  Punct2 p;
+  p.first = *in.next().punct();
+  p.second = *in.next().punct();
+  return p;
+}
+
 // `::a::b<T>`: segments in the given style, separated by `::`, into `path`.
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style) {
-  if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
-  path.leading_colon = in.consume_punct2(':', ':');
+// `name_next` says the caller has seen that a segment's name comes next, so
+// that it is not looked at again.
+Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next) {
+  if (!name_next) {
+    if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
+    if (in.peek_punct2(':', ':')) {
+      path.leading_colon = next_punct2(in);
+    } else {
+      path.leading_colon.reset();
+    }
+  } else {
+    path.leading_colon.reset();
+  }
   for (;;) {
     // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; a mod-style segment is any
     // identifier and has no arguments.
-    const TokenTree* t = in.peek();
-    bool named = style == PathStyle::Mod ? t && t->ident() : peek_segment_ident(in);
-    if (!named) return in.error_expected(text::kWantIdentifier);
+    if (!name_next) {
+      const TokenTree* t = in.peek();
+      bool named = style == PathStyle::Mod ? t && t->ident() : peek_segment_ident(in);
+      if (!named) return in.error_expected(text::kWantIdentifier);
+    }
+    name_next = false;
     PathSegment& seg = path.segments.items.emplace_back(*in.next().ident(), Monostate{});
     if (style != PathStyle::Mod) RETURN_IF_ERROR(parse_segment_args(in, seg, style));
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
-    path.segments.seps.push_back(*in.consume_punct2(':', ':'));
+    path.segments.seps.push_back(next_punct2(in));
   }
   return ok_status();
 }
@@ -347,9 +368,12 @@ TARVEX_NOINLINE Status finish_type_argument(ParseStream& in, GenericArgument& ar
 }
 
 // A type argument, or the name part of a binding (`Item<'a> = T`): parsed as
-// a type first, then turned into the name when `=` or `:` follows.
-Status parse_type_argument(ParseStream& in, GenericArgument& arg) {
-  RETURN_IF_ERROR(parse_type_into(in, arg.emplace<Type>(), true));
+// a type first, then turned into the name when `=` or `:` follows. `named`:
+// the caller has seen that a plain name comes next.
+Status parse_type_argument(ParseStream& in, GenericArgument& arg, bool named) {
+  Type& ty = arg.emplace<Type>();
+  RETURN_IF_ERROR(named ? syntax_internal::parse_named_type_into(in, ty, true)
+                        : parse_type_into(in, ty, true));
   if (in.peek_punct('=') || in.peek_punct(':')) return finish_type_argument(in, arg);
   return ok_status();
 }
@@ -368,19 +392,23 @@ TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& ar
   }
   if (std::size_t n = const_arg_length(in)) return parse_const_arg(in, n, arg);
   if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
-  return parse_type_argument(in, arg);
+  return parse_type_argument(in, arg, false);
 }
 
 // One generic argument, made in `arg`. A plain name is no lifetime or const
 // argument: a type, or a binding's name, read without the frame of the
 // other forms.
 Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
-  if (peek_plain_name(in)) return parse_type_argument(in, arg);
+  if (peek_plain_name(in)) return parse_type_argument(in, arg, true);
   return parse_other_argument(in, arg);
 }
 
 Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
-  args.colon2 = in.consume_punct2(':', ':');
+  if (in.peek_punct2(':', ':')) {
+    args.colon2 = next_punct2(in);
+  } else {
+    args.colon2.reset();
+  }
   RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, '<', args.lt));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
@@ -400,9 +428,8 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   TraitBound& bound = out.emplace<TraitBound>();
   // A path that begins with a name or `::` has no lifetimes or modifiers
   // before it: the path alone.
-  if (peek_plain_name(in) || in.peek_punct2(':', ':') || peek_segment_ident(in)) {
-    return parse_path_into(in, bound.path);
-  }
+  if (peek_plain_name(in)) return syntax_internal::parse_named_path_into(in, bound.path);
+  if (in.peek_punct2(':', ':') || peek_segment_ident(in)) return parse_path_into(in, bound.path);
   if (peek_bound_lifetimes(in)) {
     RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, bound.lifetimes));
   }
@@ -490,6 +517,10 @@ namespace syntax_internal {
 
 Status parse_path_into(ParseStream& in, Path& out) {
   return parse_path_with(in, out, PathStyle::Type);
+}
+
+Status parse_named_path_into(ParseStream& in, Path& out) {
+  return parse_path_with(in, out, PathStyle::Type, true);
 }
 
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
