@@ -41,8 +41,8 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
     out.group = g;
     return ok_status();
   }
-  Result<Path> path = parse_mod_path(in);
-  if (!path.ok()) return std::move(path).error();
+  Path path;
+  RETURN_IF_ERROR(syntax_internal::parse_mod_path_into(in, path));
   // The form decides where the path goes; it is copied there once.
   Path* slot;
   const TokenTree* t = in.peek();
@@ -59,7 +59,7 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
   } else {
     slot = &out.emplace<Path>();
   }
-  *slot = *path;
+  *slot = path;
   return ok_status();
 }
 

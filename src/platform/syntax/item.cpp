@@ -93,9 +93,8 @@ Status parse_visibility_into(ParseStream& in, Visibility& vis) {
       return ok_status();
     }
   }
-  Opt<Ident> pub = in.consume_keyword("pub");
-  if (!pub) return ok_status();
-  vis.pub_tok = *pub;
+  if (!in.peek_keyword("pub")) return ok_status();
+  vis.pub_tok = *in.next().ident();
   const TokenTree* t = in.peek();
   if (t && t->group() && is_restriction(*t->group())) {
     RETURN_IF_ERROR(check_restriction(in, *t->group()));
@@ -116,10 +115,10 @@ Status parse_field_into(ParseStream& in, Field& field, bool named) {
   RETURN_IF_ERROR(parse_attrs_and_vis(in, field.attrs, field.vis));
   if (named) {
     RETURN_IF_ERROR(expect_name(in, field.ident.emplace()));
-    ASSIGN_OR_RETURN(field.colon, in.expect_punct(':'));
+    RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', field.colon.emplace()));
   }
-  ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return ok_status();
+  // The type is parsed where it ends up.
+  return syntax_internal::parse_type_into(in, field.ty, true);
 }
 
 Result<Field> parse_field(ParseStream& in, bool named) {

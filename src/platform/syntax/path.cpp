@@ -139,13 +139,10 @@ void take_sep(ParseStream& in, List<Punct>& seps) { seps.push_back(*in.next().pu
 
 void take_ident(ParseStream& in, Opt<Ident>& out) { out = *in.next().ident(); }
 
-Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps) {
+MessageListError comma_or_gt_error(const ParseStream& in) {
   Lookahead look(in);
-  if (look.peek_punct(',')) {
-    seps.push_back(*in.next().punct());
-    return true;
-  }
-  if (look.peek_punct('>')) return false;
+  look.peek_punct(',');
+  look.peek_punct('>');
   return look.error();
 }
 
@@ -412,8 +409,11 @@ Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
   RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, '<', args.lt));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
-    ASSIGN_OR_RETURN(bool more, syntax_internal::comma_or_gt(in, args.args.seps));
-    if (!more) break;
+    if (in.peek_punct(',')) {
+      syntax_internal::take_sep(in, args.args.seps);
+    } else if (!in.peek_punct('>')) {
+      return syntax_internal::comma_or_gt_error(in);
+    }
   }
   args.gt = *in.next().punct();
   return ok_status();
@@ -523,6 +523,10 @@ Status parse_named_path_into(ParseStream& in, Path& out) {
   return parse_path_with(in, out, PathStyle::Type, true);
 }
 
+Status parse_mod_path_into(ParseStream& in, Path& out) {
+  return parse_path_with(in, out, PathStyle::Mod);
+}
+
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
   for (;;) {
     RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
@@ -559,8 +563,11 @@ Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& b) {
   RETURN_IF_ERROR(expect_punct_into(in, '<', b.lt));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_lifetime_param_into(in, b.lifetimes.items.emplace_back()));
-    ASSIGN_OR_RETURN(bool more, comma_or_gt(in, b.lifetimes.seps));
-    if (!more) break;
+    if (in.peek_punct(',')) {
+      syntax_internal::take_sep(in, b.lifetimes.seps);
+    } else if (!in.peek_punct('>')) {
+      return syntax_internal::comma_or_gt_error(in);
+    }
   }
   b.gt = *in.next().punct();
   return ok_status();
