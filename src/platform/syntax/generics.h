@@ -42,7 +42,9 @@ struct ConstParam {
 
 struct GenericParam : OneOf<LifetimeParam, TypeParam, ConstParam> {
   using OneOf::OneOf;
-  GenericParam() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  GenericParam() {}
 };
 
 /// `'a: 'b + 'c`.
@@ -62,7 +64,9 @@ struct PredicateType {
 
 struct WherePredicate : OneOf<PredicateLifetime, PredicateType> {
   using OneOf::OneOf;
-  WherePredicate() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  WherePredicate() {}
 };
 
 /// `where T: Copy, 'a: 'b,`.

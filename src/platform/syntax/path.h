@@ -103,7 +103,9 @@ struct BoundVerbatim {
 /// One bound of a type parameter, trait object or `impl` type.
 struct TypeParamBound : OneOf<TraitBound, Lifetime, BoundVerbatim> {
   using OneOf::OneOf;
-  TypeParamBound() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  TypeParamBound() {}
 };
 
 /// `Item = T`, `Item<'a> = T`.

@@ -156,7 +156,9 @@ struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeIn
 /// largest and rarest form, is boxed.
 struct GenericArgument : OneOf<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
   using OneOf::OneOf;
-  GenericArgument() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  GenericArgument() {}
   const Type* type() const;
 };
 
