@@ -20,7 +20,7 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
   inner.reserve((g.source ? g.source->stream().size() : 0) + 2 * fields.items.size() + 2);
   for (std::size_t i = 0; i < fields.items.size(); ++i) {
     to_tokens(fields.items[i], inner);
-    if (i < fields.seps.size()) append_token(inner, fields.seps[i]);
+    if (i < fields.seps.size()) inner.emplace_back(fields.seps[i]);
     // Room for the rest, guessed from the first field's tokens.
     if (i == 0) inner.reserve(inner.size() * fields.items.size() + fields.items.size());
   }
@@ -368,8 +368,9 @@ void to_tokens(const Visibility& node, TokenStream& out) {
 void to_tokens(const Field& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
-  if (node.ident) append_token(out, *node.ident);
-  if (node.colon) append_token(out, *node.colon);
+  // Every field prints through here: its tokens are appended in place.
+  if (node.ident) out.emplace_back(*node.ident);
+  if (node.colon) out.emplace_back(*node.colon);
   to_tokens(node.ty, out);
 }
 
