@@ -257,8 +257,9 @@ Status parse_segment_args(ParseStream& in, PathSegment& seg, PathStyle style) {
   return ok_status();
 }
 
-// The next two tokens, punctuation both (`::`).
-Punct2 next_punct2(ParseStream& in) {
+// The next two tokens, punctuation both (`::`): taken for every `::` of a
+// path, so made in place.
+TARVEX_PEEK Punct2 next_punct2(ParseStream& in) {
   Punct2 p;
   p.first = *in.next().punct();
   p.second = *in.next().punct();
