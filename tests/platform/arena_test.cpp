@@ -241,6 +241,17 @@ TEST(TextTest, CopiesItsCharactersAndComparesByThem) {
   EXPECT_EQ(std::string(Text("abc").substr(1)), "bc");
 }
 
+TEST(TextTest, ALiteralIsAViewOfItsOwnCharacters) {
+  static const char kWord[] = "where";
+  Text word = Text::literal(kWord);
+  EXPECT_EQ(word.data(), kWord);
+  EXPECT_EQ(word.size(), 5u);
+  EXPECT_EQ(word, "where");
+  EXPECT_TRUE(Text::literal("").empty());
+  // The fixed words of new nodes are such views, and read as the word.
+  EXPECT_EQ(Ident(Text::literal("_")).text, "_");
+}
+
 TEST(ArenaTest, ScopesNestAndStaticsGoToArenasOfTheirOwn) {
   Arena* outer = &current_arena();
   EXPECT_EQ(outer, &permanent_arena());

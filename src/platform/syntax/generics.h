@@ -32,7 +32,7 @@ struct TypeParam {
 /// `#[a] const N: usize = 3`.
 struct ConstParam {
   List<Attribute> attrs;
-  Ident const_tok{"const"};
+  Ident const_tok{Text::literal("const")};
   Ident ident;
   Punct colon{':'};
   Type ty;
@@ -71,7 +71,7 @@ struct WherePredicate : OneOf<PredicateLifetime, PredicateType> {
 
 /// `where T: Copy, 'a: 'b,`.
 struct WhereClause {
-  Ident where_tok{"where"};
+  Ident where_tok{Text::literal("where")};
   Punctuated<WherePredicate> predicates;
 };
 

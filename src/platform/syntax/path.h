@@ -74,7 +74,7 @@ struct Path {
 
 /// `for<'a, 'b>`.
 struct BoundLifetimes {
-  Ident for_tok{"for"};
+  Ident for_tok{Text::literal("for")};
   Punct lt{'<'};
   Punctuated<LifetimeParam> lifetimes;
   Punct gt{'>'};
