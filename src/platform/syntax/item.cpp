@@ -27,15 +27,22 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
   syntax_internal::emit_group(g, d, inner, out);
 }
 
+// A keyword of later editions only, which a crate of an earlier one may use
+// as a name.
+bool peek_edition_word(const ParseStream& in) {
+  static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
+  for (std::string_view word : kEditionWords) {
+    if (in.peek_keyword(word)) return true;
+  }
+  return false;
+}
+
 // A name of a struct, enum, variant or field: an identifier that is no
 // keyword, or a raw one. `async`, `await`, `dyn`, `try` and `gen` became
 // keywords only in later editions, and a crate of an earlier edition may
 // use them as names, which the compiler then passes on as identifiers.
 Status expect_name(ParseStream& in, Ident& out) {
-  static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
-  bool name = in.peek_ident();
-  for (std::string_view word : kEditionWords) name = name || in.peek_keyword(word);
-  if (!name) return in.error_expected(text::kWantIdentifier);
+  if (!in.peek_ident() && !peek_edition_word(in)) return in.error_expected(text::kWantIdentifier);
   out = *in.next().ident();
   return ok_status();
 }
