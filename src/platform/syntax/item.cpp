@@ -136,21 +136,28 @@ Result<Field> parse_field(ParseStream& in, bool named) {
 
 // `{ a: A, pub b: B }` (named fields) or `(A, pub B)`: comma-separated
 // fields inside the group of delimiter `d`, trailing comma allowed.
+// Room for the fields after the first, guessed from the `first` tokens the
+// first one and its comma took, once `rest` tokens are left: the lists grow
+// once here instead of again and again, and no token is looked at twice.
+// The guess allows later fields a quarter fewer tokens than the first, as
+// fields differ; a field takes two tokens at least (`T,`), which bounds it.
+void reserve_fields(std::size_t rest, std::size_t first, Punctuated<Field>& fields) {
+  std::size_t per_field = first - first / 4;
+  std::size_t more = rest / (per_field < 2 ? 2 : per_field) + 1;
+  fields.items.reserve(1 + more);
+  fields.seps.reserve(1 + more);
+}
+
 Status parse_field_group(ParseStream& in, Delimiter d, GroupToken& token,
                          Punctuated<Field>& fields) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(d));
   ParseStream inner = in.open(g);
-  // Room for one field per top-level comma, and one after the last.
-  std::size_t commas = 0;
-  for (const TokenTree& t : inner.tokens()) {
-    if (const Punct* p = t.punct()) commas += p->ch == ',';
-  }
-  fields.items.reserve(commas + 1);
-  fields.seps.reserve(commas);
   while (!inner.at_end()) {
+    std::size_t start = inner.pos();
     RETURN_IF_ERROR(parse_field_into(inner, fields.items.emplace_back(), d == Delimiter::Brace));
     if (inner.at_end()) break;
     RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
+    if (fields.items.size() == 1) reserve_fields(inner.remaining(), inner.pos() - start, fields);
   }
   token = syntax_internal::group_token(g);
   return ok_status();
