@@ -709,6 +709,11 @@ struct TypePrinter {
 
 Span Type::span() const { return visit(SpanOf{}, *this); }
 
-void to_tokens(const Type& node, TokenStream& out) { visit(TypePrinter{out}, node); }
+void to_tokens(const Type& node, TokenStream& out) {
+  // Most types are plain paths: printed without the choice among every form.
+  const TypePath* path = get_if<TypePath>(&node);
+  if (path && !path->qself) return to_tokens(path->path, out);
+  visit(TypePrinter{out}, node);
+}
 
 }  // namespace tarvex
