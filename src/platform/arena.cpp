@@ -144,16 +144,26 @@ void Text::assign(std::string_view s) {
 
 namespace list_detail {
 
-void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
-           std::size_t align, std::size_t want) {
+// The room of a list's first block.
+constexpr std::uint32_t kFirstRoom = 4;
+
+// `grow` in general: a list's later blocks, and a first block outside an
+// expansion or larger than the usual room. Not local to this file, so that it
+// stays out of `grow`'s own small frame.
+void* grow_block(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
+                 std::size_t align, std::size_t want);
+
+void* grow_block(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
+                 std::size_t align, std::size_t want) {
+  constexpr std::size_t kHeader = sizeof(std::uint64_t);
+  Arena& arena = current_arena();
+  std::size_t a = align > kHeader ? align : kHeader;
   if (want > UINT32_MAX / 2 || want * elem > (std::size_t(1) << 40)) {
     throw std::length_error("list too long");
   }
-  std::size_t new_cap = cap ? std::size_t(cap) * 2 : 4;
+  std::size_t new_cap = cap ? std::size_t(cap) * 2 : kFirstRoom;
   if (new_cap < want) new_cap = want;
   if (new_cap > UINT32_MAX) new_cap = UINT32_MAX;
-  Arena& arena = current_arena();
-  constexpr std::size_t kHeader = sizeof(std::uint64_t);
   // The block this list filled last, when it is the arena's last allocation,
   // grows where it is.
   if (data && used(const_cast<void*>(data)) == size) {
@@ -163,13 +173,30 @@ void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t
       return const_cast<void*>(data);
     }
   }
-  std::size_t a = align > kHeader ? align : kHeader;
-  char* start = static_cast<char*>(arena.allocate(kHeader + new_cap * elem, a));
-  char* out = start + kHeader;
+  // The count of used elements stands just before the first; the block
+  // begins `a` bytes before it, so that the elements keep their alignment.
+  char* start = static_cast<char*>(arena.allocate(a + new_cap * elem, a));
+  char* out = start + a;
   if (size) std::memcpy(out, data, std::size_t(size) * elem);
   used(out) = size;
   cap = static_cast<std::uint32_t>(new_cap);
   return out;
+}
+
+void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
+           std::size_t align, std::size_t want) {
+  // A list's first block in an expansion's arena, the most common growth by
+  // far (most lists hold a few elements): room for four and nothing to copy.
+  Arena* arena = g_current;
+  if (!data && cap == 0 && want <= kFirstRoom && arena) {
+    constexpr std::size_t kHeader = sizeof(std::uint64_t);
+    std::size_t a = align > kHeader ? align : kHeader;
+    char* out = static_cast<char*>(arena->allocate(a + kFirstRoom * elem, a)) + a;
+    used(out) = 0;
+    cap = kFirstRoom;
+    return out;
+  }
+  return grow_block(data, size, cap, elem, align, want);
 }
 
 void* splice(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,

@@ -141,6 +141,11 @@ class Text {
     t.size_ = static_cast<std::uint32_t>(size);
     return t;
   }
+  /// A view of a string literal (no copy), for the fixed words of nodes.
+  template <std::size_t N>
+  static constexpr Text literal(const char (&text)[N]) {
+    return borrowed(text, N - 1);
+  }
 
   const char* data() const { return data_ ? data_ : ""; }
   std::size_t size() const { return size_; }

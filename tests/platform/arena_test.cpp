@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +129,81 @@ TEST(ListTest, GrowsFromEveryStartAndKeepsAnAppendedElementOfItself) {
   EXPECT_EQ(big[199999], 0u);
 }
 
+// Fills a fresh list of T with `n` elements and checks what an expansion's
+// arena and the permanent one must agree on: the elements, the block's
+// alignment, and a first block that holds four without moving.
+template <class T>
+void check_first_blocks(const char* what) {
+  SCOPED_TRACE(what);
+  for (int n : {1, 2, 4, 5, 9}) {
+    SCOPED_TRACE(n);
+    List<T> list;
+    const T* first_block = nullptr;
+    for (int i = 0; i < n; ++i) {
+      T value{};
+      value.tag = static_cast<decltype(value.tag)>(i + 1);
+      list.push_back(value);
+      if (i == 0) first_block = list.data();
+      if (i < 4) {
+        EXPECT_EQ(list.data(), first_block);
+      }
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.data()) % alignof(T), 0u);
+    }
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(static_cast<int>(list[static_cast<std::size_t>(i)].tag), i + 1);
+    // A copy's append and the list's own next one do not see each other,
+    // from a first block as from any other.
+    List<T> copy = list;
+    T extra{};
+    extra.tag = 100;
+    copy.push_back(extra);
+    T own{};
+    own.tag = 50;
+    list.push_back(own);
+    ASSERT_EQ(copy.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_EQ(static_cast<int>(copy.back().tag), 100);
+    EXPECT_EQ(static_cast<int>(list.back().tag), 50);
+    EXPECT_EQ(static_cast<int>(copy[0].tag), 1);
+  }
+}
+
+struct ByteItem {
+  char tag;
+};
+struct WideItem {
+  alignas(16) std::uint64_t tag;
+  std::uint64_t rest[3];
+};
+struct LargeItem {
+  std::uint32_t tag;
+  char rest[140];
+};
+
+TEST(ListTest, FirstBlocksAgreeInAnExpansionAndInThePermanentArena) {
+  for (bool in_scope : {true, false}) {
+    SCOPED_TRACE(in_scope ? "an expansion's arena" : "the permanent arena");
+    if (in_scope) {
+      ArenaScope scope;
+      check_first_blocks<ByteItem>("1-byte elements");
+      check_first_blocks<WideItem>("16-byte aligned elements");
+      check_first_blocks<LargeItem>("144-byte elements");
+    } else {
+      check_first_blocks<ByteItem>("1-byte elements");
+      check_first_blocks<WideItem>("16-byte aligned elements");
+      check_first_blocks<LargeItem>("144-byte elements");
+    }
+  }
+  // A first request for more than four elements gets all its room at once.
+  ArenaScope scope;
+  List<int> many;
+  many.reserve(6);
+  const int* block = many.data();
+  for (int i = 0; i < 6; ++i) many.push_back(i);
+  EXPECT_EQ(many.data(), block);
+  EXPECT_EQ(items(many), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST(ListTest, RangeAppendsLeaveCopiesAloneAndMayTakeTheListsOwnElements) {
   ArenaScope scope;
   List<int> a{1, 2, 3};
@@ -163,6 +239,17 @@ TEST(TextTest, CopiesItsCharactersAndComparesByThem) {
   EXPECT_TRUE(Text().empty());
   EXPECT_EQ(Text(""), Text());
   EXPECT_EQ(std::string(Text("abc").substr(1)), "bc");
+}
+
+TEST(TextTest, ALiteralIsAViewOfItsOwnCharacters) {
+  static const char kWord[] = "where";
+  Text word = Text::literal(kWord);
+  EXPECT_EQ(word.data(), kWord);
+  EXPECT_EQ(word.size(), 5u);
+  EXPECT_EQ(word, "where");
+  EXPECT_TRUE(Text::literal("").empty());
+  // The fixed words of new nodes are such views, and read as the word.
+  EXPECT_EQ(Ident(Text::literal("_")).text, "_");
 }
 
 TEST(ArenaTest, ScopesNestAndStaticsGoToArenasOfTheirOwn) {

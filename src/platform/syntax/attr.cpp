@@ -41,8 +41,8 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
     out.group = g;
     return ok_status();
   }
-  Result<Path> path = parse_mod_path(in);
-  if (!path.ok()) return std::move(path).error();
+  Path path;
+  RETURN_IF_ERROR(syntax_internal::parse_mod_path_into(in, path));
   // The form decides where the path goes; it is copied there once.
   Path* slot;
   const TokenTree* t = in.peek();
@@ -59,7 +59,7 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
   } else {
     slot = &out.emplace<Path>();
   }
-  *slot = *path;
+  *slot = path;
   return ok_status();
 }
 
@@ -194,14 +194,16 @@ void to_tokens(const Meta& node, TokenStream& out) {
 }
 
 void to_tokens(const Attribute& node, TokenStream& out) {
-  append_token(out, node.pound);
+  // Every attribute prints through here: its `#` and a bracket as parsed
+  // are appended in place.
+  out.emplace_back(node.pound);
   if (node.bang) append_token(out, *node.bang);
   // Whether the meta prints the bracket's tokens as parsed is mostly seen
   // without printing it.
   Match match = Match::Differs;
   if (node.bracket.source) match = match_meta(node.meta, node.bracket.source->stream());
   if (match == Match::Same) {
-    append_token(out, *node.bracket.source);
+    out.emplace_back(*node.bracket.source);
     return;
   }
   // Room for the bracket's tokens as parsed, or for `path(...)` or

@@ -36,7 +36,9 @@ struct Meta : OneOf<Path, MetaList, MetaNameValue> {
 
 /// `#[meta]` (outer) or `#![meta]` (inner).
 struct Attribute {
-  Attribute() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  Attribute() {}
 
   Punct pound{'#'};
   Opt<Punct> bang;

@@ -121,8 +121,11 @@ Status parse_generics_into(ParseStream& in, Generics& generics) {
   if (!generics.lt) return ok_status();
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
-    ASSIGN_OR_RETURN(bool more, syntax_internal::comma_or_gt(in, generics.params.seps));
-    if (!more) break;
+    if (in.peek_punct(',')) {
+      syntax_internal::take_sep(in, generics.params.seps);
+    } else if (!in.peek_punct('>')) {
+      return syntax_internal::comma_or_gt_error(in);
+    }
   }
   generics.gt = *in.next().punct();
   return ok_status();

@@ -32,7 +32,7 @@ struct TypeParam {
 /// `#[a] const N: usize = 3`.
 struct ConstParam {
   List<Attribute> attrs;
-  Ident const_tok{"const"};
+  Ident const_tok{Text::literal("const")};
   Ident ident;
   Punct colon{':'};
   Type ty;
@@ -42,7 +42,9 @@ struct ConstParam {
 
 struct GenericParam : OneOf<LifetimeParam, TypeParam, ConstParam> {
   using OneOf::OneOf;
-  GenericParam() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  GenericParam() {}
 };
 
 /// `'a: 'b + 'c`.
@@ -62,12 +64,14 @@ struct PredicateType {
 
 struct WherePredicate : OneOf<PredicateLifetime, PredicateType> {
   using OneOf::OneOf;
-  WherePredicate() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  WherePredicate() {}
 };
 
 /// `where T: Copy, 'a: 'b,`.
 struct WhereClause {
-  Ident where_tok{"where"};
+  Ident where_tok{Text::literal("where")};
   Punctuated<WherePredicate> predicates;
 };
 

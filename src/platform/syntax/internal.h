@@ -111,8 +111,16 @@ void push_joint(TokenStream& out, char first, char second);
 /// node is left part-made and is not used.
 /// A type; `allow_plus` lets `A + B` continue it.
 Status parse_type_into(ParseStream& in, Type& out, bool allow_plus);
+/// A type whose first token the caller has seen to be a plain name (see
+/// `peek_plain_name`): a path type, without that token looked at again.
+Status parse_named_type_into(ParseStream& in, Type& out, bool allow_plus);
 /// A path in type position (`a::B<T>`, `Fn(A) -> R`).
 Status parse_path_into(ParseStream& in, Path& out);
+/// `parse_path_into` when the caller has seen that the first token is a
+/// segment's name (as `peek_plain_name` or `peek_segment_ident` say).
+Status parse_named_path_into(ParseStream& in, Path& out);
+/// A mod-style path (`a::b`, keywords as segments), as `parse_mod_path`.
+Status parse_mod_path_into(ParseStream& in, Path& out);
 /// `Bound + Bound ...`, appended to `out`, as `parse_bounds` reads them.
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& out);
 Status parse_bound_into(ParseStream& in, TypeParamBound& out);
@@ -121,10 +129,10 @@ Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& out);
 Status parse_opt_bound_lifetimes(ParseStream& in, Opt<BoundLifetimes>& out);
 Status parse_return_type_into(ParseStream& in, ReturnType& out);
 Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& out);
-/// After an item of a `<...>` list: a `,` is taken into `seps` (true), a `>`
-/// ends the list (false, the `>` left next), anything else is an error that
-/// either was expected.
-Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps);
+/// After an item of a `<...>` list, when neither `,` nor `>` comes next:
+/// the error that either was expected. (A `,` is taken with `take_sep`, a
+/// `>` ends the list and is left next.)
+MessageListError comma_or_gt_error(const ParseStream& in);
 /// `in.peek_keyword(word, n)`, kept out of line for the places that are not
 /// passed for every token.
 bool peek_word(const ParseStream& in, std::string_view word, std::size_t n = 0);

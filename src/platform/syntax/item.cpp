@@ -20,11 +20,21 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
   inner.reserve((g.source ? g.source->stream().size() : 0) + 2 * fields.items.size() + 2);
   for (std::size_t i = 0; i < fields.items.size(); ++i) {
     to_tokens(fields.items[i], inner);
-    if (i < fields.seps.size()) append_token(inner, fields.seps[i]);
+    if (i < fields.seps.size()) inner.emplace_back(fields.seps[i]);
     // Room for the rest, guessed from the first field's tokens.
     if (i == 0) inner.reserve(inner.size() * fields.items.size() + fields.items.size());
   }
   syntax_internal::emit_group(g, d, inner, out);
+}
+
+// A keyword of later editions only, which a crate of an earlier one may use
+// as a name.
+bool peek_edition_word(const ParseStream& in) {
+  static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
+  for (std::string_view word : kEditionWords) {
+    if (in.peek_keyword(word)) return true;
+  }
+  return false;
 }
 
 // A name of a struct, enum, variant or field: an identifier that is no
@@ -32,10 +42,7 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
 // keywords only in later editions, and a crate of an earlier edition may
 // use them as names, which the compiler then passes on as identifiers.
 Status expect_name(ParseStream& in, Ident& out) {
-  static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
-  bool name = in.peek_ident();
-  for (std::string_view word : kEditionWords) name = name || in.peek_keyword(word);
-  if (!name) return in.error_expected(text::kWantIdentifier);
+  if (!in.peek_ident() && !peek_edition_word(in)) return in.error_expected(text::kWantIdentifier);
   out = *in.next().ident();
   return ok_status();
 }
@@ -93,9 +100,8 @@ Status parse_visibility_into(ParseStream& in, Visibility& vis) {
       return ok_status();
     }
   }
-  Opt<Ident> pub = in.consume_keyword("pub");
-  if (!pub) return ok_status();
-  vis.pub_tok = *pub;
+  if (!in.peek_keyword("pub")) return ok_status();
+  vis.pub_tok = *in.next().ident();
   const TokenTree* t = in.peek();
   if (t && t->group() && is_restriction(*t->group())) {
     RETURN_IF_ERROR(check_restriction(in, *t->group()));
@@ -116,10 +122,10 @@ Status parse_field_into(ParseStream& in, Field& field, bool named) {
   RETURN_IF_ERROR(parse_attrs_and_vis(in, field.attrs, field.vis));
   if (named) {
     RETURN_IF_ERROR(expect_name(in, field.ident.emplace()));
-    ASSIGN_OR_RETURN(field.colon, in.expect_punct(':'));
+    RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', field.colon.emplace()));
   }
-  ASSIGN_OR_RETURN(field.ty, parse_type(in));
-  return ok_status();
+  // The type is parsed where it ends up.
+  return syntax_internal::parse_type_into(in, field.ty, true);
 }
 
 Result<Field> parse_field(ParseStream& in, bool named) {
@@ -130,22 +136,28 @@ Result<Field> parse_field(ParseStream& in, bool named) {
 
 // `{ a: A, pub b: B }` (named fields) or `(A, pub B)`: comma-separated
 // fields inside the group of delimiter `d`, trailing comma allowed.
+// Room for the fields after the first, guessed from the `first` tokens the
+// first one and its comma took, once `rest` tokens are left: the lists grow
+// once here instead of again and again, and no token is looked at twice.
+// The guess allows later fields a quarter fewer tokens than the first, as
+// fields differ; a field takes two tokens at least (`T,`), which bounds it.
+void reserve_fields(std::size_t rest, std::size_t first, Punctuated<Field>& fields) {
+  std::size_t per_field = first - first / 4;
+  std::size_t more = rest / (per_field < 2 ? 2 : per_field) + 1;
+  fields.items.reserve(1 + more);
+  fields.seps.reserve(1 + more);
+}
+
 Status parse_field_group(ParseStream& in, Delimiter d, GroupToken& token,
                          Punctuated<Field>& fields) {
   ASSIGN_OR_RETURN(Group g, in.expect_group(d));
   ParseStream inner = in.open(g);
-  // Room for one field per top-level comma, and one after the last.
-  std::size_t commas = 0;
-  for (const TokenTree& t : inner.tokens()) {
-    if (const Punct* p = t.punct()) commas += p->ch == ',';
-  }
-  fields.items.reserve(commas + 1);
-  fields.seps.reserve(commas);
   while (!inner.at_end()) {
+    std::size_t start = inner.pos();
     RETURN_IF_ERROR(parse_field_into(inner, fields.items.emplace_back(), d == Delimiter::Brace));
     if (inner.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
-    fields.seps.push_back(comma);
+    RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
+    if (fields.items.size() == 1) reserve_fields(inner.remaining(), inner.pos() - start, fields);
   }
   token = syntax_internal::group_token(g);
   return ok_status();
@@ -370,8 +382,9 @@ void to_tokens(const Visibility& node, TokenStream& out) {
 void to_tokens(const Field& node, TokenStream& out) {
   to_tokens(node.attrs, out);
   to_tokens(node.vis, out);
-  if (node.ident) append_token(out, *node.ident);
-  if (node.colon) append_token(out, *node.colon);
+  // Every field prints through here: its tokens are appended in place.
+  if (node.ident) out.emplace_back(*node.ident);
+  if (node.colon) out.emplace_back(*node.colon);
   to_tokens(node.ty, out);
 }
 

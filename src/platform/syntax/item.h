@@ -21,7 +21,9 @@ struct Visibility {
 
 /// `#[a] pub name: Ty`, or in a tuple struct `#[a] pub Ty`.
 struct Field {
-  Field() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  Field() {}
 
   List<Attribute> attrs;
   Visibility vis;

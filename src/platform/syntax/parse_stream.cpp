@@ -2,7 +2,6 @@
 // the syntax errors they give.
 #include "platform/syntax/parse_stream.h"
 
-#include <cstring>
 #include <utility>
 
 #include "diagnostics/diagnostics.h"
@@ -144,7 +143,12 @@ MessageListError Lookahead::error() const {
 MessageListError too_deep(const ParseStream& in) { return in.error(kNestingTooDeep); }
 
 bool same_chars(const Text& text, std::string_view word) {
-  return word.empty() || std::memcmp(text.data(), word.data(), word.size()) == 0;
+  // Keywords are a few characters: compared here, without a library call.
+  const char* t = text.data();
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (t[i] != word[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace tarvex

@@ -139,13 +139,10 @@ void take_sep(ParseStream& in, List<Punct>& seps) { seps.push_back(*in.next().pu
 
 void take_ident(ParseStream& in, Opt<Ident>& out) { out = *in.next().ident(); }
 
-Result<bool> comma_or_gt(ParseStream& in, List<Punct>& seps) {
+MessageListError comma_or_gt_error(const ParseStream& in) {
   Lookahead look(in);
-  if (look.peek_punct(',')) {
-    seps.push_back(*in.next().punct());
-    return true;
-  }
-  if (look.peek_punct('>')) return false;
+  look.peek_punct(',');
+  look.peek_punct('>');
   return look.error();
 }
 
@@ -228,7 +225,7 @@ TARVEX_NOINLINE Status parse_parenthesized_args(ParseStream& in, ParenthesizedAr
   return syntax_internal::parse_return_type_into(in, args.output);
 }
 
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style);
+Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next = false);
 
 // A path alone in an invisible group (a `$p:path`).
 TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle style) {
@@ -260,22 +257,44 @@ Status parse_segment_args(ParseStream& in, PathSegment& seg, PathStyle style) {
   return ok_status();
 }
 
+// The next two tokens, punctuation both (`::`): taken for every `::` of a
+// path, so made in place.
+TARVEX_PEEK Punct2 next_punct2(ParseStream& in) {
+  Punct2 p;
+  p.first = *in.next().punct();
+  p.second = *in.next().punct();
+  return p;
+}
+
 // `::a::b<T>`: segments in the given style, separated by `::`, into `path`.
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style) {
-  if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
-  path.leading_colon = in.consume_punct2(':', ':');
+// `name_next` says the caller has seen that a segment's name comes next, so
+// that it is not looked at again.
+Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next) {
+  if (!name_next) {
+    if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
+    if (in.peek_punct2(':', ':')) {
+      path.leading_colon = next_punct2(in);
+    } else {
+      path.leading_colon.reset();
+    }
+  } else {
+    path.leading_colon.reset();
+  }
   for (;;) {
     // `B`, `B<T>`, `B::<T>`, `Fn(A) -> R`; a mod-style segment is any
     // identifier and has no arguments.
-    const TokenTree* t = in.peek();
-    bool named = style == PathStyle::Mod ? t && t->ident() : peek_segment_ident(in);
-    if (!named) return in.error_expected(text::kWantIdentifier);
+    if (!name_next) {
+      const TokenTree* t = in.peek();
+      bool named = style == PathStyle::Mod ? t && t->ident() : peek_segment_ident(in);
+      if (!named) return in.error_expected(text::kWantIdentifier);
+    }
+    name_next = false;
     PathSegment& seg = path.segments.items.emplace_back(*in.next().ident(), Monostate{});
     if (style != PathStyle::Mod) RETURN_IF_ERROR(parse_segment_args(in, seg, style));
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
-    path.segments.seps.push_back(*in.consume_punct2(':', ':'));
+    path.segments.seps.push_back(next_punct2(in));
   }
   return ok_status();
 }
@@ -347,9 +366,12 @@ TARVEX_NOINLINE Status finish_type_argument(ParseStream& in, GenericArgument& ar
 }
 
 // A type argument, or the name part of a binding (`Item<'a> = T`): parsed as
-// a type first, then turned into the name when `=` or `:` follows.
-Status parse_type_argument(ParseStream& in, GenericArgument& arg) {
-  RETURN_IF_ERROR(parse_type_into(in, arg.emplace<Type>(), true));
+// a type first, then turned into the name when `=` or `:` follows. `named`:
+// the caller has seen that a plain name comes next.
+Status parse_type_argument(ParseStream& in, GenericArgument& arg, bool named) {
+  Type& ty = arg.emplace<Type>();
+  RETURN_IF_ERROR(named ? syntax_internal::parse_named_type_into(in, ty, true)
+                        : parse_type_into(in, ty, true));
   if (in.peek_punct('=') || in.peek_punct(':')) return finish_type_argument(in, arg);
   return ok_status();
 }
@@ -368,24 +390,31 @@ TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& ar
   }
   if (std::size_t n = const_arg_length(in)) return parse_const_arg(in, n, arg);
   if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
-  return parse_type_argument(in, arg);
+  return parse_type_argument(in, arg, false);
 }
 
 // One generic argument, made in `arg`. A plain name is no lifetime or const
 // argument: a type, or a binding's name, read without the frame of the
 // other forms.
 Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
-  if (peek_plain_name(in)) return parse_type_argument(in, arg);
+  if (peek_plain_name(in)) return parse_type_argument(in, arg, true);
   return parse_other_argument(in, arg);
 }
 
 Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args) {
-  args.colon2 = in.consume_punct2(':', ':');
+  if (in.peek_punct2(':', ':')) {
+    args.colon2 = next_punct2(in);
+  } else {
+    args.colon2.reset();
+  }
   RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, '<', args.lt));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_generic_argument_into(in, args.args.items.emplace_back()));
-    ASSIGN_OR_RETURN(bool more, syntax_internal::comma_or_gt(in, args.args.seps));
-    if (!more) break;
+    if (in.peek_punct(',')) {
+      syntax_internal::take_sep(in, args.args.seps);
+    } else if (!in.peek_punct('>')) {
+      return syntax_internal::comma_or_gt_error(in);
+    }
   }
   args.gt = *in.next().punct();
   return ok_status();
@@ -400,9 +429,8 @@ TARVEX_NOINLINE Status parse_trait_bound(ParseStream& in, TypeParamBound& out) {
   TraitBound& bound = out.emplace<TraitBound>();
   // A path that begins with a name or `::` has no lifetimes or modifiers
   // before it: the path alone.
-  if (peek_plain_name(in) || in.peek_punct2(':', ':') || peek_segment_ident(in)) {
-    return parse_path_into(in, bound.path);
-  }
+  if (peek_plain_name(in)) return syntax_internal::parse_named_path_into(in, bound.path);
+  if (in.peek_punct2(':', ':') || peek_segment_ident(in)) return parse_path_into(in, bound.path);
   if (peek_bound_lifetimes(in)) {
     RETURN_IF_ERROR(syntax_internal::parse_opt_bound_lifetimes(in, bound.lifetimes));
   }
@@ -492,6 +520,14 @@ Status parse_path_into(ParseStream& in, Path& out) {
   return parse_path_with(in, out, PathStyle::Type);
 }
 
+Status parse_named_path_into(ParseStream& in, Path& out) {
+  return parse_path_with(in, out, PathStyle::Type, true);
+}
+
+Status parse_mod_path_into(ParseStream& in, Path& out) {
+  return parse_path_with(in, out, PathStyle::Mod);
+}
+
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
   for (;;) {
     RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
@@ -528,8 +564,11 @@ Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& b) {
   RETURN_IF_ERROR(expect_punct_into(in, '<', b.lt));
   while (!in.peek_punct('>')) {
     RETURN_IF_ERROR(parse_lifetime_param_into(in, b.lifetimes.items.emplace_back()));
-    ASSIGN_OR_RETURN(bool more, comma_or_gt(in, b.lifetimes.seps));
-    if (!more) break;
+    if (in.peek_punct(',')) {
+      syntax_internal::take_sep(in, b.lifetimes.seps);
+    } else if (!in.peek_punct('>')) {
+      return syntax_internal::comma_or_gt_error(in);
+    }
   }
   b.gt = *in.next().punct();
   return ok_status();

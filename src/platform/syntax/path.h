@@ -74,7 +74,7 @@ struct Path {
 
 /// `for<'a, 'b>`.
 struct BoundLifetimes {
-  Ident for_tok{"for"};
+  Ident for_tok{Text::literal("for")};
   Punct lt{'<'};
   Punctuated<LifetimeParam> lifetimes;
   Punct gt{'>'};
@@ -103,7 +103,9 @@ struct BoundVerbatim {
 /// One bound of a type parameter, trait object or `impl` type.
 struct TypeParamBound : OneOf<TraitBound, Lifetime, BoundVerbatim> {
   using OneOf::OneOf;
-  TypeParamBound() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  TypeParamBound() {}
 };
 
 /// `Item = T`, `Item<'a> = T`.

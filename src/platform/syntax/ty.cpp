@@ -415,9 +415,11 @@ TARVEX_NOINLINE Status parse_bare_object_after_path(ParseStream& in, Type& out) 
 // `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
 // What follows the path decides; apart from the path's frame, which nested
 // generic arguments recurse through.
-TARVEX_NOINLINE Status parse_path_type(ParseStream& in, Type& out, bool allow_plus) {
+// `named`: the caller has seen that a segment's name comes first.
+TARVEX_NOINLINE Status parse_path_type(ParseStream& in, Type& out, bool allow_plus, bool named) {
   TypePath& ty = out.emplace<TypePath>();
-  RETURN_IF_ERROR(parse_path_into(in, ty.path));
+  RETURN_IF_ERROR(named ? syntax_internal::parse_named_path_into(in, ty.path)
+                        : parse_path_into(in, ty.path));
   if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
     return parse_type_macro(in, out);
   }
@@ -444,7 +446,7 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
     }
   }
   // A plain name starts a path; only keywords and `_` need the checks below.
-  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus);
+  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus, true);
   if (peek_char(in, '!')) {
     out.emplace<TypeNever>().bang = *in.next().punct();
     return ok_status();
@@ -459,7 +461,7 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
   // `::` or a path keyword (`Self`) starts a path; none of the forms below
   // begins with one of them.
   if (peek_colon2(in) || peek_segment_ident(in)) {
-    return parse_path_type(in, out, allow_plus);
+    return parse_path_type(in, out, allow_plus, false);
   }
   if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
   if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
@@ -485,9 +487,13 @@ Status parse_type_into(ParseStream& in, Type& out, bool allow_plus) {
   // generic arguments recurse through, takes this small frame instead of
   // that of every form `parse_type_with` chooses from.
   if (!peek_plain_name(in)) return parse_type_with(in, out, allow_plus);
+  return parse_named_type_into(in, out, allow_plus);
+}
+
+Status parse_named_type_into(ParseStream& in, Type& out, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
-  return parse_path_type(in, out, allow_plus);
+  return parse_path_type(in, out, allow_plus, true);
 }
 
 }  // namespace syntax_internal
@@ -703,6 +709,11 @@ struct TypePrinter {
 
 Span Type::span() const { return visit(SpanOf{}, *this); }
 
-void to_tokens(const Type& node, TokenStream& out) { visit(TypePrinter{out}, node); }
+void to_tokens(const Type& node, TokenStream& out) {
+  // Most types are plain paths: printed without the choice among every form.
+  const TypePath* path = get_if<TypePath>(&node);
+  if (path && !path->qself) return to_tokens(path->path, out);
+  visit(TypePrinter{out}, node);
+}
 
 }  // namespace tarvex

@@ -20,7 +20,7 @@ struct TypeArray {
 
 /// `extern "C"`, `extern`.
 struct Abi {
-  Ident extern_tok{"extern"};
+  Ident extern_tok{Text::literal("extern")};
   Opt<Literal> name;
 };
 
@@ -44,7 +44,7 @@ struct TypeBareFn {
   Opt<BoundLifetimes> lifetimes;
   Opt<Ident> unsafety;
   Opt<Abi> abi;
-  Ident fn_tok{"fn"};
+  Ident fn_tok{Text::literal("fn")};
   GroupToken paren;
   Punctuated<BareFnArg> inputs;
   Opt<BareVariadic> variadic;
@@ -59,13 +59,13 @@ struct TypeGroup {
 
 /// `impl Trait + 'a`.
 struct TypeImplTrait {
-  Ident impl_tok{"impl"};
+  Ident impl_tok{Text::literal("impl")};
   Punctuated<TypeParamBound> bounds;
 };
 
 /// `_`.
 struct TypeInfer {
-  Ident underscore{"_"};
+  Ident underscore{Text::literal("_")};
 };
 
 /// `m!(...)` in type position; the group is kept as written.
@@ -156,7 +156,9 @@ struct Type : OneOf<TypeArray, Box<TypeBareFn>, TypeGroup, TypeImplTrait, TypeIn
 /// largest and rarest form, is boxed.
 struct GenericArgument : OneOf<Lifetime, Type, ConstArg, AssocType, AssocConst, Box<Constraint>> {
   using OneOf::OneOf;
-  GenericArgument() = default;
+  // Every member makes itself: a new element of a list is not zeroed
+  // first, as it would be with a defaulted constructor.
+  GenericArgument() {}
   const Type* type() const;
 };
 

@@ -132,6 +132,59 @@ TEST(ItemTest, DeriveInputsRoundTripTokenForToken) {
   }
 }
 
+// The field lists get their room from a guess made after the first field;
+// every list must come out whole however far the later fields are from
+// that guess: much longer or much shorter than the first, or few of them.
+TEST(ItemTest, FieldListsOfEveryShapeComeOutWhole) {
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* later;
+    bool named;
+  };
+  const Case cases[] = {
+      {"short first, long later", "a0: u8",
+       "#[x(y = \"z\")] #[w] pub(crate) a{}: Vec<Option<(u8, u16)>>", true},
+      {"long first, short later", "#[x(y = \"z\")] #[w] pub(crate) a0: Vec<Option<(u8, u16)>>",
+       "a{}: u8", true},
+      {"alike", "pub a0: Option<u32>", "pub a{}: Option<u32>", true},
+      {"tuple, short first", "u8", "#[a] pub ::std::vec::Vec<[u8; {}]>", false},
+      {"tuple, long first", "#[a] pub ::std::vec::Vec<[u8; 0]>", "u{}", false},
+  };
+  for (const Case& c : cases) {
+    for (int n : {1, 2, 3, 5, 17, 60}) {
+      for (bool trailing : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(n) + " fields" +
+                     (trailing ? ", trailing comma" : ""));
+        std::string fields = c.first;
+        for (int i = 1; i < n; ++i) {
+          std::string later = c.later;
+          later.replace(later.find("{}"), 2, std::to_string(i));
+          fields += ", " + later;
+        }
+        if (trailing) fields += ",";
+        std::string text = c.named ? "struct S { " + fields + " }" : "struct S(" + fields + ");";
+        Source src(text.c_str());
+        DeriveInput input = src.must_parse<DeriveInput>(parse_derive_input);
+        const Fields& parsed = get<DataStruct>(input.data).fields;
+        const Punctuated<Field>* list = parsed.list();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(list->seps.size(), static_cast<std::size_t>(trailing ? n : n - 1));
+        if (c.named) {
+          for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(list->items[static_cast<std::size_t>(i)].ident->text,
+                      "a" + std::to_string(i));
+          }
+        }
+        EXPECT_TRUE(same_groups(src.tokens, tokens_of(input)));
+        drop_input_sources(input);
+        expect_same_tokens(src.tokens, tokens_of(input));
+      }
+    }
+  }
+}
+
 TEST(ItemTest, StructAndEnumItemsRoundTrip) {
   const char* structs[] = {
       "struct S;",

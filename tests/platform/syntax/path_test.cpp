@@ -39,6 +39,33 @@ TEST(PathTest, TypePathsParseAndPrintBack) {
   for (const Case& c : cases) expect_parse<Path>(c.src, parse_path, c.want);
 }
 
+// A type that begins with a plain name reads its path without looking at the
+// first name twice; `parse_path` takes the general route. Both must make the
+// same path and give the same errors.
+TEST(PathTest, TypesThatBeginWithANameReadThePathAsPathsDo) {
+  const char* cases[] = {
+      "a",          "Vec<T>",    "a::b<T>::c",     "r#as::B",          "Option<Vec<u8>>",
+      "Fn(A) -> B", "Tr<N = 3>", "Tr<Item: Send>", "Vec::<T>::new",    "a::",
+      "Vec<",       "a<T>::<U>", "a::5",           "Vec<T,,>",         "Map<K, V> x",
+      "a::self",    "a::_",      "Vec<as>",        "Tr<Item<'a> = T>", "Vec<T>::",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    Result<Type> ty = parse_all<Type>(src.tokens, parse_type);
+    Result<Path> path = parse_all<Path>(src.tokens, parse_path);
+    ASSERT_EQ(ty.ok(), path.ok());
+    if (!path.ok()) {
+      EXPECT_EQ(src.describe(ty.error()), src.describe(path.error()));
+      continue;
+    }
+    const TypePath* tp = get_if<TypePath>(&ty.value());
+    ASSERT_NE(tp, nullptr);
+    EXPECT_EQ(dump(tp->path), dump(path.value()));
+    EXPECT_TRUE(same_tokens(tokens_of(tp->path), tokens_of(path.value())));
+  }
+}
+
 TEST(PathTest, ModPathsTakeKeywordsAndNoArguments) {
   const Case cases[] = {
       {"crate::a", "crate::a"},       {"self", "self"},
