@@ -208,35 +208,35 @@ std::uint32_t head_word(CompactTag tag, std::uint32_t payload = 0) {
   return static_cast<std::uint32_t>(tag) | payload << 8;
 }
 
-// Numbers the texts of an answer's leaves by first appearance: an
-// open-addressing table, most answers needing fewer than a hundred entries.
+// Numbers the texts of an answer's leaves by first appearance, each kind
+// (identifier, raw identifier, literal) on its own: one open-addressing
+// table, most answers needing fewer than a hundred entries.
 class TextIndex {
  public:
   static constexpr std::uint32_t kMissing = UINT32_MAX;
+  // The kinds of text, kept apart in the table.
+  enum Kind : std::uint32_t { kIdent = 0, kRawIdent = 1, kLiteral = 2 };
 
   TextIndex() = default;
   TextIndex(const TextIndex&) = delete;
   TextIndex& operator=(const TextIndex&) = delete;
   ~TextIndex() { ::operator delete(slots_); }
 
-  // FNV-1a over the bytes of `text`.
-  static std::uint32_t hash(std::string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-  }
-  // The number given to `text` (whose hash is `h`), or `kMissing`.
-  std::uint32_t find(std::string_view text, std::uint32_t h) const;
-  // Gives `number` to `text`, which `find` did not know. The texts must
-  // outlive the table.
-  void add(std::string_view text, std::uint32_t h, std::uint32_t number);
+  // A hash of `kind` and the bytes of `text`, eight at a time.
+  static std::uint32_t hash(Kind kind, std::string_view text);
+  // The number given to `text` of `kind` (whose hash is `h`), or `kMissing`.
+  std::uint32_t find(Kind kind, std::string_view text, std::uint32_t h) const;
+  // Gives `number` (below 2^24) to `text` of `kind`, which `find` did not
+  // know. The texts must outlive the table.
+  void add(Kind kind, std::string_view text, std::uint32_t h, std::uint32_t number);
 
  private:
-  // A free slot is all zero; a used one holds its number plus one.
+  // A free slot is all zero; a used one holds its number plus one in the
+  // low 30 bits of `key` and its kind above them.
   struct Slot {
-    std::string_view text;
-    std::uint32_t hash;
-    std::uint32_t number_plus_one;
+    const char* data;
+    std::uint32_t size;
+    std::uint32_t key;
   };
 
   // Doubles the table (64 slots at first) and places every entry again.
@@ -247,22 +247,53 @@ class TextIndex {
   std::size_t used_ = 0;
 };
 
-std::uint32_t TextIndex::find(std::string_view text, std::uint32_t h) const {
+std::uint32_t TextIndex::hash(Kind kind, std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t h = (n * 0x9E3779B97F4A7C15ull) ^ kind;
+  const std::uint64_t m = 0xFF51AFD7ED558CCDull;
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * m;
+    h ^= h >> 29;
+  }
+  // The last bytes: two words of four that may overlap, or up to three bytes.
+  std::uint64_t w = 0;
+  if (n >= 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    w = a | static_cast<std::uint64_t>(b) << 32;
+  } else if (n > 0) {
+    w = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+        static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16 | 1u << 24;
+  }
+  h = (h ^ w) * m;
+  return static_cast<std::uint32_t>(h ^ h >> 32);
+}
+
+std::uint32_t TextIndex::find(Kind kind, std::string_view text, std::uint32_t h) const {
   if (size_ == 0) return kMissing;
   const std::size_t mask = size_ - 1;
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (s.number_plus_one == 0) return kMissing;
-    if (s.hash == h && s.text == text) return s.number_plus_one - 1;
+    if (s.key == 0) return kMissing;
+    if (s.key >> 30 == kind && s.size == text.size() &&
+        std::memcmp(s.data, text.data(), text.size()) == 0) {
+      return (s.key & 0x3FFFFFFFu) - 1;
+    }
   }
 }
 
-void TextIndex::add(std::string_view text, std::uint32_t h, std::uint32_t number) {
+void TextIndex::add(Kind kind, std::string_view text, std::uint32_t h, std::uint32_t number) {
   if (2 * (used_ + 1) > size_) grow();
   const std::size_t mask = size_ - 1;
   std::size_t i = h & mask;
-  while (slots_[i].number_plus_one != 0) i = (i + 1) & mask;
-  slots_[i] = Slot{text, h, number + 1};
+  while (slots_[i].key != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{text.data(), static_cast<std::uint32_t>(text.size()),
+                   (number + 1) | static_cast<std::uint32_t>(kind) << 30};
   ++used_;
 }
 
@@ -273,9 +304,9 @@ void TextIndex::grow() {
   const std::size_t mask = size - 1;
   for (std::size_t k = 0; k < size_; ++k) {
     const Slot& s = slots_[k];
-    if (s.number_plus_one == 0) continue;
-    std::size_t i = s.hash & mask;
-    while (slots[i].number_plus_one != 0) i = (i + 1) & mask;
+    if (s.key == 0) continue;
+    std::size_t i = hash(static_cast<Kind>(s.key >> 30), std::string_view(s.data, s.size)) & mask;
+    while (slots[i].key != 0) i = (i + 1) & mask;
     slots[i] = s;
   }
   ::operator delete(slots_);
@@ -504,9 +535,7 @@ class CompactWriter {
   std::uint32_t run_count_ = 0;
   // By text: the identifiers, raw ones and literals made so far. The texts
   // belong to the answer's tokens, which outlive the writer.
-  TextIndex idents_;
-  TextIndex raw_idents_;
-  TextIndex literals_;
+  TextIndex texts_made_;
   std::uint32_t ident_count_ = 0;
   std::uint32_t literal_count_ = 0;
   // By punctuation character (its position in `kPunctChars`) and spacing
@@ -565,18 +594,20 @@ bool CompactWriter::text_leaf(std::uint32_t span, const TokenTree& tt) {
   const Text text = id != nullptr ? id->text : tt.literal()->text();
   // `$crate` is never repeated: the driver answers each with the input's own.
   const bool repeatable = id == nullptr || text.empty() || text[0] != '$';
-  TextIndex& made = id == nullptr ? literals_ : id->raw ? raw_idents_ : idents_;
+  const TextIndex::Kind kind = id == nullptr ? TextIndex::kLiteral
+                               : id->raw     ? TextIndex::kRawIdent
+                                             : TextIndex::kIdent;
   std::uint32_t& count = id != nullptr ? ident_count_ : literal_count_;
-  const std::uint32_t h = repeatable ? TextIndex::hash(text) : 0;
+  const std::uint32_t h = repeatable ? TextIndex::hash(kind, text) : 0;
   if (repeatable) {
-    const std::uint32_t k = made.find(text, h);
+    const std::uint32_t k = texts_made_.find(kind, text, h);
     if (k != TextIndex::kMissing) {
       push(head_word(id != nullptr ? CompactTag::IdentAgain : CompactTag::LiteralAgain, k), span);
       return true;
     }
   }
   if (id != nullptr ? !is_valid_ident(*id) : !is_valid_literal(*tt.literal())) return false;
-  if (repeatable && count < kNone) made.add(text, h, count);
+  if (repeatable && count < kNone) texts_made_.add(kind, text, h, count);
   ++count;
   // A record `head span offset len`, the text appended to the texts.
   if (texts_.size() + text.size() > UINT32_MAX) too_large();
@@ -596,12 +627,15 @@ std::vector<std::uint8_t> CompactWriter::take() {
   const std::uint32_t head[kCompactHeaderWords] = {
       static_cast<std::uint32_t>(word_bytes / sizeof(std::uint32_t)),
       static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(call_site_)};
-  std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
-  std::memcpy(out.data(), head, sizeof head);
-  if (word_bytes != 0) std::memcpy(out.data() + sizeof head, words_.data(), word_bytes);
-  if (texts_.size() != 0) {
-    std::memcpy(out.data() + sizeof head + word_bytes, texts_.data(), texts_.size());
-  }
+  // Reserved and appended, not sized: the answer's bytes are written once.
+  std::vector<std::uint8_t> out;
+  out.reserve(sizeof head + word_bytes + texts_.size());
+  const auto* h = reinterpret_cast<const std::uint8_t*>(head);
+  out.insert(out.end(), h, h + sizeof head);
+  const auto* words = reinterpret_cast<const std::uint8_t*>(words_.data());
+  out.insert(out.end(), words, words + word_bytes);
+  const auto* texts = reinterpret_cast<const std::uint8_t*>(texts_.data());
+  out.insert(out.end(), texts, texts + texts_.size());
   return out;
 }
 
@@ -763,17 +797,11 @@ Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count
   return ok_status();
 }
 
-// The marker of a handle that more than one input leaf carries.
-const std::uint8_t kAmbiguous = 0;
+const std::uint8_t InputLeaves::kAmbiguous = 0;
 
 void InputLeaves::note(Span span, const std::uint8_t* record) {
   if (span >= at_.size()) return;
   at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
-}
-
-const std::uint8_t* InputLeaves::find(Span span) const {
-  if (span >= at_.size() || at_[span] == &kAmbiguous) return nullptr;
-  return at_[span];
 }
 
 namespace {
@@ -838,36 +866,40 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
     }
     const TokenTree& tt = *at++;
     const Group* g = tt.group();
-    const Span s = g != nullptr ? g->span : tt.span();
-    if (leaves != nullptr && g == nullptr) {
-      const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
-      if (rec != nullptr && same_leaf(tt, rec)) {
-        w.run_leaf(s);
-        continue;
+    if (g == nullptr) {
+      const Ident* id = tt.ident();
+      const Punct* p = tt.punct();
+      const Span s = id != nullptr ? id->span : p != nullptr ? p->span : tt.literal()->span;
+      if (leaves != nullptr && s != kCallSite && s < span_count) {
+        const std::uint8_t* rec = leaves->find(s);
+        if (rec != nullptr && same_leaf(tt, rec)) {
+          w.run_leaf(s);
+          continue;
+        }
       }
+      w.flush();
+      // A span handle the driver does not know is the call site.
+      const std::uint32_t span = s < span_count ? s : kCallSite;
+      if (p != nullptr) {
+        if ((kByteClasses.cls[static_cast<std::uint8_t>(p->ch)] & 4) == 0) return &tt;
+        w.punct(span, p->ch, p->joint());
+      } else if (!w.text_leaf(span, tt)) {
+        return &tt;
+      }
+      continue;
     }
     w.flush();
-    // A span handle the driver does not know is the call site.
-    const std::uint32_t span = s < span_count ? s : kCallSite;
-    if (g != nullptr) {
-      if (g->origin != 0 && g->origin <= groups.size() &&
-          groups[g->origin - 1].delimiter == g->delimiter &&
-          groups[g->origin - 1].span == g->span) {
-        w.group_ref(g->origin);
-        continue;
-      }
-      if (stack.size() + 1 > kMaxAnswerDepth) return &tt;
-      if (w.group_again(*g)) continue;
-      w.open(span, g->delimiter);
-      stack.push(Position{at, end});
-      at = g->stream().begin();
-      end = g->stream().end();
-    } else if (const Punct* p = tt.punct()) {
-      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) return &tt;
-      w.punct(span, p->ch, p->joint());
-    } else if (!w.text_leaf(span, tt)) {
-      return &tt;
+    if (g->origin != 0 && g->origin <= groups.size() &&
+        groups[g->origin - 1].delimiter == g->delimiter && groups[g->origin - 1].span == g->span) {
+      w.group_ref(g->origin);
+      continue;
     }
+    if (stack.size() + 1 > kMaxAnswerDepth) return &tt;
+    if (w.group_again(*g)) continue;
+    w.open(g->span < span_count ? g->span : kCallSite, g->delimiter);
+    stack.push(Position{at, end});
+    at = g->stream().begin();
+    end = g->stream().end();
   }
   w.flush();
   return nullptr;

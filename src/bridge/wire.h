@@ -84,9 +84,14 @@ class InputLeaves {
   void note(Span span, const std::uint8_t* record);
   /// The record of the one input leaf with handle `span`; null when there is
   /// none, or more than one.
-  const std::uint8_t* find(Span span) const;
+  const std::uint8_t* find(Span span) const {
+    if (span >= at_.size() || at_[span] == &kAmbiguous) return nullptr;
+    return at_[span];
+  }
 
  private:
+  // The marker of a handle that more than one input leaf carries.
+  static const std::uint8_t kAmbiguous;
   std::vector<const std::uint8_t*> at_;
 };
 
