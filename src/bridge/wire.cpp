@@ -45,45 +45,15 @@ struct ByteClasses {
 };
 constexpr ByteClasses kByteClasses{};
 
-// Reads little-endian fields from a buffer, never past its end.
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-  bool done() const { return pos_ == size_; }
-  std::size_t pos() const { return pos_; }
-
-  bool u8(std::uint8_t& out) {
-    if (size_ - pos_ < 1) return false;
-    out = data_[pos_++];
-    return true;
-  }
-
-  bool u32(std::uint32_t& out) {
-    if (size_ - pos_ < 4) return false;
-    out = static_cast<std::uint32_t>(data_[pos_]) |
-          static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
-          static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 |
-          static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
-    pos_ += 4;
-    return true;
-  }
-
-  // A length-prefixed text, `len:u32` then that many bytes, as a view of
-  // the buffer.
-  bool text(std::string_view& out) {
-    std::uint32_t len = 0;
-    if (!u32(len) || size_ - pos_ < len) return false;
-    out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), len);
-    pos_ += len;
-    return true;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-};
+// Reads the little-endian u32 at `p`: one load on a little-endian machine.
+inline std::uint32_t record_u32(const std::uint8_t* p) {
+  constexpr std::uint32_t kOne = 1;
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  if (*reinterpret_cast<const unsigned char*>(&kOne) == 1) return v;
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 
 // Text in the current arena: the `n` pieces joined.
 Text joined(const std::string_view* pieces, std::size_t n) {
@@ -239,8 +209,11 @@ class TextIndex {
     std::uint32_t key;
   };
 
-  // Doubles the table (64 slots at first) and places every entry again.
+  // Doubles the table (`kFirstSize` slots at first) and places every entry
+  // again.
   void grow();
+
+  static constexpr std::size_t kFirstSize = 64;
 
   Slot* slots_ = nullptr;
   std::size_t size_ = 0;
@@ -298,7 +271,7 @@ void TextIndex::add(Kind kind, std::string_view text, std::uint32_t h, std::uint
 }
 
 void TextIndex::grow() {
-  const std::size_t size = size_ == 0 ? 64 : 2 * size_;
+  const std::size_t size = size_ == 0 ? kFirstSize : 2 * size_;
   auto* slots = static_cast<Slot*>(::operator new(size * sizeof(Slot)));
   std::memset(static_cast<void*>(slots), 0, size * sizeof(Slot));
   const std::size_t mask = size - 1;
@@ -381,14 +354,20 @@ std::uint32_t group_hash(const Group& g) {
 
 // Bytes grown by doubling, with one check for room per record: the words
 // and texts of an answer, and the stacks of the decoder and the encoder
-// (arrays of trivially copyable values). Its memory is the heap's, not the
-// arena's, and goes with it. The first growth makes room for `initial`.
+// (arrays of trivially copyable values). It starts on the heap, or in a
+// room its owner keeps (aligned for what it holds) so that small stacks take
+// no allocation; its heap memory goes with it.
 class Buffer {
  public:
+  // On the heap from the start, the first growth making room for `initial`.
   explicit Buffer(std::size_t initial) : initial_(initial) {}
+  // In `room` (`size` bytes) until that is full.
+  Buffer(void* room, std::size_t size) : at_(static_cast<char*>(room)), room_(at_), cap_(size) {}
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
-  ~Buffer() { ::operator delete(at_); }
+  ~Buffer() {
+    if (at_ != room_) ::operator delete(at_);
+  }
 
   // Space for the next `n` bytes.
   char* room(std::size_t n) {
@@ -416,7 +395,8 @@ class Buffer {
   void grow(std::size_t n);
 
   char* at_ = nullptr;
-  std::size_t initial_;
+  char* room_ = nullptr;
+  std::size_t initial_ = 0;
   std::size_t cap_ = 0;
   std::size_t len_ = 0;
 };
@@ -425,16 +405,17 @@ void Buffer::grow(std::size_t n) {
   const std::size_t cap = cap_ == 0 && n <= initial_ ? initial_ : 2 * cap_ + n;
   auto* at = static_cast<char*>(::operator new(cap));
   if (len_ != 0) std::memcpy(at, at_, len_);
-  ::operator delete(at_);
+  if (at_ != room_) ::operator delete(at_);
   at_ = at;
   cap_ = cap;
 }
 
-// A stack of trivially copyable values in a `Buffer`.
-template <class T>
+// A stack of trivially copyable values in a `Buffer`, the first `N` of them
+// in the stack object itself.
+template <class T, std::size_t N>
 class Stack {
  public:
-  explicit Stack(std::size_t initial) : buf_(initial * sizeof(T)) {}
+  Stack() : buf_(room_, sizeof room_) {}
   bool empty() const { return buf_.size() == 0; }
   std::size_t size() const { return buf_.size() / sizeof(T); }
   void push(const T& value) { std::memcpy(buf_.room(sizeof(T)), &value, sizeof(T)); }
@@ -446,6 +427,7 @@ class Stack {
   }
 
  private:
+  alignas(T) unsigned char room_[N * sizeof(T)];
   Buffer buf_;
 };
 
@@ -676,23 +658,85 @@ MessageListError fault_error(const Fault& f) {
   return malformed(*f.pattern, values, f.has_word ? 1 : f.numbers, f.at);
 }
 
+// By tag (`Tag::Ident` .. `Tag::Open`): the bytes of a record up to its
+// text, the text's length being the last four of them for an identifier or
+// a literal.
+constexpr std::uint8_t kRecordHead[5] = {0, 10, 7, 9, 6};
+
+// The size of the record at `r` whose tag is `Tag::Ident` .. `Tag::Open`,
+// `left` bytes being there from `r` on; 0 when it is cut short.
+inline std::size_t record_size(const std::uint8_t* r, std::size_t left) {
+  const std::size_t head = kRecordHead[r[0]];
+  if (left < head) return 0;
+  if (r[0] == static_cast<std::uint8_t>(Tag::Punct) ||
+      r[0] == static_cast<std::uint8_t>(Tag::Open)) {
+    return head;
+  }
+  const std::uint32_t len = record_u32(r + head - 4);
+  return left - head < len ? 0 : head + len;
+}
+
+// The number of trees directly in each level of a buffer, found by a walk
+// over its records that checks nothing else: word 0 for the outermost level,
+// word k for the k-th group opened. The walk stops at the first record it
+// cannot step over; the counts only size lists, so a buffer that
+// `read_records` refuses may give any.
+void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
+  Stack<std::uint32_t, 32> open;
+  // The level being walked and the trees found in it so far.
+  std::uint32_t level = 0;
+  std::uint32_t n = 0;
+  *counts.words(1) = 0;
+  for (std::size_t pos = 0; pos < size;) {
+    const std::uint8_t tag = data[pos];
+    if (tag == static_cast<std::uint8_t>(Tag::Close) && !open.empty()) {
+      counts.word(level) = n;
+      level = open.pop();
+      n = counts.word(level);
+      pos += 1;
+      continue;
+    }
+    if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
+      break;
+    }
+    const std::size_t bytes = record_size(data + pos, size - pos);
+    if (bytes == 0) break;
+    pos += bytes;
+    ++n;
+    if (tag == static_cast<std::uint8_t>(Tag::Open)) {
+      counts.word(level) = n;
+      open.push(level);
+      level = static_cast<std::uint32_t>(counts.size() / sizeof(std::uint32_t));
+      *counts.words(1) = 0;
+      n = 0;
+    }
+  }
+  counts.word(level) = n;
+}
+
 // Reads records into `out` until the buffer ends; see the header for the
 // checks. Groups nested deeper than `max_depth` are refused with
 // `kNestingTooDeep`. False at the first fault, which `f` then holds.
 bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                   std::vector<InputGroup>& groups, InputLeaves* leaves, std::size_t max_depth,
                   TokenStream& out, Fault& f) {
-  Reader in(data, size);
   // `out` holds the tokens of the level being read; each open group keeps
   // the level around it. Every record that makes a token takes at least six
   // bytes.
-  Stack<OpenGroup> stack(16);
-  while (!in.done()) {
-    const std::size_t at = in.pos();
-    f.at = at;
-    std::uint8_t tag = 0;
-    std::uint32_t span = 0;
-    in.u8(tag);
+  Stack<OpenGroup, 16> stack;
+  // Each level's list is made once, at the size it ends with.
+  std::uint32_t counts_room[64];
+  Buffer counts(counts_room, sizeof counts_room);
+  count_trees(data, size, counts);
+  const std::size_t levels = counts.size() / sizeof(std::uint32_t);
+  std::size_t opened = 0;
+  out.reserve(counts.word(0));
+  groups.reserve(groups.size() + levels - 1);
+  std::size_t pos = 0;
+  while (pos < size) {
+    f.at = pos;
+    const std::uint8_t* r = data + pos;
+    const std::uint8_t tag = r[0];
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
       if (stack.empty()) return fail(f, text::kBufCloseNeverOpened);
       const OpenGroup done = stack.pop();
@@ -700,75 +744,68 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       g.origin = done.origin;
       out = done.outer;
       out.push_back(g);
+      pos += 1;
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
       return fail(f, text::kBufUnknownTag, 1, tag);
     }
-    if (!in.u32(span)) return fail(f, text::kBufTruncatedRecord);
+    if (size - pos < 5) return fail(f, text::kBufTruncatedRecord);
+    const Span span = record_u32(r + 1);
     if (span >= span_count) {
       fail(f, text::kBufSpanOutOfRange, 2, span);
       f.number[1] = span_count;
       return false;
     }
-    switch (static_cast<Tag>(tag)) {
-      case Tag::Ident: {
-        std::uint8_t raw = 0;
-        std::string_view text;
-        if (!in.u8(raw) || !in.text(text)) return fail(f, text::kBufTruncatedRecord);
-        if (raw > 1) return fail(f, text::kBufBadRawFlag);
-        if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
-        if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
-        if (raw == 1 && !can_be_raw(text)) {
-          f.has_word = true;
-          f.word = text;
-          return fail(f, text::kBufCannotBeRaw);
-        }
-        out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
-        break;
+    const std::size_t bytes = record_size(r, size - pos);
+    if (bytes == 0) return fail(f, text::kBufTruncatedRecord);
+    pos += bytes;
+    // The first field after the span: the raw flag, the character or the
+    // delimiter; and the text of an identifier or a literal.
+    const std::uint8_t first = r[5];
+    const std::size_t head = kRecordHead[tag];
+    const std::string_view text(reinterpret_cast<const char*>(r + head), bytes - head);
+    if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
+      if (first > 1) return fail(f, text::kBufBadRawFlag);
+      if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
+      if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
+      if (first == 1 && !can_be_raw(text)) {
+        f.has_word = true;
+        f.word = text;
+        return fail(f, text::kBufCannotBeRaw);
       }
-      case Tag::Punct: {
-        std::uint8_t ch = 0;
-        std::uint8_t spacing = 0;
-        if (!in.u8(ch) || !in.u8(spacing)) return fail(f, text::kBufTruncatedRecord);
-        if (!is_punct_char(ch)) return fail(f, text::kBufBadPunct, 1, ch);
-        if (spacing > 1) return fail(f, text::kBufBadSpacing);
-        out.push_back(
-            Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
-        break;
+      out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
+    } else if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
+      if (!is_punct_char(first)) return fail(f, text::kBufBadPunct, 1, first);
+      if (r[6] > 1) return fail(f, text::kBufBadSpacing);
+      out.push_back(
+          Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
+    } else if (tag == static_cast<std::uint8_t>(Tag::Literal)) {
+      if (text.empty()) return fail(f, text::kBufEmptyLiteral);
+      if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
+      out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
+    } else {
+      if (first > 3) return fail(f, text::kBufUnknownDelimiter, 1, first);
+      // As deep as the lexer lets source text nest; deeper input is the
+      // user's, refused with the one error for it at the group's own
+      // token, so that no later stage (parsing, freeing the tree) meets a
+      // deeper tree.
+      if (stack.size() >= max_depth) {
+        f.too_deep = true;
+        f.span = span;
+        return false;
       }
-      case Tag::Literal: {
-        std::string_view text;
-        if (!in.text(text)) return fail(f, text::kBufTruncatedRecord);
-        if (text.empty()) return fail(f, text::kBufEmptyLiteral);
-        if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
-        out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
-        break;
-      }
-      default: {
-        std::uint8_t delim = 0;
-        if (!in.u8(delim)) return fail(f, text::kBufTruncatedRecord);
-        if (delim > 3) return fail(f, text::kBufUnknownDelimiter, 1, delim);
-        // As deep as the lexer lets source text nest; deeper input is the
-        // user's, refused with the one error for it at the group's own
-        // token, so that no later stage (parsing, freeing the tree) meets a
-        // deeper tree.
-        if (stack.size() >= max_depth) {
-          f.too_deep = true;
-          f.span = span;
-          return false;
-        }
-        const auto delimiter = static_cast<Delimiter>(delim);
-        groups.push_back(InputGroup{delimiter, span});
-        stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out});
-        out = TokenStream();
-        // Only leaves are noted.
-        continue;
-      }
+      const auto delimiter = static_cast<Delimiter>(first);
+      groups.push_back(InputGroup{delimiter, span});
+      stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out});
+      out = TokenStream();
+      if (++opened < levels) out.reserve(counts.word(opened));
+      // Only leaves are noted.
+      continue;
     }
-    if (leaves != nullptr) leaves->note(span, data + at);
+    if (leaves != nullptr) leaves->note(span, r);
   }
-  f.at = in.pos();
+  f.at = pos;
   if (!stack.empty()) return fail(f, text::kBufGroupsLeftOpen, 1, stack.size());
   return true;
 }
@@ -805,12 +842,6 @@ void InputLeaves::note(Span span, const std::uint8_t* record) {
 }
 
 namespace {
-
-// Reads a little-endian u32 of a record already checked by `decode`.
-std::uint32_t record_u32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // True when `text` is the length-prefixed text at `p`.
 bool same_text(const std::uint8_t* p, std::string_view text) {
@@ -852,7 +883,7 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
     const TokenTree* at;
     const TokenTree* end;
   };
-  Stack<Position> stack(16);
+  Stack<Position, 16> stack;
   const TokenTree* at = tokens.begin();
   const TokenTree* end = tokens.end();
   for (;;) {
