@@ -192,7 +192,7 @@ class TextIndex {
   TextIndex& operator=(const TextIndex&) = delete;
   ~TextIndex() { ::operator delete(slots_); }
 
-  // A hash of `kind` and the bytes of `text`, eight at a time.
+  // FNV-1a over the bytes of `text`, from a start that `kind` sets.
   static std::uint32_t hash(Kind kind, std::string_view text);
   // The number given to `text` of `kind` (whose hash is `h`), or `kMissing`.
   std::uint32_t find(Kind kind, std::string_view text, std::uint32_t h) const;
@@ -438,8 +438,10 @@ class Stack {
 class CompactWriter {
  public:
   explicit CompactWriter(CallSite call_site)
-      : call_site_(call_site), words_(4096), texts_(2048), groups_(32 * sizeof(MadeGroup)) {
+      : call_site_(call_site), words_(8192), texts_(2048), groups_(32 * sizeof(MadeGroup)) {
     std::memset(puncts_, 0, sizeof puncts_);
+    // Room for the header, which `take` fills.
+    words_.words(kCompactHeaderWords);
   }
   // Out of line: the one copy of the buffers' release for every way out.
   ~CompactWriter();
@@ -604,21 +606,16 @@ bool CompactWriter::text_leaf(std::uint32_t span, const TokenTree& tt) {
 }
 
 std::vector<std::uint8_t> CompactWriter::take() {
-  const std::size_t word_bytes = words_.size();
-  if (word_bytes / sizeof(std::uint32_t) > UINT32_MAX || texts_.size() > UINT32_MAX) too_large();
-  const std::uint32_t head[kCompactHeaderWords] = {
-      static_cast<std::uint32_t>(word_bytes / sizeof(std::uint32_t)),
-      static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(call_site_)};
-  // Reserved and appended, not sized: the answer's bytes are written once.
-  std::vector<std::uint8_t> out;
-  out.reserve(sizeof head + word_bytes + texts_.size());
-  const auto* h = reinterpret_cast<const std::uint8_t*>(head);
-  out.insert(out.end(), h, h + sizeof head);
-  const auto* words = reinterpret_cast<const std::uint8_t*>(words_.data());
-  out.insert(out.end(), words, words + word_bytes);
-  const auto* texts = reinterpret_cast<const std::uint8_t*>(texts_.data());
-  out.insert(out.end(), texts, texts + texts_.size());
-  return out;
+  const std::size_t record_words = words_.size() / sizeof(std::uint32_t) - kCompactHeaderWords;
+  const std::size_t text_bytes = texts_.size();
+  if (record_words > UINT32_MAX || text_bytes > UINT32_MAX) too_large();
+  // The texts go after the records, and the header before them, in place.
+  if (text_bytes != 0) std::memcpy(words_.room(text_bytes), texts_.data(), text_bytes);
+  words_.word(0) = static_cast<std::uint32_t>(record_words);
+  words_.word(1) = static_cast<std::uint32_t>(text_bytes);
+  words_.word(2) = static_cast<std::uint32_t>(call_site_);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(words_.data());
+  return std::vector<std::uint8_t>(bytes, bytes + words_.size());
 }
 
 }  // namespace
