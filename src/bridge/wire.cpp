@@ -630,18 +630,17 @@ struct Fault {
   const std::string_view* pattern = nullptr;
   std::string_view word;
   bool has_word = false;
-  int numbers = 0;
   std::uint64_t number[2] = {0, 0};
   bool too_deep = false;
   Span span = kCallSite;
 };
 
-// Notes the fault `pattern` (one of the texts of diagnostics.h, filled with
-// the number `n` if `numbers` is 1) in the record at `f.at`; gives false, for
-// `return fail(...)` where the fault is found.
-bool fail(Fault& f, const std::string_view& pattern, int numbers = 0, std::uint64_t n = 0) {
+// Notes the fault `pattern` (one of the texts of diagnostics.h, its `{}`s
+// filled with `n`, then `f.number[1]`, or with `f.word` when `f.has_word`)
+// in the record at `f.at`; gives false, for `return fail(...)` where the
+// fault is found.
+bool fail(Fault& f, const std::string_view& pattern, std::uint64_t n = 0) {
   f.pattern = &pattern;
-  f.numbers = numbers;
   f.number[0] = n;
   return false;
 }
@@ -651,8 +650,11 @@ MessageListError fault_error(const Fault& f) {
   if (f.too_deep) return MessageListError(kNestingTooDeep, f.span);
   char digits[2][20];
   std::string_view values[2] = {f.word, std::string_view()};
-  for (int i = 0; i < f.numbers; ++i) values[i] = decimal(f.number[i], digits[i]);
-  return malformed(*f.pattern, values, f.has_word ? 1 : f.numbers, f.at);
+  if (!f.has_word) {
+    values[0] = decimal(f.number[0], digits[0]);
+    values[1] = decimal(f.number[1], digits[1]);
+  }
+  return malformed(*f.pattern, values, f.has_word ? 1 : 2, f.at);
 }
 
 // By tag (`Tag::Ident` .. `Tag::Open`): the bytes of a record up to its
@@ -745,12 +747,12 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return fail(f, text::kBufUnknownTag, 1, tag);
+      return fail(f, text::kBufUnknownTag, tag);
     }
     if (size - pos < 5) return fail(f, text::kBufTruncatedRecord);
     const Span span = record_u32(r + 1);
     if (span >= span_count) {
-      fail(f, text::kBufSpanOutOfRange, 2, span);
+      fail(f, text::kBufSpanOutOfRange, span);
       f.number[1] = span_count;
       return false;
     }
@@ -773,7 +775,7 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       }
       out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
     } else if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
-      if (!is_punct_char(first)) return fail(f, text::kBufBadPunct, 1, first);
+      if (!is_punct_char(first)) return fail(f, text::kBufBadPunct, first);
       if (r[6] > 1) return fail(f, text::kBufBadSpacing);
       out.push_back(
           Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
@@ -782,7 +784,7 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
       out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
     } else {
-      if (first > 3) return fail(f, text::kBufUnknownDelimiter, 1, first);
+      if (first > 3) return fail(f, text::kBufUnknownDelimiter, first);
       // As deep as the lexer lets source text nest; deeper input is the
       // user's, refused with the one error for it at the group's own
       // token, so that no later stage (parsing, freeing the tree) meets a
@@ -803,7 +805,7 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
     if (leaves != nullptr) leaves->note(span, r);
   }
   f.at = pos;
-  if (!stack.empty()) return fail(f, text::kBufGroupsLeftOpen, 1, stack.size());
+  if (!stack.empty()) return fail(f, text::kBufGroupsLeftOpen, stack.size());
   return true;
 }
 
