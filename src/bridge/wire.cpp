@@ -775,7 +775,7 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       }
       out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
     } else if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
-      if (!is_punct_char(first)) return fail(f, text::kBufBadPunct, first);
+      if ((kByteClasses.cls[first] & 4) == 0) return fail(f, text::kBufBadPunct, first);
       if (r[6] > 1) return fail(f, text::kBufBadSpacing);
       out.push_back(
           Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
@@ -834,11 +834,6 @@ Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count
 }
 
 const std::uint8_t InputLeaves::kAmbiguous = 0;
-
-void InputLeaves::note(Span span, const std::uint8_t* record) {
-  if (span >= at_.size()) return;
-  at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
-}
 
 namespace {
 

@@ -81,7 +81,9 @@ class InputLeaves {
   /// simply not found.
   explicit InputLeaves(std::size_t limit) : at_(limit, nullptr) {}
   /// Records that the leaf whose record starts at `record` has handle `span`.
-  void note(Span span, const std::uint8_t* record);
+  void note(Span span, const std::uint8_t* record) {
+    if (span < at_.size()) at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
+  }
   /// The record of the one input leaf with handle `span`; null when there is
   /// none, or more than one.
   const std::uint8_t* find(Span span) const {
