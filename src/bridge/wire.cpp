@@ -380,6 +380,16 @@ class Buffer {
   std::uint32_t* words(std::size_t n) {
     return reinterpret_cast<std::uint32_t*>(room(n * sizeof(std::uint32_t)));
   }
+  // Makes sure of room for `n` more bytes.
+  void ensure(std::size_t n) {
+    if (cap_ - len_ < n) grow(n);
+  }
+  // The next `n` words, in room that `ensure` made.
+  std::uint32_t* words_in_room(std::size_t n) {
+    auto* p = reinterpret_cast<std::uint32_t*>(at_ + len_);
+    len_ += n * sizeof(std::uint32_t);
+    return p;
+  }
   std::uint32_t& word(std::size_t i) { return reinterpret_cast<std::uint32_t*>(at_)[i]; }
   // The elements of a buffer that holds only values of type T.
   template <class T>
@@ -445,6 +455,10 @@ class CompactWriter {
   }
   // Out of line: the one copy of the buffers' release for every way out.
   ~CompactWriter();
+  // Room for the records of one step of the walk: a run written out
+  // (three words) and the record of one tree (at most four). Every record
+  // is written in room made here.
+  void ready() { words_.ensure(7 * sizeof(std::uint32_t)); }
   void close() {
     flush();
     push(head_word(CompactTag::Close));
@@ -488,7 +502,7 @@ class CompactWriter {
   // A record of one word, or of two.
   void push(std::uint32_t head);
   void push(std::uint32_t head, std::uint32_t second) {
-    std::uint32_t* p = words_.words(2);
+    std::uint32_t* p = words_.words_in_room(2);
     p[0] = head;
     p[1] = second;
   }
@@ -531,10 +545,10 @@ class CompactWriter {
 
 CompactWriter::~CompactWriter() = default;
 
-void CompactWriter::push(std::uint32_t head) { *words_.words(1) = head; }
+void CompactWriter::push(std::uint32_t head) { *words_.words_in_room(1) = head; }
 
 void CompactWriter::write_run() {
-  std::uint32_t* p = words_.words(3);
+  std::uint32_t* p = words_.words_in_room(3);
   p[0] = head_word(CompactTag::TokenRun);
   p[1] = run_first_;
   p[2] = run_count_;
@@ -595,7 +609,7 @@ bool CompactWriter::text_leaf(std::uint32_t span, const TokenTree& tt) {
   ++count;
   // A record `head span offset len`, the text appended to the texts.
   if (texts_.size() + text.size() > UINT32_MAX) too_large();
-  std::uint32_t* p = words_.words(4);
+  std::uint32_t* p = words_.words_in_room(4);
   p[0] = id != nullptr ? head_word(CompactTag::Ident, id->raw ? 1 : 0)
                        : head_word(CompactTag::Literal);
   p[1] = span;
@@ -881,6 +895,7 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
   const TokenTree* at = tokens.begin();
   const TokenTree* end = tokens.end();
   for (;;) {
+    w.ready();
     if (at == end) {
       if (stack.empty()) break;
       w.close();
@@ -926,6 +941,7 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
     at = g->stream().begin();
     end = g->stream().end();
   }
+  // The step that ended the walk made room for the last run.
   w.flush();
   return nullptr;
 }
