@@ -320,14 +320,21 @@ bool same_tree(const TokenTree& a, const TokenTree& b, int depth) {
   return depth > 0 && same_group(*a.group(), *b.group(), depth - 1);
 }
 
-// A hash of the group and of the tree directly inside it, for `same_group`.
-std::uint32_t group_hash(const Group& g) {
+// A hash of what `same_group` compares first: the delimiter, span, input
+// group number and size.
+std::uint32_t group_key(const Group& g) {
   std::uint32_t h = 2166136261u;
+  h = (h ^ static_cast<std::uint32_t>(g.delimiter)) * 16777619u;
+  h = (h ^ g.span) * 16777619u;
+  h = (h ^ g.origin) * 16777619u;
+  return (h ^ static_cast<std::uint32_t>(g.stream().size())) * 16777619u;
+}
+
+// A hash of the group and of the trees directly inside it, for `same_group`,
+// from the group's `key`; never 0.
+std::uint32_t group_hash(const Group& g, std::uint32_t key) {
+  std::uint32_t h = key;
   auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 16777619u; };
-  mix(static_cast<std::uint32_t>(g.delimiter));
-  mix(g.span);
-  mix(g.origin);
-  mix(static_cast<std::uint32_t>(g.stream().size()));
   // The kind, span and outline of each tree: `same_group` compares the rest.
   auto outline = [](std::string_view t) {
     return static_cast<std::uint32_t>(t.size()) << 8 |
@@ -349,7 +356,7 @@ std::uint32_t group_hash(const Group& g) {
       mix(static_cast<std::uint32_t>(inner->stream().size()) ^ 0x4000000u);
     }
   }
-  return h;
+  return h | 1;
 }
 
 // Bytes grown by doubling, with one check for room per record: the words
@@ -513,9 +520,11 @@ class CompactWriter {
   static constexpr std::size_t kMaxRepeatedGroup = 64;
   static constexpr std::size_t kMaxKnownGroups = 256;
 
-  // A group written in full: its hash, the group, its number among the
+  // A group written in full: its key and, once a later group with the same
+  // key needed it, its hash (0 before); the group, its number among the
   // answer's open records and where its open record is.
   struct MadeGroup {
+    std::uint32_t key;
     std::uint32_t hash;
     const Group* group;
     std::uint32_t number;
@@ -558,10 +567,16 @@ void CompactWriter::write_run() {
 bool CompactWriter::group_again(const Group& g) {
   const std::size_t size = g.stream().size();
   if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
-  const std::uint32_t h = group_hash(g);
-  const MadeGroup* made = groups_.as<MadeGroup>();
-  for (const MadeGroup* end = made + group_count_; made != end; ++made) {
-    const MadeGroup& m = *made;
+  // Only groups with the same key can be alike; both hashes are made when
+  // one is met.
+  const std::uint32_t key = group_key(g);
+  std::uint32_t h = 0;
+  MadeGroup* made = groups_.as<MadeGroup>();
+  for (MadeGroup* end = made + group_count_; made != end; ++made) {
+    MadeGroup& m = *made;
+    if (m.key != key) continue;
+    if (h == 0) h = group_hash(g, key);
+    if (m.hash == 0) m.hash = group_hash(*m.group, key);
     if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
       words_.word(m.open_at) |= 1u << 16;
       push(head_word(CompactTag::GroupAgain, m.number));
@@ -569,7 +584,7 @@ bool CompactWriter::group_again(const Group& g) {
     }
   }
   if (group_count_ < kMaxKnownGroups) {
-    const MadeGroup m{h, &g, opens_, words_.size() / sizeof(std::uint32_t)};
+    const MadeGroup m{key, h, &g, opens_, words_.size() / sizeof(std::uint32_t)};
     std::memcpy(groups_.room(sizeof m), &m, sizeof m);
     ++group_count_;
   }
