@@ -866,9 +866,12 @@ const std::uint8_t InputLeaves::kAmbiguous = 0;
 
 namespace {
 
-// True when `text` is the length-prefixed text at `p`.
+// True when `text` is the length-prefixed text at `p`. A decoded token's
+// text is a view of its record, so its characters need no look then.
 bool same_text(const std::uint8_t* p, std::string_view text) {
-  return record_u32(p) == text.size() && std::memcmp(p + 4, text.data(), text.size()) == 0;
+  if (record_u32(p) != text.size()) return false;
+  const auto* chars = reinterpret_cast<const char*>(p + 4);
+  return chars == text.data() || std::memcmp(chars, text.data(), text.size()) == 0;
 }
 
 // True when the leaf `tt` is exactly the input leaf whose record is `rec`:
