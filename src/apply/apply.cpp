@@ -10,7 +10,7 @@ namespace {
 
 // `more` after the attributes of `attrs`.
 void append_attributes(List<Attribute>& attrs, const List<Attribute>& more) {
-  for (const Attribute& attr : more) attrs.push_back(attr);
+  attrs.extend(more.begin(), more.end());
 }
 
 // Whether one of the item's outer attributes is `#[serde_as ...]` with the

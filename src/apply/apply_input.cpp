@@ -25,11 +25,7 @@ bool at_option(const ParseStream& in) {
 Status parse_rule_into(ParseStream& in, AddAttributesRule& rule) {
   ASSIGN_OR_RETURN(rule.ty, parse_type(in));
   ASSIGN_OR_RETURN(rule.arrow, in.expect_punct2('=', '>'));
-  while (in.peek_punct('#')) {
-    Result<Attribute> attr = parse_outer_attribute(in);
-    if (!attr.ok()) return attr.error();
-    rule.attrs.push_back(*attr);
-  }
+  ASSIGN_OR_RETURN(rule.attrs, parse_outer_attributes(in));
   return ok_status();
 }
 
@@ -70,8 +66,10 @@ Result<ApplyInput> parse_apply_input(const TokenStream& args) {
   ParseContext ctx;
   ParseStream in(args, ctx, kCallSite);
   ApplyInput input;
-  RETURN_IF_ERROR(parse_options(in, input.metas));
-  RETURN_IF_ERROR(parse_rules(in, input.rules));
+  // The options, then the rules; one way out for an error of either.
+  Status read = parse_options(in, input.metas);
+  if (read.ok()) read = parse_rules(in, input.rules);
+  if (!read.ok()) return std::move(read).error();
   return input;
 }
 

@@ -67,81 +67,94 @@ bool path_pattern_matches_path(const Path& pattern, const Path& path) {
 }
 
 bool ty_pattern_matches_ty(const Type& pattern_in, const Type& ty_in) {
-  // Invisible groups on either side are looked through first, and
-  // parentheses on both sides are taken off together; a loop, since a macro
-  // may wrap a type many times and parentheses nest as deep as the parser
-  // lets them.
+  // A loop: the kinds that hold one element type (arrays, pointers,
+  // references, slices, parentheses) go on with the elements once the rest
+  // of them agrees, and invisible groups on either side are looked through;
+  // a macro may wrap a type many times and parentheses nest as deep as the
+  // parser lets them.
   const Type* pattern = &pattern_in;
   const Type* ty = &ty_in;
   for (;;) {
     if (const auto* g = get_if<TypeGroup>(pattern)) {
       pattern = &*g->elem;
-    } else if (const auto* g = get_if<TypeGroup>(ty)) {
+      continue;
+    }
+    if (const auto* g = get_if<TypeGroup>(ty)) {
       ty = &*g->elem;
-    } else if (get_if<TypeParen>(pattern) && get_if<TypeParen>(ty)) {
-      pattern = &*get_if<TypeParen>(pattern)->elem;
-      ty = &*get_if<TypeParen>(ty)->elem;
-    } else {
-      break;
+      continue;
+    }
+    const std::size_t kind = pattern->index();
+    if (kind == Type::kIndexOf<TypeInfer>) return true;
+    // Every other pattern matches only a type of its own kind.
+    if (kind != ty->index()) return false;
+    switch (kind) {
+      case Type::kIndexOf<TypeArray>: {
+        const auto& p = *get_if<TypeArray>(pattern);
+        const auto& t = *get_if<TypeArray>(ty);
+        if (!is_underscore(*p.len) && !equal(*p.len, *t.len)) return false;
+        pattern = &*p.elem;
+        ty = &*t.elem;
+        continue;
+      }
+      // Function pointers, `impl Trait` and trait objects: alike token for
+      // token.
+      case Type::kIndexOf<Box<TypeBareFn>>:
+      case Type::kIndexOf<TypeImplTrait>:
+      case Type::kIndexOf<TypeTraitObject>:
+        return equal(*pattern, *ty);
+      case Type::kIndexOf<TypeMacro>:
+        return macro_equal(*get_if<TypeMacro>(pattern), *get_if<TypeMacro>(ty));
+      case Type::kIndexOf<TypeNever>:
+        return true;
+      case Type::kIndexOf<TypeParen>:
+        pattern = &*get_if<TypeParen>(pattern)->elem;
+        ty = &*get_if<TypeParen>(ty)->elem;
+        continue;
+      case Type::kIndexOf<TypePath>: {
+        const auto& p = *get_if<TypePath>(pattern);
+        const auto& t = *get_if<TypePath>(ty);
+        return qself_equal(p.qself, t.qself) && path_pattern_matches_path(p.path, t.path);
+      }
+      case Type::kIndexOf<TypePtr>: {
+        const auto& p = *get_if<TypePtr>(pattern);
+        const auto& t = *get_if<TypePtr>(ty);
+        if (p.const_tok.has_value() != t.const_tok.has_value() ||
+            p.mut_tok.has_value() != t.mut_tok.has_value()) {
+          return false;
+        }
+        pattern = &*p.elem;
+        ty = &*t.elem;
+        continue;
+      }
+      case Type::kIndexOf<TypeReference>: {
+        const auto& p = *get_if<TypeReference>(pattern);
+        const auto& t = *get_if<TypeReference>(ty);
+        if (p.lifetime && (!t.lifetime || t.lifetime->ident.text != p.lifetime->ident.text ||
+                           t.lifetime->ident.raw != p.lifetime->ident.raw)) {
+          return false;
+        }
+        pattern = &*p.elem;
+        ty = &*t.elem;
+        continue;
+      }
+      case Type::kIndexOf<TypeSlice>:
+        pattern = &*get_if<TypeSlice>(pattern)->elem;
+        ty = &*get_if<TypeSlice>(ty)->elem;
+        continue;
+      case Type::kIndexOf<TypeTuple>: {
+        const auto& p = *get_if<TypeTuple>(pattern);
+        const auto& t = *get_if<TypeTuple>(ty);
+        if (t.elems.size() != p.elems.size()) return false;
+        for (std::size_t i = 0; i < p.elems.size(); ++i) {
+          if (!ty_pattern_matches_ty(p.elems.items[i], t.elems.items[i])) return false;
+        }
+        return true;
+      }
+      default:
+        // Verbatim patterns match nothing, not even identical tokens.
+        return false;
     }
   }
-
-  if (const auto* p = get_if<TypeArray>(pattern)) {
-    if (const auto* t = get_if<TypeArray>(ty)) {
-      return ty_pattern_matches_ty(*p->elem, *t->elem) &&
-             (is_underscore(*p->len) || equal(*p->len, *t->len));
-    }
-    return false;
-  }
-  // Function pointers, `impl Trait` and trait objects: the same kind, and
-  // alike token for token.
-  if (holds_alternative<Box<TypeBareFn>>(*pattern) || holds_alternative<TypeImplTrait>(*pattern) ||
-      holds_alternative<TypeTraitObject>(*pattern)) {
-    return pattern->index() == ty->index() && equal(*pattern, *ty);
-  }
-  if (holds_alternative<TypeInfer>(*pattern)) return true;
-  if (const auto* p = get_if<TypeMacro>(pattern)) {
-    const auto* t = get_if<TypeMacro>(ty);
-    return t && macro_equal(*p, *t);
-  }
-  if (holds_alternative<TypeNever>(*pattern)) return holds_alternative<TypeNever>(*ty);
-  if (const auto* p = get_if<TypeParen>(pattern)) {
-    const auto* t = get_if<TypeParen>(ty);
-    return t && ty_pattern_matches_ty(*p->elem, *t->elem);
-  }
-  if (const auto* p = get_if<TypePath>(pattern)) {
-    const auto* t = get_if<TypePath>(ty);
-    return t && qself_equal(p->qself, t->qself) && path_pattern_matches_path(p->path, t->path);
-  }
-  if (const auto* p = get_if<TypePtr>(pattern)) {
-    const auto* t = get_if<TypePtr>(ty);
-    return t && p->const_tok.has_value() == t->const_tok.has_value() &&
-           p->mut_tok.has_value() == t->mut_tok.has_value() &&
-           ty_pattern_matches_ty(*p->elem, *t->elem);
-  }
-  if (const auto* p = get_if<TypeReference>(pattern)) {
-    const auto* t = get_if<TypeReference>(ty);
-    if (!t) return false;
-    if (p->lifetime && (!t->lifetime || t->lifetime->ident.text != p->lifetime->ident.text ||
-                        t->lifetime->ident.raw != p->lifetime->ident.raw)) {
-      return false;
-    }
-    return ty_pattern_matches_ty(*p->elem, *t->elem);
-  }
-  if (const auto* p = get_if<TypeSlice>(pattern)) {
-    const auto* t = get_if<TypeSlice>(ty);
-    return t && ty_pattern_matches_ty(*p->elem, *t->elem);
-  }
-  if (const auto* p = get_if<TypeTuple>(pattern)) {
-    const auto* t = get_if<TypeTuple>(ty);
-    if (!t || t->elems.size() != p->elems.size()) return false;
-    for (std::size_t i = 0; i < p->elems.size(); ++i) {
-      if (!ty_pattern_matches_ty(p->elems.items[i], t->elems.items[i])) return false;
-    }
-    return true;
-  }
-  // Verbatim patterns match nothing, not even identical tokens.
-  return false;
 }
 
 }  // namespace tarvex

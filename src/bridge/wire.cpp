@@ -45,45 +45,15 @@ struct ByteClasses {
 };
 constexpr ByteClasses kByteClasses{};
 
-// Reads little-endian fields from a buffer, never past its end.
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-  bool done() const { return pos_ == size_; }
-  std::size_t pos() const { return pos_; }
-
-  bool u8(std::uint8_t& out) {
-    if (size_ - pos_ < 1) return false;
-    out = data_[pos_++];
-    return true;
-  }
-
-  bool u32(std::uint32_t& out) {
-    if (size_ - pos_ < 4) return false;
-    out = static_cast<std::uint32_t>(data_[pos_]) |
-          static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
-          static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 |
-          static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
-    pos_ += 4;
-    return true;
-  }
-
-  // A length-prefixed text, `len:u32` then that many bytes, as a view of
-  // the buffer.
-  bool text(std::string_view& out) {
-    std::uint32_t len = 0;
-    if (!u32(len) || size_ - pos_ < len) return false;
-    out = std::string_view(reinterpret_cast<const char*>(data_ + pos_), len);
-    pos_ += len;
-    return true;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-};
+// Reads the little-endian u32 at `p`: one load on a little-endian machine.
+inline std::uint32_t record_u32(const std::uint8_t* p) {
+  constexpr std::uint32_t kOne = 1;
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  if (*reinterpret_cast<const unsigned char*>(&kOne) == 1) return v;
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 
 // Text in the current arena: the `n` pieces joined.
 Text joined(const std::string_view* pieces, std::size_t n) {
@@ -208,74 +178,108 @@ std::uint32_t head_word(CompactTag tag, std::uint32_t payload = 0) {
   return static_cast<std::uint32_t>(tag) | payload << 8;
 }
 
-// Numbers the texts of an answer's leaves by first appearance: an
-// open-addressing table, most answers needing fewer than a hundred entries.
+// Numbers the texts of an answer's leaves by first appearance, each kind
+// (identifier, raw identifier, literal) on its own: one open-addressing
+// table, most answers needing fewer than a hundred entries.
 class TextIndex {
  public:
   static constexpr std::uint32_t kMissing = UINT32_MAX;
+  // The kinds of text, kept apart in the table.
+  enum Kind : std::uint32_t { kIdent = 0, kRawIdent = 1, kLiteral = 2 };
 
   TextIndex() = default;
   TextIndex(const TextIndex&) = delete;
   TextIndex& operator=(const TextIndex&) = delete;
   ~TextIndex() { ::operator delete(slots_); }
 
-  // FNV-1a over the bytes of `text`.
-  static std::uint32_t hash(std::string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-  }
-  // The number given to `text` (whose hash is `h`), or `kMissing`.
-  std::uint32_t find(std::string_view text, std::uint32_t h) const;
-  // Gives `number` to `text`, which `find` did not know. The texts must
-  // outlive the table.
-  void add(std::string_view text, std::uint32_t h, std::uint32_t number);
+  // FNV-1a over the bytes of `text`, from a start that `kind` sets.
+  static std::uint32_t hash(Kind kind, std::string_view text);
+  // The number given to `text` of `kind` (whose hash is `h`), or `kMissing`.
+  std::uint32_t find(Kind kind, std::string_view text, std::uint32_t h) const;
+  // Gives `number` (below 2^24) to `text` of `kind`, which `find` did not
+  // know. The texts must outlive the table.
+  void add(Kind kind, std::string_view text, std::uint32_t h, std::uint32_t number);
 
  private:
-  // A free slot is all zero; a used one holds its number plus one.
+  // A free slot is all zero; a used one holds its number plus one in the
+  // low 30 bits of `key` and its kind above them.
   struct Slot {
-    std::string_view text;
-    std::uint32_t hash;
-    std::uint32_t number_plus_one;
+    const char* data;
+    std::uint32_t size;
+    std::uint32_t key;
   };
 
-  // Doubles the table (64 slots at first) and places every entry again.
+  // Doubles the table (`kFirstSize` slots at first) and places every entry
+  // again.
   void grow();
+
+  static constexpr std::size_t kFirstSize = 64;
 
   Slot* slots_ = nullptr;
   std::size_t size_ = 0;
   std::size_t used_ = 0;
 };
 
-std::uint32_t TextIndex::find(std::string_view text, std::uint32_t h) const {
+std::uint32_t TextIndex::hash(Kind kind, std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t h = (n * 0x9E3779B97F4A7C15ull) ^ kind;
+  const std::uint64_t m = 0xFF51AFD7ED558CCDull;
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * m;
+    h ^= h >> 29;
+  }
+  // The last bytes: two words of four that may overlap, or up to three bytes.
+  std::uint64_t w = 0;
+  if (n >= 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    w = a | static_cast<std::uint64_t>(b) << 32;
+  } else if (n > 0) {
+    w = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+        static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16 | 1u << 24;
+  }
+  h = (h ^ w) * m;
+  return static_cast<std::uint32_t>(h ^ h >> 32);
+}
+
+std::uint32_t TextIndex::find(Kind kind, std::string_view text, std::uint32_t h) const {
   if (size_ == 0) return kMissing;
   const std::size_t mask = size_ - 1;
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (s.number_plus_one == 0) return kMissing;
-    if (s.hash == h && s.text == text) return s.number_plus_one - 1;
+    if (s.key == 0) return kMissing;
+    if (s.key >> 30 == kind && s.size == text.size() &&
+        std::memcmp(s.data, text.data(), text.size()) == 0) {
+      return (s.key & 0x3FFFFFFFu) - 1;
+    }
   }
 }
 
-void TextIndex::add(std::string_view text, std::uint32_t h, std::uint32_t number) {
+void TextIndex::add(Kind kind, std::string_view text, std::uint32_t h, std::uint32_t number) {
   if (2 * (used_ + 1) > size_) grow();
   const std::size_t mask = size_ - 1;
   std::size_t i = h & mask;
-  while (slots_[i].number_plus_one != 0) i = (i + 1) & mask;
-  slots_[i] = Slot{text, h, number + 1};
+  while (slots_[i].key != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{text.data(), static_cast<std::uint32_t>(text.size()),
+                   (number + 1) | static_cast<std::uint32_t>(kind) << 30};
   ++used_;
 }
 
 void TextIndex::grow() {
-  const std::size_t size = size_ == 0 ? 64 : 2 * size_;
+  const std::size_t size = size_ == 0 ? kFirstSize : 2 * size_;
   auto* slots = static_cast<Slot*>(::operator new(size * sizeof(Slot)));
   std::memset(static_cast<void*>(slots), 0, size * sizeof(Slot));
   const std::size_t mask = size - 1;
   for (std::size_t k = 0; k < size_; ++k) {
     const Slot& s = slots_[k];
-    if (s.number_plus_one == 0) continue;
-    std::size_t i = s.hash & mask;
-    while (slots[i].number_plus_one != 0) i = (i + 1) & mask;
+    if (s.key == 0) continue;
+    std::size_t i = hash(static_cast<Kind>(s.key >> 30), std::string_view(s.data, s.size)) & mask;
+    while (slots[i].key != 0) i = (i + 1) & mask;
     slots[i] = s;
   }
   ::operator delete(slots_);
@@ -316,14 +320,21 @@ bool same_tree(const TokenTree& a, const TokenTree& b, int depth) {
   return depth > 0 && same_group(*a.group(), *b.group(), depth - 1);
 }
 
-// A hash of the group and of the tree directly inside it, for `same_group`.
-std::uint32_t group_hash(const Group& g) {
+// A hash of what `same_group` compares first: the delimiter, span, input
+// group number and size.
+std::uint32_t group_key(const Group& g) {
   std::uint32_t h = 2166136261u;
+  h = (h ^ static_cast<std::uint32_t>(g.delimiter)) * 16777619u;
+  h = (h ^ g.span) * 16777619u;
+  h = (h ^ g.origin) * 16777619u;
+  return (h ^ static_cast<std::uint32_t>(g.stream().size())) * 16777619u;
+}
+
+// A hash of the group and of the trees directly inside it, for `same_group`,
+// from the group's `key`; never 0.
+std::uint32_t group_hash(const Group& g, std::uint32_t key) {
+  std::uint32_t h = key;
   auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 16777619u; };
-  mix(static_cast<std::uint32_t>(g.delimiter));
-  mix(g.span);
-  mix(g.origin);
-  mix(static_cast<std::uint32_t>(g.stream().size()));
   // The kind, span and outline of each tree: `same_group` compares the rest.
   auto outline = [](std::string_view t) {
     return static_cast<std::uint32_t>(t.size()) << 8 |
@@ -345,19 +356,25 @@ std::uint32_t group_hash(const Group& g) {
       mix(static_cast<std::uint32_t>(inner->stream().size()) ^ 0x4000000u);
     }
   }
-  return h;
+  return h | 1;
 }
 
 // Bytes grown by doubling, with one check for room per record: the words
 // and texts of an answer, and the stacks of the decoder and the encoder
-// (arrays of trivially copyable values). Its memory is the heap's, not the
-// arena's, and goes with it. The first growth makes room for `initial`.
+// (arrays of trivially copyable values). It starts on the heap, or in a
+// room its owner keeps (aligned for what it holds) so that small stacks take
+// no allocation; its heap memory goes with it.
 class Buffer {
  public:
+  // On the heap from the start, the first growth making room for `initial`.
   explicit Buffer(std::size_t initial) : initial_(initial) {}
+  // In `room` (`size` bytes) until that is full.
+  Buffer(void* room, std::size_t size) : at_(static_cast<char*>(room)), room_(at_), cap_(size) {}
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
-  ~Buffer() { ::operator delete(at_); }
+  ~Buffer() {
+    if (at_ != room_) ::operator delete(at_);
+  }
 
   // Space for the next `n` bytes.
   char* room(std::size_t n) {
@@ -369,6 +386,16 @@ class Buffer {
   // Space for the next `n` 32-bit words, for a buffer that holds only words.
   std::uint32_t* words(std::size_t n) {
     return reinterpret_cast<std::uint32_t*>(room(n * sizeof(std::uint32_t)));
+  }
+  // Makes sure of room for `n` more bytes.
+  void ensure(std::size_t n) {
+    if (cap_ - len_ < n) grow(n);
+  }
+  // The next `n` words, in room that `ensure` made.
+  std::uint32_t* words_in_room(std::size_t n) {
+    auto* p = reinterpret_cast<std::uint32_t*>(at_ + len_);
+    len_ += n * sizeof(std::uint32_t);
+    return p;
   }
   std::uint32_t& word(std::size_t i) { return reinterpret_cast<std::uint32_t*>(at_)[i]; }
   // The elements of a buffer that holds only values of type T.
@@ -385,7 +412,8 @@ class Buffer {
   void grow(std::size_t n);
 
   char* at_ = nullptr;
-  std::size_t initial_;
+  char* room_ = nullptr;
+  std::size_t initial_ = 0;
   std::size_t cap_ = 0;
   std::size_t len_ = 0;
 };
@@ -394,16 +422,17 @@ void Buffer::grow(std::size_t n) {
   const std::size_t cap = cap_ == 0 && n <= initial_ ? initial_ : 2 * cap_ + n;
   auto* at = static_cast<char*>(::operator new(cap));
   if (len_ != 0) std::memcpy(at, at_, len_);
-  ::operator delete(at_);
+  if (at_ != room_) ::operator delete(at_);
   at_ = at;
   cap_ = cap;
 }
 
-// A stack of trivially copyable values in a `Buffer`.
-template <class T>
+// A stack of trivially copyable values in a `Buffer`, the first `N` of them
+// in the stack object itself.
+template <class T, std::size_t N>
 class Stack {
  public:
-  explicit Stack(std::size_t initial) : buf_(initial * sizeof(T)) {}
+  Stack() : buf_(room_, sizeof room_) {}
   bool empty() const { return buf_.size() == 0; }
   std::size_t size() const { return buf_.size() / sizeof(T); }
   void push(const T& value) { std::memcpy(buf_.room(sizeof(T)), &value, sizeof(T)); }
@@ -415,6 +444,7 @@ class Stack {
   }
 
  private:
+  alignas(T) unsigned char room_[N * sizeof(T)];
   Buffer buf_;
 };
 
@@ -425,11 +455,17 @@ class Stack {
 class CompactWriter {
  public:
   explicit CompactWriter(CallSite call_site)
-      : call_site_(call_site), words_(4096), texts_(2048), groups_(32 * sizeof(MadeGroup)) {
+      : call_site_(call_site), words_(8192), texts_(2048), groups_(32 * sizeof(MadeGroup)) {
     std::memset(puncts_, 0, sizeof puncts_);
+    // Room for the header, which `take` fills.
+    words_.words(kCompactHeaderWords);
   }
   // Out of line: the one copy of the buffers' release for every way out.
   ~CompactWriter();
+  // Room for the records of one step of the walk: a run written out
+  // (three words) and the record of one tree (at most four). Every record
+  // is written in room made here.
+  void ready() { words_.ensure(7 * sizeof(std::uint32_t)); }
   void close() {
     flush();
     push(head_word(CompactTag::Close));
@@ -473,7 +509,7 @@ class CompactWriter {
   // A record of one word, or of two.
   void push(std::uint32_t head);
   void push(std::uint32_t head, std::uint32_t second) {
-    std::uint32_t* p = words_.words(2);
+    std::uint32_t* p = words_.words_in_room(2);
     p[0] = head;
     p[1] = second;
   }
@@ -484,9 +520,11 @@ class CompactWriter {
   static constexpr std::size_t kMaxRepeatedGroup = 64;
   static constexpr std::size_t kMaxKnownGroups = 256;
 
-  // A group written in full: its hash, the group, its number among the
+  // A group written in full: its key and, once a later group with the same
+  // key needed it, its hash (0 before); the group, its number among the
   // answer's open records and where its open record is.
   struct MadeGroup {
+    std::uint32_t key;
     std::uint32_t hash;
     const Group* group;
     std::uint32_t number;
@@ -504,9 +542,7 @@ class CompactWriter {
   std::uint32_t run_count_ = 0;
   // By text: the identifiers, raw ones and literals made so far. The texts
   // belong to the answer's tokens, which outlive the writer.
-  TextIndex idents_;
-  TextIndex raw_idents_;
-  TextIndex literals_;
+  TextIndex texts_made_;
   std::uint32_t ident_count_ = 0;
   std::uint32_t literal_count_ = 0;
   // By punctuation character (its position in `kPunctChars`) and spacing
@@ -518,10 +554,10 @@ class CompactWriter {
 
 CompactWriter::~CompactWriter() = default;
 
-void CompactWriter::push(std::uint32_t head) { *words_.words(1) = head; }
+void CompactWriter::push(std::uint32_t head) { *words_.words_in_room(1) = head; }
 
 void CompactWriter::write_run() {
-  std::uint32_t* p = words_.words(3);
+  std::uint32_t* p = words_.words_in_room(3);
   p[0] = head_word(CompactTag::TokenRun);
   p[1] = run_first_;
   p[2] = run_count_;
@@ -531,10 +567,16 @@ void CompactWriter::write_run() {
 bool CompactWriter::group_again(const Group& g) {
   const std::size_t size = g.stream().size();
   if (size == 0 || size > kMaxRepeatedGroup || opens_ >= kNone) return false;
-  const std::uint32_t h = group_hash(g);
-  const MadeGroup* made = groups_.as<MadeGroup>();
-  for (const MadeGroup* end = made + group_count_; made != end; ++made) {
-    const MadeGroup& m = *made;
+  // Only groups with the same key can be alike; both hashes are made when
+  // one is met.
+  const std::uint32_t key = group_key(g);
+  std::uint32_t h = 0;
+  MadeGroup* made = groups_.as<MadeGroup>();
+  for (MadeGroup* end = made + group_count_; made != end; ++made) {
+    MadeGroup& m = *made;
+    if (m.key != key) continue;
+    if (h == 0) h = group_hash(g, key);
+    if (m.hash == 0) m.hash = group_hash(*m.group, key);
     if (m.hash == h && same_group(*m.group, g, kRepeatCompareDepth)) {
       words_.word(m.open_at) |= 1u << 16;
       push(head_word(CompactTag::GroupAgain, m.number));
@@ -542,7 +584,7 @@ bool CompactWriter::group_again(const Group& g) {
     }
   }
   if (group_count_ < kMaxKnownGroups) {
-    const MadeGroup m{h, &g, opens_, words_.size() / sizeof(std::uint32_t)};
+    const MadeGroup m{key, h, &g, opens_, words_.size() / sizeof(std::uint32_t)};
     std::memcpy(groups_.room(sizeof m), &m, sizeof m);
     ++group_count_;
   }
@@ -565,22 +607,24 @@ bool CompactWriter::text_leaf(std::uint32_t span, const TokenTree& tt) {
   const Text text = id != nullptr ? id->text : tt.literal()->text();
   // `$crate` is never repeated: the driver answers each with the input's own.
   const bool repeatable = id == nullptr || text.empty() || text[0] != '$';
-  TextIndex& made = id == nullptr ? literals_ : id->raw ? raw_idents_ : idents_;
+  const TextIndex::Kind kind = id == nullptr ? TextIndex::kLiteral
+                               : id->raw     ? TextIndex::kRawIdent
+                                             : TextIndex::kIdent;
   std::uint32_t& count = id != nullptr ? ident_count_ : literal_count_;
-  const std::uint32_t h = repeatable ? TextIndex::hash(text) : 0;
+  const std::uint32_t h = repeatable ? TextIndex::hash(kind, text) : 0;
   if (repeatable) {
-    const std::uint32_t k = made.find(text, h);
+    const std::uint32_t k = texts_made_.find(kind, text, h);
     if (k != TextIndex::kMissing) {
       push(head_word(id != nullptr ? CompactTag::IdentAgain : CompactTag::LiteralAgain, k), span);
       return true;
     }
   }
   if (id != nullptr ? !is_valid_ident(*id) : !is_valid_literal(*tt.literal())) return false;
-  if (repeatable && count < kNone) made.add(text, h, count);
+  if (repeatable && count < kNone) texts_made_.add(kind, text, h, count);
   ++count;
   // A record `head span offset len`, the text appended to the texts.
   if (texts_.size() + text.size() > UINT32_MAX) too_large();
-  std::uint32_t* p = words_.words(4);
+  std::uint32_t* p = words_.words_in_room(4);
   p[0] = id != nullptr ? head_word(CompactTag::Ident, id->raw ? 1 : 0)
                        : head_word(CompactTag::Literal);
   p[1] = span;
@@ -591,18 +635,16 @@ bool CompactWriter::text_leaf(std::uint32_t span, const TokenTree& tt) {
 }
 
 std::vector<std::uint8_t> CompactWriter::take() {
-  const std::size_t word_bytes = words_.size();
-  if (word_bytes / sizeof(std::uint32_t) > UINT32_MAX || texts_.size() > UINT32_MAX) too_large();
-  const std::uint32_t head[kCompactHeaderWords] = {
-      static_cast<std::uint32_t>(word_bytes / sizeof(std::uint32_t)),
-      static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(call_site_)};
-  std::vector<std::uint8_t> out(sizeof head + word_bytes + texts_.size());
-  std::memcpy(out.data(), head, sizeof head);
-  if (word_bytes != 0) std::memcpy(out.data() + sizeof head, words_.data(), word_bytes);
-  if (texts_.size() != 0) {
-    std::memcpy(out.data() + sizeof head + word_bytes, texts_.data(), texts_.size());
-  }
-  return out;
+  const std::size_t record_words = words_.size() / sizeof(std::uint32_t) - kCompactHeaderWords;
+  const std::size_t text_bytes = texts_.size();
+  if (record_words > UINT32_MAX || text_bytes > UINT32_MAX) too_large();
+  // The texts go after the records, and the header before them, in place.
+  if (text_bytes != 0) std::memcpy(words_.room(text_bytes), texts_.data(), text_bytes);
+  words_.word(0) = static_cast<std::uint32_t>(record_words);
+  words_.word(1) = static_cast<std::uint32_t>(text_bytes);
+  words_.word(2) = static_cast<std::uint32_t>(call_site_);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(words_.data());
+  return std::vector<std::uint8_t>(bytes, bytes + words_.size());
 }
 
 }  // namespace
@@ -617,18 +659,17 @@ struct Fault {
   const std::string_view* pattern = nullptr;
   std::string_view word;
   bool has_word = false;
-  int numbers = 0;
   std::uint64_t number[2] = {0, 0};
   bool too_deep = false;
   Span span = kCallSite;
 };
 
-// Notes the fault `pattern` (one of the texts of diagnostics.h, filled with
-// the number `n` if `numbers` is 1) in the record at `f.at`; gives false, for
-// `return fail(...)` where the fault is found.
-bool fail(Fault& f, const std::string_view& pattern, int numbers = 0, std::uint64_t n = 0) {
+// Notes the fault `pattern` (one of the texts of diagnostics.h, its `{}`s
+// filled with `n`, then `f.number[1]`, or with `f.word` when `f.has_word`)
+// in the record at `f.at`; gives false, for `return fail(...)` where the
+// fault is found.
+bool fail(Fault& f, const std::string_view& pattern, std::uint64_t n = 0) {
   f.pattern = &pattern;
-  f.numbers = numbers;
   f.number[0] = n;
   return false;
 }
@@ -638,8 +679,67 @@ MessageListError fault_error(const Fault& f) {
   if (f.too_deep) return MessageListError(kNestingTooDeep, f.span);
   char digits[2][20];
   std::string_view values[2] = {f.word, std::string_view()};
-  for (int i = 0; i < f.numbers; ++i) values[i] = decimal(f.number[i], digits[i]);
-  return malformed(*f.pattern, values, f.has_word ? 1 : f.numbers, f.at);
+  if (!f.has_word) {
+    values[0] = decimal(f.number[0], digits[0]);
+    values[1] = decimal(f.number[1], digits[1]);
+  }
+  return malformed(*f.pattern, values, f.has_word ? 1 : 2, f.at);
+}
+
+// By tag (`Tag::Ident` .. `Tag::Open`): the bytes of a record up to its
+// text, the text's length being the last four of them for an identifier or
+// a literal.
+constexpr std::uint8_t kRecordHead[5] = {0, 10, 7, 9, 6};
+
+// The size of the record at `r` whose tag is `Tag::Ident` .. `Tag::Open`,
+// `left` bytes being there from `r` on; 0 when it is cut short.
+inline std::size_t record_size(const std::uint8_t* r, std::size_t left) {
+  const std::size_t head = kRecordHead[r[0]];
+  if (left < head) return 0;
+  if (r[0] == static_cast<std::uint8_t>(Tag::Punct) ||
+      r[0] == static_cast<std::uint8_t>(Tag::Open)) {
+    return head;
+  }
+  const std::uint32_t len = record_u32(r + head - 4);
+  return left - head < len ? 0 : head + len;
+}
+
+// The number of trees directly in each level of a buffer, found by a walk
+// over its records that checks nothing else: word 0 for the outermost level,
+// word k for the k-th group opened. The walk stops at the first record it
+// cannot step over; the counts only size lists, so a buffer that
+// `read_records` refuses may give any.
+void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
+  Stack<std::uint32_t, 32> open;
+  // The level being walked and the trees found in it so far.
+  std::uint32_t level = 0;
+  std::uint32_t n = 0;
+  *counts.words(1) = 0;
+  for (std::size_t pos = 0; pos < size;) {
+    const std::uint8_t tag = data[pos];
+    if (tag == static_cast<std::uint8_t>(Tag::Close) && !open.empty()) {
+      counts.word(level) = n;
+      level = open.pop();
+      n = counts.word(level);
+      pos += 1;
+      continue;
+    }
+    if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
+      break;
+    }
+    const std::size_t bytes = record_size(data + pos, size - pos);
+    if (bytes == 0) break;
+    pos += bytes;
+    ++n;
+    if (tag == static_cast<std::uint8_t>(Tag::Open)) {
+      counts.word(level) = n;
+      open.push(level);
+      level = static_cast<std::uint32_t>(counts.size() / sizeof(std::uint32_t));
+      *counts.words(1) = 0;
+      n = 0;
+    }
+  }
+  counts.word(level) = n;
 }
 
 // Reads records into `out` until the buffer ends; see the header for the
@@ -648,17 +748,23 @@ MessageListError fault_error(const Fault& f) {
 bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                   std::vector<InputGroup>& groups, InputLeaves* leaves, std::size_t max_depth,
                   TokenStream& out, Fault& f) {
-  Reader in(data, size);
   // `out` holds the tokens of the level being read; each open group keeps
   // the level around it. Every record that makes a token takes at least six
   // bytes.
-  Stack<OpenGroup> stack(16);
-  while (!in.done()) {
-    const std::size_t at = in.pos();
-    f.at = at;
-    std::uint8_t tag = 0;
-    std::uint32_t span = 0;
-    in.u8(tag);
+  Stack<OpenGroup, 16> stack;
+  // Each level's list is made once, at the size it ends with.
+  std::uint32_t counts_room[64];
+  Buffer counts(counts_room, sizeof counts_room);
+  count_trees(data, size, counts);
+  const std::size_t levels = counts.size() / sizeof(std::uint32_t);
+  std::size_t opened = 0;
+  out.reserve(counts.word(0));
+  groups.reserve(groups.size() + levels - 1);
+  std::size_t pos = 0;
+  while (pos < size) {
+    f.at = pos;
+    const std::uint8_t* r = data + pos;
+    const std::uint8_t tag = r[0];
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
       if (stack.empty()) return fail(f, text::kBufCloseNeverOpened);
       const OpenGroup done = stack.pop();
@@ -666,76 +772,69 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       g.origin = done.origin;
       out = done.outer;
       out.push_back(g);
+      pos += 1;
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return fail(f, text::kBufUnknownTag, 1, tag);
+      return fail(f, text::kBufUnknownTag, tag);
     }
-    if (!in.u32(span)) return fail(f, text::kBufTruncatedRecord);
+    if (size - pos < 5) return fail(f, text::kBufTruncatedRecord);
+    const Span span = record_u32(r + 1);
     if (span >= span_count) {
-      fail(f, text::kBufSpanOutOfRange, 2, span);
+      fail(f, text::kBufSpanOutOfRange, span);
       f.number[1] = span_count;
       return false;
     }
-    switch (static_cast<Tag>(tag)) {
-      case Tag::Ident: {
-        std::uint8_t raw = 0;
-        std::string_view text;
-        if (!in.u8(raw) || !in.text(text)) return fail(f, text::kBufTruncatedRecord);
-        if (raw > 1) return fail(f, text::kBufBadRawFlag);
-        if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
-        if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
-        if (raw == 1 && !can_be_raw(text)) {
-          f.has_word = true;
-          f.word = text;
-          return fail(f, text::kBufCannotBeRaw);
-        }
-        out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, raw == 1));
-        break;
+    const std::size_t bytes = record_size(r, size - pos);
+    if (bytes == 0) return fail(f, text::kBufTruncatedRecord);
+    pos += bytes;
+    // The first field after the span: the raw flag, the character or the
+    // delimiter; and the text of an identifier or a literal.
+    const std::uint8_t first = r[5];
+    const std::size_t head = kRecordHead[tag];
+    const std::string_view text(reinterpret_cast<const char*>(r + head), bytes - head);
+    if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
+      if (first > 1) return fail(f, text::kBufBadRawFlag);
+      if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
+      if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
+      if (first == 1 && !can_be_raw(text)) {
+        f.has_word = true;
+        f.word = text;
+        return fail(f, text::kBufCannotBeRaw);
       }
-      case Tag::Punct: {
-        std::uint8_t ch = 0;
-        std::uint8_t spacing = 0;
-        if (!in.u8(ch) || !in.u8(spacing)) return fail(f, text::kBufTruncatedRecord);
-        if (!is_punct_char(ch)) return fail(f, text::kBufBadPunct, 1, ch);
-        if (spacing > 1) return fail(f, text::kBufBadSpacing);
-        out.push_back(
-            Punct(static_cast<char>(ch), spacing == 1 ? Spacing::Joint : Spacing::Alone, span));
-        break;
+      out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
+    } else if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
+      if ((kByteClasses.cls[first] & 4) == 0) return fail(f, text::kBufBadPunct, first);
+      if (r[6] > 1) return fail(f, text::kBufBadSpacing);
+      out.push_back(
+          Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
+    } else if (tag == static_cast<std::uint8_t>(Tag::Literal)) {
+      if (text.empty()) return fail(f, text::kBufEmptyLiteral);
+      if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
+      out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
+    } else {
+      if (first > 3) return fail(f, text::kBufUnknownDelimiter, first);
+      // As deep as the lexer lets source text nest; deeper input is the
+      // user's, refused with the one error for it at the group's own
+      // token, so that no later stage (parsing, freeing the tree) meets a
+      // deeper tree.
+      if (stack.size() >= max_depth) {
+        f.too_deep = true;
+        f.span = span;
+        return false;
       }
-      case Tag::Literal: {
-        std::string_view text;
-        if (!in.text(text)) return fail(f, text::kBufTruncatedRecord);
-        if (text.empty()) return fail(f, text::kBufEmptyLiteral);
-        if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
-        out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
-        break;
-      }
-      default: {
-        std::uint8_t delim = 0;
-        if (!in.u8(delim)) return fail(f, text::kBufTruncatedRecord);
-        if (delim > 3) return fail(f, text::kBufUnknownDelimiter, 1, delim);
-        // As deep as the lexer lets source text nest; deeper input is the
-        // user's, refused with the one error for it at the group's own
-        // token, so that no later stage (parsing, freeing the tree) meets a
-        // deeper tree.
-        if (stack.size() >= max_depth) {
-          f.too_deep = true;
-          f.span = span;
-          return false;
-        }
-        const auto delimiter = static_cast<Delimiter>(delim);
-        groups.push_back(InputGroup{delimiter, span});
-        stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out});
-        out = TokenStream();
-        // Only leaves are noted.
-        continue;
-      }
+      const auto delimiter = static_cast<Delimiter>(first);
+      groups.push_back(InputGroup{delimiter, span});
+      stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out});
+      out = TokenStream();
+      if (++opened < levels) out.reserve(counts.word(opened));
+      // Only leaves are noted.
+      continue;
     }
-    if (leaves != nullptr) leaves->note(span, data + at);
+    if (leaves != nullptr) leaves->note(span, r);
   }
-  f.at = in.pos();
-  if (!stack.empty()) return fail(f, text::kBufGroupsLeftOpen, 1, stack.size());
+  f.at = pos;
+  if (!stack.empty()) return fail(f, text::kBufGroupsLeftOpen, stack.size());
   return true;
 }
 
@@ -763,30 +862,16 @@ Status skim(const std::uint8_t* data, std::size_t size, std::uint32_t span_count
   return ok_status();
 }
 
-// The marker of a handle that more than one input leaf carries.
-const std::uint8_t kAmbiguous = 0;
-
-void InputLeaves::note(Span span, const std::uint8_t* record) {
-  if (span >= at_.size()) return;
-  at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
-}
-
-const std::uint8_t* InputLeaves::find(Span span) const {
-  if (span >= at_.size() || at_[span] == &kAmbiguous) return nullptr;
-  return at_[span];
-}
+const std::uint8_t InputLeaves::kAmbiguous = 0;
 
 namespace {
 
-// Reads a little-endian u32 of a record already checked by `decode`.
-std::uint32_t record_u32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// True when `text` is the length-prefixed text at `p`.
+// True when `text` is the length-prefixed text at `p`. A decoded token's
+// text is a view of its record, so its characters need no look then.
 bool same_text(const std::uint8_t* p, std::string_view text) {
-  return record_u32(p) == text.size() && std::memcmp(p + 4, text.data(), text.size()) == 0;
+  if (record_u32(p) != text.size()) return false;
+  const auto* chars = reinterpret_cast<const char*>(p + 4);
+  return chars == text.data() || std::memcmp(chars, text.data(), text.size()) == 0;
 }
 
 // True when the leaf `tt` is exactly the input leaf whose record is `rec`:
@@ -824,10 +909,11 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
     const TokenTree* at;
     const TokenTree* end;
   };
-  Stack<Position> stack(16);
+  Stack<Position, 16> stack;
   const TokenTree* at = tokens.begin();
   const TokenTree* end = tokens.end();
   for (;;) {
+    w.ready();
     if (at == end) {
       if (stack.empty()) break;
       w.close();
@@ -838,37 +924,42 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
     }
     const TokenTree& tt = *at++;
     const Group* g = tt.group();
-    const Span s = g != nullptr ? g->span : tt.span();
-    if (leaves != nullptr && g == nullptr) {
-      const std::uint8_t* rec = s != kCallSite && s < span_count ? leaves->find(s) : nullptr;
-      if (rec != nullptr && same_leaf(tt, rec)) {
-        w.run_leaf(s);
-        continue;
+    if (g == nullptr) {
+      const Ident* id = tt.ident();
+      const Punct* p = tt.punct();
+      const Span s = id != nullptr ? id->span : p != nullptr ? p->span : tt.literal()->span;
+      if (leaves != nullptr && s != kCallSite && s < span_count) {
+        const std::uint8_t* rec = leaves->find(s);
+        if (rec != nullptr && same_leaf(tt, rec)) {
+          w.run_leaf(s);
+          continue;
+        }
       }
+      w.flush();
+      // A span handle the driver does not know is the call site.
+      const std::uint32_t span = s < span_count ? s : kCallSite;
+      if (p != nullptr) {
+        if ((kByteClasses.cls[static_cast<std::uint8_t>(p->ch)] & 4) == 0) return &tt;
+        w.punct(span, p->ch, p->joint());
+      } else if (!w.text_leaf(span, tt)) {
+        return &tt;
+      }
+      continue;
     }
     w.flush();
-    // A span handle the driver does not know is the call site.
-    const std::uint32_t span = s < span_count ? s : kCallSite;
-    if (g != nullptr) {
-      if (g->origin != 0 && g->origin <= groups.size() &&
-          groups[g->origin - 1].delimiter == g->delimiter &&
-          groups[g->origin - 1].span == g->span) {
-        w.group_ref(g->origin);
-        continue;
-      }
-      if (stack.size() + 1 > kMaxAnswerDepth) return &tt;
-      if (w.group_again(*g)) continue;
-      w.open(span, g->delimiter);
-      stack.push(Position{at, end});
-      at = g->stream().begin();
-      end = g->stream().end();
-    } else if (const Punct* p = tt.punct()) {
-      if (!is_punct_char(static_cast<std::uint8_t>(p->ch))) return &tt;
-      w.punct(span, p->ch, p->joint());
-    } else if (!w.text_leaf(span, tt)) {
-      return &tt;
+    if (g->origin != 0 && g->origin <= groups.size() &&
+        groups[g->origin - 1].delimiter == g->delimiter && groups[g->origin - 1].span == g->span) {
+      w.group_ref(g->origin);
+      continue;
     }
+    if (stack.size() + 1 > kMaxAnswerDepth) return &tt;
+    if (w.group_again(*g)) continue;
+    w.open(g->span < span_count ? g->span : kCallSite, g->delimiter);
+    stack.push(Position{at, end});
+    at = g->stream().begin();
+    end = g->stream().end();
   }
+  // The step that ended the walk made room for the last run.
   w.flush();
   return nullptr;
 }

@@ -81,12 +81,19 @@ class InputLeaves {
   /// simply not found.
   explicit InputLeaves(std::size_t limit) : at_(limit, nullptr) {}
   /// Records that the leaf whose record starts at `record` has handle `span`.
-  void note(Span span, const std::uint8_t* record);
+  void note(Span span, const std::uint8_t* record) {
+    if (span < at_.size()) at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
+  }
   /// The record of the one input leaf with handle `span`; null when there is
   /// none, or more than one.
-  const std::uint8_t* find(Span span) const;
+  const std::uint8_t* find(Span span) const {
+    if (span >= at_.size() || at_[span] == &kAmbiguous) return nullptr;
+    return at_[span];
+  }
 
  private:
+  // The marker of a handle that more than one input leaf carries.
+  static const std::uint8_t kAmbiguous;
   std::vector<const std::uint8_t*> at_;
 };
 

@@ -208,6 +208,48 @@ TEST(CompactTest, RepeatedLeavesAreWrittenOnce) {
   EXPECT_TRUE(identical_tokens(read_alone(*b, 13).expansion.tokens, answer));
 }
 
+TEST(CompactTest, ManyTextsKeepTheirNumbersAsTheTableGrows) {
+  // Texts of every length from 1 to 19, each as an identifier, a raw
+  // identifier and (with quotes) a literal, all written twice: far more
+  // texts than the first table holds, and identifiers that differ only in
+  // their middle bytes or only in their raw flag.
+  std::vector<std::string> words;
+  for (int i = 0; i < 120; ++i) {
+    std::string w = "x" + std::string(static_cast<std::size_t>(i % 18), 'a') + std::to_string(i);
+    w[w.size() / 2] = static_cast<char>('b' + i % 20);
+    if (w[w.size() / 2] >= '0' && w[w.size() / 2] <= '9') continue;
+    words.push_back(w);
+  }
+  TokenStream answer;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& w : words) {
+      answer.push_back(Ident(w, 1));
+      answer.push_back(Ident(w, 1, true));
+      answer.push_back(Literal("\"" + w + "\"", 1));
+    }
+  }
+  Result<Bytes> b = encode_compact(answer, {}, 2);
+  ASSERT_TRUE(b.ok());
+  const Parts p = parts(*b);
+  const int n = static_cast<int>(words.size());
+  EXPECT_EQ(count_tag(p.records, CompactTag::Ident), 2 * n);
+  EXPECT_EQ(count_tag(p.records, CompactTag::Literal), n);
+  EXPECT_EQ(count_tag(p.records, CompactTag::IdentAgain), 2 * n);
+  EXPECT_EQ(count_tag(p.records, CompactTag::LiteralAgain), n);
+  // The second round repeats the first in order: identifier k of the
+  // answer's identifiers (plain and raw numbered together), literal k of
+  // its literals.
+  std::uint32_t ident = 0;
+  std::uint32_t literal = 0;
+  std::size_t at = p.records.size() - 3 * 2 * static_cast<std::size_t>(n);
+  for (int i = 0; i < n; ++i, at += 6) {
+    EXPECT_EQ(p.records[at], head(CompactTag::IdentAgain, ident++)) << words[i];
+    EXPECT_EQ(p.records[at + 2], head(CompactTag::IdentAgain, ident++)) << words[i];
+    EXPECT_EQ(p.records[at + 4], head(CompactTag::LiteralAgain, literal++)) << words[i];
+  }
+  EXPECT_TRUE(identical_tokens(read_alone(*b, 2).expansion.tokens, answer));
+}
+
 TEST(CompactTest, RepeatedGroupsAreWrittenOnce) {
   // `(a +) (a +) (a +)@9 () () [(a +)] [(a +)]`: spans 1 and 2 for the
   // leaves, 3 for the groups unless given.

@@ -92,6 +92,9 @@ TEST(TokenRunTest, UnchangedLeavesBecomeRunsAndEditsBreakThem) {
   };
   const Case cases[] = {
       {"unchanged", [](TokenStream&) {}, "run 1 4; ref 1; run 7 1"},
+      // The same leaf made anew, its text no longer a view of the input.
+      {"identifier copied", [](TokenStream& ts) { ts[0] = Ident("a", 1); },
+       "run 1 4; ref 1; run 7 1"},
       {"raw flag set", [](TokenStream& ts) { ts[0] = Ident("a", 1, true); },
        "ident 1 r#a; run 2 3; ref 1; run 7 1"},
       {"spacing changed", [](TokenStream& ts) { ts[1] = Punct(':', Spacing::Alone, 2); },
