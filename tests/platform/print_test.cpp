@@ -168,5 +168,32 @@ TEST(PrintTest, DeepTreesPrintWithoutRecursion) {
   EXPECT_EQ(text, std::string(depth / 2, '[') + "x" + std::string(depth / 2, ']'));
 }
 
+// Long texts and deep nesting go past the printer's first room for items and
+// group levels; what it knows of earlier tokens (open generic brackets, a
+// closure's bars, the group levels) carries on unchanged past that point.
+TEST(PrintTest, LongAndNestedTextsPrintAsTheirParts) {
+  const std::string unit = "f(|x| Vec::<u8>::new(), 1 < b, &c) -> T;";
+  for (int n : {1, 4, 5, 6, 12, 13, 30}) {
+    std::string src, want;
+    for (int k = 0; k < n; ++k) {
+      src += unit;
+      want += (k ? " " : "") + unit;
+    }
+    SCOPED_TRACE(n);
+    EXPECT_EQ(print(must_lex(src)), want);
+  }
+  // Group levels and generic brackets open around a closure, `depth` deep.
+  for (int depth : {1, 14, 15, 16, 17, 31, 32, 33, 70}) {
+    std::string open, close;
+    for (int k = 0; k < depth; ++k) {
+      open += k % 2 ? "[Vec<" : "(|a| ";
+      close.insert(0, k % 2 ? ">]" : ")");
+    }
+    const std::string src = open + "x - 1" + close;
+    SCOPED_TRACE(src);
+    EXPECT_EQ(print(must_lex(src)), src);
+  }
+}
+
 }  // namespace
 }  // namespace tarvex
