@@ -40,17 +40,29 @@ class Buffer {
   std::size_t size() const { return size_; }
   T& operator[](std::size_t i) { return data_[i]; }
   const T& operator[](std::size_t i) const { return data_[i]; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
   void push_back(const T& value) { add() = value; }
+  // Appends `[first, last)`, elements of another array.
+  void append(const T* first, const T* last) {
+    std::size_t n = static_cast<std::size_t>(last - first);
+    if (n == 0) return;
+    while (cap_ - size_ < n) grow();
+    std::memcpy(data_ + size_, first, n * sizeof(T));
+    size_ += n;
+  }
   // The new last element, left as it was.
   T& add() {
-    if (size_ == cap_) {
-      data_ = static_cast<T*>(doubled(data_, size_, cap_, sizeof(T), alignof(T)));
-      cap_ *= 2;
-    }
+    if (size_ == cap_) grow();
     return data_[size_++];
   }
 
  private:
+  void grow() {
+    data_ = static_cast<T*>(doubled(data_, size_, cap_, sizeof(T), alignof(T)));
+    cap_ *= 2;
+  }
+
   T room_[N];
   T* data_ = room_;
   std::size_t size_ = 0;
@@ -60,7 +72,7 @@ class Buffer {
 enum class ItemKind : std::uint8_t { Open, Close, Punct, Ident, Literal, End };
 
 // What the printer knows of an item, one bit each.
-enum Flag : std::uint8_t {
+enum ItemFlag : std::uint8_t {
   // A joint punctuation character.
   kJoint = 1,
   // An identifier that is a name that may be called or indexed (any
@@ -85,7 +97,7 @@ struct Item {
   Delimiter delim;
   // For `Punct`: the character.
   char ch;
-  // What is known of the item, as `Flag` bits.
+  // What is known of the item, as `ItemFlag` bits.
   std::uint8_t flags;
 
   bool has(std::uint8_t flag) const { return (flags & flag) != 0; }
@@ -168,21 +180,54 @@ void flatten(const TokenStream& tokens, Items& items) {
   add_item(items, ItemKind::End, nullptr);
 }
 
+// Per group level: how many generic brackets are open, and whether a
+// closure's parameter list is.
+struct Level {
+  int generic;
+  bool bar;
+};
+
+// Where a printer stands after the items it printed: all it needs to go on.
+struct PrinterState {
+  // The items, and how many of them were printed (the rest were only read
+  // ahead).
+  List<Item> items;
+  std::size_t printed;
+  // The open levels, and the operator run.
+  List<Level> levels;
+  std::size_t depth;
+  std::size_t run_start;
+  bool run_unary;
+  // The text so far.
+  Text text;
+};
+
+// An operator of `n` characters (one to three, those after the `n`th 0) as
+// one number: its length and its characters.
+constexpr std::uint32_t operator_key(std::size_t n, char a, char b = 0, char c = 0) {
+  return static_cast<std::uint32_t>(n) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(c));
+}
+
 class Printer {
  public:
   // `items` ends with its `End` item.
-  explicit Printer(Items& items) : items_(items), count_(items.size() - 1) {}
+  explicit Printer(Items& items) : items_(items.data()), count_(items.size() - 1) {}
 
-  void run(std::string& out);
+  // Opens the outermost level: the state before the first item.
+  void begin() { open_level(); }
+  // Prints the items `[from, to)` into `out`, `to` at most the count.
+  void print(std::size_t from, std::size_t to, std::string& out);
+  std::size_t count() const { return count_; }
+
+  // Keeps the items and where the printing stands, `printed` items done,
+  // in `state`; or goes on from such a state.
+  void save(std::size_t printed, PrinterState& state) const;
+  void restore(const PrinterState& state);
 
  private:
-  // Per group level: how many generic brackets are open, and whether a
-  // closure's parameter list is.
-  struct Level {
-    int generic;
-    bool bar;
-  };
-
   bool is_punct(std::size_t i) const { return items_[i].kind == ItemKind::Punct; }
   bool punct_is(std::size_t i, char c) const { return is_punct(i) && items_[i].ch == c; }
   bool joint_punct(std::size_t i) const { return is_punct(i) && items_[i].has(kJoint); }
@@ -208,7 +253,8 @@ class Printer {
 
   static void write(const Item& it, std::string& out);
 
-  Items& items_;
+  // The items, which stay where they are while the printer runs.
+  Item* items_;
   // The items before the `End` one.
   std::size_t count_;
   // The open levels are `levels_[0, depth_)`; a closed level's entry is used
@@ -219,15 +265,31 @@ class Printer {
   bool run_unary_ = true;
 };
 
-void Printer::run(std::string& out) {
-  out.reserve(count_ * 4);
-  open_level();
-  for (std::size_t i = 0; i < count_; ++i) {
+// What an item gives depends on the items before it and on the next one
+// only, so an item can be printed once its next one is known.
+void Printer::print(std::size_t from, std::size_t to, std::string& out) {
+  for (std::size_t i = from; i < to; ++i) {
     classify(i);
     if (i > 0 && space_before(i)) out.push_back(' ');
     write(items_[i], out);
     update(i);
   }
+}
+
+void Printer::save(std::size_t printed, PrinterState& state) const {
+  state.items.extend(items_, items_ + count_);
+  state.printed = printed;
+  state.levels.extend(levels_.data(), levels_.data() + levels_.size());
+  state.depth = depth_;
+  state.run_start = run_start_;
+  state.run_unary = run_unary_;
+}
+
+void Printer::restore(const PrinterState& state) {
+  levels_.append(state.levels.begin(), state.levels.end());
+  depth_ = state.depth;
+  run_start_ = state.run_start;
+  run_unary_ = state.run_unary;
 }
 
 void Printer::open_level() {
@@ -374,20 +436,31 @@ bool Printer::space_after_operator(std::size_t end, const Item& b) const {
       prev = k == end ? prev : c;
     }
   }
-  std::string_view run(head, n < 3 ? n : 3);
-  bool whole = n <= 3;
-  if ((n >= 2 && prev == ':' && last == ':') || last == '.' || (whole && run == "..=")) {
+  // A whole operator of at most three characters, as one number; 0 for a
+  // longer one.
+  const std::uint32_t whole = n <= 3 ? operator_key(n, head[0], head[1], head[2]) : 0;
+  if ((n >= 2 && prev == ':' && last == ':') || last == '.' ||
+      whole == operator_key(3, '.', '.', '=')) {
     return false;
   }
-  if (whole && (run == "#" || run == "#!" || run == "$" || run == "~" || run == "'")) {
-    return false;
+  switch (whole) {
+    case operator_key(1, '#'):
+    case operator_key(2, '#', '!'):
+    case operator_key(1, '$'):
+    case operator_key(1, '~'):
+    case operator_key(1, '\''):
+      return false;
+    case operator_key(1, '!'):
+      return b.kind == ItemKind::Open && b.delim == Delimiter::Brace;
+    case operator_key(1, '&'):
+    case operator_key(2, '&', '&'):
+    case operator_key(1, '*'):
+    case operator_key(1, '-'):
+    case operator_key(1, '?'):
+      return !run_unary_;
+    default:
+      return true;
   }
-  if (whole && run == "!") return b.kind == ItemKind::Open && b.delim == Delimiter::Brace;
-  if (run_unary_ && whole &&
-      (run == "&" || run == "&&" || run == "*" || run == "-" || run == "?")) {
-    return false;
-  }
-  return true;
 }
 
 void Printer::write(const Item& it, std::string& out) {
@@ -416,20 +489,71 @@ void Printer::write(const Item& it, std::string& out) {
   }
 }
 
-}  // namespace
-
 // A text that starts with `#!` and no `[` after it would be read as a shebang
 // line and skipped, so such a text starts with a space instead (`#!x` from
 // the tokens `#`, `!`, `x`).
-std::string print(const TokenStream& tokens) {
-  Items items;
-  flatten(tokens, items);
-  std::string text;
-  Printer(items).run(text);
+void keep_from_shebang(std::string& text) {
   if (text.size() >= 2 && text[0] == '#' && text[1] == '!') {
     std::size_t next = text.find_first_not_of(' ', 2);
     if (next == std::string::npos || text[next] != '[') text.insert(0, 1, ' ');
   }
+}
+
+// Prints `tokens` into `out`, after the start that `from` holds (none: from
+// the beginning). With `keep`, the last item is left unprinted and where
+// the printer stands is kept there; else the text is finished.
+void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
+         PrinterState* keep) {
+  Items items;
+  if (from) items.append(from->items.begin(), from->items.end());
+  flatten(tokens, items);
+  Printer printer(items);
+  std::size_t first = 0;
+  out.clear();
+  if (from) {
+    printer.restore(*from);
+    first = from->printed;
+    out.reserve(from->text.size() + (printer.count() - first) * 4);
+    out.append(from->text.data(), from->text.size());
+  } else {
+    printer.begin();
+    // A start is short and is copied once printed: it is left to grow.
+    if (!keep) out.reserve(printer.count() * 4);
+  }
+  if (keep) {
+    // How the last item is printed may depend on the token that follows it.
+    std::size_t printed = printer.count() > first ? printer.count() - 1 : first;
+    printer.print(first, printed, out);
+    printer.save(printed, *keep);
+    keep->text = Text(out);
+    return;
+  }
+  printer.print(first, printer.count(), out);
+  keep_from_shebang(out);
+}
+
+}  // namespace
+
+std::string print(const TokenStream& tokens) {
+  std::string text;
+  run(nullptr, tokens, text, nullptr);
+  return text;
+}
+
+PrintedStart::PrintedStart(const TokenStream& start) {
+  PrinterState* state = arena_new<PrinterState>();
+  std::string text;
+  run(nullptr, start, text, state);
+  state_ = state;
+}
+
+void print_to(const PrintedStart& start, const TokenStream& rest, std::string& out) {
+  run(static_cast<const PrinterState*>(start.state_), rest, out, nullptr);
+}
+
+std::string print(const PrintedStart& start, const TokenStream& rest) {
+  std::string text;
+  print_to(start, rest, text);
   return text;
 }
 
