@@ -18,15 +18,28 @@ Span OptionItem::span() const {
   return meta()->span();
 }
 
+// The key path of a meta item into `path`: one identifier not followed by
+// `::` is the whole path, as the general parser would make it.
+static Status parse_key_path(ParseStream& in, Path& path) {
+  const TokenTree* first = in.peek();
+  if (first != nullptr && first->ident() != nullptr && !in.peek_punct2(':', ':', 1)) {
+    path.segments.items.emplace_back(*first->ident(), Monostate{});
+    in.advance();
+    return ok_status();
+  }
+  ASSIGN_OR_RETURN(path, parse_mod_path(in));
+  return ok_status();
+}
+
 // `key`, `key(...)` or `key = value`, at a key path, into `item`.
 static Status parse_meta_item(ParseStream& in, OptionItem& item) {
-  Result<Path> path = parse_mod_path(in);
-  if (!path.ok()) return path.error();
+  Path path;
+  RETURN_IF_ERROR(parse_key_path(in, path));
   if (const TokenTree* next = in.peek()) {
     const Group* group = next->group();
     if (group != nullptr && group->delimiter != Delimiter::None) {
       MetaList& list = get<MetaList>(item.emplace<Meta>(std::in_place_type<MetaList>));
-      list.path = *path;
+      list.path = path;
       list.group = *group;
       in.advance();
       return ok_status();
@@ -34,12 +47,11 @@ static Status parse_meta_item(ParseStream& in, OptionItem& item) {
   }
   if (Opt<Punct> eq = in.consume_punct('=')) {
     MetaNameValue& nv = get<MetaNameValue>(item.emplace<Meta>(std::in_place_type<MetaNameValue>));
-    nv.path = *path;
+    nv.path = path;
     nv.eq = *eq;
-    ASSIGN_OR_RETURN(nv.value, parse_expr(in));
-    return ok_status();
+    return parse_expr_into(in, nv.value);
   }
-  item.emplace<Meta>(*path);
+  item.emplace<Meta>(path);
   return ok_status();
 }
 
@@ -85,17 +97,26 @@ Result<OptionItem> parse_option_item(ParseStream& in) {
   return item;
 }
 
-Result<std::vector<OptionItem>> parse_option_list(const TokenStream& tokens, Span end_span) {
+Status parse_option_items(const TokenStream& tokens, Span end_span, List<OptionItem>& items) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
-  // Gathered in the arena, then handed over in one block.
-  List<OptionItem> items;
   while (!in.at_end()) {
     RETURN_IF_ERROR(parse_item(in, items.emplace_back()));
     if (in.at_end()) break;
     RETURN_IF_ERROR(in.expect_punct(','));
   }
+  return ok_status();
+}
+
+// Items gathered in the arena, handed over in one block.
+static std::vector<OptionItem> to_vector(const List<OptionItem>& items) {
   return std::vector<OptionItem>(items.begin(), items.end());
+}
+
+Result<std::vector<OptionItem>> parse_option_list(const TokenStream& tokens, Span end_span) {
+  List<OptionItem> items;
+  RETURN_IF_ERROR(parse_option_items(tokens, end_span, items));
+  return to_vector(items);
 }
 
 std::string path_as_written(const Path& path) {
@@ -108,16 +129,24 @@ OptionError name_value_error(const Path& path) {
       .with_span(path.span());
 }
 
-Result<std::vector<OptionItem>, OptionError> attribute_option_list(const Attribute& attr) {
+std::optional<OptionError> attribute_option_items(const Attribute& attr, List<OptionItem>& items) {
   const Meta& meta = attr.meta;
   if (const MetaNameValue* nv = get_if<MetaNameValue>(&meta)) {
     return name_value_error(nv->path);
   }
   const MetaList* list = get_if<MetaList>(&meta);
-  if (list == nullptr) return std::vector<OptionItem>{};
-  Result<std::vector<OptionItem>> items = parse_option_list(list->group.stream(), list->group.span);
-  if (!items.ok()) return OptionError::from_syntax(items.error());
-  return std::move(items).value();
+  if (list == nullptr) return std::nullopt;
+  Status parsed = parse_option_items(list->group.stream(), list->group.span, items);
+  if (!parsed.ok()) return OptionError::from_syntax(parsed.error());
+  return std::nullopt;
+}
+
+Result<std::vector<OptionItem>, OptionError> attribute_option_list(const Attribute& attr) {
+  List<OptionItem> items;
+  if (std::optional<OptionError> error = attribute_option_items(attr, items)) {
+    return std::move(*error);
+  }
+  return to_vector(items);
 }
 
 void to_tokens(const OptionLit& node, TokenStream& out) {

@@ -2,6 +2,7 @@
 // arguments of an attribute macro, or a list-form value.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "options/option_error.h"
@@ -41,6 +42,9 @@ Result<OptionItem> parse_option_item(ParseStream& in);
 /// `end_span` (the enclosing group's span, or the call site).
 Result<std::vector<OptionItem>> parse_option_list(const TokenStream& tokens,
                                                   Span end_span = kCallSite);
+/// As `parse_option_list`, the items appended to `items`; on an error the
+/// items before it are left there.
+Status parse_option_items(const TokenStream& tokens, Span end_span, List<OptionItem>& items);
 
 /// The attribute's path as written, for the name-value error: a leading `::`
 /// if present, then the segments' identifiers joined by `::` (`::a::tarvex`).
@@ -53,6 +57,9 @@ OptionError name_value_error(const Path& path);
 /// delimiter), none for `#[name]`, the name-value error for `#[name = value]`,
 /// or the list's syntax error made an option error.
 Result<std::vector<OptionItem>, OptionError> attribute_option_list(const Attribute& attr);
+/// As `attribute_option_list`, the items appended to `items`; on an error
+/// the items before it are left there.
+std::optional<OptionError> attribute_option_items(const Attribute& attr, List<OptionItem>& items);
 
 void to_tokens(const OptionLit& node, TokenStream& out);
 void to_tokens(const OptionItem& node, TokenStream& out);

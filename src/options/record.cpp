@@ -101,8 +101,8 @@ void read_item(Reading& r, const OptionItem& item) {
   r.add(error);
 }
 
-void read_items(Reading& r, const std::vector<OptionItem>& items) {
-  for (const OptionItem& item : items) read_item(r, item);
+void read_items(Reading& r, const OptionItem* first, const OptionItem* last) {
+  for (; first != last; ++first) read_item(r, *first);
 }
 
 std::optional<OptionError> finish(Reading& r) {
@@ -115,7 +115,7 @@ std::optional<OptionError> finish(Reading& r) {
 std::optional<OptionError> read_options(const OptionTable& table,
                                         const std::vector<OptionItem>& items, void* record) {
   Reading r(table, record);
-  read_items(r, items);
+  read_items(r, items.data(), items.data() + items.size());
   return finish(r);
 }
 
@@ -125,12 +125,12 @@ std::optional<OptionError> read_options(const OptionTable& table, const List<Att
   if (table.attribute.empty()) return std::nullopt;
   for (const Attribute& attr : attrs) {
     if (attr.bang || !attr.path_is(table.attribute)) continue;
-    Result<std::vector<OptionItem>, OptionError> items = attribute_option_list(attr);
-    if (!items.ok()) {
-      r.add(items.error());
+    List<OptionItem> items;
+    if (std::optional<OptionError> error = attribute_option_items(attr, items)) {
+      r.add(*error);
       continue;
     }
-    read_items(r, items.value());
+    read_items(r, items.begin(), items.end());
   }
   return finish(r);
 }

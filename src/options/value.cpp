@@ -87,10 +87,39 @@ static Result<OptionValue, OptionError> error_at(OptionError (*make)(std::string
   return e;
 }
 
+// True when the unescaper gives `body` back as it is: ASCII with no `\`,
+// carriage return or NUL.
+static bool needs_no_unescaping(std::string_view body) {
+  for (char ch : body) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    if (b >= 0x80 || b == '\\' || b == '\r' || b == 0) return false;
+  }
+  return true;
+}
+
+// The content of a string literal into `content`: a view of the literal's
+// own text when nothing in it needs unescaping, else unescaped into
+// `buffer`. False when the content does not unescape.
+static bool string_content(const Literal& lit, std::string& buffer, std::string_view& content) {
+  if (lit.kind() == LitKind::Str) {
+    // Between the quotes, before any suffix.
+    std::string_view text = lit.text();
+    std::string_view body = text.substr(1, text.size() - lit.suffix().size() - 2);
+    if (needs_no_unescaping(body)) {
+      content = body;
+      return true;
+    }
+  }
+  if (!lit.string_value(buffer)) return false;
+  content = buffer;
+  return true;
+}
+
 // A string literal's value as `kind` (any kind but Flag).
 static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKind kind) {
-  std::string content;
-  if (!lit.string_value(content))
+  std::string buffer;
+  std::string_view content;
+  if (!string_content(lit, buffer, content))
     return error_at(&OptionError::unknown_value, lit.text(), lit.span);
   // Holds a boolean until the value read replaces it.
   OptionValue value(false);

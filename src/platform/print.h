@@ -13,4 +13,24 @@ namespace tarvex {
 /// literals are written as they were made.
 std::string print(const TokenStream& tokens);
 
+/// The printing of a start that several texts share, done once:
+/// `print(start, rest)` is `print` of the start's tokens followed by `rest`'s,
+/// without printing the start again. It lives in the arena that was current
+/// when it was made.
+class PrintedStart {
+ public:
+  explicit PrintedStart(const TokenStream& start);
+
+ private:
+  friend void print_to(const PrintedStart& start, const TokenStream& rest, std::string& out);
+  // Where the printer stood after the start: a type of the printer's own.
+  const void* state_;
+};
+
+/// The text of `start`'s tokens followed by `rest`'s, as `print` gives it.
+std::string print(const PrintedStart& start, const TokenStream& rest);
+/// As `print(start, rest)`, written over `out`: a text buffer used again
+/// keeps its room.
+void print_to(const PrintedStart& start, const TokenStream& rest, std::string& out);
+
 }  // namespace tarvex

@@ -56,6 +56,42 @@ TEST(OptionListTest, ItemsAndForms) {
   }
 }
 
+// `key: raw? @where` per segment, a leading `::` first.
+std::string dump_path(const Source& src, const Path& path) {
+  std::string out = path.leading_colon ? ":: " : "";
+  for (const PathSegment& seg : path.segments.items) {
+    out += (seg.ident.raw ? "r#" : "") + std::string(seg.ident.text.view());
+    out += holds_alternative<Monostate>(seg.args) ? "" : "<args>";
+    out += "@" + src.where(seg.ident.span) + " ";
+  }
+  return out + std::to_string(path.segments.seps.size()) + " seps";
+}
+
+// A key of one identifier is read without the path parser; it gives the
+// path that parser gives and stops where it stops, for every key.
+TEST(OptionListTest, KeysAreThePathsThePathParserReads) {
+  const char* keys[] = {
+      "a",    "r#as", "crate", "self", "a::b",      "::a",     "a::b::c",   "a ::b", "a::<b>",
+      "a::1", "a: b", "a::",   "a(x)", "a = \"s\"", "a::b(x)", "r#type::c", "_ = 1", "a::r#b"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    Source src(key);
+    ParseContext ctx;
+    ParseStream general(src.tokens, ctx);
+    Result<Path> want = parse_mod_path(general);
+    ASSERT_TRUE(want.ok());
+    ParseStream in(src.tokens, ctx);
+    Result<OptionItem> item = parse_option_item(in);
+    ASSERT_TRUE(item.ok()) << src.describe(item.error());
+    ASSERT_NE(item.value().meta(), nullptr);
+    EXPECT_EQ(dump_path(src, item.value().meta()->path()), dump_path(src, want.value()));
+    // The word form ends where the path does.
+    if (holds_alternative<Path>(*item.value().meta())) {
+      EXPECT_EQ(in.pos(), general.pos());
+    }
+  }
+}
+
 TEST(OptionListTest, EndOfInputUsesEndSpan) {
   Source src("(a =)");
   const Group* g = src.tokens[0].group();

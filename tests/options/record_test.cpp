@@ -170,6 +170,28 @@ TEST(RecordTest, LiteralTable) {
   });
 }
 
+// A string's content reads the same whether it is written plainly or with
+// escapes, raw or with a suffix, for every kind that reads the content.
+TEST(RecordTest, StringContentPlainOrEscaped) {
+  run({
+      {"r#as = \"Vec\\x3Cu8>\"", "ok: r#as=Vec<u8>"},
+      {"r#as = \"Vec<u8\\u{3e}\"", "ok: r#as=Vec<u8>"},
+      {"r#as = \"Vec<\\n u8 >\"", "ok: r#as=Vec<u8>"},
+      {"r#as = r\"Vec<u8>\"", "ok: r#as=Vec<u8>"},
+      {"r#as = \"Vec<\\t\"", "1:8: Unknown literal value `Vec<\t`"},
+      {"r#as = \"\\u{e9}\"", "ok: r#as=\xC3\xA9"},
+      {"r#as = \"\xC3\xA9\"", "ok: r#as=\xC3\xA9"},
+      {"r#as = \"a b\"u8", "1:8: Unknown literal value `a b`"},
+      {"r#as = \"a\\\"b\"", "1:8: Unknown literal value `a\"b`"},
+      {"crate = \"\\x3A\\x3Aa\"", "ok: crate=::a"},
+      {"with = \"a\\nb\"", "ok: with=`a\nb`"},
+      {"with = \"\xC3\xA9\"", "ok: with=`\xC3\xA9`"},
+      {"with = \"\"", "ok: with=``"},
+      {"schemars = \"tru\\x65\"", "ok: schemars=true"},
+      {"default = \"\\x66\"", "ok: default=`f`"},
+  });
+}
+
 TEST(RecordTest, LiteralKindNames) {
   struct Name {
     const char* literal;

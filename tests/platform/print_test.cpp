@@ -168,5 +168,79 @@ TEST(PrintTest, DeepTreesPrintWithoutRecursion) {
   EXPECT_EQ(text, std::string(depth / 2, '[') + "x" + std::string(depth / 2, ']'));
 }
 
+// Long texts and deep nesting go past the printer's first room for items and
+// group levels; what it knows of earlier tokens (open generic brackets, a
+// closure's bars, the group levels) carries on unchanged past that point.
+TEST(PrintTest, LongAndNestedTextsPrintAsTheirParts) {
+  const std::string unit = "f(|x| Vec::<u8>::new(), 1 < b, &c) -> T;";
+  for (int n : {1, 4, 5, 6, 12, 13, 30}) {
+    std::string src, want;
+    for (int k = 0; k < n; ++k) {
+      src += unit;
+      want += (k ? " " : "") + unit;
+    }
+    SCOPED_TRACE(n);
+    EXPECT_EQ(print(must_lex(src)), want);
+  }
+  // Group levels and generic brackets open around a closure, `depth` deep.
+  for (int depth : {1, 14, 15, 16, 17, 31, 32, 33, 70}) {
+    std::string open, close;
+    for (int k = 0; k < depth; ++k) {
+      open += k % 2 ? "[Vec<" : "(|a| ";
+      close.insert(0, k % 2 ? ">]" : ")");
+    }
+    const std::string src = open + "x - 1" + close;
+    SCOPED_TRACE(src);
+    EXPECT_EQ(print(must_lex(src)), src);
+  }
+}
+
+// A printed start followed by the rest reads as the whole printed at once,
+// wherever the stream is cut: the start's last token is printed only once
+// the token after it is known (`1` `.` `x`, `<` `::`, `#` `!`, closure bars).
+TEST(PrintTest, PrintedStartAndRestReadAsTheWhole) {
+  const char* sources[] = {
+      "::tarvex::As::<Vec<::tarvex::Same>>",
+      "::tarvex :: As :: < Vec < :: tarvex :: Same > >",
+      "#!x",
+      "#![allow(unused)] #! [a]",
+      "for i in 0..10 { v[i] = x.0.1 + 1.max(2); } 1 .0 1.; 1..=2",
+      "let f = |x| x + 1; v.map(|&x| x * 2); move || 1; a | b; Ok(a) | Err(b)",
+      "fn f(&self, x: &'a mut [u8]) -> Option<u8> {} a && b || !c; x = -1; *p? f()?.g()",
+      "impl<'de, T> Deserialize<'de> for Foo<T> where T: FromStr, T::Err: Display { }",
+      "<T as Trait>::Assoc; a::<b>; vec![1]; m!{} r#as _ 'a: 'b",
+  };
+  for (const char* src : sources) {
+    const TokenStream all = must_lex(src);
+    const std::string want = print(all);
+    for (std::size_t cut = 0; cut <= all.size(); ++cut) {
+      SCOPED_TRACE(std::string(src) + " cut at " + std::to_string(cut));
+      const PrintedStart start(TokenStream(all.begin(), all.begin() + cut));
+      EXPECT_EQ(print(start, TokenStream(all.begin() + cut, all.end())), want);
+    }
+  }
+  // A start and a rest past the printer's first room for items and levels.
+  std::string deep = "#";
+  for (int k = 0; k < 40; ++k) deep += "(|a| Vec::<";
+  deep += "x";
+  for (int k = 0; k < 40; ++k) deep += ">)";
+  const TokenStream all = must_lex(deep + " " + deep);
+  const std::size_t half = all.size() / 2;
+  const PrintedStart start(TokenStream(all.begin(), all.begin() + half));
+  EXPECT_EQ(print(start, TokenStream(all.begin() + half, all.end())), print(all));
+  // One start serves many rests.
+  const PrintedStart shared(must_lex("::a::As::<"));
+  EXPECT_EQ(print(shared, must_lex("Vec<u8>>")), "::a::As::<Vec<u8>>");
+  EXPECT_EQ(print(shared, must_lex("<T as X>::Y>::f")), "::a::As::< <T as X>::Y>::f");
+  EXPECT_EQ(print(shared, TokenStream()), "::a::As::<");
+  // Written over a buffer that held another text.
+  std::string out = "#! a longer text that was there before";
+  print_to(shared, must_lex("u8>"), out);
+  EXPECT_EQ(out, "::a::As::<u8>");
+  print_to(PrintedStart(TokenStream{TokenTree(Punct('#', Spacing::Joint))}),
+           TokenStream{TokenTree(Punct('!')), TokenTree(Ident("x"))}, out);
+  EXPECT_EQ(out, " #!x");
+}
+
 }  // namespace
 }  // namespace tarvex

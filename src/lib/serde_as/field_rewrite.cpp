@@ -69,26 +69,29 @@ const Words& words() {
   return kWords;
 }
 
-// The top-level `as` identifiers of `tokens` renamed, and those of the
-// invisible groups in it (an item that came as a `$m:meta`). False when there
-// was none.
-bool rename_as_in(TokenStream& tokens) {
+// `tokens` with the top-level `as` identifiers renamed, and those of the
+// invisible groups in it (an item that came as a `$m:meta`), into `out`, a
+// list of its own: the input's tokens are shared and never changed. False,
+// with nothing copied, when there was none.
+bool rename_as_in(const TokenStream& tokens, TokenStream& out) {
   bool changed = false;
-  for (TokenTree& tt : tokens) {
-    const Ident* id = tt.ident();
-    if (id && id->is("as")) {
-      tt = Ident("as", id->span, true);
-      changed = true;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree& tt = tokens[i];
+    TokenTree renamed;
+    if (const Ident* id = tt.ident(); id && id->is("as")) {
+      Ident raw = *id;
+      raw.raw = true;
+      renamed = raw;
+    } else if (const Group* g = tt.group(); g && g->delimiter == Delimiter::None) {
+      TokenStream inner;
+      if (!rename_as_in(g->stream(), inner)) continue;
+      renamed = Group(Delimiter::None, inner, g->span);
+    } else {
+      continue;
     }
-    const Group* g = tt.group();
-    if (g && g->delimiter == Delimiter::None) {
-      // A copy of its own: the group's tokens are shared with the input.
-      TokenStream inner = own_copy(g->stream());
-      if (rename_as_in(inner)) {
-        tt = Group(Delimiter::None, inner, g->span);
-        changed = true;
-      }
-    }
+    if (!changed) out = own_copy(tokens);
+    changed = true;
+    out[i] = renamed;
   }
   return changed;
 }
@@ -98,9 +101,8 @@ bool rename_as_in(TokenStream& tokens) {
 void rename_as_keys(Attribute& attr) {
   MetaList* list = get_if<MetaList>(&attr.meta);
   if (!list) return;
-  // A copy of its own: the group's tokens are shared with the input.
-  TokenStream renamed = own_copy(list->group.stream());
-  if (!rename_as_in(renamed)) return;
+  TokenStream renamed;
+  if (!rename_as_in(list->group.stream(), renamed)) return;
   list->group = Group(list->group.delimiter, renamed, list->group.span);
 }
 
@@ -117,18 +119,25 @@ Type same_type(const Path& crate_path) {
 // Which adapter function the `with` string names.
 enum class Direction { Both, Deserialize, Serialize };
 
-// The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`,
-// `krate` being the companion path's tokens: the template filled in place.
-std::string adapter_text(const TokenStream& krate, const Type& replaced, Direction direction) {
-  const Words& parts = words();
-  const TokenStream& tail = parts.tail[static_cast<int>(direction)];
+// The companion path's tokens and the `::As::<` after them, printed once
+// for every field's adapter text.
+PrintedStart adapter_start(const Path& crate_path) {
+  TokenStream tokens = tokens_of(crate_path);
+  append_tokens(tokens, words().head);
+  return PrintedStart(tokens);
+}
+
+// The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`
+// into `out`, `start` being the printed `{crate}::As::<`: the template filled
+// in place.
+void adapter_text(const PrintedStart& start, const Type& replaced, Direction direction,
+                  std::string& out) {
+  const TokenStream& tail = words().tail[static_cast<int>(direction)];
   TokenStream tokens;
-  tokens.reserve(krate.size() + parts.head.size() + 8 + tail.size());
-  append_tokens(tokens, krate);
-  append_tokens(tokens, parts.head);
+  tokens.reserve(8 + tail.size());
   to_tokens(replaced, tokens);
   append_tokens(tokens, tail);
-  return print(tokens);
+  print_to(start, tokens, out);
 }
 
 // The messages of the checks, in order, into `texts`; their number (none when
@@ -174,7 +183,7 @@ void emit_default_annotation(const SerdeAsOptions& serde_as_options,
 // `#[serde_as(as = "Vec<_>")] bar: Vec<u32>` leaves with
 // `#[serde_as(r#as = "Vec<_>")] #[serde(with = "::tarvex::As::<Vec<::tarvex::Same>>")]`.
 SerdeAsFieldRewriter::SerdeAsFieldRewriter(const Path& crate_path)
-    : krate_(tokens_of(crate_path)), same_(same_type(crate_path)) {}
+    : start_(adapter_start(crate_path)), same_(same_type(crate_path)) {}
 
 std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path) {
   return SerdeAsFieldRewriter(crate_path).rewrite(field);
@@ -215,8 +224,8 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
       emit_default_annotation(as_options, serde_options, ty, field);
     }
     Type replaced = replace_infer_type_with_type(ty, same_);
-    add_string_attribute(field.attrs, words().serde, words().with[d],
-                         adapter_text(krate_, replaced, static_cast<Direction>(d)));
+    adapter_text(start_, replaced, static_cast<Direction>(d), text_);
+    add_string_attribute(field.attrs, words().serde, words().with[d], text_);
   }
   return std::nullopt;
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "lib/serde_as/field_options.h"
 #include "options/option_error.h"
+#include "platform/print.h"
 #include "platform/syntax/syntax.h"
 
 namespace tarvex {
@@ -24,7 +26,8 @@ namespace tarvex {
 std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path);
 
 /// `serde_as_add_attr_to_field` for every field of one item: the companion
-/// path's tokens and `{crate}::Same` are made once, not once per field.
+/// path's printed start of the adapter text and `{crate}::Same` are made
+/// once, not once per field.
 class SerdeAsFieldRewriter {
  public:
   explicit SerdeAsFieldRewriter(const Path& crate_path);
@@ -32,8 +35,11 @@ class SerdeAsFieldRewriter {
   std::optional<OptionError> rewrite(Field& field) const;
 
  private:
-  TokenStream krate_;
+  // The printed `{crate}::As::<` that every adapter text starts with.
+  PrintedStart start_;
   Type same_;
+  // The room the adapter texts are written in, one field after another.
+  mutable std::string text_;
 };
 
 /// Appends `#[serde(borrow)]` when serde's `borrow` is not given and `ty`
