@@ -222,19 +222,21 @@ class ExprParser {
   }
   // The stream's errors at the next token, made out of line so that no
   // recursive frame holds one: "expected {what}", "expected `{token}`",
-  // `text` itself, and the nesting limit.
-  TARVEX_NOINLINE bool fail_expected(std::string_view what) {
+  // `text` itself, and the nesting limit. The texts come by reference (or
+  // as a C string), so that a call site names the constant instead of
+  // loading both of its words.
+  TARVEX_NOINLINE bool fail_expected(const std::string_view& what) {
     return fail(in_->error_expected(what));
   }
-  TARVEX_NOINLINE bool fail_token(std::string_view token) {
+  TARVEX_NOINLINE bool fail_token(const char* token) {
     return fail(in_->error_expected_token(token));
   }
-  TARVEX_NOINLINE bool fail_at(std::string_view text) { return fail(in_->error(text)); }
+  TARVEX_NOINLINE bool fail_at(const std::string_view& text) { return fail(in_->error(text)); }
   TARVEX_NOINLINE bool fail_too_deep() { return fail(too_deep(*in_)); }
 
   // The stream's peeks `n` tokens ahead, out of line: the parser asks them at
   // many places, each of which would otherwise expand the inline peek.
-  TARVEX_NOINLINE bool word(std::string_view w, std::size_t n = 0) const {
+  TARVEX_NOINLINE bool word(const char* w, std::size_t n = 0) const {
     return in_->peek_keyword(w, n);
   }
   TARVEX_NOINLINE bool punct(char c, std::size_t n = 0) const { return in_->peek_punct(c, n); }
