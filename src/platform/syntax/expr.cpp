@@ -544,16 +544,13 @@ class ExprParser {
         return if_expr();
       case Form::Match:
         in_->advance();
-        if (!head()) return false;
-        if (!block()) return false;
-        return done(ExprKind::Match);
+        return head_block() && done(ExprKind::Match);
       case Form::Loop:
         if (f->kind == ExprKind::ForLoop && punct('<', 1)) return closure(allow_struct);
-        return loop_expr();
+        return loop_expr(f->kind);
       case Form::Block:
         in_->advance();
-        if (!block()) return false;
-        return done(f->kind);
+        return block() && done(f->kind);
       case Form::Async: {
         std::size_t n = word("move", 1) ? 2 : 1;
         if (delim(Delimiter::Brace, n)) {
@@ -593,6 +590,8 @@ class ExprParser {
   // of `for`: an expression in which `x {` opens the block, not a struct
   // literal.
   bool head() { return expr(false); }
+  // A head and the block after it: `c { .. }` after `if`, `while`, `match`.
+  TARVEX_NOINLINE bool head_block() { return head() && block(); }
 
   // The `{ .. }` of a block-like expression; its statements stay tokens.
   TARVEX_NOINLINE bool block() {
@@ -605,8 +604,7 @@ class ExprParser {
   bool if_expr() {
     for (;;) {
       in_->advance();
-      if (!head()) return false;
-      if (!block()) return false;
+      if (!head_block()) return false;
       if (!word("else")) break;
       in_->advance();
       if (!word("if")) {
@@ -617,16 +615,12 @@ class ExprParser {
     return done(ExprKind::If);
   }
 
-  // `loop { }`, `while c { }`, `for pat in e { }`.
-  bool loop_expr() {
-    bool is_for = word("for");
-    if (word("loop")) {
-      in_->advance();
-      if (!block()) return false;
-      return done(ExprKind::Loop);
-    }
+  // `loop { }`, `while c { }`, `for pat in e { }`: `kind` says which word
+  // is next.
+  TARVEX_NOINLINE bool loop_expr(ExprKind kind) {
     in_->advance();
-    if (is_for) {
+    if (kind == ExprKind::Loop) return block() && done(kind);
+    if (kind == ExprKind::ForLoop) {
       // The pattern is read as tokens up to `in`.
       std::size_t pattern = 0;
       while (!word("in")) {
@@ -637,18 +631,17 @@ class ExprParser {
       if (pattern == 0) return fail_expected(text::kWantPattern);
       in_->advance();
     }
-    if (!head()) return false;
-    if (!block()) return false;
-    return done(is_for ? ExprKind::ForLoop : ExprKind::While);
+    return head_block() && done(kind);
   }
 
   // `'a: loop { }`, `'a: while ..`, `'a: for ..`, `'a: { }`.
   bool labeled() {
     if (!punct(':', 2)) return fail_expected(text::kWantExpression);
     in_->advance(3);
-    if (word("loop") || word("while") || word("for")) {
-      return loop_expr();
-    }
+    const TokenTree* t = in_->peek();
+    const Ident* id = t ? t->ident() : nullptr;
+    const WordForm* f = id && !id->raw ? word_form(id->text) : nullptr;
+    if (f && f->form == Form::Loop) return loop_expr(f->kind);
     if (delim(Delimiter::Brace)) {
       in_->advance();
       return done(ExprKind::Block);
@@ -710,7 +703,7 @@ class ExprParser {
 
   // After a path: `m!(..)` is a macro call, `S { .. }` a struct literal
   // where one is allowed.
-  bool after_path(bool allow_struct) {
+  TARVEX_NOINLINE bool after_path(bool allow_struct) {
     if (punct('!')) {
       const TokenTree* t = in_->peek(1);
       if (t && t->group() && t->group()->delimiter != Delimiter::None) {
