@@ -104,27 +104,8 @@ class Lexer {
   Lexer(std::string_view src, SourceMap* map, std::uint32_t file, Span fixed)
       : src_(src), map_(map), file_(file), fixed_(fixed) {}
 
-  Result<TokenStream> run() {
-    std::size_t valid = valid_utf8_prefix(src_);
-    if (valid != src_.size()) {
-      fail(text::kSourceNotUtf8, valid);
-      return failure();
-    }
-    frames_.push_back(Frame{});
-    // A short text (an option's string) has at most a token per byte: room
-    // for them at once instead of growing one token at a time.
-    frames_[0].tokens.reserve(src_.size() < 16 ? src_.size() : 16);
-    while (pos_ < src_.size()) {
-      if (!step()) return failure();
-    }
-    if (depth_ > 0) {
-      const Frame& open = frames_[depth_];
-      fail(text::kUnclosedDelimiter, 0, LitError::Fill::Char,
-           static_cast<unsigned char>(open.open));
-      return MessageListError(err_.text(), open.span);
-    }
-    return frames_[0].tokens;
-  }
+  // Lexes the whole text: its tokens, or the first error.
+  Result<TokenStream> run();
 
  private:
   // The byte at `i`, or NUL past the end.
@@ -223,6 +204,27 @@ class Lexer {
   std::uint32_t line_ = 1;
   std::uint32_t column_ = 1;
 };
+
+Result<TokenStream> Lexer::run() {
+  std::size_t valid = valid_utf8_prefix(src_);
+  if (valid != src_.size()) {
+    fail(text::kSourceNotUtf8, valid);
+    return failure();
+  }
+  frames_.push_back(Frame{});
+  // A short text (an option's string) has at most a token per byte: room
+  // for them at once instead of growing one token at a time.
+  frames_[0].tokens.reserve(src_.size() < 16 ? src_.size() : 16);
+  while (pos_ < src_.size()) {
+    if (!step()) return failure();
+  }
+  if (depth_ > 0) {
+    const Frame& open = frames_[depth_];
+    fail(text::kUnclosedDelimiter, 0, LitError::Fill::Char, static_cast<unsigned char>(open.open));
+    return MessageListError(err_.text(), open.span);
+  }
+  return frames_[0].tokens;
+}
 
 Span Lexer::span_at(std::size_t pos) {
   if (!map_) return fixed_;
@@ -466,7 +468,7 @@ char byte_at(std::string_view text, std::size_t i) { return i < text.size() ? te
 // unless the next thing after it other than whitespace and plain comments is
 // `[`, as in `#![allow(x)]`.
 std::size_t shebang_length(std::string_view text) {
-  if (text.substr(0, 2) != "#!") return 0;
+  if (text.size() < 2 || text[0] != '#' || text[1] != '!') return 0;
   std::size_t i = 2;
   while (i < text.size()) {
     char32_t cp;
@@ -510,8 +512,11 @@ std::size_t shebang_length(std::string_view text) {
 // leading byte-order mark, with `\r\n` line ends as `\n`, and without a
 // shebang line (its line end stays, so lines keep their numbers).
 std::string_view normalize(std::string_view source) {
-  if (source.size() >= 3 && source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-  if (source.find("\r\n") != std::string_view::npos) {
+  if (source.size() >= 3 && source[0] == '\xEF' && source[1] == '\xBB' && source[2] == '\xBF') {
+    source.remove_prefix(3);
+  }
+  // Only a text with a `\r` can hold a `\r\n`; one without keeps its bytes.
+  if (source.find('\r') != std::string_view::npos) {
     char* out = arena_array<char>(source.size());
     std::size_t n = 0;
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -524,21 +529,16 @@ std::string_view normalize(std::string_view source) {
   return Text(source).view();
 }
 
-// Lexes `source` as the compiler reads it, with spans from `map` (or all
-// `fixed` without one).
-Result<TokenStream> lex_text(std::string_view source, SourceMap* map, std::uint32_t file,
-                             Span fixed) {
-  return Lexer(normalize(source), map, file, fixed).run();
-}
-
 }  // namespace
 
+// Each entry lexes its text as the compiler reads it (`normalize`): with
+// spans from `map`, or every span `span`.
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file) {
-  return lex_text(source, &map, file, kCallSite);
+  return Lexer(normalize(source), &map, file, kCallSite).run();
 }
 
 Result<TokenStream> lex_in_span(std::string_view text, Span span) {
-  return lex_text(text, nullptr, 0, span);
+  return Lexer(normalize(text), nullptr, 0, span).run();
 }
 
 }  // namespace tarvex

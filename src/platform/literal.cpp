@@ -498,7 +498,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
       if (mode == EscapeMode::CStr && c == 0) {
         return fail(err, text::kNulInCString, base + i);
       }
-      if (out) out->append(body.substr(i, len));
+      if (out) out->append(body.data() + i, len);
       i += len;
       continue;
     }
