@@ -224,13 +224,12 @@ bool Scanner::check_char(std::string_view body, EscapeMode mode, std::size_t bas
       n = close == std::string_view::npos ? body.size() : close + 1;
     }
     if (n > body.size()) n = body.size();
-    if (!unescape(body.substr(0, n), mode, base, nullptr, &err_)) return false;
     len = n;
   } else {
     char32_t cp;
     len = decode_utf8(body, 0, cp);
-    if (!unescape(body.substr(0, len), mode, base, nullptr, &err_)) return false;
   }
+  if (!unescape(body.substr(0, len), mode, base, nullptr, &err_)) return false;
   if (len < body.size()) {
     return fail(&err_, text::kCharLiteralOneCodepoint, base);
   }
@@ -420,8 +419,10 @@ std::string LitError::text() const {
   switch (fill) {
     case Fill::Char:
       return text::fill(message, escaped_char(static_cast<char32_t>(value)));
-    case Fill::Number:
-      return text::fill(message, std::to_string(value));
+    case Fill::Number: {
+      char digits[20];
+      return text::fill(message, decimal(value, digits));
+    }
     case Fill::Word:
       return text::fill(message, word);
     case Fill::None:
