@@ -3,6 +3,7 @@
 #include "platform/lexer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -13,7 +14,8 @@
 
 namespace tarvex {
 
-SourceMap::SourceMap() { make_span(Location{}); }
+// Handle 0, the call site, has a location that is never handed out.
+SourceMap::SourceMap() : locations_(1) {}
 
 std::uint32_t SourceMap::add_file(std::string name) {
   files_.push_back(std::move(name));
@@ -84,6 +86,11 @@ std::string doc_literal(std::string_view content) {
   return text;
 }
 
+// The NUL bytes that follow the text a lexer reads (see `normalize`): a
+// step looks at most three bytes past the character it is at, and past the
+// end these read as NUL without a bounds test.
+constexpr std::size_t kTextPadding = 4;
+
 // One open delimiter and the tokens read inside it so far.
 struct Frame {
   Delimiter delim = Delimiter::None;
@@ -108,8 +115,9 @@ class Lexer {
   Result<TokenStream> run();
 
  private:
-  // The byte at `i`, or NUL past the end.
-  char at(std::size_t i) const { return i < src_.size() ? src_[i] : '\0'; }
+  // The byte at `i`, or NUL past the end: the text is followed by
+  // `kTextPadding` NUL bytes, and no step looks further past its end.
+  char at(std::size_t i) const { return src_.data()[i]; }
 
   // The source from `from` to `to`, which the caller has read up to.
   std::string_view slice(std::size_t from, std::size_t to) const {
@@ -508,25 +516,29 @@ std::size_t shebang_length(std::string_view text) {
   return eol == std::string_view::npos ? text.size() : eol;
 }
 
-// Source text as the compiler reads it, in the current arena: without a
-// leading byte-order mark, with `\r\n` line ends as `\n`, and without a
-// shebang line (its line end stays, so lines keep their numbers).
+// Source text as the compiler reads it, copied into the current arena and
+// followed there by `kTextPadding` NUL bytes: without a leading byte-order
+// mark, with `\r\n` line ends as `\n`, and without a shebang line (its line
+// end stays, so lines keep their numbers).
 std::string_view normalize(std::string_view source) {
   if (source.size() >= 3 && source[0] == '\xEF' && source[1] == '\xBB' && source[2] == '\xBF') {
     source.remove_prefix(3);
   }
+  char* copy = arena_array<char>(source.size() + kTextPadding);
+  std::size_t n = source.size();
   // Only a text with a `\r` can hold a `\r\n`; one without keeps its bytes.
-  if (source.find('\r') != std::string_view::npos) {
-    char* out = arena_array<char>(source.size());
-    std::size_t n = 0;
+  if (source.find('\r') == std::string_view::npos) {
+    std::memcpy(copy, source.data(), n);
+  } else {
+    n = 0;
     for (std::size_t i = 0; i < source.size(); ++i) {
       if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
-      out[n++] = source[i];
+      copy[n++] = source[i];
     }
-    source = std::string_view(out, n);
   }
-  source.remove_prefix(shebang_length(source));
-  return Text(source).view();
+  std::memset(copy + n, 0, kTextPadding);
+  std::size_t shebang = shebang_length(std::string_view(copy, n));
+  return std::string_view(copy + shebang, n - shebang);
 }
 
 }  // namespace
