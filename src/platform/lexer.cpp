@@ -135,17 +135,21 @@ class Lexer {
   // The span of the character at byte offset `pos`.
   Span span_at(std::size_t pos);
 
-  // Records the error `message` at byte offset `pos` (with the value of its
-  // `{}`, if any) and gives false.
-  bool fail(std::string_view message, std::size_t pos, LitError::Fill fill = LitError::Fill::None,
-            char32_t ch = 0, std::string_view word = {}) {
-    err_.message = message;
+  // Records the error `message`, one of the fixed texts (kept by address),
+  // at byte offset `pos` (with the value of its `{}`, if any) and gives false.
+  bool fail(const std::string_view& message, std::size_t pos,
+            LitError::Fill fill = LitError::Fill::None, char32_t ch = 0,
+            std::string_view word = {}) {
+    err_.message = &message;
     err_.pos = pos;
     err_.fill = fill;
     err_.value = ch;
     err_.word = word;
     return false;
   }
+  // A message made on the spot cannot be kept by address.
+  bool fail(std::string_view&& message, std::size_t pos, LitError::Fill fill = LitError::Fill::None,
+            char32_t ch = 0, std::string_view word = {}) = delete;
 
   // The error recorded last, at its position.
   Result<TokenStream> failure();

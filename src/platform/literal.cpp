@@ -22,18 +22,19 @@ int hex_value(char32_t c) {
   return -1;
 }
 
-// Records an error and gives false.
-bool fail(LitError* err, std::string_view message, std::size_t pos) {
-  err->message = message;
+// Records an error and gives false. The message is one of the fixed texts,
+// kept by address; a text made on the spot would not outlive the call.
+bool fail(LitError* err, const std::string_view& message, std::size_t pos) {
+  err->message = &message;
   err->pos = pos;
   err->fill = LitError::Fill::None;
   return false;
 }
 
 // As `fail`, for a message that shows a character or a number (`fill`).
-bool fail_value(LitError* err, std::string_view message, std::size_t pos, LitError::Fill fill,
-                std::size_t value) {
-  err->message = message;
+bool fail_value(LitError* err, const std::string_view& message, std::size_t pos,
+                LitError::Fill fill, std::size_t value) {
+  err->message = &message;
   err->pos = pos;
   err->fill = fill;
   err->value = value;
@@ -41,9 +42,15 @@ bool fail_value(LitError* err, std::string_view message, std::size_t pos, LitErr
 }
 
 // As `fail`, for a message that shows a character.
-bool fail_char(LitError* err, std::string_view message, char32_t ch, std::size_t pos) {
+bool fail_char(LitError* err, const std::string_view& message, char32_t ch, std::size_t pos) {
   return fail_value(err, message, pos, LitError::Fill::Char, ch);
 }
+
+// A message made on the spot cannot be kept by address.
+bool fail(LitError* err, std::string_view&& message, std::size_t pos) = delete;
+bool fail_value(LitError* err, std::string_view&& message, std::size_t pos, LitError::Fill fill,
+                std::size_t value) = delete;
+bool fail_char(LitError* err, std::string_view&& message, char32_t ch, std::size_t pos) = delete;
 
 // Reads literals out of one text; positions are byte offsets into it.
 class Scanner {
@@ -143,9 +150,9 @@ bool Scanner::quoted(std::size_t start, std::size_t quote, LitKind kind, LitScan
   std::size_t i = quote + 1;
   for (;;) {
     if (i >= text_.size()) {
-      std::string_view what = kind == LitKind::Str       ? text::kUnterminatedString
-                              : kind == LitKind::ByteStr ? text::kUnterminatedByteString
-                                                         : text::kUnterminatedCString;
+      const std::string_view& what = kind == LitKind::Str       ? text::kUnterminatedString
+                                     : kind == LitKind::ByteStr ? text::kUnterminatedByteString
+                                                                : text::kUnterminatedCString;
       return fail(&err_, what, start);
     }
     char c = text_[i];
@@ -350,7 +357,7 @@ bool Scanner::number(std::size_t start, LitScan& out) {
       const char* base = radix == 2 ? "binary" : radix == 8 ? "octal" : "hexadecimal";
       err_.word = base;
       err_.fill = LitError::Fill::Word;
-      err_.message = text::kFloatBaseUnsupported;
+      err_.message = &text::kFloatBaseUnsupported;
       err_.pos = start;
       return false;
     }
@@ -416,6 +423,7 @@ bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t bas
 }  // namespace
 
 std::string LitError::text() const {
+  std::string_view message = this->message ? *this->message : std::string_view();
   switch (fill) {
     case Fill::Char:
       return text::fill(message, escaped_char(static_cast<char32_t>(value)));

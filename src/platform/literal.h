@@ -18,7 +18,9 @@ struct LitError {
   /// it (`escaped_char`), a number, or a word as it is.
   enum class Fill : std::uint8_t { None, Char, Number, Word };
 
-  std::string_view message;
+  /// One of the fixed texts (`text::k...`, `kNestingTooDeep`), which live
+  /// as long as the program: kept by address, a word to store.
+  const std::string_view* message = nullptr;
   std::size_t pos = 0;
   Fill fill = Fill::None;
   /// The character (`Char`) or the number (`Number`).
