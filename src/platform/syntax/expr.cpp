@@ -724,25 +724,25 @@ class ExprParser {
   TARVEX_NOINLINE bool edition_ident(const Ident& id, bool allow_struct) {
     in_->advance();
     become(e_, ExprKind::Path);
-    // The word's segment first, then the rest of the path, if any, parsed as
-    // one and appended after the word's `::`.
-    e_.path = Path();
-    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
-    PathSegment& first = segments.items.emplace_back();
+    // The rest of the path, if any, is parsed as one, and the word's segment
+    // (and its `::`) put before it.
+    PathSegment first;
     first.ident = id;
     if (colon2() && punct('<', 2)) {
       Result<AngleBracketedArgs> args = parse_angle_args(*in_);
       if (!args.ok()) return fail(args.error());
       first.args = *args;
     }
+    e_.path = Path();
+    Path& path = *e_.path;
     if (colon2()) {
-      segments.seps.push_back(*in_->consume_punct2(':', ':'));
+      Punct2 sep = *in_->consume_punct2(':', ':');
       Result<Path> rest = parse_expr_path(*in_);
       if (!rest.ok()) return fail(rest.error());
-      const Punctuated<PathSegment, Punct2>& more = rest->segments;
-      segments.items.extend(more.items.begin(), more.items.end());
-      segments.seps.extend(more.seps.begin(), more.seps.end());
+      path.segments = rest->segments;
+      path.segments.seps.insert(path.segments.seps.begin(), sep);
     }
+    path.segments.items.insert(path.segments.items.begin(), first);
     return after_path(allow_struct);
   }
 
