@@ -82,7 +82,7 @@ std::string doc_literal(std::string_view content) {
     text.append("\\'", 2);
     content.remove_prefix(quote + 1);
   }
-  text.push_back('"');
+  text.append(1, '"');
   return text;
 }
 

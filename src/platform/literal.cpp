@@ -423,7 +423,7 @@ bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t bas
 }  // namespace
 
 std::string LitError::text() const {
-  std::string_view message = this->message ? *this->message : std::string_view();
+  std::string_view message = *this->message;
   switch (fill) {
     case Fill::Char:
       return text::fill(message, escaped_char(static_cast<char32_t>(value)));
@@ -574,7 +574,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
       if (e == 'u') {
         append_utf8(*out, value);
       } else {
-        out->push_back(static_cast<char>(value));
+        out->append(1, static_cast<char>(value));
       }
     }
   }
