@@ -223,7 +223,7 @@ Result<TokenStream> Lexer::run() {
     fail(text::kSourceNotUtf8, valid);
     return failure();
   }
-  frames_.push_back(Frame{});
+  frames_.emplace_back();
   // A short text (an option's string) has at most a token per byte: room
   // for them at once instead of growing one token at a time.
   frames_[0].tokens.reserve(src_.size() < 16 ? src_.size() : 16);
@@ -439,17 +439,15 @@ bool Lexer::doc(std::size_t start, std::string_view content, bool inner) {
 
 bool Lexer::open(Delimiter delim, char c) {
   if (depth_ + 1 > kMaxNestingDepth) return fail(kNestingTooDeep, pos_);
-  Frame frame;
-  frame.delim = delim;
-  frame.open = c;
-  frame.span = span_at(pos_);
+  Span span = span_at(pos_);
   // The frames of closed groups are used again: their tokens live on in
   // the groups made of them.
-  if (++depth_ == frames_.size()) {
-    frames_.push_back(frame);
-  } else {
-    frames_[depth_] = frame;
-  }
+  if (++depth_ == frames_.size()) frames_.emplace_back();
+  Frame& frame = frames_[depth_];
+  frame.delim = delim;
+  frame.open = c;
+  frame.span = span;
+  frame.tokens = TokenStream();
   ++pos_;
   return true;
 }
