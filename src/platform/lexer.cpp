@@ -3,6 +3,7 @@
 #include "platform/lexer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -13,7 +14,8 @@
 
 namespace tarvex {
 
-SourceMap::SourceMap() { make_span(Location{}); }
+// Handle 0, the call site, has a location that is never handed out.
+SourceMap::SourceMap() : locations_(1) {}
 
 std::uint32_t SourceMap::add_file(std::string name) {
   files_.push_back(std::move(name));
@@ -80,9 +82,14 @@ std::string doc_literal(std::string_view content) {
     text.append("\\'", 2);
     content.remove_prefix(quote + 1);
   }
-  text.push_back('"');
+  text.append(1, '"');
   return text;
 }
+
+// The NUL bytes that follow the text a lexer reads (see `normalize`): a
+// step looks at most three bytes past the character it is at, and past the
+// end these read as NUL without a bounds test.
+constexpr std::size_t kTextPadding = 4;
 
 // One open delimiter and the tokens read inside it so far.
 struct Frame {
@@ -104,31 +111,13 @@ class Lexer {
   Lexer(std::string_view src, SourceMap* map, std::uint32_t file, Span fixed)
       : src_(src), map_(map), file_(file), fixed_(fixed) {}
 
-  Result<TokenStream> run() {
-    std::size_t valid = valid_utf8_prefix(src_);
-    if (valid != src_.size()) {
-      fail(text::kSourceNotUtf8, valid);
-      return failure();
-    }
-    frames_.push_back(Frame{});
-    // A short text (an option's string) has at most a token per byte: room
-    // for them at once instead of growing one token at a time.
-    frames_[0].tokens.reserve(src_.size() < 16 ? src_.size() : 16);
-    while (pos_ < src_.size()) {
-      if (!step()) return failure();
-    }
-    if (depth_ > 0) {
-      const Frame& open = frames_[depth_];
-      fail(text::kUnclosedDelimiter, 0, LitError::Fill::Char,
-           static_cast<unsigned char>(open.open));
-      return MessageListError(err_.text(), open.span);
-    }
-    return frames_[0].tokens;
-  }
+  // Lexes the whole text: its tokens, or the first error.
+  Result<TokenStream> run();
 
  private:
-  // The byte at `i`, or NUL past the end.
-  char at(std::size_t i) const { return i < src_.size() ? src_[i] : '\0'; }
+  // The byte at `i`, or NUL past the end: the text is followed by
+  // `kTextPadding` NUL bytes, and no step looks further past its end.
+  char at(std::size_t i) const { return src_.data()[i]; }
 
   // The source from `from` to `to`, which the caller has read up to.
   std::string_view slice(std::size_t from, std::size_t to) const {
@@ -146,17 +135,21 @@ class Lexer {
   // The span of the character at byte offset `pos`.
   Span span_at(std::size_t pos);
 
-  // Records the error `message` at byte offset `pos` (with the value of its
-  // `{}`, if any) and gives false.
-  bool fail(std::string_view message, std::size_t pos, LitError::Fill fill = LitError::Fill::None,
-            char32_t ch = 0, std::string_view word = {}) {
-    err_.message = message;
+  // Records the error `message`, one of the fixed texts (kept by address),
+  // at byte offset `pos` (with the value of its `{}`, if any) and gives false.
+  bool fail(const std::string_view& message, std::size_t pos,
+            LitError::Fill fill = LitError::Fill::None, char32_t ch = 0,
+            std::string_view word = {}) {
+    err_.message = &message;
     err_.pos = pos;
     err_.fill = fill;
     err_.value = ch;
     err_.word = word;
     return false;
   }
+  // A message made on the spot cannot be kept by address.
+  bool fail(std::string_view&& message, std::size_t pos, LitError::Fill fill = LitError::Fill::None,
+            char32_t ch = 0, std::string_view word = {}) = delete;
 
   // The error recorded last, at its position.
   Result<TokenStream> failure();
@@ -223,6 +216,27 @@ class Lexer {
   std::uint32_t line_ = 1;
   std::uint32_t column_ = 1;
 };
+
+Result<TokenStream> Lexer::run() {
+  std::size_t valid = valid_utf8_prefix(src_);
+  if (valid != src_.size()) {
+    fail(text::kSourceNotUtf8, valid);
+    return failure();
+  }
+  frames_.emplace_back();
+  // A short text (an option's string) has at most a token per byte: room
+  // for them at once instead of growing one token at a time.
+  frames_[0].tokens.reserve(src_.size() < 16 ? src_.size() : 16);
+  while (pos_ < src_.size()) {
+    if (!step()) return failure();
+  }
+  if (depth_ > 0) {
+    const Frame& open = frames_[depth_];
+    fail(text::kUnclosedDelimiter, 0, LitError::Fill::Char, static_cast<unsigned char>(open.open));
+    return MessageListError(err_.text(), open.span);
+  }
+  return frames_[0].tokens;
+}
 
 Span Lexer::span_at(std::size_t pos) {
   if (!map_) return fixed_;
@@ -425,17 +439,15 @@ bool Lexer::doc(std::size_t start, std::string_view content, bool inner) {
 
 bool Lexer::open(Delimiter delim, char c) {
   if (depth_ + 1 > kMaxNestingDepth) return fail(kNestingTooDeep, pos_);
-  Frame frame;
-  frame.delim = delim;
-  frame.open = c;
-  frame.span = span_at(pos_);
+  Span span = span_at(pos_);
   // The frames of closed groups are used again: their tokens live on in
   // the groups made of them.
-  if (++depth_ == frames_.size()) {
-    frames_.push_back(frame);
-  } else {
-    frames_[depth_] = frame;
-  }
+  if (++depth_ == frames_.size()) frames_.emplace_back();
+  Frame& frame = frames_[depth_];
+  frame.delim = delim;
+  frame.open = c;
+  frame.span = span;
+  frame.tokens = TokenStream();
   ++pos_;
   return true;
 }
@@ -466,7 +478,7 @@ char byte_at(std::string_view text, std::size_t i) { return i < text.size() ? te
 // unless the next thing after it other than whitespace and plain comments is
 // `[`, as in `#![allow(x)]`.
 std::size_t shebang_length(std::string_view text) {
-  if (text.substr(0, 2) != "#!") return 0;
+  if (text.size() < 2 || text[0] != '#' || text[1] != '!') return 0;
   std::size_t i = 2;
   while (i < text.size()) {
     char32_t cp;
@@ -506,39 +518,41 @@ std::size_t shebang_length(std::string_view text) {
   return eol == std::string_view::npos ? text.size() : eol;
 }
 
-// Source text as the compiler reads it, in the current arena: without a
-// leading byte-order mark, with `\r\n` line ends as `\n`, and without a
-// shebang line (its line end stays, so lines keep their numbers).
+// Source text as the compiler reads it, copied into the current arena and
+// followed there by `kTextPadding` NUL bytes: without a leading byte-order
+// mark, with `\r\n` line ends as `\n`, and without a shebang line (its line
+// end stays, so lines keep their numbers).
 std::string_view normalize(std::string_view source) {
-  if (source.size() >= 3 && source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-  if (source.find("\r\n") != std::string_view::npos) {
-    char* out = arena_array<char>(source.size());
-    std::size_t n = 0;
+  if (source.size() >= 3 && source[0] == '\xEF' && source[1] == '\xBB' && source[2] == '\xBF') {
+    source.remove_prefix(3);
+  }
+  char* copy = arena_array<char>(source.size() + kTextPadding);
+  std::size_t n = source.size();
+  // Only a text with a `\r` can hold a `\r\n`; one without keeps its bytes.
+  if (source.find('\r') == std::string_view::npos) {
+    std::memcpy(copy, source.data(), n);
+  } else {
+    n = 0;
     for (std::size_t i = 0; i < source.size(); ++i) {
       if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
-      out[n++] = source[i];
+      copy[n++] = source[i];
     }
-    source = std::string_view(out, n);
   }
-  source.remove_prefix(shebang_length(source));
-  return Text(source).view();
-}
-
-// Lexes `source` as the compiler reads it, with spans from `map` (or all
-// `fixed` without one).
-Result<TokenStream> lex_text(std::string_view source, SourceMap* map, std::uint32_t file,
-                             Span fixed) {
-  return Lexer(normalize(source), map, file, fixed).run();
+  std::memset(copy + n, 0, kTextPadding);
+  std::size_t shebang = shebang_length(std::string_view(copy, n));
+  return std::string_view(copy + shebang, n - shebang);
 }
 
 }  // namespace
 
+// Each entry lexes its text as the compiler reads it (`normalize`): with
+// spans from `map`, or every span `span`.
 Result<TokenStream> lex(std::string_view source, SourceMap& map, std::uint32_t file) {
-  return lex_text(source, &map, file, kCallSite);
+  return Lexer(normalize(source), &map, file, kCallSite).run();
 }
 
 Result<TokenStream> lex_in_span(std::string_view text, Span span) {
-  return lex_text(text, nullptr, 0, span);
+  return Lexer(normalize(text), nullptr, 0, span).run();
 }
 
 }  // namespace tarvex

@@ -22,18 +22,19 @@ int hex_value(char32_t c) {
   return -1;
 }
 
-// Records an error and gives false.
-bool fail(LitError* err, std::string_view message, std::size_t pos) {
-  err->message = message;
+// Records an error and gives false. The message is one of the fixed texts,
+// kept by address; a text made on the spot would not outlive the call.
+bool fail(LitError* err, const std::string_view& message, std::size_t pos) {
+  err->message = &message;
   err->pos = pos;
   err->fill = LitError::Fill::None;
   return false;
 }
 
 // As `fail`, for a message that shows a character or a number (`fill`).
-bool fail_value(LitError* err, std::string_view message, std::size_t pos, LitError::Fill fill,
-                std::size_t value) {
-  err->message = message;
+bool fail_value(LitError* err, const std::string_view& message, std::size_t pos,
+                LitError::Fill fill, std::size_t value) {
+  err->message = &message;
   err->pos = pos;
   err->fill = fill;
   err->value = value;
@@ -41,9 +42,15 @@ bool fail_value(LitError* err, std::string_view message, std::size_t pos, LitErr
 }
 
 // As `fail`, for a message that shows a character.
-bool fail_char(LitError* err, std::string_view message, char32_t ch, std::size_t pos) {
+bool fail_char(LitError* err, const std::string_view& message, char32_t ch, std::size_t pos) {
   return fail_value(err, message, pos, LitError::Fill::Char, ch);
 }
+
+// A message made on the spot cannot be kept by address.
+bool fail(LitError* err, std::string_view&& message, std::size_t pos) = delete;
+bool fail_value(LitError* err, std::string_view&& message, std::size_t pos, LitError::Fill fill,
+                std::size_t value) = delete;
+bool fail_char(LitError* err, std::string_view&& message, char32_t ch, std::size_t pos) = delete;
 
 // Reads literals out of one text; positions are byte offsets into it.
 class Scanner {
@@ -143,9 +150,9 @@ bool Scanner::quoted(std::size_t start, std::size_t quote, LitKind kind, LitScan
   std::size_t i = quote + 1;
   for (;;) {
     if (i >= text_.size()) {
-      std::string_view what = kind == LitKind::Str       ? text::kUnterminatedString
-                              : kind == LitKind::ByteStr ? text::kUnterminatedByteString
-                                                         : text::kUnterminatedCString;
+      const std::string_view& what = kind == LitKind::Str       ? text::kUnterminatedString
+                                     : kind == LitKind::ByteStr ? text::kUnterminatedByteString
+                                                                : text::kUnterminatedCString;
       return fail(&err_, what, start);
     }
     char c = text_[i];
@@ -224,13 +231,12 @@ bool Scanner::check_char(std::string_view body, EscapeMode mode, std::size_t bas
       n = close == std::string_view::npos ? body.size() : close + 1;
     }
     if (n > body.size()) n = body.size();
-    if (!unescape(body.substr(0, n), mode, base, nullptr, &err_)) return false;
     len = n;
   } else {
     char32_t cp;
     len = decode_utf8(body, 0, cp);
-    if (!unescape(body.substr(0, len), mode, base, nullptr, &err_)) return false;
   }
+  if (!unescape(body.substr(0, len), mode, base, nullptr, &err_)) return false;
   if (len < body.size()) {
     return fail(&err_, text::kCharLiteralOneCodepoint, base);
   }
@@ -351,7 +357,7 @@ bool Scanner::number(std::size_t start, LitScan& out) {
       const char* base = radix == 2 ? "binary" : radix == 8 ? "octal" : "hexadecimal";
       err_.word = base;
       err_.fill = LitError::Fill::Word;
-      err_.message = text::kFloatBaseUnsupported;
+      err_.message = &text::kFloatBaseUnsupported;
       err_.pos = start;
       return false;
     }
@@ -417,11 +423,14 @@ bool unicode_escape_value(std::string_view body, std::size_t& i, std::size_t bas
 }  // namespace
 
 std::string LitError::text() const {
+  std::string_view message = *this->message;
   switch (fill) {
     case Fill::Char:
       return text::fill(message, escaped_char(static_cast<char32_t>(value)));
-    case Fill::Number:
-      return text::fill(message, std::to_string(value));
+    case Fill::Number: {
+      char digits[20];
+      return text::fill(message, decimal(value, digits));
+    }
     case Fill::Word:
       return text::fill(message, word);
     case Fill::None:
@@ -498,7 +507,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
       if (mode == EscapeMode::CStr && c == 0) {
         return fail(err, text::kNulInCString, base + i);
       }
-      if (out) out->append(body.substr(i, len));
+      if (out) out->append(body.data() + i, len);
       i += len;
       continue;
     }
@@ -565,7 +574,7 @@ bool unescape(std::string_view body, EscapeMode mode, std::size_t base, std::str
       if (e == 'u') {
         append_utf8(*out, value);
       } else {
-        out->push_back(static_cast<char>(value));
+        out->append(1, static_cast<char>(value));
       }
     }
   }

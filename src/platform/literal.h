@@ -10,6 +10,9 @@
 
 namespace tarvex {
 
+/// The message of a `LitError` that records nothing yet: empty.
+inline constexpr std::string_view kNoLitError{};
+
 /// What is wrong with a literal (or, in the lexer, with any token): a fixed
 /// message, the value that fills its `{}` if it has one, and the byte offset
 /// it points at. Nothing is formatted until `text()` asks for the message.
@@ -18,7 +21,9 @@ struct LitError {
   /// it (`escaped_char`), a number, or a word as it is.
   enum class Fill : std::uint8_t { None, Char, Number, Word };
 
-  std::string_view message;
+  /// One of the fixed texts (`text::k...`, `kNestingTooDeep`), which live
+  /// as long as the program: kept by address, a word to store.
+  const std::string_view* message = &kNoLitError;
   std::size_t pos = 0;
   Fill fill = Fill::None;
   /// The character (`Char`) or the number (`Number`).

@@ -222,15 +222,26 @@ class ExprParser {
   }
   // The stream's errors at the next token, made out of line so that no
   // recursive frame holds one: "expected {what}", "expected `{token}`",
-  // `text` itself, and the nesting limit.
-  TARVEX_NOINLINE bool fail_expected(std::string_view what) {
+  // `text` itself, and the nesting limit. The texts come by reference (or
+  // as a C string), so that a call site names the constant instead of
+  // loading both of its words.
+  TARVEX_NOINLINE bool fail_expected(const std::string_view& what) {
     return fail(in_->error_expected(what));
   }
-  TARVEX_NOINLINE bool fail_token(std::string_view token) {
+  TARVEX_NOINLINE bool fail_token(const char* token) {
     return fail(in_->error_expected_token(token));
   }
-  TARVEX_NOINLINE bool fail_at(std::string_view text) { return fail(in_->error(text)); }
+  TARVEX_NOINLINE bool fail_at(const std::string_view& text) { return fail(in_->error(text)); }
   TARVEX_NOINLINE bool fail_too_deep() { return fail(too_deep(*in_)); }
+
+  // The stream's peeks `n` tokens ahead, out of line: the parser asks them at
+  // many places, each of which would otherwise expand the inline peek.
+  TARVEX_NOINLINE bool word(const char* w, std::size_t n = 0) const {
+    return in_->peek_keyword(w, n);
+  }
+  TARVEX_NOINLINE bool punct(char c, std::size_t n = 0) const { return in_->peek_punct(c, n); }
+  TARVEX_NOINLINE bool delim(Delimiter d, std::size_t n = 0) const { return in_->peek_group(d, n); }
+  TARVEX_NOINLINE bool colon2() const { return in_->peek_punct2(':', ':'); }
 
   // Parses with `parse` and keeps nothing: an operand's parts are checked,
   // only the kind of the whole is recorded.
@@ -241,7 +252,7 @@ class ExprParser {
   }
 
   // The expression parsed is of kind `k`.
-  bool done(ExprKind k) {
+  TARVEX_NOINLINE bool done(ExprKind k) {
     become(e_, k);
     return true;
   }
@@ -286,7 +297,7 @@ class ExprParser {
     bool seen_assign = false;
     bool seen_range = false;
     for (;;) {
-      if (in_->peek_keyword("as")) {
+      if (word("as")) {
         if (Prec::Cast < min) break;
         in_->advance();
         if (!skip(parse_type_no_plus)) return false;
@@ -353,11 +364,10 @@ class ExprParser {
         // raw address; `&mut x`.
         in_->advance();
         kind = ExprKind::Reference;
-        if (in_->peek_keyword("raw") &&
-            (in_->peek_keyword("const", 1) || in_->peek_keyword("mut", 1))) {
+        if (word("raw") && (word("const", 1) || word("mut", 1))) {
           in_->advance(2);
           kind = ExprKind::RawAddr;
-        } else if (in_->peek_keyword("mut")) {
+        } else if (word("mut")) {
           in_->advance();
         }
       } else {
@@ -400,18 +410,18 @@ class ExprParser {
       if (p->ch != '.' || peek_range_op(*in_) || peek_op(*in_, "...")) break;
       const TokenTree* member = in_->peek(1);
       if (member && member->ident()) {
-        bool await = in_->peek_keyword("await", 1);
+        bool await = word("await", 1);
         in_->advance(2);
         if (await) {
           become(e_, ExprKind::Await);
           continue;
         }
         bool turbofish = false;
-        if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
+        if (colon2() && punct('<', 2)) {
           if (!skip(parse_angle_args)) return false;
           turbofish = true;
         }
-        if (in_->peek_group(Delimiter::Parenthesis)) {
+        if (delim(Delimiter::Parenthesis)) {
           in_->advance();
           become(e_, ExprKind::MethodCall);
         } else if (turbofish) {
@@ -438,9 +448,9 @@ class ExprParser {
   // An operand without prefix operators or postfix chain.
   bool primary(bool allow_struct) {
     // `#[attr] expr`: outer attributes are kept with the expression.
-    while (in_->peek_punct('#')) {
-      if (in_->peek_punct('!', 1)) return fail_at(text::kInnerAttribute);
-      if (!in_->peek_group(Delimiter::Bracket, 1)) {
+    while (punct('#')) {
+      if (punct('!', 1)) return fail_at(text::kInnerAttribute);
+      if (!delim(Delimiter::Bracket, 1)) {
         return fail_expected(text::kWantBracket);
       }
       in_->advance(2);
@@ -534,29 +544,26 @@ class ExprParser {
         return if_expr();
       case Form::Match:
         in_->advance();
-        if (!head()) return false;
-        if (!block()) return false;
-        return done(ExprKind::Match);
+        return head_block() && done(ExprKind::Match);
       case Form::Loop:
-        if (f->kind == ExprKind::ForLoop && in_->peek_punct('<', 1)) return closure(allow_struct);
-        return loop_expr();
+        if (f->kind == ExprKind::ForLoop && punct('<', 1)) return closure(allow_struct);
+        return loop_expr(f->kind);
       case Form::Block:
         in_->advance();
-        if (!block()) return false;
-        return done(f->kind);
+        return block() && done(f->kind);
       case Form::Async: {
-        std::size_t n = in_->peek_keyword("move", 1) ? 2 : 1;
-        if (in_->peek_group(Delimiter::Brace, n)) {
+        std::size_t n = word("move", 1) ? 2 : 1;
+        if (delim(Delimiter::Brace, n)) {
           in_->advance(n + 1);
           return done(ExprKind::Async);
         }
-        if (in_->peek_punct('|', n) || n == 2) return closure(allow_struct);
+        if (punct('|', n) || n == 2) return closure(allow_struct);
         return edition_ident(id, allow_struct);
       }
       case Form::Closure:
         return closure(allow_struct);
       case Form::Try:
-        if (in_->peek_group(Delimiter::Brace, 1)) {
+        if (delim(Delimiter::Brace, 1)) {
           in_->advance(2);
           return done(ExprKind::TryBlock);
         }
@@ -583,10 +590,12 @@ class ExprParser {
   // of `for`: an expression in which `x {` opens the block, not a struct
   // literal.
   bool head() { return expr(false); }
+  // A head and the block after it: `c { .. }` after `if`, `while`, `match`.
+  TARVEX_NOINLINE bool head_block() { return head() && block(); }
 
   // The `{ .. }` of a block-like expression; its statements stay tokens.
-  bool block() {
-    if (!in_->peek_group(Delimiter::Brace)) return fail_expected(text::kWantBrace);
+  TARVEX_NOINLINE bool block() {
+    if (!delim(Delimiter::Brace)) return fail_expected(text::kWantBrace);
     in_->advance();
     return true;
   }
@@ -595,11 +604,10 @@ class ExprParser {
   bool if_expr() {
     for (;;) {
       in_->advance();
-      if (!head()) return false;
-      if (!block()) return false;
-      if (!in_->peek_keyword("else")) break;
+      if (!head_block()) return false;
+      if (!word("else")) break;
       in_->advance();
-      if (!in_->peek_keyword("if")) {
+      if (!word("if")) {
         if (!block()) return false;
         break;
       }
@@ -607,19 +615,15 @@ class ExprParser {
     return done(ExprKind::If);
   }
 
-  // `loop { }`, `while c { }`, `for pat in e { }`.
-  bool loop_expr() {
-    bool is_for = in_->peek_keyword("for");
-    if (in_->peek_keyword("loop")) {
-      in_->advance();
-      if (!block()) return false;
-      return done(ExprKind::Loop);
-    }
+  // `loop { }`, `while c { }`, `for pat in e { }`: `kind` says which word
+  // is next.
+  TARVEX_NOINLINE bool loop_expr(ExprKind kind) {
     in_->advance();
-    if (is_for) {
+    if (kind == ExprKind::Loop) return block() && done(kind);
+    if (kind == ExprKind::ForLoop) {
       // The pattern is read as tokens up to `in`.
       std::size_t pattern = 0;
-      while (!in_->peek_keyword("in")) {
+      while (!word("in")) {
         if (in_->at_end()) return fail_token("in");
         in_->advance();
         ++pattern;
@@ -627,19 +631,18 @@ class ExprParser {
       if (pattern == 0) return fail_expected(text::kWantPattern);
       in_->advance();
     }
-    if (!head()) return false;
-    if (!block()) return false;
-    return done(is_for ? ExprKind::ForLoop : ExprKind::While);
+    return head_block() && done(kind);
   }
 
   // `'a: loop { }`, `'a: while ..`, `'a: for ..`, `'a: { }`.
   bool labeled() {
-    if (!in_->peek_punct(':', 2)) return fail_expected(text::kWantExpression);
+    if (!punct(':', 2)) return fail_expected(text::kWantExpression);
     in_->advance(3);
-    if (in_->peek_keyword("loop") || in_->peek_keyword("while") || in_->peek_keyword("for")) {
-      return loop_expr();
-    }
-    if (in_->peek_group(Delimiter::Brace)) {
+    const TokenTree* t = in_->peek();
+    const Ident* id = t ? t->ident() : nullptr;
+    const WordForm* f = id && !id->raw ? word_form(id->text) : nullptr;
+    if (f && f->form == Form::Loop) return loop_expr(f->kind);
+    if (delim(Delimiter::Brace)) {
       in_->advance();
       return done(ExprKind::Block);
     }
@@ -673,16 +676,16 @@ class ExprParser {
   // `|a, b: u8| a + b`, `|| x`, `move || x`, `async move |x| x`,
   // `for<'a> |x: &'a u8| -> u8 { *x }`, `static || {}`.
   bool closure(bool allow_struct) {
-    if (in_->peek_keyword("for") && !skip(parse_bound_lifetimes)) return false;
+    if (word("for") && !skip(parse_bound_lifetimes)) return false;
     for (const char* modifier : {"static", "async", "move"}) {
-      if (in_->peek_keyword(modifier)) in_->advance();
+      if (word(modifier)) in_->advance();
     }
     if (peek_op(*in_, "||")) {
       in_->advance(2);
     } else {
       if (!in_->consume_punct('|')) return fail_token("|");
       // The parameters are read as tokens up to the closing `|`.
-      while (!in_->peek_punct('|')) {
+      while (!punct('|')) {
         if (in_->at_end()) return fail_token("|");
         in_->advance();
       }
@@ -700,15 +703,15 @@ class ExprParser {
 
   // After a path: `m!(..)` is a macro call, `S { .. }` a struct literal
   // where one is allowed.
-  bool after_path(bool allow_struct) {
-    if (in_->peek_punct('!')) {
+  TARVEX_NOINLINE bool after_path(bool allow_struct) {
+    if (punct('!')) {
       const TokenTree* t = in_->peek(1);
       if (t && t->group() && t->group()->delimiter != Delimiter::None) {
         in_->advance(2);
         return done(ExprKind::Macro);
       }
     }
-    if (allow_struct && in_->peek_group(Delimiter::Brace)) {
+    if (allow_struct && delim(Delimiter::Brace)) {
       in_->advance();
       return done(ExprKind::Struct);
     }
@@ -725,21 +728,21 @@ class ExprParser {
     // (and its `::`) put before it.
     PathSegment first;
     first.ident = id;
-    if (in_->peek_punct2(':', ':') && in_->peek_punct('<', 2)) {
+    if (colon2() && punct('<', 2)) {
       Result<AngleBracketedArgs> args = parse_angle_args(*in_);
       if (!args.ok()) return fail(args.error());
       first.args = *args;
     }
     e_.path = Path();
-    Punctuated<PathSegment, Punct2>& segments = e_.path->segments;
-    if (in_->peek_punct2(':', ':')) {
+    Path& path = *e_.path;
+    if (colon2()) {
       Punct2 sep = *in_->consume_punct2(':', ':');
       Result<Path> rest = parse_expr_path(*in_);
       if (!rest.ok()) return fail(rest.error());
-      segments = rest->segments;
-      segments.seps.insert(segments.seps.begin(), sep);
+      path.segments = rest->segments;
+      path.segments.seps.insert(path.segments.seps.begin(), sep);
     }
-    segments.items.insert(segments.items.begin(), first);
+    path.segments.items.insert(path.segments.items.begin(), first);
     return after_path(allow_struct);
   }
 
@@ -758,10 +761,10 @@ class ExprParser {
     if (!skip(parse_type)) return false;
     if (in_->consume_keyword("as") && !skip(parse_path)) return false;
     if (!in_->consume_punct('>')) return fail_token(">");
-    if (!in_->peek_punct2(':', ':')) return fail_token("::");
+    if (!colon2()) return fail_token("::");
     in_->advance(2);
     if (!skip(parse_expr_path)) return false;
-    if (allow_struct && in_->peek_group(Delimiter::Brace)) {
+    if (allow_struct && delim(Delimiter::Brace)) {
       in_->advance();
       return done(ExprKind::Struct);
     }
@@ -812,9 +815,6 @@ Result<Expr> parse_expr(ParseStream& in) {
   return e;
 }
 
-void to_tokens(const Expr& node, TokenStream& out) {
-  out.reserve(out.size() + node.tokens.size());
-  for (const TokenTree& t : node.tokens) out.push_back(t);
-}
+void to_tokens(const Expr& node, TokenStream& out) { append_tokens(out, node.tokens); }
 
 }  // namespace tarvex
