@@ -59,6 +59,20 @@ void TokenTree::set_span(Span s) {
 
 namespace {
 
+// For each byte, whether it may stand as it is inside a plain string
+// literal: ASCII but NUL, the quote, the backslash and the carriage return.
+struct PlainBytes {
+  bool ok[256];
+};
+
+constexpr PlainBytes make_plain_bytes() {
+  PlainBytes bytes{};
+  for (int b = 1; b < 0x80; ++b) bytes.ok[b] = b != '"' && b != '\\' && b != '\r';
+  return bytes;
+}
+
+constexpr PlainBytes kPlainBytes = make_plain_bytes();
+
 // Whether `text` is a string literal of plain ASCII without escapes or a
 // suffix (`"a b"`), the most common literal by far: a scan of it finds a
 // string that ends with the text, so it needs none.
@@ -66,8 +80,7 @@ bool plain_string(std::string_view text) {
   std::size_t n = text.size();
   if (n < 2 || text[0] != '"' || text[n - 1] != '"') return false;
   for (std::size_t i = 1; i + 1 < n; ++i) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b == 0 || b >= 0x80 || b == '"' || b == '\\' || b == '\r') return false;
+    if (!kPlainBytes.ok[static_cast<unsigned char>(text[i])]) return false;
   }
   return true;
 }
