@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/lexer.h"
 #include "platform/literal.h"
@@ -83,7 +84,7 @@ TEST(LiteralTest, KindAndSuffixAreWorkedOutWhenMade) {
 // (escapes, quotes, line ends, bytes outside ASCII, suffixes) the kind and
 // suffix must be those a full scan of the text finds.
 TEST(LiteralTest, PlainStringsAgreeWithAScan) {
-  const std::string cases[] = {
+  std::vector<std::string> cases = {
       "\"\"",
       "\"a\"",
       "\"a b, c = d\"",
@@ -107,6 +108,17 @@ TEST(LiteralTest, PlainStringsAgreeWithAScan) {
       "a\"",
       "r\"a\"",
   };
+  // Longer strings with one byte that needs the scan at each position, so
+  // that it falls in every place of a run of bytes checked together.
+  const char kOdd[] = {'"', '\\', '\r', '\0', '\x80', '\xFF', '\x7F', '\n'};
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (char odd : kOdd) {
+      std::string body(20, 'a');
+      body[at] = odd;
+      cases.push_back("\"" + body + "\"");
+    }
+  }
+  cases.push_back("\"" + std::string(40, 'z') + "\"");
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
     Literal lit(Text::borrowed(text.data(), text.size()));
