@@ -161,7 +161,10 @@ void* grow_block(const void* data, std::uint32_t size, std::uint32_t& cap, std::
   if (want > UINT32_MAX / 2 || want * elem > (std::size_t(1) << 40)) {
     throw std::length_error("list too long");
   }
-  std::size_t new_cap = cap ? std::size_t(cap) * 2 : kFirstRoom;
+  // A list that outgrows its first blocks is often one that collects a whole
+  // printed item: a short list quadruples, so that it is copied fewer times
+  // on its way to its final size, and a long one doubles.
+  std::size_t new_cap = cap ? std::size_t(cap) * (cap < 16 ? 4 : 2) : kFirstRoom;
   if (new_cap < want) new_cap = want;
   if (new_cap > UINT32_MAX) new_cap = UINT32_MAX;
   // The block this list filled last, when it is the arena's last allocation,

@@ -57,8 +57,42 @@ void TokenTree::set_span(Span s) {
   visit([s](auto& t) { t.span = s; }, *this);
 }
 
+namespace {
+
+// For each byte, whether it may stand as it is inside a plain string
+// literal: ASCII but NUL, the quote, the backslash and the carriage return.
+struct PlainBytes {
+  bool ok[256];
+};
+
+constexpr PlainBytes make_plain_bytes() {
+  PlainBytes bytes{};
+  for (int b = 1; b < 0x80; ++b) bytes.ok[b] = b != '"' && b != '\\' && b != '\r';
+  return bytes;
+}
+
+constexpr PlainBytes kPlainBytes = make_plain_bytes();
+
+// Whether `text` is a string literal of plain ASCII without escapes or a
+// suffix (`"a b"`), the most common literal by far: a scan of it finds a
+// string that ends with the text, so it needs none.
+bool plain_string(std::string_view text) {
+  std::size_t n = text.size();
+  if (n < 2 || text[0] != '"' || text[n - 1] != '"') return false;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (!kPlainBytes.ok[static_cast<unsigned char>(text[i])]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Literal::Literal(Text text, Span span) : span(span), text_(text) {
   suffix_start_ = static_cast<std::uint32_t>(text_.size());
+  if (plain_string(text_.view())) {
+    kind_ = LitKind::Str;
+    return;
+  }
   // A negative number (`-1i32`) is one literal when a macro makes it.
   std::size_t start = text_.size() > 1 && text_[0] == '-' ? 1 : 0;
   if (text_.empty() || text_.size() > UINT32_MAX) return;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/lexer.h"
+#include "platform/literal.h"
 #include "platform/token_dump.h"
 
 namespace tarvex {
@@ -75,6 +77,56 @@ TEST(LiteralTest, KindAndSuffixAreWorkedOutWhenMade) {
     EXPECT_EQ(lit.text(), c.text);
     EXPECT_EQ(lit.span, 5u);
     EXPECT_EQ(lit.is_string(), c.kind == LitKind::Str || c.kind == LitKind::RawStr);
+  }
+}
+
+// String literals of plain ASCII are told without a scan; around that case
+// (escapes, quotes, line ends, bytes outside ASCII, suffixes) the kind and
+// suffix must be those a full scan of the text finds.
+TEST(LiteralTest, PlainStringsAgreeWithAScan) {
+  std::vector<std::string> cases = {
+      "\"\"",
+      "\"a\"",
+      "\"a b, c = d\"",
+      "\"::tarvex::As<Vec<u8>>\"",
+      "\"~\x7F\"",
+      "\"tab\there\nand a line\"",
+      "\"a\\nb\"",
+      "\"a\\\"b\"",
+      "\"a\\\"",
+      "\"a\\q\"",
+      "\"a\"b\"",
+      "\"a\"x",
+      "\"a\"\"",
+      "\"a\rb\"",
+      "\"a\r\nb\"",
+      "\"\xC3\xA9\"",
+      "\"\xFF\"",
+      std::string("\"a\0b\"", 5),
+      "\"",
+      "\"a",
+      "a\"",
+      "r\"a\"",
+  };
+  // Longer strings with one byte that needs the scan at each position, so
+  // that it falls in every place of a run of bytes checked together.
+  const char kOdd[] = {'"', '\\', '\r', '\0', '\x80', '\xFF', '\x7F', '\n'};
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (char odd : kOdd) {
+      std::string body(20, 'a');
+      body[at] = odd;
+      cases.push_back("\"" + body + "\"");
+    }
+  }
+  cases.push_back("\"" + std::string(40, 'z') + "\"");
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    Literal lit(Text::borrowed(text.data(), text.size()));
+    LitScan scan;
+    LitError err;
+    bool whole = scan_literal(text, 0, true, scan, err) && scan.end == text.size();
+    EXPECT_STREQ(lit_kind_name(lit.kind()), lit_kind_name(whole ? scan.kind : LitKind::Invalid));
+    EXPECT_EQ(lit.suffix(), whole ? text.substr(scan.suffix_start) : "");
   }
 }
 

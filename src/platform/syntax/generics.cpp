@@ -115,22 +115,6 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
   return ok_status();
 }
 
-// `<...>` if the next token is `<`, into `generics`.
-Status parse_generics_into(ParseStream& in, Generics& generics) {
-  generics.lt = in.consume_punct('<');
-  if (!generics.lt) return ok_status();
-  while (!in.peek_punct('>')) {
-    RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
-    if (in.peek_punct(',')) {
-      syntax_internal::take_sep(in, generics.params.seps);
-    } else if (!in.peek_punct('>')) {
-      return syntax_internal::comma_or_gt_error(in);
-    }
-  }
-  generics.gt = *in.next().punct();
-  return ok_status();
-}
-
 // The token `p` as parsed, or a new `c` for a node made without it.
 void push_or(TokenStream& out, const Opt<Punct>& p, char c) {
   if (p) {
@@ -184,6 +168,39 @@ Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& param) {
   return parse_lifetime_param_rest(in, param);
 }
 
+Status parse_generics_into(ParseStream& in, Generics& generics) {
+  generics.lt = in.consume_punct('<');
+  if (!generics.lt) return ok_status();
+  while (!in.peek_punct('>')) {
+    RETURN_IF_ERROR(parse_generic_param_into(in, generics.params.items.emplace_back()));
+    if (in.peek_punct(',')) {
+      syntax_internal::take_sep(in, generics.params.seps);
+    } else if (!in.peek_punct('>')) {
+      return syntax_internal::comma_or_gt_error(in);
+    }
+  }
+  generics.gt = *in.next().punct();
+  return ok_status();
+}
+
+Status parse_where_clause_into(ParseStream& in, Opt<WhereClause>& out) {
+  Opt<Ident> where_tok = in.consume_keyword("where");
+  if (!where_tok) {
+    out.reset();
+    return ok_status();
+  }
+  WhereClause& clause = out.emplace();
+  clause.where_tok = *where_tok;
+  while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
+         !in.peek_punct('=')) {
+    RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
+    Opt<Punct> comma = in.consume_punct(',');
+    if (!comma) break;
+    clause.predicates.seps.push_back(*comma);
+  }
+  return ok_status();
+}
+
 }  // namespace syntax_internal
 
 Result<LifetimeParam> parse_lifetime_param(ParseStream& in) {
@@ -200,23 +217,13 @@ Result<GenericParam> parse_generic_param(ParseStream& in) {
 
 Result<Generics> parse_generics(ParseStream& in) {
   Generics generics;
-  RETURN_IF_ERROR(parse_generics_into(in, generics));
+  RETURN_IF_ERROR(syntax_internal::parse_generics_into(in, generics));
   return generics;
 }
 
 Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
-  Opt<Ident> where_tok = in.consume_keyword("where");
-  if (!where_tok) return Opt<WhereClause>();
   Opt<WhereClause> out;
-  WhereClause& clause = out.emplace();
-  clause.where_tok = *where_tok;
-  while (!in.at_end() && !in.peek_group(Delimiter::Brace) && !in.peek_punct(';') &&
-         !in.peek_punct('=')) {
-    RETURN_IF_ERROR(parse_where_predicate_into(in, clause.predicates.items.emplace_back()));
-    Opt<Punct> comma = in.consume_punct(',');
-    if (!comma) break;
-    clause.predicates.seps.push_back(*comma);
-  }
+  RETURN_IF_ERROR(syntax_internal::parse_where_clause_into(in, out));
   return out;
 }
 

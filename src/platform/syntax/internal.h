@@ -129,6 +129,12 @@ Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& out);
 Status parse_opt_bound_lifetimes(ParseStream& in, Opt<BoundLifetimes>& out);
 Status parse_return_type_into(ParseStream& in, ReturnType& out);
 Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& out);
+/// `<...>` if the next token is `<`, into fresh `generics`, as
+/// `parse_generics` reads it.
+Status parse_generics_into(ParseStream& in, Generics& generics);
+/// `where ...` if the next token is `where`, into `out` (reset when there is
+/// none), as `parse_where_clause` reads it.
+Status parse_where_clause_into(ParseStream& in, Opt<WhereClause>& out);
 /// After an item of a `<...>` list, when neither `,` nor `>` comes next:
 /// the error that either was expected. (A `,` is taken with `take_sep`, a
 /// `>` ends the list and is left next.)

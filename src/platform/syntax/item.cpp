@@ -198,7 +198,7 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
   if (look.peek_group(Delimiter::Brace)) return parse_fields_into(in, Delimiter::Brace, fields);
   bool tuple = look.peek_group(Delimiter::Parenthesis);
   if (tuple) RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
-  ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
+  RETURN_IF_ERROR(syntax_internal::parse_where_clause_into(in, generics.where_clause));
   if (tuple) {
     ASSIGN_OR_RETURN(Punct p, in.expect_punct(';'));
     semi = p;
@@ -237,9 +237,9 @@ Status parse_enum_body(ParseStream& in, GroupToken& brace, Punctuated<Variant>& 
 // or union (`where`) its where clause.
 Status parse_name_and_generics(ParseStream& in, Ident& ident, Generics& generics, bool where) {
   RETURN_IF_ERROR(expect_name(in, ident));
-  ASSIGN_OR_RETURN(generics, parse_generics(in));
+  RETURN_IF_ERROR(syntax_internal::parse_generics_into(in, generics));
   if (where) {
-    ASSIGN_OR_RETURN(generics.where_clause, parse_where_clause(in));
+    RETURN_IF_ERROR(syntax_internal::parse_where_clause_into(in, generics.where_clause));
   }
   return ok_status();
 }
