@@ -87,12 +87,32 @@ static Result<OptionValue, OptionError> error_at(OptionError (*make)(std::string
   return e;
 }
 
+namespace {
+
+// For every byte, whether the unescaper may change a string's content that
+// holds it: a non-ASCII byte, `\`, carriage return or NUL.
+struct UnescapedBytes {
+  bool changes[256];
+};
+
+constexpr UnescapedBytes make_unescaped_bytes() {
+  UnescapedBytes t{};
+  for (int b = 0x80; b < 0x100; ++b) t.changes[b] = true;
+  t.changes[static_cast<unsigned char>('\\')] = true;
+  t.changes[static_cast<unsigned char>('\r')] = true;
+  t.changes[0] = true;
+  return t;
+}
+
+constexpr UnescapedBytes kUnescapedBytes = make_unescaped_bytes();
+
+}  // namespace
+
 // True when the unescaper gives `body` back as it is: ASCII with no `\`,
 // carriage return or NUL.
 static bool needs_no_unescaping(std::string_view body) {
   for (char ch : body) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    if (b >= 0x80 || b == '\\' || b == '\r' || b == 0) return false;
+    if (kUnescapedBytes.changes[static_cast<unsigned char>(ch)]) return false;
   }
   return true;
 }
