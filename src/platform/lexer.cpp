@@ -230,8 +230,23 @@ class Lexer {
   std::uint32_t column_ = 1;
 };
 
+// The length of the run of ASCII bytes that `text` starts with, read eight
+// bytes at a time while eight remain.
+std::size_t ascii_prefix(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 Result<TokenStream> Lexer::run() {
-  std::size_t valid = valid_utf8_prefix(src_);
+  // ASCII is valid UTF-8: only the rest is decoded.
+  std::size_t valid = ascii_prefix(src_);
+  if (valid != src_.size()) valid += valid_utf8_prefix(src_.substr(valid));
   if (valid != src_.size()) {
     fail(text::kSourceNotUtf8, valid);
     return failure();
