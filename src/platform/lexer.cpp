@@ -61,7 +61,7 @@ constexpr CharClasses make_char_classes() {
     t.bits['A' + c] = kIdContinue | kIdStart;
   }
   for (int c = '0'; c <= '9'; ++c) t.bits[c] = kIdContinue;
-  t.bits['_'] = kIdContinue | kIdStart;
+  t.bits[static_cast<unsigned char>('_')] = kIdContinue | kIdStart;
   return t;
 }
 
