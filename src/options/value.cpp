@@ -170,6 +170,34 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
   return value;
 }
 
+bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot) {
+  if (kind != ValueKind::Type && kind != ValueKind::Path) return false;
+  // `key = "..."`: the expression is the literal itself, with no groups.
+  const MetaNameValue* nv = get_if<MetaNameValue>(&meta);
+  if (nv == nullptr || nv->value.kind != ExprKind::Lit || !nv->value.lit || nv->value.bool_lit) {
+    return false;
+  }
+  const Literal& lit = *nv->value.lit;
+  if (lit.kind() != LitKind::Str || !lit.suffix().empty()) return false;
+  std::string_view text = lit.text();
+  std::string_view content = text.substr(1, text.size() - 2);
+  if (!needs_no_unescaping(content)) return false;
+  Result<TokenStream> tokens = lex_in_span(content, lit.span);
+  if (!tokens.ok()) return false;
+  ParseContext ctx;
+  ParseStream in(*tokens, ctx, lit.span);
+  if (kind == ValueKind::Type) {
+    Result<Type> ty = parse_type(in);
+    if (!ty.ok() || !in.expect_end().ok()) return false;
+    *static_cast<Opt<Type>*>(slot) = *ty;
+  } else {
+    Result<Path> path = parse_path(in);
+    if (!path.ok() || !in.expect_end().ok()) return false;
+    *static_cast<Opt<Path>*>(slot) = *path;
+  }
+  return true;
+}
+
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
                                                     const Opt<Ident>& bool_lit, ValueKind kind) {
   if (bool_lit) {
