@@ -37,13 +37,14 @@ bool is_std_option(const Type& ty) {
   // one level at a time; the type tree is finite, so the loop ends.
   const Type* t = &ty;
   for (;;) {
-    if (const TypeGroup* g = get_if<TypeGroup>(t)) {
+    // A path, the most common form, is looked at first.
+    if (const TypePath* tp = get_if<TypePath>(t)) {
+      if (!tp->qself) return is_option_path(tp->path);
+      t = &*tp->qself->ty;
+    } else if (const TypeGroup* g = get_if<TypeGroup>(t)) {
       t = &*g->elem;
     } else if (const TypeParen* p = get_if<TypeParen>(t)) {
       t = &*p->elem;
-    } else if (const TypePath* tp = get_if<TypePath>(t)) {
-      if (!tp->qself) return is_option_path(tp->path);
-      t = &*tp->qself->ty;
     } else {
       return false;
     }

@@ -78,6 +78,7 @@ void read_item(Reading& r, const OptionItem& item) {
       return;
     }
     r.seen |= bit;
+    if (read_plain_value_into(meta, entry.kind, r.record + entry.offset)) return;
     Result<OptionValue, OptionError> value = read_value(meta, entry.kind);
     if (value.ok()) {
       store(entry.kind, value.value(), r.record + entry.offset);

@@ -87,12 +87,32 @@ static Result<OptionValue, OptionError> error_at(OptionError (*make)(std::string
   return e;
 }
 
+namespace {
+
+// For every byte, whether the unescaper may change a string's content that
+// holds it: a non-ASCII byte, `\`, carriage return or NUL.
+struct UnescapedBytes {
+  bool changes[256];
+};
+
+constexpr UnescapedBytes make_unescaped_bytes() {
+  UnescapedBytes t{};
+  for (int b = 0x80; b < 0x100; ++b) t.changes[b] = true;
+  t.changes[static_cast<unsigned char>('\\')] = true;
+  t.changes[static_cast<unsigned char>('\r')] = true;
+  t.changes[0] = true;
+  return t;
+}
+
+constexpr UnescapedBytes kUnescapedBytes = make_unescaped_bytes();
+
+}  // namespace
+
 // True when the unescaper gives `body` back as it is: ASCII with no `\`,
 // carriage return or NUL.
 static bool needs_no_unescaping(std::string_view body) {
   for (char ch : body) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    if (b >= 0x80 || b == '\\' || b == '\r' || b == 0) return false;
+    if (kUnescapedBytes.changes[static_cast<unsigned char>(ch)]) return false;
   }
   return true;
 }
@@ -148,6 +168,34 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
       return error_at(&OptionError::unexpected_type, text::kLitString, lit.span);
   }
   return value;
+}
+
+bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot) {
+  if (kind != ValueKind::Type && kind != ValueKind::Path) return false;
+  // `key = "..."`: the expression is the literal itself, with no groups.
+  const MetaNameValue* nv = get_if<MetaNameValue>(&meta);
+  if (nv == nullptr || nv->value.kind != ExprKind::Lit || !nv->value.lit || nv->value.bool_lit) {
+    return false;
+  }
+  const Literal& lit = *nv->value.lit;
+  if (lit.kind() != LitKind::Str || !lit.suffix().empty()) return false;
+  std::string_view text = lit.text();
+  std::string_view content = text.substr(1, text.size() - 2);
+  if (!needs_no_unescaping(content)) return false;
+  Result<TokenStream> tokens = lex_in_span(content, lit.span);
+  if (!tokens.ok()) return false;
+  ParseContext ctx;
+  ParseStream in(*tokens, ctx, lit.span);
+  if (kind == ValueKind::Type) {
+    Result<Type> ty = parse_type(in);
+    if (!ty.ok() || !in.expect_end().ok()) return false;
+    *static_cast<Opt<Type>*>(slot) = *ty;
+  } else {
+    Result<Path> path = parse_path(in);
+    if (!path.ok() || !in.expect_end().ok()) return false;
+    *static_cast<Opt<Path>*>(slot) = *path;
+  }
+  return true;
 }
 
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,

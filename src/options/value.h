@@ -55,6 +55,13 @@ std::string_view literal_kind_name(const Literal& lit);
 /// literal's, the expression's, a syntax error's), or none for a wrong form.
 Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind);
 
+/// `read_value` for a type or path (`kind`) written as a plain string
+/// (`key = "Vec<u8>"`) whose content needs no unescaping and parses whole:
+/// the value put straight into `slot`, the record's `Opt<Type>` or
+/// `Opt<Path>` member, and true. False, with nothing stored, for any other
+/// kind, form or content: `read_value` then gives the value or the error.
+bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot);
+
 /// The value of a literal as `kind` (`bool_lit` for `true`/`false`); errors
 /// are placed at the literal.
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,

@@ -35,35 +35,45 @@ std::optional<Location> SourceMap::locate(Span span) const {
 
 namespace {
 
-// The characters of operators and separators: `=`, `<`, `:`, `#`, `$` ...
-bool is_op_char(char c) {
-  switch (c) {
-    case '=':
-    case '<':
-    case '>':
-    case '!':
-    case '~':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case '%':
-    case '^':
-    case '&':
-    case '|':
-    case '@':
-    case '.':
-    case ',':
-    case ';':
-    case ':':
-    case '#':
-    case '$':
-    case '?':
-      return true;
-    default:
-      return false;
+// What an ASCII byte can be in a token, one bit each.
+enum CharClass : std::uint8_t {
+  // An operator or separator character: `=`, `<`, `:`, `#`, `$` ...
+  kOpChar = 1,
+  // A character that continues an identifier: a letter, a digit or `_`.
+  kIdContinue = 2,
+  // A character that starts an identifier: a letter or `_`.
+  kIdStart = 4,
+};
+
+// The class bits of every byte; the bytes of non-ASCII characters have
+// none, the Unicode tables decide for those.
+struct CharClasses {
+  std::uint8_t bits[256];
+};
+
+constexpr CharClasses make_char_classes() {
+  CharClasses t{};
+  for (const char* p = "=<>!~+-*/%^&|@.,;:#$?"; *p != 0; ++p) {
+    t.bits[static_cast<unsigned char>(*p)] = kOpChar;
   }
+  for (int c = 0; c < 26; ++c) {
+    t.bits['a' + c] = kIdContinue | kIdStart;
+    t.bits['A' + c] = kIdContinue | kIdStart;
+  }
+  for (int c = '0'; c <= '9'; ++c) t.bits[c] = kIdContinue;
+  t.bits[static_cast<unsigned char>('_')] = kIdContinue | kIdStart;
+  return t;
 }
+
+constexpr CharClasses kCharClasses = make_char_classes();
+
+// True when the byte `c` has the class bit `bit`.
+inline bool has_class(char c, std::uint8_t bit) {
+  return (kCharClasses.bits[static_cast<unsigned char>(c)] & bit) != 0;
+}
+
+// The characters of operators and separators: `=`, `<`, `:`, `#`, `$` ...
+inline bool is_op_char(char c) { return has_class(c, kOpChar); }
 
 // `0` to `9`.
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
@@ -206,10 +216,13 @@ class Lexer {
   std::uint32_t file_;
   Span fixed_;
   std::size_t pos_ = 0;
-  // The open groups, the whole text's first; `frames_[depth_]` is the
-  // innermost.
+  // The whole text's frame, the frames of the open groups, `depth_` of
+  // them (`frames_[depth_ - 1]` the innermost), and the innermost frame of
+  // all, the one tokens go to.
+  Frame root_;
   List<Frame> frames_;
   std::size_t depth_ = 0;
+  Frame* top_ = nullptr;
   LitError err_;
   // Where `span_at` last counted to, and the line and column there.
   std::size_t loc_pos_ = 0;
@@ -217,25 +230,40 @@ class Lexer {
   std::uint32_t column_ = 1;
 };
 
+// The length of the run of ASCII bytes that `text` starts with, read eight
+// bytes at a time while eight remain.
+std::size_t ascii_prefix(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 Result<TokenStream> Lexer::run() {
-  std::size_t valid = valid_utf8_prefix(src_);
+  // ASCII is valid UTF-8: only the rest is decoded.
+  std::size_t valid = ascii_prefix(src_);
+  if (valid != src_.size()) valid += valid_utf8_prefix(src_.substr(valid));
   if (valid != src_.size()) {
     fail(text::kSourceNotUtf8, valid);
     return failure();
   }
-  frames_.emplace_back();
+  top_ = &root_;
   // A short text (an option's string) has at most a token per byte: room
   // for them at once instead of growing one token at a time.
-  frames_[0].tokens.reserve(src_.size() < 16 ? src_.size() : 16);
+  root_.tokens.reserve(src_.size() < 16 ? src_.size() : 16);
   while (pos_ < src_.size()) {
     if (!step()) return failure();
   }
   if (depth_ > 0) {
-    const Frame& open = frames_[depth_];
+    const Frame& open = *top_;
     fail(text::kUnclosedDelimiter, 0, LitError::Fill::Char, static_cast<unsigned char>(open.open));
     return MessageListError(err_.text(), open.span);
   }
-  return frames_[0].tokens;
+  return root_.tokens;
 }
 
 Span Lexer::span_at(std::size_t pos) {
@@ -259,7 +287,7 @@ Span Lexer::span_at(std::size_t pos) {
 
 Result<TokenStream> Lexer::failure() { return MessageListError(err_.text(), span_at(err_.pos)); }
 
-void Lexer::push(const TokenTree& tree) { frames_[depth_].tokens.push_back(tree); }
+void Lexer::push(const TokenTree& tree) { top_->tokens.push_back(tree); }
 
 void Lexer::push_punct(char c, Spacing spacing, Span span) { push(Punct(c, spacing, span)); }
 
@@ -268,15 +296,11 @@ void Lexer::push_ident(std::string_view name, Span span, bool raw) {
 }
 
 std::size_t Lexer::ident_end(std::size_t i) const {
+  const char* text = src_.data();
   for (;;) {
-    unsigned char b = static_cast<unsigned char>(at(i));
-    if (b < 0x80) {
-      if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_') {
-        ++i;
-        continue;
-      }
-      return i;
-    }
+    // The text's padding NUL ends a run of ASCII identifier characters.
+    while (has_class(text[i], kIdContinue)) ++i;
+    if (static_cast<unsigned char>(text[i]) < 0x80) return i;
     std::size_t len;
     char32_t cp = char_at(i, &len);
     if (!is_id_continue(cp)) return i;
@@ -313,6 +337,12 @@ bool Lexer::step() {
       return quote();
     default:
       break;
+  }
+  if (has_class(c, kIdStart)) {
+    // Of the ASCII identifier starts only `b`, `c` and `r` can prefix a
+    // literal (`b"a"`, `c"a"`, `r#"a"#`).
+    bool prefix = c == 'b' || c == 'c' || c == 'r';
+    return prefix && starts_literal(src_, pos_) ? literal(pos_) : ident();
   }
   if (is_op_char(c)) {
     Span span = span_at(pos_);
@@ -442,8 +472,9 @@ bool Lexer::open(Delimiter delim, char c) {
   Span span = span_at(pos_);
   // The frames of closed groups are used again: their tokens live on in
   // the groups made of them.
-  if (++depth_ == frames_.size()) frames_.emplace_back();
-  Frame& frame = frames_[depth_];
+  if (depth_ == frames_.size()) frames_.emplace_back();
+  Frame& frame = frames_[depth_++];
+  top_ = &frame;
   frame.delim = delim;
   frame.open = c;
   frame.span = span;
@@ -457,7 +488,7 @@ bool Lexer::close(char c) {
     return fail(text::kUnexpectedClosingDelimiter, pos_, LitError::Fill::Char,
                 static_cast<unsigned char>(c));
   }
-  const Frame& frame = frames_[depth_];
+  const Frame& frame = *top_;
   char expected = frame.open == '(' ? ')' : frame.open == '[' ? ']' : '}';
   if (c != expected) {
     return fail(text::kMismatchedClosingDelimiter, pos_, LitError::Fill::Char,
@@ -465,6 +496,7 @@ bool Lexer::close(char c) {
   }
   Group group(frame.delim, frame.tokens, frame.span);
   --depth_;
+  top_ = depth_ == 0 ? &root_ : &frames_[depth_ - 1];
   push(group);
   ++pos_;
   return true;

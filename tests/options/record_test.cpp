@@ -9,6 +9,7 @@
 
 #include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
+#include "platform/print.h"
 #include "support/test_util.h"
 
 namespace tarvex {
@@ -190,6 +191,67 @@ TEST(RecordTest, StringContentPlainOrEscaped) {
       {"schemars = \"tru\\x65\"", "ok: schemars=true"},
       {"default = \"\\x66\"", "ok: default=`f`"},
   });
+}
+
+// A type or path in a plain string is read straight into its member; that
+// reading gives what the general one gives, token for token and span for
+// span, and leaves every other input (escapes, raw strings, suffixes,
+// expressions, content that does not parse, other kinds) to the general one.
+TEST(RecordTest, PlainStringReadingAgreesWithGeneralReading) {
+  struct Case {
+    const char* src;
+    ValueKind kind;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"k = \"Vec<u8>\"", ValueKind::Type, true},
+      {"k = \"HashMap<DisplayFromStr, _>\"", ValueKind::Type, true},
+      {"k = \"(A, [B; 2], ::c::D<'a>, fn(u8) -> u8)\"", ValueKind::Type, true},
+      {"k = \"  Option< Vec<u8>>  \"", ValueKind::Type, true},
+      {"k = \"::x::y\"", ValueKind::Path, true},
+      {"k = \"a::b::<C>\"", ValueKind::Path, true},
+      {"k = \"Vec\\x3Cu8>\"", ValueKind::Type, false},
+      {"k = r\"Vec<u8>\"", ValueKind::Type, false},
+      {"k = \"\xC3\xA9\"", ValueKind::Type, false},
+      {"k = \"Vec<u8>\"x", ValueKind::Type, false},
+      {"k = \"Vec<\"", ValueKind::Type, false},
+      {"k = \"a b\"", ValueKind::Type, false},
+      {"k = \"\"", ValueKind::Type, false},
+      {"k = \"(\"", ValueKind::Type, false},
+      {"k = \"::x::\"", ValueKind::Path, false},
+      {"k = ::a::b", ValueKind::Path, false},
+      {"k = 5", ValueKind::Type, false},
+      {"k", ValueKind::Type, false},
+      {"k(a)", ValueKind::Path, false},
+      {"k = \"a\"", ValueKind::String, false},
+      {"k = \"true\"", ValueKind::Boolean, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    Source src(c.src);
+    Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+    ASSERT_TRUE(items.ok());
+    ASSERT_EQ(items->size(), 1u);
+    const Meta& meta = *items->front().meta();
+    Result<OptionValue, OptionError> general = read_value(meta, c.kind);
+    Opt<Type> ty;
+    Opt<Path> path;
+    void* slot = c.kind == ValueKind::Path ? static_cast<void*>(&path) : static_cast<void*>(&ty);
+    bool plain = read_plain_value_into(meta, c.kind, slot);
+    EXPECT_EQ(plain, c.plain);
+    if (!plain) {
+      EXPECT_FALSE(ty.has_value());
+      EXPECT_FALSE(path.has_value());
+      continue;
+    }
+    ASSERT_TRUE(general.ok()) << describe(src, general.error());
+    TokenStream want = c.kind == ValueKind::Type ? tokens_of(*get_if<Type>(&general.value()))
+                                                 : tokens_of(*get_if<Path>(&general.value()));
+    TokenStream got = c.kind == ValueKind::Type ? tokens_of(*ty) : tokens_of(*path);
+    EXPECT_EQ(print(got), print(want));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].span(), want[i].span());
+  }
 }
 
 TEST(RecordTest, LiteralKindNames) {

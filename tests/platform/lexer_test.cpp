@@ -262,6 +262,29 @@ TEST(LexerTest, Errors) {
   run_cases(std::begin(cases), std::end(cases), false);
 }
 
+// The UTF-8 check reads ASCII eight bytes at a time: a bad byte (or a good
+// character of several bytes) before, at and after each such word's edge is
+// found where it is, and an ASCII text of any length lexes whole.
+TEST(LexerTest, Utf8CheckAroundEightByteWords) {
+  for (std::size_t n : {0u, 1u, 6u, 7u, 8u, 9u, 15u, 16u, 17u, 24u}) {
+    SCOPED_TRACE(n);
+    std::string ascii(n, 'a');
+    std::string col = std::to_string(n + 1);
+    EXPECT_EQ(lex_dump((ascii + "\xFF b").c_str(), false),
+              "error 1:" + col + ": source is not valid UTF-8");
+    EXPECT_EQ(lex_dump((ascii + " \xC3").c_str(), false),
+              "error 1:" + std::to_string(n + 2) + ": source is not valid UTF-8");
+    // A character of two bytes first: one column, two bytes.
+    EXPECT_EQ(lex_dump(("\xC3\xA9" + ascii + "\xFF").c_str(), false),
+              "error 1:" + std::to_string(n + 2) + ": source is not valid UTF-8");
+    std::string word = n == 0 ? "" : ascii + " ";
+    EXPECT_EQ(lex_dump((ascii + " \xC3\xA9").c_str(), false), word + "\xC3\xA9");
+    if (n > 0) {
+      EXPECT_EQ(lex_dump(ascii.c_str(), false), ascii);
+    }
+  }
+}
+
 TEST(LexerTest, LexInSpanGivesEveryTokenAndErrorTheSpan) {
   Result<TokenStream> r = lex_in_span("a::<(b, [c])> /// d\n'x 'y'", 42);
   ASSERT_TRUE(r.ok()) << r.error().first().text;

@@ -68,16 +68,17 @@ void replace_in(Type& ty, const Type& replacement, int depth) {
     ty = replacement;
     return;
   }
+  // A path, the most common form, is looked at first.
+  if (TypePath* t = get_if<TypePath>(&ty)) {
+    // The qualified self (`<_ as Tr>::`) and earlier segments stay.
+    return replace_in_last_segment(t->path, replacement, depth);
+  }
   // An array's length is an expression, kept as written even when it is `_`.
   if (Type* elem = element_of(ty)) return replace_in(*elem, replacement, depth);
   if (TypeTuple* t = get_if<TypeTuple>(&ty)) {
     // A tuple keeps its own commas, so `(_,)` stays a one-element tuple.
     for (Type& elem : t->elems.items) replace_in(elem, replacement, depth);
     return;
-  }
-  if (TypePath* t = get_if<TypePath>(&ty)) {
-    // The qualified self (`<_ as Tr>::`) and earlier segments stay.
-    return replace_in_last_segment(t->path, replacement, depth);
   }
   // Function pointers, `impl` and `dyn` types, macros, `!` and verbatim
   // tokens are not entered.
@@ -110,6 +111,8 @@ bool search_path(const Path& path, const Ident& name, int depth) {
 bool search(const Type& ty, const Ident& name, int depth) {
   if (depth > static_cast<int>(kMaxNestingDepth)) return false;
   ++depth;
+  // A path, the most common form, is looked at first.
+  if (const TypePath* t = get_if<TypePath>(&ty)) return search_path(t->path, name, depth);
   if (const Type* elem = element_of(ty)) return search(*elem, name, depth);
   if (const TypeTuple* t = get_if<TypeTuple>(&ty)) {
     for (const Type& elem : t->elems.items) {
@@ -117,7 +120,6 @@ bool search(const Type& ty, const Ident& name, int depth) {
     }
     return false;
   }
-  if (const TypePath* t = get_if<TypePath>(&ty)) return search_path(t->path, name, depth);
   return false;
 }
 
