@@ -561,8 +561,10 @@ std::string_view normalize(std::string_view source) {
   char* copy = arena_array<char>(source.size() + kTextPadding);
   std::size_t n = source.size();
   // Only a text with a `\r` can hold a `\r\n`; one without keeps its bytes.
+  // An empty view may have no characters at all (a null pointer), which
+  // `memcpy` must not be given.
   if (source.find('\r') == std::string_view::npos) {
-    std::memcpy(copy, source.data(), n);
+    if (n != 0) std::memcpy(copy, source.data(), n);
   } else {
     n = 0;
     for (std::size_t i = 0; i < source.size(); ++i) {

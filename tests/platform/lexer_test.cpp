@@ -399,5 +399,17 @@ TEST(LexerTest, HostileInputReturns) {
   }
 }
 
+// An empty text with no characters behind it at all (a default view, as a
+// caller with nothing to lex passes it) gives no tokens through both entries.
+TEST(LexerTest, AnEmptyViewWithoutCharactersLexesToNothing) {
+  SourceMap map;
+  Result<TokenStream> whole = lex(std::string_view(), map, map.add_file("empty"));
+  ASSERT_TRUE(whole.ok());
+  EXPECT_TRUE(whole->empty());
+  Result<TokenStream> in_span = lex_in_span(std::string_view(), kCallSite);
+  ASSERT_TRUE(in_span.ok());
+  EXPECT_TRUE(in_span->empty());
+}
+
 }  // namespace
 }  // namespace tarvex
