@@ -2,6 +2,7 @@
 #include "platform/tokens.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -73,6 +74,23 @@ constexpr PlainBytes make_plain_bytes() {
 
 constexpr PlainBytes kPlainBytes = make_plain_bytes();
 
+// For each byte, whether an escaped string writes it as it is: printable
+// ASCII but the quote and the backslash.
+constexpr PlainBytes make_verbatim_bytes() {
+  PlainBytes bytes{};
+  for (int b = 0x20; b < 0x7F; ++b) bytes.ok[b] = b != '"' && b != '\\';
+  return bytes;
+}
+
+constexpr PlainBytes kVerbatimBytes = make_verbatim_bytes();
+
+// The length of the start of `value` that escaping leaves as it is, from
+// `from` on.
+std::size_t verbatim_end(std::string_view value, std::size_t from) {
+  while (from < value.size() && kVerbatimBytes.ok[static_cast<unsigned char>(value[from])]) ++from;
+  return from;
+}
+
 // Whether `text` is a string literal of plain ASCII without escapes or a
 // suffix (`"a b"`), the most common literal by far: a scan of it finds a
 // string that ends with the text, so it needs none.
@@ -125,6 +143,20 @@ bool Literal::string_value(std::string& out) const {
 }
 
 Literal Literal::string(std::string_view value, Span span) {
+  if (value.size() < UINT32_MAX - 2 && verbatim_end(value, 0) == value.size()) {
+    // Nothing to escape: the quoted text is written straight into the arena.
+    std::size_t n = value.size() + 2;
+    char* quoted = static_cast<char*>(arena_room_for_node(n, 1));
+    quoted[0] = '"';
+    if (!value.empty()) std::memcpy(quoted + 1, value.data(), value.size());
+    quoted[n - 1] = '"';
+    Literal lit;
+    lit.span = span;
+    lit.text_ = Text::borrowed(quoted, n);
+    lit.kind_ = LitKind::Str;
+    lit.suffix_start_ = static_cast<std::uint32_t>(n);
+    return lit;
+  }
   std::string text;
   text.reserve(value.size() + 2);
   text.push_back('"');
@@ -153,11 +185,7 @@ void append_escaped(std::string_view value, std::string& out) {
   while (i < value.size()) {
     // Printable ASCII but the quote and the backslash stands as it is: each
     // run of it is appended at once.
-    std::size_t plain = i;
-    while (plain < value.size() && value[plain] >= 0x20 && value[plain] < 0x7F &&
-           value[plain] != '"' && value[plain] != '\\') {
-      ++plain;
-    }
+    std::size_t plain = verbatim_end(value, i);
     if (plain > i) {
       out.append(value.data() + i, plain - i);
       i = plain;

@@ -244,6 +244,34 @@ TEST(LiteralTest, StringRoundTripsThroughValueAndLexer) {
   }
 }
 
+TEST(LiteralTest, EveryAsciiByteAtEveryPlaceOfAStringRoundTrips) {
+  // A string with nothing to escape is quoted as it is, any other escaped:
+  // each ASCII byte at the start, inside and at the end of a longer string
+  // must give the literal that reads back as the string.
+  for (int b = 0; b < 0x80; ++b) {
+    const char byte = static_cast<char>(b);
+    const std::string values[] = {std::string(1, byte) + "bcd", "ab" + std::string(1, byte) + "cd",
+                                  "abc" + std::string(1, byte)};
+    for (const std::string& v : values) {
+      SCOPED_TRACE(b);
+      Literal lit = Literal::string(v, 7);
+      EXPECT_EQ(lit.text(), "\"" + escape_string(v) + "\"");
+      EXPECT_EQ(lit.span, 7u);
+      std::string back;
+      ASSERT_TRUE(lit.string_value(back));
+      EXPECT_EQ(back, v);
+      const bool verbatim = b >= 0x20 && b < 0x7F && byte != '"' && byte != '\\';
+      EXPECT_EQ(lit.text().size() == v.size() + 2, verbatim);
+      SourceMap map;
+      Result<TokenStream> r = lex(lit.text(), map, 0);
+      ASSERT_TRUE(r.ok()) << r.error().first().text;
+      ASSERT_EQ(r->size(), 1u);
+      ASSERT_TRUE((*r)[0].literal());
+      EXPECT_EQ((*r)[0].literal()->kind(), LitKind::Str);
+    }
+  }
+}
+
 TEST(LiteralTest, InvalidUtf8InAValueStaysValidText) {
   Literal lit = Literal::string(
       "a\xFF"

@@ -244,14 +244,22 @@ TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle
 // `<T>`, `::<T>`, `(A) -> R`, or none; which forms count depends on `style`.
 // The arguments are made in the segment, so that none sits in the frame of
 // the path, which nested argument lists recurse through.
+// The next token is looked at once: most segments are followed by a token
+// that starts no arguments.
 Status parse_segment_args(ParseStream& in, PathSegment& seg, PathStyle style) {
-  bool turbofish = in.peek_punct2(':', ':') && in.peek_punct('<', 2);
-  // `<=` is an operator, never the start of an argument list.
-  bool angle = style == PathStyle::Type && in.peek_punct('<') && !in.peek_punct2('<', '=');
-  if (turbofish || angle) {
-    return parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>());
+  const TokenTree* t = in.peek();
+  if (!t) return ok_status();
+  if (const Punct* p = t->punct()) {
+    bool turbofish = p->ch == ':' && in.peek_punct2(':', ':') && in.peek_punct('<', 2);
+    // `<=` is an operator, never the start of an argument list.
+    bool angle = style == PathStyle::Type && p->ch == '<' && !in.peek_punct2('<', '=');
+    if (turbofish || angle) {
+      return parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>());
+    }
+    return ok_status();
   }
-  if (style == PathStyle::Type && in.peek_group(Delimiter::Parenthesis)) {
+  const Group* g = t->group();
+  if (style == PathStyle::Type && g && g->delimiter == Delimiter::Parenthesis) {
     return parse_parenthesized_args(in, seg.args.emplace<ParenthesizedArgs>());
   }
   return ok_status();
