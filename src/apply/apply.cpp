@@ -63,7 +63,7 @@ void apply_rules(const Punctuated<AddAttributesRule>& rules, Field& field) {
 
 }  // namespace
 
-AccumulatingFieldFunction prepare_apply_attribute_to_field(ApplyInput input) {
+AccumulatingFieldFunction prepare_apply_attribute_to_field(const ApplyInput& input) {
   // The rules are nodes: the function keeps its own copy, sharing their
   // elements.
   Punctuated<AddAttributesRule> rules = input.rules;
@@ -83,7 +83,7 @@ Result<TokenStream> expand_apply(const TokenStream& args, const TokenStream& ite
 
   Path crate_path =
       options->crate_path ? std::move(*options->crate_path) : default_companion_path();
-  AccumulatingFieldFunction function = prepare_apply_attribute_to_field(std::move(input).value());
+  AccumulatingFieldFunction function = prepare_apply_attribute_to_field(*input);
   Result<TokenStream, OptionError> out = apply_function_to_struct_and_enum_fields_accumulated(
       item, crate_path, function, /*add_consume_derive=*/!has_later_serde_as(item));
   if (!out.ok()) return out.error().to_message_list();

@@ -11,7 +11,7 @@ namespace tarvex {
 
 /// The per-field function: keeps the rules, in written order, for the walk.
 /// It never fails.
-AccumulatingFieldFunction prepare_apply_attribute_to_field(ApplyInput input);
+AccumulatingFieldFunction prepare_apply_attribute_to_field(const ApplyInput& input);
 
 /// The whole expansion: the rewritten item, or the errors: those of the
 /// arguments' syntax, else of their container options, else of the walk.

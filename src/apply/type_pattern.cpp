@@ -9,9 +9,25 @@ namespace {
 // spacing of a node's last token depends on what follows it in the source
 // (`u8>,` against `u8> =>`), not on the node. Only the tokens of a macro
 // invocation compare their spacing as well.
+// Prints the node of type T at `node`.
+template <class T>
+void print_node(const void* node, TokenStream& out) {
+  to_tokens(*static_cast<const T*>(node), out);
+}
+
+// Whether the nodes at `a` and `b`, both printed by `print`, print as the
+// same tokens, spacing aside: one copy of the comparison for every kind.
+bool same_printed(void (*print)(const void*, TokenStream&), const void* a, const void* b) {
+  TokenStream x;
+  TokenStream y;
+  print(a, x);
+  print(b, y);
+  return tokens_equal(x, y, /*compare_spacing=*/false);
+}
+
 template <class T>
 bool equal(const T& a, const T& b) {
-  return tokens_equal(tokens_of(a), tokens_of(b), /*compare_spacing=*/false);
+  return same_printed(print_node<T>, &a, &b);
 }
 
 bool macro_equal(const TypeMacro& a, const TypeMacro& b) {

@@ -30,8 +30,15 @@ Result<StructOrEnum> parse_struct_or_enum(const TokenStream& item) {
 
 // The tokens of the edited item.
 TokenStream print_item(const StructOrEnum& item) {
-  if (const ItemStruct* s = get_if<ItemStruct>(&item)) return tokens_of(*s);
-  return tokens_of(get<ItemEnum>(item));
+  // One list for either kind, with room for a short item's tokens at once.
+  TokenStream out;
+  out.reserve(8);
+  if (const ItemStruct* s = get_if<ItemStruct>(&item)) {
+    to_tokens(*s, out);
+  } else {
+    to_tokens(get<ItemEnum>(item), out);
+  }
+  return out;
 }
 
 // Appends the messages of every failing field to `running`, in field order.
