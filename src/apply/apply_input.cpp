@@ -57,9 +57,7 @@ Status parse_rules(ParseStream& in, Punctuated<AddAttributesRule>& rules) {
 }  // namespace
 
 Result<AddAttributesRule> parse_add_attributes_rule(ParseStream& in) {
-  AddAttributesRule rule;
-  RETURN_IF_ERROR(parse_rule_into(in, rule));
-  return rule;
+  return result_of(in, parse_rule_into);
 }
 
 Result<ApplyInput> parse_apply_input(const TokenStream& args) {

@@ -91,11 +91,7 @@ static Status parse_item(ParseStream& in, OptionItem& item) {
   return in.error_expected(text::kIdentifierOrLiteral);
 }
 
-Result<OptionItem> parse_option_item(ParseStream& in) {
-  OptionItem item;
-  RETURN_IF_ERROR(parse_item(in, item));
-  return item;
-}
+Result<OptionItem> parse_option_item(ParseStream& in) { return result_of(in, parse_item); }
 
 Status parse_option_items(const TokenStream& tokens, Span end_span, List<OptionItem>& items) {
   ParseContext ctx;

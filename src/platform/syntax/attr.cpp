@@ -80,16 +80,10 @@ Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
 
 }  // namespace
 
-Result<Meta> parse_meta(ParseStream& in) {
-  Meta meta;
-  RETURN_IF_ERROR(parse_meta_into(in, meta));
-  return meta;
-}
+Result<Meta> parse_meta(ParseStream& in) { return result_of(in, parse_meta_into); }
 
 Result<Attribute> parse_outer_attribute(ParseStream& in) {
-  Attribute attr;
-  RETURN_IF_ERROR(parse_outer_attribute_into(in, attr));
-  return attr;
+  return result_of(in, parse_outer_attribute_into);
 }
 
 Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {

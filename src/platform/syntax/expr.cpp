@@ -809,11 +809,7 @@ Status parse_expr_into(ParseStream& in, Expr& out) {
   return ok_status();
 }
 
-Result<Expr> parse_expr(ParseStream& in) {
-  Expr e;
-  RETURN_IF_ERROR(parse_expr_into(in, e));
-  return e;
-}
+Result<Expr> parse_expr(ParseStream& in) { return result_of(in, parse_expr_into); }
 
 void to_tokens(const Expr& node, TokenStream& out) { append_tokens(out, node.tokens); }
 

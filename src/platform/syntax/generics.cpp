@@ -204,33 +204,23 @@ Status parse_where_clause_into(ParseStream& in, Opt<WhereClause>& out) {
 }  // namespace syntax_internal
 
 Result<LifetimeParam> parse_lifetime_param(ParseStream& in) {
-  LifetimeParam param;
-  RETURN_IF_ERROR(syntax_internal::parse_lifetime_param_into(in, param));
-  return param;
+  return result_of(in, syntax_internal::parse_lifetime_param_into);
 }
 
 Result<GenericParam> parse_generic_param(ParseStream& in) {
-  GenericParam param;
-  RETURN_IF_ERROR(parse_generic_param_into(in, param));
-  return param;
+  return result_of(in, parse_generic_param_into);
 }
 
 Result<Generics> parse_generics(ParseStream& in) {
-  Generics generics;
-  RETURN_IF_ERROR(syntax_internal::parse_generics_into(in, generics));
-  return generics;
+  return result_of(in, syntax_internal::parse_generics_into);
 }
 
 Result<Opt<WhereClause>> parse_where_clause(ParseStream& in) {
-  Opt<WhereClause> out;
-  RETURN_IF_ERROR(syntax_internal::parse_where_clause_into(in, out));
-  return out;
+  return result_of(in, syntax_internal::parse_where_clause_into);
 }
 
 Result<WherePredicate> parse_where_predicate(ParseStream& in) {
-  WherePredicate pred;
-  RETURN_IF_ERROR(parse_where_predicate_into(in, pred));
-  return pred;
+  return result_of(in, parse_where_predicate_into);
 }
 
 void to_tokens(const Generics& node, TokenStream& out) {

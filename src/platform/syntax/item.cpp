@@ -306,20 +306,14 @@ const Punctuated<Field>* Fields::list() const {
 }
 
 Result<Visibility> parse_visibility(ParseStream& in) {
-  Visibility vis;
-  RETURN_IF_ERROR(parse_visibility_into(in, vis));
-  return vis;
+  return result_of(in, parse_visibility_into);
 }
 
 Result<Field> parse_named_field(ParseStream& in) { return parse_field(in, true); }
 
 Result<Field> parse_unnamed_field(ParseStream& in) { return parse_field(in, false); }
 
-Result<Variant> parse_variant(ParseStream& in) {
-  Variant v;
-  RETURN_IF_ERROR(parse_variant_into(in, v));
-  return v;
-}
+Result<Variant> parse_variant(ParseStream& in) { return result_of(in, parse_variant_into); }
 
 Result<ItemStruct> parse_item_struct(ParseStream& in) {
   ItemStruct item;

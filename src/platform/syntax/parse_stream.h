@@ -289,4 +289,13 @@ Result<T> parse_all(const TokenStream& tokens, F parse, Span end_span = kCallSit
   return r;
 }
 
+/// The node that `parse(in, node)` fills, as a value: the public form of a
+/// parser that writes its node into a slot the caller owns.
+template <class T>
+Result<T> result_of(ParseStream& in, Status (*parse)(ParseStream&, T&)) {
+  T node;
+  RETURN_IF_ERROR(parse(in, node));
+  return node;
+}
+
 }  // namespace tarvex

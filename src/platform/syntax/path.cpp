@@ -490,14 +490,6 @@ void print_trait_bound_inner(const TraitBound& b, TokenStream& out) {
   to_tokens(b.path, out);
 }
 
-// `node` as a value made by `parse(in, node)`.
-template <class T>
-Result<T> result_of(ParseStream& in, Status (*parse)(ParseStream&, T&)) {
-  T node;
-  RETURN_IF_ERROR(parse(in, node));
-  return node;
-}
-
 }  // namespace
 
 Span Path::span() const {
