@@ -146,18 +146,22 @@ namespace list_detail {
 
 // The room of a list's first block.
 constexpr std::uint32_t kFirstRoom = 4;
+// The count of used elements stands just before a block's first element.
+constexpr std::size_t kHeader = sizeof(std::uint64_t);
+// The most elements a first block takes on `grow`'s short path: few enough
+// that their bytes cannot overflow.
+constexpr std::size_t kShortRoom = 1024;
 
 // `grow` in general: a list's later blocks, and a first block outside an
-// expansion or larger than the usual room. Not local to this file, so that it
-// stays out of `grow`'s own small frame.
+// expansion, larger than the short path takes, or one that does not fit in
+// the arena's current block. Not local to this file, so that it stays out of
+// `grow`'s own small frame.
 void* grow_block(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
                  std::size_t align, std::size_t want);
 
 void* grow_block(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
                  std::size_t align, std::size_t want) {
-  constexpr std::size_t kHeader = sizeof(std::uint64_t);
   Arena& arena = current_arena();
-  std::size_t a = align > kHeader ? align : kHeader;
   if (want > UINT32_MAX / 2 || want * elem > (std::size_t(1) << 40)) {
     throw std::length_error("list too long");
   }
@@ -176,10 +180,10 @@ void* grow_block(const void* data, std::uint32_t size, std::uint32_t& cap, std::
       return const_cast<void*>(data);
     }
   }
-  // The count of used elements stands just before the first; the block
-  // begins `a` bytes before it, so that the elements keep their alignment.
-  char* start = static_cast<char*>(arena.allocate(a + new_cap * elem, a));
-  char* out = start + a;
+  // The block begins `align` bytes before its first element, so that the
+  // elements keep their alignment.
+  char* start = static_cast<char*>(arena.allocate(align + new_cap * elem, align));
+  char* out = start + align;
   if (size) std::memcpy(out, data, std::size_t(size) * elem);
   used(out) = size;
   cap = static_cast<std::uint32_t>(new_cap);
@@ -188,18 +192,23 @@ void* grow_block(const void* data, std::uint32_t size, std::uint32_t& cap, std::
 
 void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
            std::size_t align, std::size_t want) {
+  if (data) return grow_block(data, size, cap, elem, align, want);
   // A list's first block in an expansion's arena, the most common growth by
-  // far (most lists hold a few elements): room for four and nothing to copy.
+  // far (most lists hold a few elements): room for four, or for all that is
+  // asked at once, taken from the arena's current block, and nothing to
+  // copy. Everything else, this path's own misses included, is
+  // `grow_block`'s.
   Arena* arena = g_current;
-  if (!data && cap == 0 && want <= kFirstRoom && arena) {
-    constexpr std::size_t kHeader = sizeof(std::uint64_t);
-    std::size_t a = align > kHeader ? align : kHeader;
-    char* out = static_cast<char*>(arena->allocate(a + kFirstRoom * elem, a)) + a;
-    used(out) = 0;
-    cap = kFirstRoom;
-    return out;
+  if (arena && want <= kShortRoom) {
+    std::size_t room = want > kFirstRoom ? want : kFirstRoom;
+    if (void* start = arena->allocate_in_block(align + room * elem, align)) {
+      char* out = static_cast<char*>(start) + align;
+      used(out) = 0;
+      cap = static_cast<std::uint32_t>(room);
+      return out;
+    }
   }
-  return grow_block(data, size, cap, elem, align, want);
+  return grow_block(nullptr, 0, cap, elem, align, want);
 }
 
 void* splice(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,

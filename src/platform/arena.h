@@ -36,6 +36,17 @@ class Arena {
   /// Grows the allocation `block` of `old_size` bytes to `new_size` where it
   /// stands when it is the last one made, else returns null.
   void* extend(void* block, std::size_t old_size, std::size_t new_size);
+  /// Room for `size` bytes (at least one) aligned to `align` in the block
+  /// being filled, or null when it has too little left, none has been made
+  /// yet, or the arena is shared: the allocation without its slower path,
+  /// for a caller that has one of its own.
+  void* allocate_in_block(std::size_t size, std::size_t align) {
+    std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(top_) + (align - 1)) & ~(align - 1);
+    // Before the first block `top_` and `end_` are null: no room at all.
+    if (shared_ || at + size > reinterpret_cast<std::uintptr_t>(end_)) return nullptr;
+    top_ = reinterpret_cast<char*>(at + size);
+    return reinterpret_cast<void*>(at);
+  }
   /// Frees every block.
   void release();
 
@@ -205,6 +216,12 @@ class Text {
 };
 
 namespace list_detail {
+/// The alignment of a list's block of elements aligned to `align`: at least
+/// that of the count of used elements kept before them (see `used`). The
+/// functions below take this, not the elements' own alignment.
+constexpr std::size_t block_align(std::size_t align) {
+  return align > sizeof(std::uint64_t) ? align : sizeof(std::uint64_t);
+}
 /// Room for `cap` elements of `elem` bytes in the current arena, holding the
 /// `size` elements of `data`; `cap` is updated to what was made.
 void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
@@ -289,7 +306,8 @@ class List {
   }
   void push_back(const T& value) {
     if constexpr (list_detail::append_out_of_line(sizeof(T))) {
-      data_ = static_cast<T*>(list_detail::push(data_, size_, cap_, sizeof(T), alignof(T), &value));
+      data_ = static_cast<T*>(list_detail::push(data_, size_, cap_, sizeof(T),
+                                                list_detail::block_align(alignof(T)), &value));
     } else {
       if (!room()) return push_back_grown(value);
       append(value);
@@ -298,7 +316,8 @@ class List {
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if constexpr (list_detail::append_out_of_line(sizeof(T))) {
-      data_ = static_cast<T*>(list_detail::add_slot(data_, size_, cap_, sizeof(T), alignof(T)));
+      data_ = static_cast<T*>(list_detail::add_slot(data_, size_, cap_, sizeof(T),
+                                                    list_detail::block_align(alignof(T))));
       return *new (data_ + size_ - 1) T{std::forward<Args>(args)...};
     } else {
       if (!room()) regrow(size_ + 1);
@@ -398,15 +417,16 @@ class List {
   // Makes the list a new block: its first `at` elements, the `n` at `items`,
   // then its elements after the `drop` that follow the first `at`.
   void splice(std::size_t at, const T* items, std::size_t n, std::size_t drop) {
-    data_ = static_cast<T*>(
-        list_detail::splice(data_, size_, cap_, sizeof(T), alignof(T), at, drop, items, n));
+    data_ = static_cast<T*>(list_detail::splice(
+        data_, size_, cap_, sizeof(T), list_detail::block_align(alignof(T)), at, drop, items, n));
     size_ = static_cast<std::uint32_t>(size_ - drop + n);
   }
   void regrow(std::size_t want) {
     static_assert(
         std::is_trivially_destructible<T>::value && std::is_trivially_copy_constructible<T>::value,
         "a List holds trivially copyable values");
-    data_ = static_cast<T*>(list_detail::grow(data_, size_, cap_, sizeof(T), alignof(T), want));
+    data_ = static_cast<T*>(list_detail::grow(data_, size_, cap_, sizeof(T),
+                                              list_detail::block_align(alignof(T)), want));
   }
 
   T* data_ = nullptr;

@@ -204,6 +204,62 @@ TEST(ListTest, FirstBlocksAgreeInAnExpansionAndInThePermanentArena) {
   EXPECT_EQ(items(many), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Reserves `want` elements of T as a list's first request, with the text
+// `after` made right behind the block, fills them, and checks that the room
+// came at once, aligned, and that filling it touched nothing behind it.
+template <class T>
+void check_first_request(std::size_t want) {
+  SCOPED_TRACE(want);
+  List<T> list;
+  list.reserve(want);
+  const T* block = list.data();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(T), 0u);
+  Text after(std::string_view("behind the block"));
+  for (std::size_t i = 0; i < want; ++i) {
+    T value{};
+    value.tag = static_cast<decltype(value.tag)>(i % 100 + 1);
+    list.push_back(value);
+  }
+  EXPECT_EQ(list.data(), block);
+  EXPECT_EQ(after, "behind the block");
+  ASSERT_EQ(list.size(), want);
+  for (std::size_t i = 0; i < want; ++i) {
+    ASSERT_EQ(static_cast<std::size_t>(list[i].tag), i % 100 + 1);
+  }
+  // One more moves the list on; a copy's append stays the copy's.
+  List<T> copy = list;
+  T extra{};
+  extra.tag = 100;
+  copy.push_back(extra);
+  list.push_back(T{});
+  EXPECT_EQ(static_cast<int>(copy.back().tag), 100);
+  EXPECT_EQ(static_cast<int>(list.back().tag), 0);
+}
+
+TEST(ListTest, AFirstRequestGetsItsRoomAtOnceOfEverySize) {
+  // Sizes on either side of the first block's usual room and of the largest
+  // first block taken without the general path, and one larger than an
+  // arena's first block; in an arena with no block yet, in one whose block
+  // is in use, and in the permanent arena.
+  const std::size_t wants[] = {1, 4, 5, 1023, 1024, 1025, 6000};
+  for (int where = 0; where < 3; ++where) {
+    SCOPED_TRACE(where);
+    for (std::size_t want : wants) {
+      if (where == 2) {
+        check_first_request<WideItem>(want);
+        check_first_request<LargeItem>(want);
+        continue;
+      }
+      ArenaScope scope;
+      if (where == 1) Text in_use(std::string_view("x"));
+      check_first_request<ByteItem>(want);
+      check_first_request<WideItem>(want);
+      check_first_request<LargeItem>(want);
+    }
+  }
+}
+
 TEST(ListTest, RangeAppendsLeaveCopiesAloneAndMayTakeTheListsOwnElements) {
   ArenaScope scope;
   List<int> a{1, 2, 3};
