@@ -91,15 +91,85 @@ std::size_t verbatim_end(std::string_view value, std::size_t from) {
   return from;
 }
 
+// Eight bytes of text at a time. Each test below gives a word with the high
+// bit of each byte set where the byte is of a kind; or, for a word of ASCII
+// bytes only, some high bit set exactly when some byte is (a borrow from a
+// byte that is of the kind may set the next byte's bit too). `w` itself is
+// or-ed into every test, so a byte outside ASCII always fails it.
+constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
+constexpr std::uint64_t kByteHighs = 0x8080808080808080u;
+
+inline std::uint64_t word_at(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Bytes equal to `c`, an ASCII byte: their exclusive or with it is zero.
+inline std::uint64_t ascii_bytes_equal(std::uint64_t w, char c) {
+  return (w ^ (kByteOnes * static_cast<unsigned char>(c))) - kByteOnes;
+}
+
+// Whether escaping leaves all eight bytes of `w` as they are: printable
+// ASCII (0x20 to 0x7E) but the quote and the backslash. Below 0x20 the
+// difference has its high bit, and 0x7F gets it from the sum.
+inline bool verbatim_word(std::uint64_t w) {
+  return ((w | (w - kByteOnes * 0x20) | (w + kByteOnes) | ascii_bytes_equal(w, '"') |
+           ascii_bytes_equal(w, '\\')) &
+          kByteHighs) == 0;
+}
+
+// Whether all eight bytes of `w` may stand as they are inside a plain
+// string literal (see `kPlainBytes`): ASCII but NUL, the quote, the
+// backslash and the carriage return.
+inline bool plain_word(std::uint64_t w) {
+  return ((w | (w - kByteOnes) | ascii_bytes_equal(w, '"') | ascii_bytes_equal(w, '\\') |
+           ascii_bytes_equal(w, '\r')) &
+          kByteHighs) == 0;
+}
+
 // Whether `text` is a string literal of plain ASCII without escapes or a
 // suffix (`"a b"`), the most common literal by far: a scan of it finds a
-// string that ends with the text, so it needs none.
+// string that ends with the text, so it needs none. The body is read eight
+// bytes at a time, its last word overlapping the one before.
 bool plain_string(std::string_view text) {
   std::size_t n = text.size();
   if (n < 2 || text[0] != '"' || text[n - 1] != '"') return false;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    if (!kPlainBytes.ok[static_cast<unsigned char>(text[i])]) return false;
+  const char* body = text.data() + 1;
+  std::size_t size = n - 2;
+  if (size < 8) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (!kPlainBytes.ok[static_cast<unsigned char>(body[i])]) return false;
+    }
+    return true;
   }
+  for (std::size_t i = 0; i + 8 < size; i += 8) {
+    if (!plain_word(word_at(body + i))) return false;
+  }
+  return plain_word(word_at(body + size - 8));
+}
+
+// Writes `value` to `out` when escaping leaves all of it as it is, eight
+// bytes at a time (the last word overlapping the one before), and tells
+// whether it did; on false `out` holds part of it.
+bool copy_verbatim(std::string_view value, char* out) {
+  const char* in = value.data();
+  std::size_t n = value.size();
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!kVerbatimBytes.ok[static_cast<unsigned char>(in[i])]) return false;
+      out[i] = in[i];
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    std::uint64_t w = word_at(in + i);
+    if (!verbatim_word(w)) return false;
+    std::memcpy(out + i, &w, sizeof w);
+  }
+  std::uint64_t last = word_at(in + n - 8);
+  if (!verbatim_word(last)) return false;
+  std::memcpy(out + n - 8, &last, sizeof last);
   return true;
 }
 
@@ -143,19 +213,22 @@ bool Literal::string_value(std::string& out) const {
 }
 
 Literal Literal::string(std::string_view value, Span span) {
-  if (value.size() < UINT32_MAX - 2 && verbatim_end(value, 0) == value.size()) {
-    // Nothing to escape: the quoted text is written straight into the arena.
+  if (value.size() < UINT32_MAX - 2) {
+    // Nothing to escape: the quoted text is written straight into the
+    // arena, as it is checked. (A value with something to escape leaves its
+    // room there unused.)
     std::size_t n = value.size() + 2;
     char* quoted = static_cast<char*>(arena_room_for_node(n, 1));
-    quoted[0] = '"';
-    if (!value.empty()) std::memcpy(quoted + 1, value.data(), value.size());
-    quoted[n - 1] = '"';
-    Literal lit;
-    lit.span = span;
-    lit.text_ = Text::borrowed(quoted, n);
-    lit.kind_ = LitKind::Str;
-    lit.suffix_start_ = static_cast<std::uint32_t>(n);
-    return lit;
+    if (copy_verbatim(value, quoted + 1)) {
+      quoted[0] = '"';
+      quoted[n - 1] = '"';
+      Literal lit;
+      lit.span = span;
+      lit.text_ = Text::borrowed(quoted, n);
+      lit.kind_ = LitKind::Str;
+      lit.suffix_start_ = static_cast<std::uint32_t>(n);
+      return lit;
+    }
   }
   std::string text;
   text.reserve(value.size() + 2);

@@ -272,6 +272,33 @@ TEST(LiteralTest, EveryAsciiByteAtEveryPlaceOfAStringRoundTrips) {
   }
 }
 
+TEST(LiteralTest, EveryByteAtEveryPlaceOfLongerTextsAgreesWithTheGeneralPaths) {
+  // Texts are checked eight bytes at a time, the last word overlapping the
+  // one before: every byte value at every place of texts of each length
+  // around one, two and three words. The quoted value must be what escaping
+  // byte by byte gives, and the kind of a literal's text what a scan finds.
+  for (std::size_t len = 1; len <= 25; ++len) {
+    for (std::size_t at = 0; at < len; ++at) {
+      for (int b = 0; b < 0x100; ++b) {
+        std::string v(len, 'a');
+        v[at] = static_cast<char>(b);
+        SCOPED_TRACE(testing::Message() << "length " << len << ", byte " << b << " at " << at);
+        Literal lit = Literal::string(v);
+        ASSERT_EQ(lit.text(), "\"" + escape_string(v) + "\"");
+        ASSERT_EQ(lit.kind(), LitKind::Str);
+        std::string text = "\"" + v + "\"";
+        Literal read(Text::borrowed(text.data(), text.size()));
+        LitScan scan;
+        LitError err;
+        bool whole = scan_literal(text, 0, true, scan, err) && scan.end == text.size();
+        ASSERT_STREQ(lit_kind_name(read.kind()),
+                     lit_kind_name(whole ? scan.kind : LitKind::Invalid));
+        ASSERT_EQ(read.suffix(), whole ? text.substr(scan.suffix_start) : "");
+      }
+    }
+  }
+}
+
 TEST(LiteralTest, InvalidUtf8InAValueStaysValidText) {
   Literal lit = Literal::string(
       "a\xFF"
