@@ -119,58 +119,38 @@ inline bool verbatim_word(std::uint64_t w) {
           kByteHighs) == 0;
 }
 
-// Whether all eight bytes of `w` may stand as they are inside a plain
-// string literal (see `kPlainBytes`): ASCII but NUL, the quote, the
-// backslash and the carriage return.
-inline bool plain_word(std::uint64_t w) {
-  return ((w | (w - kByteOnes) | ascii_bytes_equal(w, '"') | ascii_bytes_equal(w, '\\') |
-           ascii_bytes_equal(w, '\r')) &
-          kByteHighs) == 0;
-}
-
 // Whether `text` is a string literal of plain ASCII without escapes or a
 // suffix (`"a b"`), the most common literal by far: a scan of it finds a
-// string that ends with the text, so it needs none. The body is read eight
-// bytes at a time, its last word overlapping the one before.
+// string that ends with the text, so it needs none.
 bool plain_string(std::string_view text) {
   std::size_t n = text.size();
   if (n < 2 || text[0] != '"' || text[n - 1] != '"') return false;
-  const char* body = text.data() + 1;
-  std::size_t size = n - 2;
-  if (size < 8) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (!kPlainBytes.ok[static_cast<unsigned char>(body[i])]) return false;
-    }
-    return true;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (!kPlainBytes.ok[static_cast<unsigned char>(text[i])]) return false;
   }
-  for (std::size_t i = 0; i + 8 < size; i += 8) {
-    if (!plain_word(word_at(body + i))) return false;
-  }
-  return plain_word(word_at(body + size - 8));
+  return true;
 }
 
-// Writes `value` to `out` when escaping leaves all of it as it is, eight
-// bytes at a time (the last word overlapping the one before), and tells
-// whether it did; on false `out` holds part of it.
+// Writes `value` to `out` when escaping leaves all of it as it is, and
+// tells whether it did (on false `out` holds part of it). A value of a word
+// or more is checked and copied a word at a time, its last word overlapping
+// the one before.
 bool copy_verbatim(std::string_view value, char* out) {
   const char* in = value.data();
   std::size_t n = value.size();
   if (n < 8) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!kVerbatimBytes.ok[static_cast<unsigned char>(in[i])]) return false;
-      out[i] = in[i];
-    }
+    if (verbatim_end(value, 0) != n) return false;
+    // An empty view may have no characters at all (a null pointer).
+    if (n != 0) std::memcpy(out, in, n);
     return true;
   }
-  for (std::size_t i = 0; i + 8 < n; i += 8) {
+  for (std::size_t i = 0;; i += 8) {
+    if (i + 8 > n) i = n - 8;
     std::uint64_t w = word_at(in + i);
     if (!verbatim_word(w)) return false;
     std::memcpy(out + i, &w, sizeof w);
+    if (i + 8 == n) return true;
   }
-  std::uint64_t last = word_at(in + n - 8);
-  if (!verbatim_word(last)) return false;
-  std::memcpy(out + n - 8, &last, sizeof last);
-  return true;
 }
 
 }  // namespace
