@@ -9,6 +9,8 @@ namespace tarvex {
 
 struct Arena::Block {
   Block* next;
+  // The bytes that follow this header.
+  std::size_t size;
 };
 
 namespace {
@@ -43,7 +45,39 @@ class SharedGuard {
 // The arenas of the permanent scopes, kept reachable for the whole run.
 std::atomic<Arena*> g_kept{nullptr};
 
+constexpr std::size_t kFirstBlock = 16 * 1024;
 constexpr std::size_t kMaxBlock = 1024 * 1024;
+
+// Whether released blocks are handed to the next arena instead of freed.
+// Builds that check memory accesses free every block, so that a use of an
+// expansion's memory after its scope closed is found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpare = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kKeepSpare = false;
+#else
+constexpr bool kKeepSpare = true;
+#endif
+#else
+constexpr bool kKeepSpare = true;
+#endif
+
+// The blocks of the first two sizes an arena makes (16 and 32 KiB) that a
+// released arena left for the next one to take (each a `Block`, or null), so
+// that an expansion does not ask the system for memory and give it back each
+// time. One of each for the whole program: arenas on any thread take them
+// and put them back with single atomic steps. Their bytes are whatever the
+// arena before left in them, as a block from `malloc` holds anything.
+std::atomic<void*> g_spares[2] = {{nullptr}, {nullptr}};
+
+// The spare slot for blocks of `size` bytes, or null for other sizes.
+std::atomic<void*>* spare_for(std::size_t size) {
+  if (!kKeepSpare) return nullptr;
+  if (size == kFirstBlock) return &g_spares[0];
+  if (size == 2 * kFirstBlock) return &g_spares[1];
+  return nullptr;
+}
 
 }  // namespace
 
@@ -62,10 +96,15 @@ void* Arena::allocate_unlocked(std::size_t size, std::size_t align) {
   std::size_t block_size = next_size_;
   if (block_size < want) block_size = want;
   if (next_size_ < kMaxBlock) next_size_ *= 2;
-  void* raw = std::malloc(sizeof(Block) + block_size);
+  void* raw = nullptr;
+  if (std::atomic<void*>* spare = spare_for(block_size)) {
+    raw = spare->exchange(nullptr, std::memory_order_acquire);
+  }
+  if (!raw) raw = std::malloc(sizeof(Block) + block_size);
   if (!raw) throw std::bad_alloc();
   Block* block = static_cast<Block*>(raw);
   block->next = blocks_;
+  block->size = block_size;
   blocks_ = block;
   char* start = reinterpret_cast<char*>(block + 1);
   // The new block is the current one from now on, even when it was made
@@ -84,14 +123,18 @@ void* Arena::extend(void* block, std::size_t old_size, std::size_t new_size) {
   return block;
 }
 
-void Arena::release() {
+void Arena::release_blocks() {
   while (blocks_) {
     Block* next = blocks_->next;
-    std::free(blocks_);
+    void* none = nullptr;
+    std::atomic<void*>* spare = spare_for(blocks_->size);
+    bool kept = spare && spare->compare_exchange_strong(none, blocks_, std::memory_order_release,
+                                                        std::memory_order_relaxed);
+    if (!kept) std::free(blocks_);
     blocks_ = next;
   }
   top_ = end_ = nullptr;
-  next_size_ = 16 * 1024;
+  next_size_ = kFirstBlock;
 }
 
 Arena& permanent_arena() {

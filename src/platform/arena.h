@@ -48,7 +48,9 @@ class Arena {
     return reinterpret_cast<void*>(at);
   }
   /// Frees every block.
-  void release();
+  void release() {
+    if (blocks_) release_blocks();
+  }
 
  private:
   friend Arena& permanent_arena();
@@ -56,6 +58,7 @@ class Arena {
   struct Block;
   void* allocate_slow(std::size_t size, std::size_t align);
   void* allocate_unlocked(std::size_t size, std::size_t align);
+  void release_blocks();
 
   char* top_ = nullptr;
   char* end_ = nullptr;

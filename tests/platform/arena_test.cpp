@@ -362,5 +362,29 @@ TEST(ArenaTest, StaticsBuiltOnTwoThreadsAtOnceDoNotWaitForEachOther) {
   }
 }
 
+// Blocks a closed scope gave back serve the scopes opened after it, on any
+// thread: no block may serve two open scopes at once, and whatever a scope
+// finds in a block it was given is no concern of its lists and texts.
+TEST(ArenaTest, ReleasedBlocksServeLaterScopesOnEveryThreadOneAtATime) {
+  std::atomic<int> faults{0};
+  auto run = [&](std::uint64_t thread) {
+    for (std::uint64_t round = 0; round < 200; ++round) {
+      ArenaScope scope;
+      // Enough for an arena's first two blocks and more.
+      List<std::uint64_t> list;
+      for (std::uint64_t i = 0; i < 6000; ++i) list.push_back(thread << 32 | round << 16 | i);
+      Text text(std::string(100, static_cast<char>('a' + thread)));
+      for (std::uint64_t i = 0; i < 6000; ++i) {
+        if (list[i] != (thread << 32 | round << 16 | i)) faults.fetch_add(1);
+      }
+      if (text != std::string(100, static_cast<char>('a' + thread))) faults.fetch_add(1);
+    }
+  };
+  std::thread others[3] = {std::thread(run, 1), std::thread(run, 2), std::thread(run, 3)};
+  run(0);
+  for (std::thread& t : others) t.join();
+  EXPECT_EQ(faults.load(), 0);
+}
+
 }  // namespace
 }  // namespace tarvex
