@@ -178,8 +178,15 @@ class Lexer {
     return Spacing::Joint;
   }
 
-  // Where the identifier characters from `i` end (`abc_1` in `abc_1+`).
-  std::size_t ident_end(std::size_t i) const;
+  // Where the identifier characters from `i` end (`abc_1` in `abc_1+`): a
+  // run of ASCII ones is read here, anything after it by `unicode_ident_end`.
+  std::size_t ident_end(std::size_t i) const {
+    const char* text = src_.data();
+    // The text's padding NUL ends a run of ASCII identifier characters.
+    while (has_class(text[i], kIdContinue)) ++i;
+    return static_cast<unsigned char>(text[i]) < 0x80 ? i : unicode_ident_end(i);
+  }
+  std::size_t unicode_ident_end(std::size_t i) const;
 
   // Lexes one token, or skips whitespace or a comment.
   bool step();
@@ -231,15 +238,23 @@ class Lexer {
 };
 
 // The length of the run of ASCII bytes that `text` starts with, read eight
-// bytes at a time while eight remain.
+// bytes at a time while eight remain. The bytes after the last whole word
+// are read byte by byte, unless the word that ends the text, which overlaps
+// the one before, shows them all ASCII.
 std::size_t ascii_prefix(std::string_view text) {
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
+  std::size_t n = text.size();
+  std::uint64_t word;
+  for (; i + 8 <= n; i += 8) {
     std::memcpy(&word, text.data() + i, 8);
-    if ((word & 0x8080808080808080u) != 0) break;
+    if ((word & kHighs) != 0) break;
   }
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  if (i + 8 > n && n >= 8) {
+    std::memcpy(&word, text.data() + n - 8, 8);
+    if ((word & kHighs) == 0) return n;
+  }
+  while (i < n && static_cast<unsigned char>(text[i]) < 0x80) ++i;
   return i;
 }
 
@@ -295,12 +310,14 @@ void Lexer::push_ident(std::string_view name, Span span, bool raw) {
   push(Ident(borrow(name), span, raw));
 }
 
-std::size_t Lexer::ident_end(std::size_t i) const {
+std::size_t Lexer::unicode_ident_end(std::size_t i) const {
   const char* text = src_.data();
   for (;;) {
-    // The text's padding NUL ends a run of ASCII identifier characters.
-    while (has_class(text[i], kIdContinue)) ++i;
-    if (static_cast<unsigned char>(text[i]) < 0x80) return i;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      if (!has_class(text[i], kIdContinue)) return i;
+      ++i;
+      continue;
+    }
     std::size_t len;
     char32_t cp = char_at(i, &len);
     if (!is_id_continue(cp)) return i;

@@ -285,6 +285,26 @@ TEST(LexerTest, Utf8CheckAroundEightByteWords) {
   }
 }
 
+TEST(LexerTest, CharactersOutsideAsciiAtEveryPlaceOfAnIdentifier) {
+  // The check for UTF-8 reads words, the last one overlapping the one
+  // before, and identifiers are read as a run of ASCII first: a letter, a
+  // byte that is no UTF-8 and a pattern white space character (U+200E) at
+  // every place of names of each length around one, two and three words.
+  for (std::size_t len = 1; len <= 25; ++len) {
+    for (std::size_t at = 0; at <= len; ++at) {
+      SCOPED_TRACE(testing::Message() << "length " << len << ", at " << at);
+      std::string before(at, 'a');
+      std::string after(len - at, 'b');
+      std::string letter = before + "\xC3\xA9" + after;
+      EXPECT_EQ(lex_dump(letter.c_str(), false), letter);
+      EXPECT_EQ(lex_dump((before + "\xFF" + after).c_str(), false),
+                "error 1:" + std::to_string(at + 1) + ": source is not valid UTF-8");
+      std::string apart = before.empty() || after.empty() ? before + after : before + " " + after;
+      EXPECT_EQ(lex_dump((before + "\xE2\x80\x8E" + after).c_str(), false), apart);
+    }
+  }
+}
+
 TEST(LexerTest, LexInSpanGivesEveryTokenAndErrorTheSpan) {
   Result<TokenStream> r = lex_in_span("a::<(b, [c])> /// d\n'x 'y'", 42);
   ASSERT_TRUE(r.ok()) << r.error().first().text;
