@@ -240,12 +240,18 @@ void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t
   // far (most lists hold a few elements): room for four, or for all that is
   // asked at once, taken from the arena's current block, and nothing to
   // copy. Everything else, this path's own misses included, is
-  // `grow_block`'s.
+  // `grow_block`'s. The arena of an open scope is never the shared one, so
+  // it takes no lock; before its first block `top_` and `end_` are null, and
+  // nothing fits.
   Arena* arena = g_current;
   if (arena && want <= kShortRoom) {
     std::size_t room = want > kFirstRoom ? want : kFirstRoom;
-    if (void* start = arena->allocate_in_block(align + room * elem, align)) {
-      char* out = static_cast<char*>(start) + align;
+    std::uintptr_t top = reinterpret_cast<std::uintptr_t>(arena->top_);
+    std::uintptr_t first = ((top + (align - 1)) & ~(align - 1)) + align;
+    std::uintptr_t end = first + room * elem;
+    if (end <= reinterpret_cast<std::uintptr_t>(arena->end_)) {
+      arena->top_ = reinterpret_cast<char*>(end);
+      char* out = reinterpret_cast<char*>(first);
       used(out) = 0;
       cap = static_cast<std::uint32_t>(room);
       return out;

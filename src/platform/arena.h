@@ -16,6 +16,11 @@
 
 namespace tarvex {
 
+namespace list_detail {
+void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
+           std::size_t align, std::size_t want);
+}  // namespace list_detail
+
 /// A bump allocator over a chain of blocks. Nothing is freed before the arena
 /// is released, which frees every block at once.
 class Arena {
@@ -36,17 +41,6 @@ class Arena {
   /// Grows the allocation `block` of `old_size` bytes to `new_size` where it
   /// stands when it is the last one made, else returns null.
   void* extend(void* block, std::size_t old_size, std::size_t new_size);
-  /// Room for `size` bytes (at least one) aligned to `align` in the block
-  /// being filled, or null when it has too little left, none has been made
-  /// yet, or the arena is shared: the allocation without its slower path,
-  /// for a caller that has one of its own.
-  void* allocate_in_block(std::size_t size, std::size_t align) {
-    std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(top_) + (align - 1)) & ~(align - 1);
-    // Before the first block `top_` and `end_` are null: no room at all.
-    if (shared_ || at + size > reinterpret_cast<std::uintptr_t>(end_)) return nullptr;
-    top_ = reinterpret_cast<char*>(at + size);
-    return reinterpret_cast<void*>(at);
-  }
   /// Frees every block.
   void release() {
     if (blocks_) release_blocks();
@@ -54,6 +48,9 @@ class Arena {
 
  private:
   friend Arena& permanent_arena();
+  // A list's first block is taken from the current block in place.
+  friend void* list_detail::grow(const void* data, std::uint32_t size, std::uint32_t& cap,
+                                 std::size_t elem, std::size_t align, std::size_t want);
   friend class PermanentScope;
   struct Block;
   void* allocate_slow(std::size_t size, std::size_t align);
