@@ -327,6 +327,14 @@ std::size_t Lexer::unicode_ident_end(std::size_t i) const {
 
 bool Lexer::step() {
   char c = src_[pos_];
+  // Identifiers first, the most common tokens; none of the characters
+  // below starts one.
+  if (has_class(c, kIdStart)) {
+    // Of the ASCII identifier starts only `b`, `c` and `r` can prefix a
+    // literal (`b"a"`, `c"a"`, `r#"a"#`).
+    bool prefix = c == 'b' || c == 'c' || c == 'r';
+    return prefix && starts_literal(src_, pos_) ? literal(pos_) : ident();
+  }
   switch (c) {
     case ' ':
     case '\t':
@@ -354,12 +362,6 @@ bool Lexer::step() {
       return quote();
     default:
       break;
-  }
-  if (has_class(c, kIdStart)) {
-    // Of the ASCII identifier starts only `b`, `c` and `r` can prefix a
-    // literal (`b"a"`, `c"a"`, `r#"a"#`).
-    bool prefix = c == 'b' || c == 'c' || c == 'r';
-    return prefix && starts_literal(src_, pos_) ? literal(pos_) : ident();
   }
   if (is_op_char(c)) {
     Span span = span_at(pos_);
