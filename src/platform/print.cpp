@@ -75,14 +75,11 @@ enum class ItemKind : std::uint8_t { Open, Close, Punct, Ident, Literal, End };
 enum ItemFlag : std::uint8_t {
   // A joint punctuation character.
   kJoint = 1,
-  // An identifier that is a name that may be called or indexed (any
-  // identifier but a keyword, the path keywords being names).
-  kName = 2,
   // A `<` or `>` taken as a bracket of generic arguments.
-  kGeneric = 4,
+  kGeneric = 2,
   // A `|` taken as the opening or closing bar of a closure (`|x| x + 1`).
-  kBarOpen = 8,
-  kBarClose = 16,
+  kBarOpen = 4,
+  kBarClose = 8,
 };
 
 // One step of the flattened tree: a delimiter or a non-group token, its
@@ -90,8 +87,8 @@ enum ItemFlag : std::uint8_t {
 // their tokens stand inline. The last item is an `End` past the text, so
 // that looking one item ahead needs no bounds check.
 struct Item {
-  // The token of a `Punct`, `Ident` or `Literal` item.
-  const TokenTree* tree;
+  // The `Ident` of an identifier item, the `Literal` of a literal one.
+  const void* token;
   ItemKind kind;
   // For `Open` and `Close`.
   Delimiter delim;
@@ -105,43 +102,38 @@ struct Item {
   void set(std::uint8_t flag, bool on) {
     if (on) flags = static_cast<std::uint8_t>(flags | flag);
   }
+  const Ident& ident() const { return *static_cast<const Ident*>(token); }
+  const Literal& literal() const { return *static_cast<const Literal*>(token); }
 };
 
 // `self`, `Self`, `super`, `crate`: keywords that stand where a name does.
 bool is_path_keyword(const Ident& id) { return !id.raw && is_segment_keyword(id.text); }
 
-// A name that may be called or indexed: any identifier but a keyword.
+// A name that may be called or indexed: any identifier but a keyword, the
+// path keywords being names.
 bool is_name(const Ident& id) { return id.raw || !is_keyword(id.text) || is_path_keyword(id); }
 
-using Items = Buffer<Item, 48>;
-
-// Appends an item of `kind` to `items`, every flag clear.
-Item& add_item(Items& items, ItemKind kind, const TokenTree* tree) {
-  Item& item = items.add();
-  item.tree = tree;
-  item.kind = kind;
-  item.delim = Delimiter::None;
-  item.ch = 0;
-  item.flags = 0;
-  return item;
-}
-
-// Appends the item of a token that is not a group.
-void add_token_item(Items& items, const TokenTree& tree) {
-  if (const Punct* p = tree.punct()) {
-    Item& item = add_item(items, ItemKind::Punct, &tree);
-    item.ch = p->ch;
-    item.set(kJoint, p->joint());
-  } else if (const Ident* id = tree.ident()) {
-    add_item(items, ItemKind::Ident, &tree).set(kName, is_name(*id));
-  } else {
-    add_item(items, ItemKind::Literal, &tree);
+// Ends an operand: after it, `-`, `&`, `*` and `?` are binary or postfix.
+bool ends_operand(const Item& it) {
+  switch (it.kind) {
+    case ItemKind::Close:
+    case ItemKind::Literal:
+      return true;
+    case ItemKind::Ident:
+      return is_name(it.ident());
+    case ItemKind::Punct:
+      return it.ch == '>' && it.has(kGeneric);
+    default:
+      return false;
   }
 }
 
+using Items = Buffer<Item, 48>;
+
 // Flattens a tree into `items` without recursion, so a deep tree cannot
-// exhaust the stack.
-void flatten(const TokenStream& tokens, Items& items) {
+// exhaust the stack. Gives the most characters the items print as, a space
+// before each included.
+std::size_t flatten(const TokenStream& tokens, Items& items) {
   struct Level {
     const TokenTree* next;
     const TokenTree* end;
@@ -151,33 +143,46 @@ void flatten(const TokenStream& tokens, Items& items) {
   Buffer<Level, 16> stack;
   stack.push_back(Level{tokens.begin(), tokens.end(), Delimiter::None});
   std::size_t depth = 1;
+  std::size_t chars = 0;
   while (depth > 0) {
     Level& top = stack[depth - 1];
     if (top.next == top.end) {
-      Delimiter d = top.delim;
-      bool is_root = depth == 1;
+      // The root level is no group: its delimiter is `None`.
+      if (top.delim != Delimiter::None)
+        items.add() = Item{nullptr, ItemKind::Close, top.delim, 0, 0};
       --depth;
-      if (!is_root && d != Delimiter::None) add_item(items, ItemKind::Close, nullptr).delim = d;
+      // A group's two delimiters, each with a space.
+      chars += 4;
       continue;
     }
     const TokenTree& tree = *top.next++;
-    const Group* g = tree.group();
-    if (!g) {
-      add_token_item(items, tree);
-      continue;
-    }
-    // A closed level's entry is used again by the next one.
-    Level level{g->stream().begin(), g->stream().end(), g->delimiter};
-    if (depth == stack.size()) {
-      stack.push_back(level);
+    if (const Punct* p = tree.punct()) {
+      items.add() = Item{nullptr, ItemKind::Punct, Delimiter::None, p->ch,
+                         static_cast<std::uint8_t>(p->joint() ? kJoint : 0)};
+      chars += 2;
+    } else if (const Ident* id = tree.ident()) {
+      items.add() = Item{id, ItemKind::Ident, Delimiter::None, 0, 0};
+      chars += id->text.size() + 3;
+    } else if (const Literal* lit = tree.literal()) {
+      items.add() = Item{lit, ItemKind::Literal, Delimiter::None, 0, 0};
+      chars += lit->text().size() + 1;
     } else {
-      stack[depth] = level;
+      const Group* g = tree.group();
+      // A closed level's entry is used again by the next one.
+      Level level{g->stream().begin(), g->stream().end(), g->delimiter};
+      if (depth == stack.size()) {
+        stack.push_back(level);
+      } else {
+        stack[depth] = level;
+      }
+      ++depth;
+      if (g->delimiter != Delimiter::None) {
+        items.add() = Item{nullptr, ItemKind::Open, g->delimiter, 0, 0};
+      }
     }
-    ++depth;
-    if (g->delimiter != Delimiter::None)
-      add_item(items, ItemKind::Open, nullptr).delim = g->delimiter;
   }
-  add_item(items, ItemKind::End, nullptr);
+  items.add() = Item{nullptr, ItemKind::End, Delimiter::None, 0, 0};
+  return chars;
 }
 
 // Per group level: how many generic brackets are open, and whether a
@@ -185,21 +190,6 @@ void flatten(const TokenStream& tokens, Items& items) {
 struct Level {
   int generic;
   bool bar;
-};
-
-// Where a printer stands after the items it printed: all it needs to go on.
-struct PrinterState {
-  // The items, and how many of them were printed (the rest were only read
-  // ahead).
-  List<Item> items;
-  std::size_t printed;
-  // The open levels, and the operator run.
-  List<Level> levels;
-  std::size_t depth;
-  std::size_t run_start;
-  bool run_unary;
-  // The text so far.
-  Text text;
 };
 
 // An operator of `n` characters (one to three, those after the `n`th 0) as
@@ -211,6 +201,33 @@ constexpr std::uint32_t operator_key(std::size_t n, char a, char b = 0, char c =
          static_cast<std::uint32_t>(static_cast<unsigned char>(c));
 }
 
+// The operator that the punctuation printed last belongs to: a run of
+// punctuation characters, each but the last joint to the next.
+struct Run {
+  // The operator as `operator_key` gives it while it has at most three
+  // characters, 0 once it is longer.
+  std::uint32_t key;
+  // The character before the last one, 0 for a one-character operator.
+  char prev;
+  // The item before the operator (an `End` item at the start of the text):
+  // whether it ends an operand says whether a `-`, `&`, `*` or `?` is unary.
+  Item before;
+};
+
+// Where a printer stands after the items it printed: all it needs to go on.
+struct PrinterState {
+  // The last printed item and the one after it, read ahead but not printed
+  // (fewer at the start of a text).
+  Item tail[2];
+  std::size_t tail_size;
+  // The open levels, and the operator run.
+  List<Level> levels;
+  Run run;
+  // The text so far, and room enough for the unprinted item.
+  Text text;
+  std::size_t room;
+};
+
 class Printer {
  public:
   // `items` ends with its `End` item.
@@ -218,12 +235,13 @@ class Printer {
 
   // Opens the outermost level: the state before the first item.
   void begin() { open_level(); }
-  // Prints the items `[from, to)` into `out`, `to` at most the count.
-  void print(std::size_t from, std::size_t to, std::string& out);
+  // Prints the items `[from, to)` at `out`, `to` at most the count; gives
+  // the end of what it wrote.
+  char* print(std::size_t from, std::size_t to, char* out);
   std::size_t count() const { return count_; }
 
-  // Keeps the items and where the printing stands, `printed` items done,
-  // in `state`; or goes on from such a state.
+  // Keeps where the printing stands, `printed` items done, in `state`; or
+  // goes on from such a state.
   void save(std::size_t printed, PrinterState& state) const;
   void restore(const PrinterState& state);
 
@@ -235,9 +253,6 @@ class Printer {
   Level& level() { return levels_[depth_ - 1]; }
   void open_level();
 
-  // Ends an operand: after it, `-`, `&`, `*` and `?` are binary or postfix.
-  bool ends_operand(std::size_t i) const;
-
   // Marks `<` and `>` that bracket generic arguments: `Vec<T>`, `::<T>`,
   // `<T as Tr>`, but not `1 < 2` or the `>` of `->` and `=>`.
   void classify(std::size_t i);
@@ -247,11 +262,11 @@ class Printer {
 
   bool space_before(std::size_t i) const;
 
-  // After an operator (ending with the alone punctuation at `end`), before a
+  // After an operator (ending with the alone punctuation `a`), before a
   // word, literal, group or lifetime.
-  bool space_after_operator(std::size_t end, const Item& b) const;
+  bool space_after_operator(const Item& a, const Item& b) const;
 
-  static void write(const Item& it, std::string& out);
+  static char* write(const Item& it, char* out);
 
   // The items, which stay where they are while the printer runs.
   Item* items_;
@@ -261,35 +276,34 @@ class Printer {
   // again by the next one.
   Buffer<Level, 16> levels_;
   std::size_t depth_ = 0;
-  std::size_t run_start_ = 0;
-  bool run_unary_ = true;
+  Run run_{};
 };
 
 // What an item gives depends on the items before it and on the next one
 // only, so an item can be printed once its next one is known.
-void Printer::print(std::size_t from, std::size_t to, std::string& out) {
+char* Printer::print(std::size_t from, std::size_t to, char* out) {
   for (std::size_t i = from; i < to; ++i) {
-    classify(i);
-    if (i > 0 && space_before(i)) out.push_back(' ');
-    write(items_[i], out);
+    if (is_punct(i)) classify(i);
+    if (i > 0 && space_before(i)) *out++ = ' ';
+    out = write(items_[i], out);
     update(i);
   }
+  return out;
 }
 
 void Printer::save(std::size_t printed, PrinterState& state) const {
-  state.items.extend(items_, items_ + count_);
-  state.printed = printed;
-  state.levels.extend(levels_.data(), levels_.data() + levels_.size());
-  state.depth = depth_;
-  state.run_start = run_start_;
-  state.run_unary = run_unary_;
+  // What follows the start looks back at two items at most.
+  std::size_t first = printed > 0 ? printed - 1 : 0;
+  state.tail_size = count_ - first;
+  std::memcpy(state.tail, items_ + first, state.tail_size * sizeof(Item));
+  state.levels.extend(levels_.data(), levels_.data() + depth_);
+  state.run = run_;
 }
 
 void Printer::restore(const PrinterState& state) {
   levels_.append(state.levels.begin(), state.levels.end());
-  depth_ = state.depth;
-  run_start_ = state.run_start;
-  run_unary_ = state.run_unary;
+  depth_ = state.levels.size();
+  run_ = state.run;
 }
 
 void Printer::open_level() {
@@ -301,24 +315,8 @@ void Printer::open_level() {
   ++depth_;
 }
 
-bool Printer::ends_operand(std::size_t i) const {
-  const Item& it = items_[i];
-  switch (it.kind) {
-    case ItemKind::Close:
-    case ItemKind::Literal:
-      return true;
-    case ItemKind::Ident:
-      return it.has(kName);
-    case ItemKind::Punct:
-      return it.ch == '>' && it.has(kGeneric);
-    default:
-      return false;
-  }
-}
-
 void Printer::classify(std::size_t i) {
   Item& it = items_[i];
-  if (it.kind != ItemKind::Punct) return;
   if (it.ch == '<') {
     bool opens = !it.has(kJoint) || punct_is(i + 1, ':');
     bool after_operand_value =
@@ -336,25 +334,43 @@ void Printer::classify(std::size_t i) {
     if (level().bar) {
       it.set(kBarClose, !it.has(kJoint));
     } else {
-      it.set(kBarOpen, i == 0 || !ends_operand(i - 1));
+      it.set(kBarOpen, i == 0 || !ends_operand(items_[i - 1]));
     }
   }
 }
 
 void Printer::update(std::size_t i) {
   const Item& it = items_[i];
-  if (it.kind == ItemKind::Open) {
-    open_level();
-    return;
+  switch (it.kind) {
+    case ItemKind::Open:
+      open_level();
+      return;
+    case ItemKind::Close:
+      if (depth_ > 1) --depth_;
+      return;
+    case ItemKind::Punct:
+      break;
+    default:
+      return;
   }
-  if (it.kind == ItemKind::Close) {
-    if (depth_ > 1) --depth_;
-    return;
-  }
-  if (it.kind != ItemKind::Punct) return;
   if (i == 0 || !joint_punct(i - 1) || items_[i - 1].has(kBarOpen)) {
-    run_start_ = i;
-    run_unary_ = i == 0 || !ends_operand(i - 1);
+    run_.key = operator_key(1, it.ch);
+    run_.prev = 0;
+    if (i == 0) {
+      run_.before = Item{nullptr, ItemKind::End, Delimiter::None, 0, 0};
+    } else {
+      run_.before = items_[i - 1];
+    }
+  } else {
+    // The operator grows by one character.
+    std::uint32_t n = run_.key >> 24;
+    if (n == 0 || n == 3) {
+      run_.key = 0;
+    } else {
+      run_.key = (run_.key + (1u << 24)) |
+                 static_cast<std::uint32_t>(static_cast<unsigned char>(it.ch)) << (16 - 8 * n);
+    }
+    run_.prev = items_[i - 1].ch;
   }
   if (it.has(kGeneric) && it.ch == '<') ++level().generic;
   if (it.has(kGeneric) && it.ch == '>') --level().generic;
@@ -371,7 +387,7 @@ bool Printer::space_before(std::size_t i) const {
   if (a.kind == ItemKind::Punct) {
     if (a.has(kJoint)) return a.ch == '/' && pb && (b.ch == '/' || b.ch == '*');
     if (pb && b.ch != '\'') return true;
-    return space_after_operator(i - 1, b);
+    return space_after_operator(a, b);
   }
   const bool ia = a.kind == ItemKind::Ident;
   if (pb) {
@@ -382,7 +398,7 @@ bool Printer::space_before(std::size_t i) const {
         return false;
       case '.':
         if (a.kind == ItemKind::Literal) {
-          const Literal& la = *a.tree->literal();
+          const Literal& la = a.literal();
           if (!la.text().empty() && la.text().back() == '.') return true;
           if (la.kind() == LitKind::Int && la.suffix().empty()) {
             // `1..` and `1.max` lex as the integer; `1.0` and `1.;` would not.
@@ -393,7 +409,7 @@ bool Printer::space_before(std::size_t i) const {
         return false;
       case ':':
         if (b.has(kJoint) && punct_is(i + 1, ':')) {
-          return !(ia && a.has(kName)) && a.kind != ItemKind::Close;
+          return !(ia && is_name(a.ident())) && a.kind != ItemKind::Close;
         }
         return false;
       case '!':
@@ -410,7 +426,7 @@ bool Printer::space_before(std::size_t i) const {
   if (b.kind == ItemKind::Open) {
     if (b.delim == Delimiter::Brace) return true;
     if (ia) {
-      return !(a.has(kName) || (b.delim == Delimiter::Parenthesis && a.tree->ident()->is("fn")));
+      return !(is_name(a.ident()) || (b.delim == Delimiter::Parenthesis && a.ident().is("fn")));
     }
     if (a.kind == ItemKind::Close) return a.delim == Delimiter::Brace;
     return true;
@@ -418,29 +434,13 @@ bool Printer::space_before(std::size_t i) const {
   return true;
 }
 
-bool Printer::space_after_operator(std::size_t end, const Item& b) const {
-  const Item& a = items_[end];
+bool Printer::space_after_operator(const Item& a, const Item& b) const {
   char last = a.ch;
   if ((a.has(kGeneric) && last == '<') || a.has(kBarOpen)) return false;
   if (a.has(kGeneric) && last == '>')
     return !(b.kind == ItemKind::Open && b.delim == Delimiter::Parenthesis);
-  // The operator's characters: how many, its first three and its last two.
-  std::size_t n = 0;
-  char head[3] = {0, 0, 0};
-  char prev = 0;
-  for (std::size_t k = run_start_; k <= end; ++k) {
-    if (is_punct(k)) {
-      char c = items_[k].ch;
-      if (n < 3) head[n] = c;
-      ++n;
-      prev = k == end ? prev : c;
-    }
-  }
-  // A whole operator of at most three characters, as one number; 0 for a
-  // longer one.
-  const std::uint32_t whole = n <= 3 ? operator_key(n, head[0], head[1], head[2]) : 0;
-  if ((n >= 2 && prev == ':' && last == ':') || last == '.' ||
-      whole == operator_key(3, '.', '.', '=')) {
+  const std::uint32_t whole = run_.key;
+  if ((run_.prev == ':' && last == ':') || last == '.' || whole == operator_key(3, '.', '.', '=')) {
     return false;
   }
   switch (whole) {
@@ -457,36 +457,44 @@ bool Printer::space_after_operator(std::size_t end, const Item& b) const {
     case operator_key(1, '*'):
     case operator_key(1, '-'):
     case operator_key(1, '?'):
-      return !run_unary_;
+      // Binary after an operand, unary elsewhere.
+      return ends_operand(run_.before);
     default:
       return true;
   }
 }
 
-void Printer::write(const Item& it, std::string& out) {
+// Copies `text` to `out`; gives the end of the copy.
+char* copy_text(const Text& text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* Printer::write(const Item& it, char* out) {
   switch (it.kind) {
     case ItemKind::Open:
     case ItemKind::Close:
       // By delimiter: parenthesis, brace, bracket.
-      out.push_back((it.kind == ItemKind::Open ? "({[" : ")}]")[static_cast<int>(it.delim)]);
-      return;
+      *out = (it.kind == ItemKind::Open ? "({[" : ")}]")[static_cast<int>(it.delim)];
+      return out + 1;
     case ItemKind::Punct:
-      out.push_back(it.ch);
-      return;
+      *out = it.ch;
+      return out + 1;
     case ItemKind::Ident: {
-      const Ident& id = *it.tree->ident();
-      if (id.raw) out.append("r#", 2);
-      out.append(id.text.data(), id.text.size());
-      return;
+      const Ident& id = it.ident();
+      if (id.raw) {
+        out[0] = 'r';
+        out[1] = '#';
+        out += 2;
+      }
+      return copy_text(id.text, out);
     }
-    case ItemKind::Literal: {
-      const Text& text = it.tree->literal()->text();
-      out.append(text.data(), text.size());
-      return;
-    }
+    case ItemKind::Literal:
+      return copy_text(it.literal().text(), out);
     case ItemKind::End:
-      return;
+      break;
   }
+  return out;
 }
 
 // A text that starts with `#!` and no `[` after it would be read as a shebang
@@ -505,30 +513,36 @@ void keep_from_shebang(std::string& text) {
 void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
          PrinterState* keep) {
   Items items;
-  if (from) items.append(from->items.begin(), from->items.end());
-  flatten(tokens, items);
-  Printer printer(items);
   std::size_t first = 0;
-  out.clear();
+  std::size_t base = 0;
+  if (from) {
+    items.append(from->tail, from->tail + from->tail_size);
+    // The tail's first item was printed when it has a second.
+    first = from->tail_size == 2 ? 1 : 0;
+    base = from->text.size();
+  }
+  const std::size_t most = base + (from ? from->room : 0) + flatten(tokens, items);
+  Printer printer(items);
   if (from) {
     printer.restore(*from);
-    first = from->printed;
-    out.reserve(from->text.size() + (printer.count() - first) * 4);
-    out.append(from->text.data(), from->text.size());
   } else {
     printer.begin();
-    // A start is short and is copied once printed: it is left to grow.
-    if (!keep) out.reserve(printer.count() * 4);
   }
+  // Room for the longest text the items can give, cut to what they gave.
+  out.clear();
+  out.resize(most);
+  char* const text = &out[0];
+  if (base > 0) std::memcpy(text, from->text.data(), base);
+  std::size_t to = printer.count();
+  // How the last item is printed may depend on the token that follows it.
+  if (keep && to > first) --to;
+  out.resize(static_cast<std::size_t>(printer.print(first, to, text + base) - text));
   if (keep) {
-    // How the last item is printed may depend on the token that follows it.
-    std::size_t printed = printer.count() > first ? printer.count() - 1 : first;
-    printer.print(first, printed, out);
-    printer.save(printed, *keep);
+    printer.save(to, *keep);
     keep->text = Text(out);
+    keep->room = most - out.size();
     return;
   }
-  printer.print(first, printer.count(), out);
   keep_from_shebang(out);
 }
 
