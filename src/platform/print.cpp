@@ -51,6 +51,15 @@ class Buffer {
     std::memcpy(data_ + size_, first, n * sizeof(T));
     size_ += n;
   }
+  // Room for `n` more elements: where the next one goes. `commit` then
+  // takes the elements written there.
+  T* room(std::size_t n) {
+    while (cap_ - size_ < n) grow();
+    return data_ + size_;
+  }
+  void commit(const T* end) { size_ = static_cast<std::size_t>(end - data_); }
+  T& back() { return data_[size_ - 1]; }
+  void pop_back() { --size_; }
   // The new last element, left as it was.
   T& add() {
     if (size_ == cap_) grow();
@@ -134,54 +143,59 @@ using Items = Buffer<Item, 48>;
 // exhaust the stack. Gives the most characters the items print as, a space
 // before each included.
 std::size_t flatten(const TokenStream& tokens, Items& items) {
-  struct Level {
+  // Where each level around the one being read goes on after its group.
+  struct Outer {
     const TokenTree* next;
     const TokenTree* end;
     Delimiter delim;
   };
-  // The open levels, the root first.
-  Buffer<Level, 16> stack;
-  stack.push_back(Level{tokens.begin(), tokens.end(), Delimiter::None});
-  std::size_t depth = 1;
+  Buffer<Outer, 16> outer;
+  const TokenTree* next = tokens.begin();
+  const TokenTree* end = tokens.end();
+  Delimiter delim = Delimiter::None;
+  // Each level makes room for its tokens, its close and the `End` item.
+  Item* out = items.room(tokens.size() + 2);
   std::size_t chars = 0;
-  while (depth > 0) {
-    Level& top = stack[depth - 1];
-    if (top.next == top.end) {
+  for (;;) {
+    if (next == end) {
       // The root level is no group: its delimiter is `None`.
-      if (top.delim != Delimiter::None)
-        items.add() = Item{nullptr, ItemKind::Close, top.delim, 0, 0};
-      --depth;
+      if (delim != Delimiter::None) *out++ = Item{nullptr, ItemKind::Close, delim, 0, 0};
       // A group's two delimiters, each with a space.
       chars += 4;
+      if (outer.size() == 0) break;
+      const Outer& up = outer.back();
+      next = up.next;
+      end = up.end;
+      delim = up.delim;
+      outer.pop_back();
+      items.commit(out);
+      out = items.room(static_cast<std::size_t>(end - next) + 2);
       continue;
     }
-    const TokenTree& tree = *top.next++;
+    const TokenTree& tree = *next++;
     if (const Punct* p = tree.punct()) {
-      items.add() = Item{nullptr, ItemKind::Punct, Delimiter::None, p->ch,
-                         static_cast<std::uint8_t>(p->joint() ? kJoint : 0)};
+      *out++ = Item{nullptr, ItemKind::Punct, Delimiter::None, p->ch,
+                    static_cast<std::uint8_t>(p->joint() ? kJoint : 0)};
       chars += 2;
     } else if (const Ident* id = tree.ident()) {
-      items.add() = Item{id, ItemKind::Ident, Delimiter::None, 0, 0};
+      *out++ = Item{id, ItemKind::Ident, Delimiter::None, 0, 0};
       chars += id->text.size() + 3;
     } else if (const Literal* lit = tree.literal()) {
-      items.add() = Item{lit, ItemKind::Literal, Delimiter::None, 0, 0};
+      *out++ = Item{lit, ItemKind::Literal, Delimiter::None, 0, 0};
       chars += lit->text().size() + 1;
     } else {
       const Group* g = tree.group();
-      // A closed level's entry is used again by the next one.
-      Level level{g->stream().begin(), g->stream().end(), g->delimiter};
-      if (depth == stack.size()) {
-        stack.push_back(level);
-      } else {
-        stack[depth] = level;
-      }
-      ++depth;
-      if (g->delimiter != Delimiter::None) {
-        items.add() = Item{nullptr, ItemKind::Open, g->delimiter, 0, 0};
-      }
+      outer.push_back(Outer{next, end, delim});
+      next = g->stream().begin();
+      end = g->stream().end();
+      delim = g->delimiter;
+      if (delim != Delimiter::None) *out++ = Item{nullptr, ItemKind::Open, delim, 0, 0};
+      items.commit(out);
+      out = items.room(g->stream().size() + 2);
     }
   }
-  items.add() = Item{nullptr, ItemKind::End, Delimiter::None, 0, 0};
+  *out++ = Item{nullptr, ItemKind::End, Delimiter::None, 0, 0};
+  items.commit(out);
   return chars;
 }
 
