@@ -242,6 +242,12 @@ struct PrinterState {
   std::size_t room;
 };
 
+// Copies `text` to `out`; gives the end of the copy.
+char* copy_text(const Text& text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 class Printer {
  public:
   // `items` ends with its `End` item.
@@ -271,16 +277,14 @@ class Printer {
   // `<T as Tr>`, but not `1 < 2` or the `>` of `->` and `=>`.
   void classify(std::size_t i);
 
-  // Tracks group levels, operator runs, open generic brackets and closure bars.
-  void update(std::size_t i);
+  // Tracks operator runs, open generic brackets and closure bars.
+  void track_punct(std::size_t i);
 
   bool space_before(std::size_t i) const;
 
   // After an operator (ending with the alone punctuation `a`), before a
   // word, literal, group or lifetime.
   bool space_after_operator(const Item& a, const Item& b) const;
-
-  static char* write(const Item& it, char* out);
 
   // The items, which stay where they are while the printer runs.
   Item* items_;
@@ -297,10 +301,36 @@ class Printer {
 // only, so an item can be printed once its next one is known.
 char* Printer::print(std::size_t from, std::size_t to, char* out) {
   for (std::size_t i = from; i < to; ++i) {
-    if (is_punct(i)) classify(i);
+    const Item& it = items_[i];
+    if (it.kind == ItemKind::Punct) classify(i);
     if (i > 0 && space_before(i)) *out++ = ' ';
-    out = write(items_[i], out);
-    update(i);
+    switch (it.kind) {
+      case ItemKind::Open:
+        *out++ = "({["[static_cast<int>(it.delim)];
+        open_level();
+        break;
+      case ItemKind::Close:
+        *out++ = ")}]"[static_cast<int>(it.delim)];
+        if (depth_ > 1) --depth_;
+        break;
+      case ItemKind::Punct:
+        *out++ = it.ch;
+        track_punct(i);
+        break;
+      case ItemKind::Ident:
+        if (it.ident().raw) {
+          out[0] = 'r';
+          out[1] = '#';
+          out += 2;
+        }
+        out = copy_text(it.ident().text, out);
+        break;
+      case ItemKind::Literal:
+        out = copy_text(it.literal().text(), out);
+        break;
+      case ItemKind::End:
+        break;
+    }
   }
   return out;
 }
@@ -353,20 +383,8 @@ void Printer::classify(std::size_t i) {
   }
 }
 
-void Printer::update(std::size_t i) {
+void Printer::track_punct(std::size_t i) {
   const Item& it = items_[i];
-  switch (it.kind) {
-    case ItemKind::Open:
-      open_level();
-      return;
-    case ItemKind::Close:
-      if (depth_ > 1) --depth_;
-      return;
-    case ItemKind::Punct:
-      break;
-    default:
-      return;
-  }
   if (i == 0 || !joint_punct(i - 1) || items_[i - 1].has(kBarOpen)) {
     run_.key = operator_key(1, it.ch);
     run_.prev = 0;
@@ -476,39 +494,6 @@ bool Printer::space_after_operator(const Item& a, const Item& b) const {
     default:
       return true;
   }
-}
-
-// Copies `text` to `out`; gives the end of the copy.
-char* copy_text(const Text& text, char* out) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-char* Printer::write(const Item& it, char* out) {
-  switch (it.kind) {
-    case ItemKind::Open:
-    case ItemKind::Close:
-      // By delimiter: parenthesis, brace, bracket.
-      *out = (it.kind == ItemKind::Open ? "({[" : ")}]")[static_cast<int>(it.delim)];
-      return out + 1;
-    case ItemKind::Punct:
-      *out = it.ch;
-      return out + 1;
-    case ItemKind::Ident: {
-      const Ident& id = it.ident();
-      if (id.raw) {
-        out[0] = 'r';
-        out[1] = '#';
-        out += 2;
-      }
-      return copy_text(id.text, out);
-    }
-    case ItemKind::Literal:
-      return copy_text(it.literal().text(), out);
-    case ItemKind::End:
-      break;
-  }
-  return out;
 }
 
 // A text that starts with `#!` and no `[` after it would be read as a shebang
