@@ -42,6 +42,8 @@ class Buffer {
   const T& operator[](std::size_t i) const { return data_[i]; }
   T* data() { return data_; }
   const T* data() const { return data_; }
+  T& back() { return data_[size_ - 1]; }
+  void pop_back() { --size_; }
   void push_back(const T& value) { add() = value; }
   // Appends `[first, last)`, elements of another array.
   void append(const T* first, const T* last) {
@@ -58,8 +60,6 @@ class Buffer {
     return data_ + size_;
   }
   void commit(const T* end) { size_ = static_cast<std::size_t>(end - data_); }
-  T& back() { return data_[size_ - 1]; }
-  void pop_back() { --size_; }
   // The new last element, left as it was.
   T& add() {
     if (size_ == cap_) grow();
@@ -234,8 +234,10 @@ struct PrinterState {
   // (fewer at the start of a text).
   Item tail[2];
   std::size_t tail_size;
-  // The open levels, and the operator run.
-  List<Level> levels;
+  // The open levels: those around the innermost, and the innermost; the
+  // operator run.
+  List<Level> outer;
+  Level level;
   Run run;
   // The text so far, and room enough for the unprinted item.
   Text text;
@@ -254,7 +256,7 @@ class Printer {
   explicit Printer(Items& items) : items_(items.data()), count_(items.size() - 1) {}
 
   // Opens the outermost level: the state before the first item.
-  void begin() { open_level(); }
+  void begin() { level_ = Level{0, false}; }
   // Prints the items `[from, to)` at `out`, `to` at most the count; gives
   // the end of what it wrote.
   char* print(std::size_t from, std::size_t to, char* out);
@@ -270,8 +272,8 @@ class Printer {
   bool punct_is(std::size_t i, char c) const { return is_punct(i) && items_[i].ch == c; }
   bool joint_punct(std::size_t i) const { return is_punct(i) && items_[i].has(kJoint); }
 
-  Level& level() { return levels_[depth_ - 1]; }
   void open_level();
+  void close_level();
 
   // Marks `<` and `>` that bracket generic arguments: `Vec<T>`, `::<T>`,
   // `<T as Tr>`, but not `1 < 2` or the `>` of `->` and `=>`.
@@ -290,10 +292,9 @@ class Printer {
   Item* items_;
   // The items before the `End` one.
   std::size_t count_;
-  // The open levels are `levels_[0, depth_)`; a closed level's entry is used
-  // again by the next one.
-  Buffer<Level, 16> levels_;
-  std::size_t depth_ = 0;
+  // The innermost open level, and those around it, the outermost first.
+  Level level_{};
+  Buffer<Level, 16> outer_;
   Run run_{};
 };
 
@@ -311,7 +312,7 @@ char* Printer::print(std::size_t from, std::size_t to, char* out) {
         break;
       case ItemKind::Close:
         *out++ = ")}]"[static_cast<int>(it.delim)];
-        if (depth_ > 1) --depth_;
+        close_level();
         break;
       case ItemKind::Punct:
         *out++ = it.ch;
@@ -340,23 +341,27 @@ void Printer::save(std::size_t printed, PrinterState& state) const {
   std::size_t first = printed > 0 ? printed - 1 : 0;
   state.tail_size = count_ - first;
   std::memcpy(state.tail, items_ + first, state.tail_size * sizeof(Item));
-  state.levels.extend(levels_.data(), levels_.data() + depth_);
+  state.outer.extend(outer_.data(), outer_.data() + outer_.size());
+  state.level = level_;
   state.run = run_;
 }
 
 void Printer::restore(const PrinterState& state) {
-  levels_.append(state.levels.begin(), state.levels.end());
-  depth_ = state.levels.size();
+  outer_.append(state.outer.begin(), state.outer.end());
+  level_ = state.level;
   run_ = state.run;
 }
 
 void Printer::open_level() {
-  if (depth_ == levels_.size()) {
-    levels_.push_back(Level{0, false});
-  } else {
-    levels_[depth_] = Level{0, false};
-  }
-  ++depth_;
+  outer_.push_back(level_);
+  level_ = Level{0, false};
+}
+
+// The outermost level stays open: a stray close leaves it.
+void Printer::close_level() {
+  if (outer_.size() == 0) return;
+  level_ = outer_.back();
+  outer_.pop_back();
 }
 
 void Printer::classify(std::size_t i) {
@@ -369,13 +374,13 @@ void Printer::classify(std::size_t i) {
   } else if (it.ch == '>') {
     bool arrow =
         i > 0 && joint_punct(i - 1) && (items_[i - 1].ch == '-' || items_[i - 1].ch == '=');
-    it.set(kGeneric, level().generic > 0 && !arrow);
+    it.set(kGeneric, level_.generic > 0 && !arrow);
   } else if (it.ch == '|') {
     // Not `||` or `|=`; a joint bar may open `|&x|`.
     bool operator_bar = it.has(kJoint) && (punct_is(i + 1, '|') || punct_is(i + 1, '='));
     bool joined = i > 0 && joint_punct(i - 1);
     if (operator_bar || joined) return;
-    if (level().bar) {
+    if (level_.bar) {
       it.set(kBarClose, !it.has(kJoint));
     } else {
       it.set(kBarOpen, i == 0 || !ends_operand(items_[i - 1]));
@@ -404,10 +409,10 @@ void Printer::track_punct(std::size_t i) {
     }
     run_.prev = items_[i - 1].ch;
   }
-  if (it.has(kGeneric) && it.ch == '<') ++level().generic;
-  if (it.has(kGeneric) && it.ch == '>') --level().generic;
-  if (it.has(kBarOpen)) level().bar = true;
-  if (it.has(kBarClose)) level().bar = false;
+  if (it.has(kGeneric) && it.ch == '<') ++level_.generic;
+  if (it.has(kGeneric) && it.ch == '>') --level_.generic;
+  if (it.has(kBarOpen)) level_.bar = true;
+  if (it.has(kBarClose)) level_.bar = false;
 }
 
 bool Printer::space_before(std::size_t i) const {
