@@ -137,6 +137,11 @@ bool ends_operand(const Item& it) {
   }
 }
 
+// Punctuation; the character `c`; joint to the next.
+bool is_punct(const Item& it) { return it.kind == ItemKind::Punct; }
+bool punct_is(const Item& it, char c) { return is_punct(it) && it.ch == c; }
+bool joint_punct(const Item& it) { return is_punct(it) && it.has(kJoint); }
+
 using Items = Buffer<Item, 48>;
 
 // Flattens a tree into `items` without recursion, so a deep tree cannot
@@ -268,21 +273,21 @@ class Printer {
   void restore(const PrinterState& state);
 
  private:
-  bool is_punct(std::size_t i) const { return items_[i].kind == ItemKind::Punct; }
-  bool punct_is(std::size_t i, char c) const { return is_punct(i) && items_[i].ch == c; }
-  bool joint_punct(std::size_t i) const { return is_punct(i) && items_[i].has(kJoint); }
-
   void open_level();
   void close_level();
 
+  // The item steps below take the item where it stands among the others,
+  // which they look at around it; `first` when no item stands before it.
+
   // Marks `<` and `>` that bracket generic arguments: `Vec<T>`, `::<T>`,
   // `<T as Tr>`, but not `1 < 2` or the `>` of `->` and `=>`.
-  void classify(std::size_t i);
+  void classify(Item* at, bool first);
 
   // Tracks operator runs, open generic brackets and closure bars.
-  void track_punct(std::size_t i);
+  void track_punct(const Item* at, bool first);
 
-  bool space_before(std::size_t i) const;
+  // Whether a space goes between the item before `at` and `at`.
+  bool space_before(const Item* at) const;
 
   // After an operator (ending with the alone punctuation `a`), before a
   // word, literal, group or lifetime.
@@ -301,10 +306,14 @@ class Printer {
 // What an item gives depends on the items before it and on the next one
 // only, so an item can be printed once its next one is known.
 char* Printer::print(std::size_t from, std::size_t to, char* out) {
-  for (std::size_t i = from; i < to; ++i) {
-    const Item& it = items_[i];
-    if (it.kind == ItemKind::Punct) classify(i);
-    if (i > 0 && space_before(i)) *out++ = ' ';
+  Item* const head = items_;
+  Item* const stop = items_ + to;
+  for (Item* at = items_ + from; at != stop; ++at) {
+    const Item& it = *at;
+    // The text's first item, with none before it.
+    const bool first = at == head;
+    if (it.kind == ItemKind::Punct) classify(at, first);
+    if (!first && space_before(at)) *out++ = ' ';
     switch (it.kind) {
       case ItemKind::Open:
         *out++ = "({["[static_cast<int>(it.delim)];
@@ -316,7 +325,7 @@ char* Printer::print(std::size_t from, std::size_t to, char* out) {
         break;
       case ItemKind::Punct:
         *out++ = it.ch;
-        track_punct(i);
+        track_punct(at, first);
         break;
       case ItemKind::Ident:
         if (it.ident().raw) {
@@ -364,39 +373,38 @@ void Printer::close_level() {
   outer_.pop_back();
 }
 
-void Printer::classify(std::size_t i) {
-  Item& it = items_[i];
+void Printer::classify(Item* at, bool first) {
+  Item& it = *at;
   if (it.ch == '<') {
-    bool opens = !it.has(kJoint) || punct_is(i + 1, ':');
+    bool opens = !it.has(kJoint) || punct_is(at[1], ':');
     bool after_operand_value =
-        i > 0 && (items_[i - 1].kind == ItemKind::Close || items_[i - 1].kind == ItemKind::Literal);
+        !first && (at[-1].kind == ItemKind::Close || at[-1].kind == ItemKind::Literal);
     it.set(kGeneric, opens && !after_operand_value);
   } else if (it.ch == '>') {
-    bool arrow =
-        i > 0 && joint_punct(i - 1) && (items_[i - 1].ch == '-' || items_[i - 1].ch == '=');
+    bool arrow = !first && joint_punct(at[-1]) && (at[-1].ch == '-' || at[-1].ch == '=');
     it.set(kGeneric, level_.generic > 0 && !arrow);
   } else if (it.ch == '|') {
     // Not `||` or `|=`; a joint bar may open `|&x|`.
-    bool operator_bar = it.has(kJoint) && (punct_is(i + 1, '|') || punct_is(i + 1, '='));
-    bool joined = i > 0 && joint_punct(i - 1);
+    bool operator_bar = it.has(kJoint) && (punct_is(at[1], '|') || punct_is(at[1], '='));
+    bool joined = !first && joint_punct(at[-1]);
     if (operator_bar || joined) return;
     if (level_.bar) {
       it.set(kBarClose, !it.has(kJoint));
     } else {
-      it.set(kBarOpen, i == 0 || !ends_operand(items_[i - 1]));
+      it.set(kBarOpen, first || !ends_operand(at[-1]));
     }
   }
 }
 
-void Printer::track_punct(std::size_t i) {
-  const Item& it = items_[i];
-  if (i == 0 || !joint_punct(i - 1) || items_[i - 1].has(kBarOpen)) {
+void Printer::track_punct(const Item* at, bool first) {
+  const Item& it = *at;
+  if (first || !joint_punct(at[-1]) || at[-1].has(kBarOpen)) {
     run_.key = operator_key(1, it.ch);
     run_.prev = 0;
-    if (i == 0) {
+    if (first) {
       run_.before = Item{nullptr, ItemKind::End, Delimiter::None, 0, 0};
     } else {
-      run_.before = items_[i - 1];
+      run_.before = at[-1];
     }
   } else {
     // The operator grows by one character.
@@ -407,7 +415,7 @@ void Printer::track_punct(std::size_t i) {
       run_.key = (run_.key + (1u << 24)) |
                  static_cast<std::uint32_t>(static_cast<unsigned char>(it.ch)) << (16 - 8 * n);
     }
-    run_.prev = items_[i - 1].ch;
+    run_.prev = at[-1].ch;
   }
   if (it.has(kGeneric) && it.ch == '<') ++level_.generic;
   if (it.has(kGeneric) && it.ch == '>') --level_.generic;
@@ -415,9 +423,9 @@ void Printer::track_punct(std::size_t i) {
   if (it.has(kBarClose)) level_.bar = false;
 }
 
-bool Printer::space_before(std::size_t i) const {
-  const Item& a = items_[i - 1];
-  const Item& b = items_[i];
+bool Printer::space_before(const Item* at) const {
+  const Item& a = at[-1];
+  const Item& b = *at;
   if (a.kind == ItemKind::Open) return a.delim == Delimiter::Brace && b.kind != ItemKind::Close;
   if (b.kind == ItemKind::Close) return b.delim == Delimiter::Brace;
   const bool pb = b.kind == ItemKind::Punct;
@@ -439,13 +447,13 @@ bool Printer::space_before(std::size_t i) const {
           if (!la.text().empty() && la.text().back() == '.') return true;
           if (la.kind() == LitKind::Int && la.suffix().empty()) {
             // `1..` and `1.max` lex as the integer; `1.0` and `1.;` would not.
-            if (b.has(kJoint)) return !punct_is(i + 1, '.');
-            return items_[i + 1].kind != ItemKind::Ident;
+            if (b.has(kJoint)) return !punct_is(at[1], '.');
+            return at[1].kind != ItemKind::Ident;
           }
         }
         return false;
       case ':':
-        if (b.has(kJoint) && punct_is(i + 1, ':')) {
+        if (b.has(kJoint) && punct_is(at[1], ':')) {
           return !(ia && is_name(a.ident())) && a.kind != ItemKind::Close;
         }
         return false;
