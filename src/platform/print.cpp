@@ -540,15 +540,20 @@ void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
   } else {
     printer.begin();
   }
-  // Room for the longest text the items can give, cut to what they gave.
-  out.clear();
-  out.resize(most);
-  char* const text = &out[0];
+  // The text is written at room for the longest one the items can give: on
+  // the stack when that is short, as most are.
+  char short_room[256];
+  std::string long_room;
+  char* text = short_room;
+  if (most > sizeof(short_room)) {
+    long_room.resize(most);
+    text = &long_room[0];
+  }
   if (base > 0) std::memcpy(text, from->text.data(), base);
   std::size_t to = printer.count();
   // How the last item is printed may depend on the token that follows it.
   if (keep && to > first) --to;
-  out.resize(static_cast<std::size_t>(printer.print(first, to, text + base) - text));
+  out.assign(text, static_cast<std::size_t>(printer.print(first, to, text + base) - text));
   if (keep) {
     printer.save(to, *keep);
     keep->text = Text(out);
