@@ -111,6 +111,9 @@ struct Item {
   void set(std::uint8_t flag, bool on) {
     if (on) flags = static_cast<std::uint8_t>(flags | flag);
   }
+  // Punctuation: the character `c`; joint to the next.
+  bool is_punct(char c) const { return kind == ItemKind::Punct && ch == c; }
+  bool is_joint_punct() const { return kind == ItemKind::Punct && has(kJoint); }
   const Ident& ident() const { return *static_cast<const Ident*>(token); }
   const Literal& literal() const { return *static_cast<const Literal*>(token); }
 };
@@ -136,11 +139,6 @@ bool ends_operand(const Item& it) {
       return false;
   }
 }
-
-// Punctuation; the character `c`; joint to the next.
-bool is_punct(const Item& it) { return it.kind == ItemKind::Punct; }
-bool punct_is(const Item& it, char c) { return is_punct(it) && it.ch == c; }
-bool joint_punct(const Item& it) { return is_punct(it) && it.has(kJoint); }
 
 using Items = Buffer<Item, 48>;
 
@@ -376,17 +374,17 @@ void Printer::close_level() {
 void Printer::classify(Item* at, bool first) {
   Item& it = *at;
   if (it.ch == '<') {
-    bool opens = !it.has(kJoint) || punct_is(at[1], ':');
+    bool opens = !it.has(kJoint) || at[1].is_punct(':');
     bool after_operand_value =
         !first && (at[-1].kind == ItemKind::Close || at[-1].kind == ItemKind::Literal);
     it.set(kGeneric, opens && !after_operand_value);
   } else if (it.ch == '>') {
-    bool arrow = !first && joint_punct(at[-1]) && (at[-1].ch == '-' || at[-1].ch == '=');
+    bool arrow = !first && at[-1].is_joint_punct() && (at[-1].ch == '-' || at[-1].ch == '=');
     it.set(kGeneric, level_.generic > 0 && !arrow);
   } else if (it.ch == '|') {
     // Not `||` or `|=`; a joint bar may open `|&x|`.
-    bool operator_bar = it.has(kJoint) && (punct_is(at[1], '|') || punct_is(at[1], '='));
-    bool joined = !first && joint_punct(at[-1]);
+    bool operator_bar = it.has(kJoint) && (at[1].is_punct('|') || at[1].is_punct('='));
+    bool joined = !first && at[-1].is_joint_punct();
     if (operator_bar || joined) return;
     if (level_.bar) {
       it.set(kBarClose, !it.has(kJoint));
@@ -398,7 +396,7 @@ void Printer::classify(Item* at, bool first) {
 
 void Printer::track_punct(const Item* at, bool first) {
   const Item& it = *at;
-  if (first || !joint_punct(at[-1]) || at[-1].has(kBarOpen)) {
+  if (first || !at[-1].is_joint_punct() || at[-1].has(kBarOpen)) {
     run_.key = operator_key(1, it.ch);
     run_.prev = 0;
     if (first) {
@@ -447,13 +445,13 @@ bool Printer::space_before(const Item* at) const {
           if (!la.text().empty() && la.text().back() == '.') return true;
           if (la.kind() == LitKind::Int && la.suffix().empty()) {
             // `1..` and `1.max` lex as the integer; `1.0` and `1.;` would not.
-            if (b.has(kJoint)) return !punct_is(at[1], '.');
+            if (b.has(kJoint)) return !at[1].is_punct('.');
             return at[1].kind != ItemKind::Ident;
           }
         }
         return false;
       case ':':
-        if (b.has(kJoint) && punct_is(at[1], ':')) {
+        if (b.has(kJoint) && at[1].is_punct(':')) {
           return !(ia && is_name(a.ident())) && a.kind != ItemKind::Close;
         }
         return false;
