@@ -237,8 +237,8 @@ struct PrinterState {
   // (fewer at the start of a text).
   Item tail[2];
   std::size_t tail_size;
-  // The open levels: those around the innermost, and the innermost; the
-  // operator run.
+  // The open levels around the innermost one, the innermost one, and the
+  // operator printed last.
   List<Level> outer;
   Level level;
   Run run;
