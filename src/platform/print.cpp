@@ -551,7 +551,9 @@ void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
   std::size_t to = printer.count();
   // How the last item is printed may depend on the token that follows it.
   if (keep && to > first) --to;
-  out.assign(text, static_cast<std::size_t>(printer.print(first, to, text + base) - text));
+  const std::size_t size = static_cast<std::size_t>(printer.print(first, to, text + base) - text);
+  out.clear();
+  out.append(text, size);
   if (keep) {
     printer.save(to, *keep);
     keep->text = Text(out);
