@@ -42,6 +42,8 @@ class Buffer {
   const T& operator[](std::size_t i) const { return data_[i]; }
   T* data() { return data_; }
   const T* data() const { return data_; }
+  T& back() { return data_[size_ - 1]; }
+  void pop_back() { --size_; }
   void push_back(const T& value) { add() = value; }
   // Appends `[first, last)`, elements of another array.
   void append(const T* first, const T* last) {
@@ -51,6 +53,13 @@ class Buffer {
     std::memcpy(data_ + size_, first, n * sizeof(T));
     size_ += n;
   }
+  // Room for `n` more elements: where the next one goes. `commit` then
+  // takes the elements written there.
+  T* room(std::size_t n) {
+    while (cap_ - size_ < n) grow();
+    return data_ + size_;
+  }
+  void commit(const T* end) { size_ = static_cast<std::size_t>(end - data_); }
   // The new last element, left as it was.
   T& add() {
     if (size_ == cap_) grow();
@@ -75,14 +84,11 @@ enum class ItemKind : std::uint8_t { Open, Close, Punct, Ident, Literal, End };
 enum ItemFlag : std::uint8_t {
   // A joint punctuation character.
   kJoint = 1,
-  // An identifier that is a name that may be called or indexed (any
-  // identifier but a keyword, the path keywords being names).
-  kName = 2,
   // A `<` or `>` taken as a bracket of generic arguments.
-  kGeneric = 4,
+  kGeneric = 2,
   // A `|` taken as the opening or closing bar of a closure (`|x| x + 1`).
-  kBarOpen = 8,
-  kBarClose = 16,
+  kBarOpen = 4,
+  kBarClose = 8,
 };
 
 // One step of the flattened tree: a delimiter or a non-group token, its
@@ -90,8 +96,8 @@ enum ItemFlag : std::uint8_t {
 // their tokens stand inline. The last item is an `End` past the text, so
 // that looking one item ahead needs no bounds check.
 struct Item {
-  // The token of a `Punct`, `Ident` or `Literal` item.
-  const TokenTree* tree;
+  // The `Ident` of an identifier item, the `Literal` of a literal one.
+  const void* token;
   ItemKind kind;
   // For `Open` and `Close`.
   Delimiter delim;
@@ -105,79 +111,95 @@ struct Item {
   void set(std::uint8_t flag, bool on) {
     if (on) flags = static_cast<std::uint8_t>(flags | flag);
   }
+  // Punctuation: the character `c`; joint to the next.
+  bool is_punct(char c) const { return kind == ItemKind::Punct && ch == c; }
+  bool is_joint_punct() const { return kind == ItemKind::Punct && has(kJoint); }
+  const Ident& ident() const { return *static_cast<const Ident*>(token); }
+  const Literal& literal() const { return *static_cast<const Literal*>(token); }
 };
 
 // `self`, `Self`, `super`, `crate`: keywords that stand where a name does.
 bool is_path_keyword(const Ident& id) { return !id.raw && is_segment_keyword(id.text); }
 
-// A name that may be called or indexed: any identifier but a keyword.
+// A name that may be called or indexed: any identifier but a keyword, the
+// path keywords being names.
 bool is_name(const Ident& id) { return id.raw || !is_keyword(id.text) || is_path_keyword(id); }
 
-using Items = Buffer<Item, 48>;
-
-// Appends an item of `kind` to `items`, every flag clear.
-Item& add_item(Items& items, ItemKind kind, const TokenTree* tree) {
-  Item& item = items.add();
-  item.tree = tree;
-  item.kind = kind;
-  item.delim = Delimiter::None;
-  item.ch = 0;
-  item.flags = 0;
-  return item;
-}
-
-// Appends the item of a token that is not a group.
-void add_token_item(Items& items, const TokenTree& tree) {
-  if (const Punct* p = tree.punct()) {
-    Item& item = add_item(items, ItemKind::Punct, &tree);
-    item.ch = p->ch;
-    item.set(kJoint, p->joint());
-  } else if (const Ident* id = tree.ident()) {
-    add_item(items, ItemKind::Ident, &tree).set(kName, is_name(*id));
-  } else {
-    add_item(items, ItemKind::Literal, &tree);
+// Ends an operand: after it, `-`, `&`, `*` and `?` are binary or postfix.
+bool ends_operand(const Item& it) {
+  switch (it.kind) {
+    case ItemKind::Close:
+    case ItemKind::Literal:
+      return true;
+    case ItemKind::Ident:
+      return is_name(it.ident());
+    case ItemKind::Punct:
+      return it.ch == '>' && it.has(kGeneric);
+    default:
+      return false;
   }
 }
 
+using Items = Buffer<Item, 48>;
+
 // Flattens a tree into `items` without recursion, so a deep tree cannot
-// exhaust the stack.
-void flatten(const TokenStream& tokens, Items& items) {
-  struct Level {
+// exhaust the stack. Gives the most characters the items print as, a space
+// before each included.
+std::size_t flatten(const TokenStream& tokens, Items& items) {
+  // Where each level around the one being read goes on after its group.
+  struct Outer {
     const TokenTree* next;
     const TokenTree* end;
     Delimiter delim;
   };
-  // The open levels, the root first.
-  Buffer<Level, 16> stack;
-  stack.push_back(Level{tokens.begin(), tokens.end(), Delimiter::None});
-  std::size_t depth = 1;
-  while (depth > 0) {
-    Level& top = stack[depth - 1];
-    if (top.next == top.end) {
-      Delimiter d = top.delim;
-      bool is_root = depth == 1;
-      --depth;
-      if (!is_root && d != Delimiter::None) add_item(items, ItemKind::Close, nullptr).delim = d;
+  Buffer<Outer, 16> outer;
+  const TokenTree* next = tokens.begin();
+  const TokenTree* end = tokens.end();
+  Delimiter delim = Delimiter::None;
+  // Each level makes room for its tokens, its close and the `End` item.
+  Item* out = items.room(tokens.size() + 2);
+  std::size_t chars = 0;
+  for (;;) {
+    if (next == end) {
+      // The root level is no group: its delimiter is `None`.
+      if (delim != Delimiter::None) *out++ = Item{nullptr, ItemKind::Close, delim, 0, 0};
+      // A group's two delimiters, each with a space.
+      chars += 4;
+      if (outer.size() == 0) break;
+      const Outer& up = outer.back();
+      next = up.next;
+      end = up.end;
+      delim = up.delim;
+      outer.pop_back();
+      items.commit(out);
+      out = items.room(static_cast<std::size_t>(end - next) + 2);
       continue;
     }
-    const TokenTree& tree = *top.next++;
-    const Group* g = tree.group();
-    if (!g) {
-      add_token_item(items, tree);
-      continue;
-    }
-    // A closed level's entry is used again by the next one.
-    Level level{g->stream().begin(), g->stream().end(), g->delimiter};
-    if (depth == stack.size()) {
-      stack.push_back(level);
+    const TokenTree& tree = *next++;
+    if (const Punct* p = tree.punct()) {
+      *out++ = Item{nullptr, ItemKind::Punct, Delimiter::None, p->ch,
+                    static_cast<std::uint8_t>(p->joint() ? kJoint : 0)};
+      chars += 2;
+    } else if (const Ident* id = tree.ident()) {
+      *out++ = Item{id, ItemKind::Ident, Delimiter::None, 0, 0};
+      chars += id->text.size() + 3;
+    } else if (const Literal* lit = tree.literal()) {
+      *out++ = Item{lit, ItemKind::Literal, Delimiter::None, 0, 0};
+      chars += lit->text().size() + 1;
     } else {
-      stack[depth] = level;
+      const Group* g = tree.group();
+      outer.push_back(Outer{next, end, delim});
+      next = g->stream().begin();
+      end = g->stream().end();
+      delim = g->delimiter;
+      if (delim != Delimiter::None) *out++ = Item{nullptr, ItemKind::Open, delim, 0, 0};
+      items.commit(out);
+      out = items.room(g->stream().size() + 2);
     }
-    ++depth;
-    if (g->delimiter != Delimiter::None)
-      add_item(items, ItemKind::Open, nullptr).delim = g->delimiter;
   }
-  add_item(items, ItemKind::End, nullptr);
+  *out++ = Item{nullptr, ItemKind::End, Delimiter::None, 0, 0};
+  items.commit(out);
+  return chars;
 }
 
 // Per group level: how many generic brackets are open, and whether a
@@ -185,21 +207,6 @@ void flatten(const TokenStream& tokens, Items& items) {
 struct Level {
   int generic;
   bool bar;
-};
-
-// Where a printer stands after the items it printed: all it needs to go on.
-struct PrinterState {
-  // The items, and how many of them were printed (the rest were only read
-  // ahead).
-  List<Item> items;
-  std::size_t printed;
-  // The open levels, and the operator run.
-  List<Level> levels;
-  std::size_t depth;
-  std::size_t run_start;
-  bool run_unary;
-  // The text so far.
-  Text text;
 };
 
 // An operator of `n` characters (one to three, those after the `n`th 0) as
@@ -211,167 +218,219 @@ constexpr std::uint32_t operator_key(std::size_t n, char a, char b = 0, char c =
          static_cast<std::uint32_t>(static_cast<unsigned char>(c));
 }
 
+// The operator that the punctuation printed last belongs to: a run of
+// punctuation characters, each but the last joint to the next.
+struct Run {
+  // The operator as `operator_key` gives it while it has at most three
+  // characters, 0 once it is longer.
+  std::uint32_t key;
+  // The character before the last one, 0 for a one-character operator.
+  char prev;
+  // The item before the operator (an `End` item at the start of the text):
+  // whether it ends an operand says whether a `-`, `&`, `*` or `?` is unary.
+  Item before;
+};
+
+// Where a printer stands after the items it printed: all it needs to go on.
+struct PrinterState {
+  // The last printed item and the one after it, read ahead but not printed
+  // (fewer at the start of a text).
+  Item tail[2];
+  std::size_t tail_size;
+  // The open levels around the innermost one, the innermost one, and the
+  // operator printed last.
+  List<Level> outer;
+  Level level;
+  Run run;
+  // The text so far, and room enough for the unprinted item.
+  Text text;
+  std::size_t room;
+};
+
+// Copies `text` to `out`; gives the end of the copy.
+char* copy_text(const Text& text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 class Printer {
  public:
   // `items` ends with its `End` item.
   explicit Printer(Items& items) : items_(items.data()), count_(items.size() - 1) {}
 
   // Opens the outermost level: the state before the first item.
-  void begin() { open_level(); }
-  // Prints the items `[from, to)` into `out`, `to` at most the count.
-  void print(std::size_t from, std::size_t to, std::string& out);
+  void begin() { level_ = Level{0, false}; }
+  // Prints the items `[from, to)` at `out`, `to` at most the count; gives
+  // the end of what it wrote.
+  char* print(std::size_t from, std::size_t to, char* out);
   std::size_t count() const { return count_; }
 
-  // Keeps the items and where the printing stands, `printed` items done,
-  // in `state`; or goes on from such a state.
+  // Keeps where the printing stands, `printed` items done, in `state`; or
+  // goes on from such a state.
   void save(std::size_t printed, PrinterState& state) const;
   void restore(const PrinterState& state);
 
  private:
-  bool is_punct(std::size_t i) const { return items_[i].kind == ItemKind::Punct; }
-  bool punct_is(std::size_t i, char c) const { return is_punct(i) && items_[i].ch == c; }
-  bool joint_punct(std::size_t i) const { return is_punct(i) && items_[i].has(kJoint); }
-
-  Level& level() { return levels_[depth_ - 1]; }
   void open_level();
+  void close_level();
 
-  // Ends an operand: after it, `-`, `&`, `*` and `?` are binary or postfix.
-  bool ends_operand(std::size_t i) const;
+  // The item steps below take the item where it stands among the others,
+  // which they look at around it; `first` when no item stands before it.
 
   // Marks `<` and `>` that bracket generic arguments: `Vec<T>`, `::<T>`,
   // `<T as Tr>`, but not `1 < 2` or the `>` of `->` and `=>`.
-  void classify(std::size_t i);
+  void classify(Item* at, bool first);
 
-  // Tracks group levels, operator runs, open generic brackets and closure bars.
-  void update(std::size_t i);
+  // Tracks operator runs, open generic brackets and closure bars.
+  void track_punct(const Item* at, bool first);
 
-  bool space_before(std::size_t i) const;
+  // Whether a space goes between the item before `at` and `at`.
+  bool space_before(const Item* at) const;
 
-  // After an operator (ending with the alone punctuation at `end`), before a
+  // After an operator (ending with the alone punctuation `a`), before a
   // word, literal, group or lifetime.
-  bool space_after_operator(std::size_t end, const Item& b) const;
-
-  static void write(const Item& it, std::string& out);
+  bool space_after_operator(const Item& a, const Item& b) const;
 
   // The items, which stay where they are while the printer runs.
   Item* items_;
   // The items before the `End` one.
   std::size_t count_;
-  // The open levels are `levels_[0, depth_)`; a closed level's entry is used
-  // again by the next one.
-  Buffer<Level, 16> levels_;
-  std::size_t depth_ = 0;
-  std::size_t run_start_ = 0;
-  bool run_unary_ = true;
+  // The innermost open level, and those around it, the outermost first.
+  Level level_{};
+  Buffer<Level, 16> outer_;
+  Run run_{};
 };
 
 // What an item gives depends on the items before it and on the next one
 // only, so an item can be printed once its next one is known.
-void Printer::print(std::size_t from, std::size_t to, std::string& out) {
-  for (std::size_t i = from; i < to; ++i) {
-    classify(i);
-    if (i > 0 && space_before(i)) out.push_back(' ');
-    write(items_[i], out);
-    update(i);
+char* Printer::print(std::size_t from, std::size_t to, char* out) {
+  Item* const head = items_;
+  Item* const stop = items_ + to;
+  for (Item* at = items_ + from; at != stop; ++at) {
+    const Item& it = *at;
+    // The text's first item, with none before it.
+    const bool first = at == head;
+    if (it.kind == ItemKind::Punct) classify(at, first);
+    if (!first && space_before(at)) *out++ = ' ';
+    switch (it.kind) {
+      case ItemKind::Open:
+        *out++ = "({["[static_cast<int>(it.delim)];
+        open_level();
+        break;
+      case ItemKind::Close:
+        *out++ = ")}]"[static_cast<int>(it.delim)];
+        close_level();
+        break;
+      case ItemKind::Punct:
+        *out++ = it.ch;
+        track_punct(at, first);
+        break;
+      case ItemKind::Ident:
+        if (it.ident().raw) {
+          out[0] = 'r';
+          out[1] = '#';
+          out += 2;
+        }
+        out = copy_text(it.ident().text, out);
+        break;
+      case ItemKind::Literal:
+        out = copy_text(it.literal().text(), out);
+        break;
+      case ItemKind::End:
+        break;
+    }
   }
+  return out;
 }
 
 void Printer::save(std::size_t printed, PrinterState& state) const {
-  state.items.extend(items_, items_ + count_);
-  state.printed = printed;
-  state.levels.extend(levels_.data(), levels_.data() + levels_.size());
-  state.depth = depth_;
-  state.run_start = run_start_;
-  state.run_unary = run_unary_;
+  // What follows the start looks back at two items at most.
+  std::size_t first = printed > 0 ? printed - 1 : 0;
+  state.tail_size = count_ - first;
+  std::memcpy(state.tail, items_ + first, state.tail_size * sizeof(Item));
+  state.outer.extend(outer_.data(), outer_.data() + outer_.size());
+  state.level = level_;
+  state.run = run_;
 }
 
 void Printer::restore(const PrinterState& state) {
-  levels_.append(state.levels.begin(), state.levels.end());
-  depth_ = state.depth;
-  run_start_ = state.run_start;
-  run_unary_ = state.run_unary;
+  outer_.append(state.outer.begin(), state.outer.end());
+  level_ = state.level;
+  run_ = state.run;
 }
 
 void Printer::open_level() {
-  if (depth_ == levels_.size()) {
-    levels_.push_back(Level{0, false});
-  } else {
-    levels_[depth_] = Level{0, false};
-  }
-  ++depth_;
+  outer_.push_back(level_);
+  level_ = Level{0, false};
 }
 
-bool Printer::ends_operand(std::size_t i) const {
-  const Item& it = items_[i];
-  switch (it.kind) {
-    case ItemKind::Close:
-    case ItemKind::Literal:
-      return true;
-    case ItemKind::Ident:
-      return it.has(kName);
-    case ItemKind::Punct:
-      return it.ch == '>' && it.has(kGeneric);
-    default:
-      return false;
-  }
+// The outermost level stays open: a stray close leaves it.
+void Printer::close_level() {
+  if (outer_.size() == 0) return;
+  level_ = outer_.back();
+  outer_.pop_back();
 }
 
-void Printer::classify(std::size_t i) {
-  Item& it = items_[i];
-  if (it.kind != ItemKind::Punct) return;
+void Printer::classify(Item* at, bool first) {
+  Item& it = *at;
   if (it.ch == '<') {
-    bool opens = !it.has(kJoint) || punct_is(i + 1, ':');
+    bool opens = !it.has(kJoint) || at[1].is_punct(':');
     bool after_operand_value =
-        i > 0 && (items_[i - 1].kind == ItemKind::Close || items_[i - 1].kind == ItemKind::Literal);
+        !first && (at[-1].kind == ItemKind::Close || at[-1].kind == ItemKind::Literal);
     it.set(kGeneric, opens && !after_operand_value);
   } else if (it.ch == '>') {
-    bool arrow =
-        i > 0 && joint_punct(i - 1) && (items_[i - 1].ch == '-' || items_[i - 1].ch == '=');
-    it.set(kGeneric, level().generic > 0 && !arrow);
+    bool arrow = !first && at[-1].is_joint_punct() && (at[-1].ch == '-' || at[-1].ch == '=');
+    it.set(kGeneric, level_.generic > 0 && !arrow);
   } else if (it.ch == '|') {
     // Not `||` or `|=`; a joint bar may open `|&x|`.
-    bool operator_bar = it.has(kJoint) && (punct_is(i + 1, '|') || punct_is(i + 1, '='));
-    bool joined = i > 0 && joint_punct(i - 1);
+    bool operator_bar = it.has(kJoint) && (at[1].is_punct('|') || at[1].is_punct('='));
+    bool joined = !first && at[-1].is_joint_punct();
     if (operator_bar || joined) return;
-    if (level().bar) {
+    if (level_.bar) {
       it.set(kBarClose, !it.has(kJoint));
     } else {
-      it.set(kBarOpen, i == 0 || !ends_operand(i - 1));
+      it.set(kBarOpen, first || !ends_operand(at[-1]));
     }
   }
 }
 
-void Printer::update(std::size_t i) {
-  const Item& it = items_[i];
-  if (it.kind == ItemKind::Open) {
-    open_level();
-    return;
+void Printer::track_punct(const Item* at, bool first) {
+  const Item& it = *at;
+  if (first || !at[-1].is_joint_punct() || at[-1].has(kBarOpen)) {
+    run_.key = operator_key(1, it.ch);
+    run_.prev = 0;
+    if (first) {
+      run_.before = Item{nullptr, ItemKind::End, Delimiter::None, 0, 0};
+    } else {
+      run_.before = at[-1];
+    }
+  } else {
+    // The operator grows by one character.
+    std::uint32_t n = run_.key >> 24;
+    if (n == 0 || n == 3) {
+      run_.key = 0;
+    } else {
+      run_.key = (run_.key + (1u << 24)) |
+                 static_cast<std::uint32_t>(static_cast<unsigned char>(it.ch)) << (16 - 8 * n);
+    }
+    run_.prev = at[-1].ch;
   }
-  if (it.kind == ItemKind::Close) {
-    if (depth_ > 1) --depth_;
-    return;
-  }
-  if (it.kind != ItemKind::Punct) return;
-  if (i == 0 || !joint_punct(i - 1) || items_[i - 1].has(kBarOpen)) {
-    run_start_ = i;
-    run_unary_ = i == 0 || !ends_operand(i - 1);
-  }
-  if (it.has(kGeneric) && it.ch == '<') ++level().generic;
-  if (it.has(kGeneric) && it.ch == '>') --level().generic;
-  if (it.has(kBarOpen)) level().bar = true;
-  if (it.has(kBarClose)) level().bar = false;
+  if (it.has(kGeneric) && it.ch == '<') ++level_.generic;
+  if (it.has(kGeneric) && it.ch == '>') --level_.generic;
+  if (it.has(kBarOpen)) level_.bar = true;
+  if (it.has(kBarClose)) level_.bar = false;
 }
 
-bool Printer::space_before(std::size_t i) const {
-  const Item& a = items_[i - 1];
-  const Item& b = items_[i];
+bool Printer::space_before(const Item* at) const {
+  const Item& a = at[-1];
+  const Item& b = *at;
   if (a.kind == ItemKind::Open) return a.delim == Delimiter::Brace && b.kind != ItemKind::Close;
   if (b.kind == ItemKind::Close) return b.delim == Delimiter::Brace;
   const bool pb = b.kind == ItemKind::Punct;
   if (a.kind == ItemKind::Punct) {
     if (a.has(kJoint)) return a.ch == '/' && pb && (b.ch == '/' || b.ch == '*');
     if (pb && b.ch != '\'') return true;
-    return space_after_operator(i - 1, b);
+    return space_after_operator(a, b);
   }
   const bool ia = a.kind == ItemKind::Ident;
   if (pb) {
@@ -382,18 +441,18 @@ bool Printer::space_before(std::size_t i) const {
         return false;
       case '.':
         if (a.kind == ItemKind::Literal) {
-          const Literal& la = *a.tree->literal();
+          const Literal& la = a.literal();
           if (!la.text().empty() && la.text().back() == '.') return true;
           if (la.kind() == LitKind::Int && la.suffix().empty()) {
             // `1..` and `1.max` lex as the integer; `1.0` and `1.;` would not.
-            if (b.has(kJoint)) return !punct_is(i + 1, '.');
-            return items_[i + 1].kind != ItemKind::Ident;
+            if (b.has(kJoint)) return !at[1].is_punct('.');
+            return at[1].kind != ItemKind::Ident;
           }
         }
         return false;
       case ':':
-        if (b.has(kJoint) && punct_is(i + 1, ':')) {
-          return !(ia && a.has(kName)) && a.kind != ItemKind::Close;
+        if (b.has(kJoint) && at[1].is_punct(':')) {
+          return !(ia && is_name(a.ident())) && a.kind != ItemKind::Close;
         }
         return false;
       case '!':
@@ -410,7 +469,7 @@ bool Printer::space_before(std::size_t i) const {
   if (b.kind == ItemKind::Open) {
     if (b.delim == Delimiter::Brace) return true;
     if (ia) {
-      return !(a.has(kName) || (b.delim == Delimiter::Parenthesis && a.tree->ident()->is("fn")));
+      return !(is_name(a.ident()) || (b.delim == Delimiter::Parenthesis && a.ident().is("fn")));
     }
     if (a.kind == ItemKind::Close) return a.delim == Delimiter::Brace;
     return true;
@@ -418,29 +477,13 @@ bool Printer::space_before(std::size_t i) const {
   return true;
 }
 
-bool Printer::space_after_operator(std::size_t end, const Item& b) const {
-  const Item& a = items_[end];
+bool Printer::space_after_operator(const Item& a, const Item& b) const {
   char last = a.ch;
   if ((a.has(kGeneric) && last == '<') || a.has(kBarOpen)) return false;
   if (a.has(kGeneric) && last == '>')
     return !(b.kind == ItemKind::Open && b.delim == Delimiter::Parenthesis);
-  // The operator's characters: how many, its first three and its last two.
-  std::size_t n = 0;
-  char head[3] = {0, 0, 0};
-  char prev = 0;
-  for (std::size_t k = run_start_; k <= end; ++k) {
-    if (is_punct(k)) {
-      char c = items_[k].ch;
-      if (n < 3) head[n] = c;
-      ++n;
-      prev = k == end ? prev : c;
-    }
-  }
-  // A whole operator of at most three characters, as one number; 0 for a
-  // longer one.
-  const std::uint32_t whole = n <= 3 ? operator_key(n, head[0], head[1], head[2]) : 0;
-  if ((n >= 2 && prev == ':' && last == ':') || last == '.' ||
-      whole == operator_key(3, '.', '.', '=')) {
+  const std::uint32_t whole = run_.key;
+  if ((run_.prev == ':' && last == ':') || last == '.' || whole == operator_key(3, '.', '.', '=')) {
     return false;
   }
   switch (whole) {
@@ -457,35 +500,10 @@ bool Printer::space_after_operator(std::size_t end, const Item& b) const {
     case operator_key(1, '*'):
     case operator_key(1, '-'):
     case operator_key(1, '?'):
-      return !run_unary_;
+      // Binary after an operand, unary elsewhere.
+      return ends_operand(run_.before);
     default:
       return true;
-  }
-}
-
-void Printer::write(const Item& it, std::string& out) {
-  switch (it.kind) {
-    case ItemKind::Open:
-    case ItemKind::Close:
-      // By delimiter: parenthesis, brace, bracket.
-      out.push_back((it.kind == ItemKind::Open ? "({[" : ")}]")[static_cast<int>(it.delim)]);
-      return;
-    case ItemKind::Punct:
-      out.push_back(it.ch);
-      return;
-    case ItemKind::Ident: {
-      const Ident& id = *it.tree->ident();
-      if (id.raw) out.append("r#", 2);
-      out.append(id.text.data(), id.text.size());
-      return;
-    }
-    case ItemKind::Literal: {
-      const Text& text = it.tree->literal()->text();
-      out.append(text.data(), text.size());
-      return;
-    }
-    case ItemKind::End:
-      return;
   }
 }
 
@@ -505,30 +523,43 @@ void keep_from_shebang(std::string& text) {
 void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
          PrinterState* keep) {
   Items items;
-  if (from) items.append(from->items.begin(), from->items.end());
-  flatten(tokens, items);
-  Printer printer(items);
   std::size_t first = 0;
-  out.clear();
+  std::size_t base = 0;
+  if (from) {
+    items.append(from->tail, from->tail + from->tail_size);
+    // The tail's first item was printed when it has a second.
+    first = from->tail_size == 2 ? 1 : 0;
+    base = from->text.size();
+  }
+  const std::size_t most = base + (from ? from->room : 0) + flatten(tokens, items);
+  Printer printer(items);
   if (from) {
     printer.restore(*from);
-    first = from->printed;
-    out.reserve(from->text.size() + (printer.count() - first) * 4);
-    out.append(from->text.data(), from->text.size());
   } else {
     printer.begin();
-    // A start is short and is copied once printed: it is left to grow.
-    if (!keep) out.reserve(printer.count() * 4);
   }
+  // The text is written at room for the longest one the items can give: on
+  // the stack when that is short, as most are.
+  char short_room[256];
+  std::string long_room;
+  char* text = short_room;
+  if (most > sizeof(short_room)) {
+    long_room.resize(most);
+    text = &long_room[0];
+  }
+  if (base > 0) std::memcpy(text, from->text.data(), base);
+  std::size_t to = printer.count();
+  // How the last item is printed may depend on the token that follows it.
+  if (keep && to > first) --to;
+  const std::size_t size = static_cast<std::size_t>(printer.print(first, to, text + base) - text);
+  out.clear();
+  out.append(text, size);
   if (keep) {
-    // How the last item is printed may depend on the token that follows it.
-    std::size_t printed = printer.count() > first ? printer.count() - 1 : first;
-    printer.print(first, printed, out);
-    printer.save(printed, *keep);
+    printer.save(to, *keep);
     keep->text = Text(out);
+    keep->room = most - out.size();
     return;
   }
-  printer.print(first, printer.count(), out);
   keep_from_shebang(out);
 }
 

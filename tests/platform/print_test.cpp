@@ -25,6 +25,75 @@ TokenStream must_lex(std::string_view src) {
   return std::move(r).value();
 }
 
+// `tokens` print as `want` whole and after a printed start cut at every
+// top-level position, and the text lexes back to the tokens.
+void expect_prints_at_every_cut(const TokenStream& tokens, const std::string& want) {
+  EXPECT_EQ(print(tokens), want);
+  EXPECT_EQ(lex_dump(want), dump(tokens));
+  for (std::size_t cut = 0; cut <= tokens.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    const PrintedStart start(TokenStream(tokens.begin(), tokens.begin() + cut));
+    EXPECT_EQ(print(start, TokenStream(tokens.begin() + cut, tokens.end())), want);
+  }
+}
+
+// Whether `-`, `&`, `*` or `?` is spaced as a binary operator depends on the
+// token before the whole operator (a keyword, a name, a closing bracket), and
+// an operator's spacing on all of its characters, also where a printed start
+// ends inside it or just after the token before it.
+TEST(PrintTest, OperatorsAreSpacedByAllTheirCharactersAndWhatPrecedesThem) {
+  struct Case {
+    const char* src;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"return -x; for a in &v {} if *p {} match &x {} while -1 < a {} loop { break -x } yield *y",
+       "return -x; for a in &v {} if *p {} match &x {} while -1 < a {} loop { break -x } yield *y"},
+      {"if -x {} else if *y {} in &z; as *const T; mut &x; self -x; Self &y",
+       "if -x {} else if *y {} in &z; as *const T; mut &x; self - x; Self & y"},
+      {"x = self - y; Self * 2; super - 1; crate & m; r#fn - x; r#as & y; _ - 1",
+       "x = self - y; Self * 2; super - 1; crate & m; r#fn - x; r#as & y; _ - 1"},
+      {"x ?- y; f()?- 1; a> - b; Vec<u8> - x; T<U> &a; 'a - b",
+       "x?- y; f()?- 1; a > -b; Vec<u8> - x; T<U> & a; 'a - b"},
+      {"a &&&b; x = &&&y; f(-*&x); a != -b; a <<= b >>= c; a ... b; a ..= b; &&*&&x",
+       "a &&& b; x = &&& y; f(-*& x); a!= -b; a <<= b >>= c; a...b; a..=b; &&*&& x"},
+      {"a ::: b :::: c &&& d ||| e ... f ..= g ..=. h <<<= i >>>= j ===== k",
+       "a:::b::::c &&& d ||| e...f..=g..=.h <<<= i >>>= j ===== k"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    expect_prints_at_every_cut(must_lex(c.src), c.want);
+  }
+}
+
+// Texts in which every token takes all the room it can (a space before each,
+// `r#` before names, both delimiters of a group spaced) print whole.
+TEST(PrintTest, TextsThatTakeAllTheirRoomPrintWhole) {
+  struct Case {
+    const char* src;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"{{{{{{{{}}}}}}}} {{r#a}} r#a r#b r#c r#d",
+       "{ { { { { { { {} } } } } } } } { { r#a } } r#a r#b r#c r#d"},
+      {"+ + + - - - = = = r#a + r#b {r#c} [r#d] (r#e)",
+       "+ + + - - - = = = r#a + r#b { r#c } [r#d](r#e)"},
+      {"r#a r#b + - * {} {} [] () r#c", "r#a r#b + - *{} {} []() r#c"},
+      {"{ } { { } } ( { } ) [ { } ] { ( ) }", "{} { {} } ({})[{}] { () }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    expect_prints_at_every_cut(must_lex(c.src), c.want);
+  }
+  // Past the printer's first room for items.
+  std::string src, want;
+  for (int k = 0; k < 40; ++k) {
+    src += "{r#a + {}}";
+    want += k ? " { r#a + {} }" : "{ r#a + {} }";
+  }
+  expect_prints_at_every_cut(must_lex(src), want);
+}
+
 TEST(PrintTest, ReadableText) {
   struct Case {
     const char* src;
