@@ -171,13 +171,16 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
 }
 
 bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot) {
-  if (kind != ValueKind::Type && kind != ValueKind::Path) return false;
   // `key = "..."`: the expression is the literal itself, with no groups.
   const MetaNameValue* nv = get_if<MetaNameValue>(&meta);
   if (nv == nullptr || nv->value.kind != ExprKind::Lit || !nv->value.lit || nv->value.bool_lit) {
     return false;
   }
-  const Literal& lit = *nv->value.lit;
+  return read_plain_string_into(*nv->value.lit, kind, slot);
+}
+
+bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot) {
+  if (kind != ValueKind::Type && kind != ValueKind::Path) return false;
   if (lit.kind() != LitKind::Str || !lit.suffix().empty()) return false;
   std::string_view text = lit.text();
   std::string_view content = text.substr(1, text.size() - 2);
@@ -222,6 +225,25 @@ static Result<OptionValue, OptionError> read_expr(const Expr& expr, ValueKind ki
     return OptionValue(*e->path);
   }
   return error_at(&OptionError::unexpected_type, expr_kind_name(e->kind), e->span());
+}
+
+bool read_word_into(Span key_span, ValueKind kind, void* slot) {
+  switch (kind) {
+    case ValueKind::Boolean:
+      *static_cast<Opt<bool>*>(slot) = true;
+      return true;
+    case ValueKind::Flag:
+      *static_cast<Flag*>(slot) = Flag{key_span};
+      return true;
+    case ValueKind::WordOrString:
+      *static_cast<Opt<WordOrString>*>(slot) = WordOrString{};
+      return true;
+    case ValueKind::Type:
+    case ValueKind::Path:
+    case ValueKind::String:
+      break;
+  }
+  return false;
 }
 
 Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
