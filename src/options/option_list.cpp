@@ -55,7 +55,8 @@ static Status parse_meta_item(ParseStream& in, OptionItem& item) {
   return ok_status();
 }
 
-Status parse_option_item_into(ParseStream& in, OptionItem& item) {
+// As `parse_option_item`, into `item`.
+static Status parse_item(ParseStream& in, OptionItem& item) {
   const TokenTree* first = in.peek();
   if (first == nullptr) return in.error_expected(text::kIdentifierOrLiteral);
   // A `$m:meta` of a declarative macro, in an invisible group.
@@ -64,7 +65,7 @@ Status parse_option_item_into(ParseStream& in, OptionItem& item) {
     if (!guard.ok()) return too_deep(in);
     const Group& g = *in.next().group();
     ParseStream inner = in.open(g);
-    RETURN_IF_ERROR(parse_option_item_into(inner, item));
+    RETURN_IF_ERROR(parse_item(inner, item));
     RETURN_IF_ERROR(inner.expect_end());
     if (Meta* meta = get_if<Meta>(&item)) meta->group = g;
     return ok_status();
@@ -90,15 +91,13 @@ Status parse_option_item_into(ParseStream& in, OptionItem& item) {
   return in.error_expected(text::kIdentifierOrLiteral);
 }
 
-Result<OptionItem> parse_option_item(ParseStream& in) {
-  return result_of(in, parse_option_item_into);
-}
+Result<OptionItem> parse_option_item(ParseStream& in) { return result_of(in, parse_item); }
 
 Status parse_option_items(const TokenStream& tokens, Span end_span, List<OptionItem>& items) {
   ParseContext ctx;
   ParseStream in(tokens, ctx, end_span);
   while (!in.at_end()) {
-    RETURN_IF_ERROR(parse_option_item_into(in, items.emplace_back()));
+    RETURN_IF_ERROR(parse_item(in, items.emplace_back()));
     if (in.at_end()) break;
     RETURN_IF_ERROR(in.expect_punct(','));
   }

@@ -36,8 +36,6 @@ struct OptionItem : OneOf<OptionLit, Meta> {
 /// item instead), or a meta item whose key path may hold keywords (`crate`,
 /// `r#as`). Any other start is "expected identifier or literal".
 Result<OptionItem> parse_option_item(ParseStream& in);
-/// As `parse_option_item`, into `item`, a default one.
-Status parse_option_item_into(ParseStream& in, OptionItem& item);
 
 /// Every item of `tokens`, separated by commas, one trailing comma allowed:
 /// `crate = "::a", schemars`. Running out of tokens early is reported at

@@ -27,9 +27,11 @@ void Reading::add(const OptionError& error) { errors.push_back(error); }
 // True when `ident` spells `key` as written (a raw identifier with its
 // `r#`). Like `Path::key()` of a one-segment path, without making the text.
 bool ident_has_key(const Ident& ident, std::string_view key) {
-  if (!ident.raw) return ident.text == key;
-  return key.size() == ident.text.size() + 2 && key.substr(0, 2) == "r#" &&
-         ident.text == key.substr(2);
+  if (ident.raw) {
+    if (key.size() < 2 || key[0] != 'r' || key[1] != '#') return false;
+    key.remove_prefix(2);
+  }
+  return ident.text == key;
 }
 
 // The index of the first entry whose key `ident` spells, or the table's
@@ -76,7 +78,7 @@ void read_item(Reading& r, const OptionItem& item) {
   const Path& path = meta.path();
   const OptionTable& table = r.table;
   // A key is one segment; a leading `::` is not looked at.
-  std::size_t i =
+  const std::size_t i =
       path.segments.size() == 1 ? find_entry(table, path.segments.items[0].ident) : table.count;
   if (i < table.count) {
     const OptionEntry& entry = table.entries[i];
@@ -114,84 +116,62 @@ void read_items(Reading& r, const OptionItem* first, const OptionItem* last) {
   for (; first != last; ++first) read_item(r, *first);
 }
 
-// True when the item that began `n` tokens ahead ends there: at a `,` or
-// at the end of the list.
-bool item_ends(const ParseStream& in, std::size_t n) {
-  return in.peek(n) == nullptr || in.peek_punct(',', n);
+// True when `t` is the punctuation character `c`.
+bool is_punct(const TokenTree& t, char c) {
+  const Punct* p = t.punct();
+  return p != nullptr && p->ch == c;
 }
 
-// An item of the form `key` or `key = literal`, read from its tokens
-// without the item being made, when that reading records no error: the key
-// is skipped (an unknown key the table skips) or its value stored, the
-// cursor moved past the item, and true. False, with nothing recorded and
-// the cursor where it was, for every other form or reading: `read_item`
-// then gives the value or the error as the general reading does.
-bool read_plain_item(Reading& r, ParseStream& in) {
-  const TokenTree* first = in.peek();
-  const Ident* key = first != nullptr ? first->ident() : nullptr;
-  if (key == nullptr) return false;
-  const Literal* lit = nullptr;
-  std::size_t width = 1;
-  if (!item_ends(in, 1)) {
-    const TokenTree* value = in.peek(2);
-    if (!in.peek_punct('=', 1) || value == nullptr) return false;
-    lit = value->literal();
-    if (lit == nullptr || !item_ends(in, 3)) return false;
-    width = 3;
-  } else if (key->is("true") || key->is("false")) {
-    // A boolean literal, not a key.
-    return false;
-  }
-  const OptionTable& table = r.table;
-  const std::size_t i = find_entry(table, *key);
-  if (i == table.count) {
-    if (table.unknown != UnknownKeys::Skip) return false;
-    in.advance(width);
-    return true;
-  }
-  const std::uint32_t bit = std::uint32_t{1} << i;
-  if (r.seen & bit) return false;
-  const OptionEntry& entry = table.entries[i];
-  char* slot = r.record + entry.offset;
-  if (lit != nullptr ? !read_plain_string_into(*lit, entry.kind, slot)
-                     : !read_word_into(key->span, entry.kind, slot)) {
-    return false;
-  }
-  r.seen |= bit;
-  in.advance(width);
-  return true;
-}
-
-// Every item of an attribute's list (`tokens`, the group's span `end_span`),
-// each read as soon as it is parsed.
-Status read_list_items(Reading& r, const TokenStream& tokens, Span end_span) {
-  ParseContext ctx;
-  ParseStream in(tokens, ctx, end_span);
-  while (!in.at_end()) {
-    if (!read_plain_item(r, in)) {
-      OptionItem item;
-      RETURN_IF_ERROR(parse_option_item_into(in, item));
-      read_item(r, item);
-    }
-    if (in.at_end()) break;
-    RETURN_IF_ERROR(in.expect_punct(','));
-  }
-  return ok_status();
-}
-
-// One attribute's list. A syntax error anywhere in it spoils the whole
-// list: what its items recorded before the error (options seen, errors) is
-// taken back, so the list gives the syntax error alone, as if its items had
-// all been parsed before any was read. What they stored stays, unread: the
-// reading fails.
-void read_list(Reading& r, const MetaList& list) {
-  const std::uint32_t seen = r.seen;
-  const std::size_t errors = r.errors.size();
-  Status parsed = read_list_items(r, list.group.stream(), list.group.span);
-  if (parsed.ok()) return;
+// Gives back the options seen before a plain reading began (`seen`), and
+// false: the reading is left to the general one.
+bool unmark(Reading& r, std::uint32_t seen) {
   r.seen = seen;
-  while (r.errors.size() > errors) r.errors.pop_back();
-  r.add(OptionError::from_syntax(parsed.error()));
+  return false;
+}
+
+// An attribute's list `tokens` read straight from its tokens, without its
+// items being made, when each item has the form `key` or `key = literal`
+// (such a list parses without fail) and reads without an error: a declared
+// key met for the first time with a bare-key value (`no_default`) or a
+// plain string holding a type or path (`as = "Vec<u8>"`), or an unknown key
+// the table skips. True then, with every value stored. At the first item
+// that is not such, the options its items marked seen are unmarked and the
+// answer is false, so that the general reading reads the whole list again:
+// its items decide as they did here, and it gives the errors and the
+// other values (what this reading stored it stores again).
+bool read_plain_list(Reading& r, const TokenStream& tokens) {
+  const OptionTable& table = r.table;
+  const std::uint32_t seen = r.seen;
+  const TokenTree* t = tokens.begin();
+  const TokenTree* const end = tokens.end();
+  while (t != end) {
+    const Ident* key = t->ident();
+    if (key == nullptr) return unmark(r, seen);
+    const Literal* lit = nullptr;
+    if (end - t > 1 && is_punct(t[1], '=')) {
+      if (end - t == 2 || (lit = t[2].literal()) == nullptr) return unmark(r, seen);
+      t += 2;
+    } else if (key->is("true") || key->is("false")) {
+      // A boolean literal, not a key.
+      return unmark(r, seen);
+    }
+    // Past the item, and the `,` that follows it unless it ends the list.
+    if (++t != end && !is_punct(*t++, ',')) return unmark(r, seen);
+    const std::size_t i = find_entry(table, *key);
+    if (i == table.count) {
+      if (table.unknown == UnknownKeys::Skip) continue;
+      return unmark(r, seen);
+    }
+    const std::uint32_t bit = std::uint32_t{1} << i;
+    const OptionEntry& entry = table.entries[i];
+    char* slot = r.record + entry.offset;
+    if ((r.seen & bit) != 0 || !(lit != nullptr ? read_plain_string_into(*lit, entry.kind, slot)
+                                                : read_word_into(key->span, entry.kind, slot))) {
+      return unmark(r, seen);
+    }
+    r.seen |= bit;
+  }
+  return true;
 }
 
 std::optional<OptionError> finish(Reading& r) {
@@ -214,13 +194,14 @@ std::optional<OptionError> read_options(const OptionTable& table, const List<Att
   if (table.attribute.empty()) return std::nullopt;
   for (const Attribute& attr : attrs) {
     if (attr.bang || !attr.path_is(table.attribute)) continue;
-    // The forms as `attribute_option_items` takes them.
-    const Meta& meta = attr.meta;
-    if (const MetaNameValue* nv = get_if<MetaNameValue>(&meta)) {
-      r.add(name_value_error(nv->path));
-    } else if (const MetaList* list = get_if<MetaList>(&meta)) {
-      read_list(r, *list);
+    const MetaList* list = get_if<MetaList>(&attr.meta);
+    if (list != nullptr && read_plain_list(r, list->group.stream())) continue;
+    List<OptionItem> items;
+    if (std::optional<OptionError> error = attribute_option_items(attr, items)) {
+      r.add(*error);
+      continue;
     }
+    read_items(r, items.begin(), items.end());
   }
   return finish(r);
 }

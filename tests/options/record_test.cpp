@@ -697,6 +697,29 @@ TEST(RecordTest, SyntaxErrorSpoilsItsAttributeOnly) {
   }
 }
 
+// Where a list's plain reading gives way to the general one, part way
+// through the list, what its earlier items read counts once: later
+// attributes see the same options seen, and every error is the general
+// reading's.
+TEST(RecordTest, PlainReadingGivesWayWithoutTrace) {
+  const Case cases[] = {
+      {"#[opts(no_default, crate = 5)] #[opts(no_default)]",
+       "1:28: Unexpected type `int`\n1:39: Duplicate field `no_default`"},
+      {"#[opts(r#as = \"u8\", with = \"m\")] #[opts(r#as = \"u16\")]",
+       "1:41: Duplicate field `r#as`"},
+      {"#[opts(no_default)] #[opts(no_default = 1, no_default)]",
+       "1:28: Duplicate field `no_default`\n1:44: Duplicate field `no_default`"},
+      {"#[opts(crate = \"::a\", r#as = \"Vec<\")] #[opts(crate = \"::b\", schemars)]",
+       "1:30: Unknown literal value `Vec<`\n1:46: Duplicate field `crate`"},
+      {"#[opts(r#as = \"u8\", other)] #[opts(r#as = \"u8\")]",
+       "1:21: Unknown field: `other`\n1:36: Duplicate field `r#as`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(read_attrs(c.input), c.expected);
+  }
+}
+
 struct SkipOptions {
   Opt<Text> with;
   Opt<WordOrString> borrow;
