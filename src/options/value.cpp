@@ -109,10 +109,10 @@ constexpr UnescapedBytes kUnescapedBytes = make_unescaped_bytes();
 // True when the unescaper gives `body` back as it is: ASCII with no `\`,
 // carriage return or NUL.
 static bool needs_no_unescaping(std::string_view body) {
-  for (char ch : body) {
-    if (kUnescapedBytes.changes[static_cast<unsigned char>(ch)]) return false;
-  }
-  return true;
+  // Plain content is the rule: every byte is looked at, without a branch.
+  bool changes = false;
+  for (char ch : body) changes |= kUnescapedBytes.changes[static_cast<unsigned char>(ch)];
+  return !changes;
 }
 
 // The content of a string literal into `content`: a view of the literal's
