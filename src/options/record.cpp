@@ -37,8 +37,14 @@ bool ident_has_key(const Ident& ident, std::string_view key) {
 // The index of the first entry whose key `ident` spells, or the table's
 // count when none does.
 std::size_t find_entry(const OptionTable& table, const Ident& ident) {
+  // A key as written is as long as the identifier, with `r#` for a raw one:
+  // keys of other lengths are passed over without a look at their text.
+  const std::size_t size = ident.text.size() + (ident.raw ? 2 : 0);
   std::size_t i = 0;
-  while (i < table.count && !ident_has_key(ident, table.entries[i].key)) ++i;
+  while (i < table.count &&
+         (table.entries[i].key.size() != size || !ident_has_key(ident, table.entries[i].key))) {
+    ++i;
+  }
   return i;
 }
 
