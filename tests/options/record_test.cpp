@@ -645,6 +645,8 @@ TEST(RecordTest, AttributeReadingAgreesWithListReading) {
       "other = \"x\"",
       "crat = \"::a\"",
       "as = \"u8\"",
+      "r#with = \"m\", r#no_default",
+      "r#schemars, crates = \"::a\"",
       "::crate = \"::a\"",
       "a::crate = \"::a\"",
       "crate = \"::a\", crate = \"::b\"",
