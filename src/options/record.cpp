@@ -24,14 +24,28 @@ struct Reading {
 
 void Reading::add(const OptionError& error) { errors.push_back(error); }
 
-// True when `path` is the one segment that `key` spells as written (a raw
-// identifier with its `r#`). Like `Path::key()`, without making the text.
-bool path_has_key(const Path& path, std::string_view key) {
-  if (path.segments.size() != 1) return false;
-  const Ident& ident = path.segments.items[0].ident;
-  if (!ident.raw) return ident.text == key;
-  return key.size() == ident.text.size() + 2 && key.substr(0, 2) == "r#" &&
-         ident.text == key.substr(2);
+// True when `ident` spells `key` as written (a raw identifier with its
+// `r#`). Like `Path::key()` of a one-segment path, without making the text.
+bool ident_has_key(const Ident& ident, std::string_view key) {
+  if (ident.raw) {
+    if (key.size() < 2 || key[0] != 'r' || key[1] != '#') return false;
+    key.remove_prefix(2);
+  }
+  return ident.text == key;
+}
+
+// The index of the first entry whose key `ident` spells, or the table's
+// count when none does.
+std::size_t find_entry(const OptionTable& table, const Ident& ident) {
+  // A key as written is as long as the identifier, with `r#` for a raw one:
+  // keys of other lengths are passed over without a look at their text.
+  const std::size_t size = ident.text.size() + (ident.raw ? 2 : 0);
+  std::size_t i = 0;
+  while (i < table.count &&
+         (table.entries[i].key.size() != size || !ident_has_key(ident, table.entries[i].key))) {
+    ++i;
+  }
+  return i;
 }
 
 // Moves `value` into the member of kind `kind` at `slot`.
@@ -69,9 +83,11 @@ void read_item(Reading& r, const OptionItem& item) {
   const Meta& meta = *item.meta();
   const Path& path = meta.path();
   const OptionTable& table = r.table;
-  for (std::size_t i = 0; i < table.count; ++i) {
+  // A key is one segment; a leading `::` is not looked at.
+  const std::size_t i =
+      path.segments.size() == 1 ? find_entry(table, path.segments.items[0].ident) : table.count;
+  if (i < table.count) {
     const OptionEntry& entry = table.entries[i];
-    if (!path_has_key(path, entry.key)) continue;
     std::uint32_t bit = std::uint32_t{1} << i;
     if (r.seen & bit) {
       r.add(OptionError::duplicate_field(entry.key).with_span(item.span()));
@@ -106,6 +122,64 @@ void read_items(Reading& r, const OptionItem* first, const OptionItem* last) {
   for (; first != last; ++first) read_item(r, *first);
 }
 
+// True when `t` is the punctuation character `c`.
+bool is_punct(const TokenTree& t, char c) {
+  const Punct* p = t.punct();
+  return p != nullptr && p->ch == c;
+}
+
+// Gives back the options seen before a plain reading began (`seen`), and
+// false: the reading is left to the general one.
+bool unmark(Reading& r, std::uint32_t seen) {
+  r.seen = seen;
+  return false;
+}
+
+// An attribute's list `tokens` read straight from its tokens, without its
+// items being made, when each item has the form `key` or `key = literal`
+// (such a list parses without fail) and reads without an error: a declared
+// key met for the first time with a bare-key value (`no_default`) or a
+// plain string holding a type or path (`as = "Vec<u8>"`), or an unknown key
+// the table skips. True then, with every value stored. At the first item
+// that is not such, the options its items marked seen are unmarked and the
+// answer is false, so that the general reading reads the whole list again:
+// its items decide as they did here, and it gives the errors and the
+// other values (what this reading stored it stores again).
+bool read_plain_list(Reading& r, const TokenStream& tokens) {
+  const OptionTable& table = r.table;
+  const std::uint32_t seen = r.seen;
+  const TokenTree* t = tokens.begin();
+  const TokenTree* const end = tokens.end();
+  while (t != end) {
+    const Ident* key = t->ident();
+    if (key == nullptr) return unmark(r, seen);
+    const Literal* lit = nullptr;
+    if (end - t > 1 && is_punct(t[1], '=')) {
+      if (end - t == 2 || (lit = t[2].literal()) == nullptr) return unmark(r, seen);
+      t += 2;
+    } else if (key->is("true") || key->is("false")) {
+      // A boolean literal, not a key.
+      return unmark(r, seen);
+    }
+    // Past the item, and the `,` that follows it unless it ends the list.
+    if (++t != end && !is_punct(*t++, ',')) return unmark(r, seen);
+    const std::size_t i = find_entry(table, *key);
+    if (i == table.count) {
+      if (table.unknown == UnknownKeys::Skip) continue;
+      return unmark(r, seen);
+    }
+    const std::uint32_t bit = std::uint32_t{1} << i;
+    const OptionEntry& entry = table.entries[i];
+    char* slot = r.record + entry.offset;
+    if ((r.seen & bit) != 0 || !(lit != nullptr ? read_plain_string_into(*lit, entry.kind, slot)
+                                                : read_word_into(key->span, entry.kind, slot))) {
+      return unmark(r, seen);
+    }
+    r.seen |= bit;
+  }
+  return true;
+}
+
 std::optional<OptionError> finish(Reading& r) {
   if (r.errors.empty()) return std::nullopt;
   return OptionError::from_errors(r.errors.data(), r.errors.size());
@@ -126,6 +200,8 @@ std::optional<OptionError> read_options(const OptionTable& table, const List<Att
   if (table.attribute.empty()) return std::nullopt;
   for (const Attribute& attr : attrs) {
     if (attr.bang || !attr.path_is(table.attribute)) continue;
+    const MetaList* list = get_if<MetaList>(&attr.meta);
+    if (list != nullptr && read_plain_list(r, list->group.stream())) continue;
     List<OptionItem> items;
     if (std::optional<OptionError> error = attribute_option_items(attr, items)) {
       r.add(*error);

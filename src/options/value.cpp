@@ -35,40 +35,38 @@ std::string_view literal_kind_name(const Literal& lit) {
   return text::kLitVerbatim;
 }
 
-// The content of a string parsed as one type or path (`kind`) into `out`,
-// each token with the literal's span; false for a suffixed string, content
-// that does not lex or does not parse. `deep` is set when the content nests
-// too deep for the lexer or the parser.
-static bool parse_content(const Literal& lit, std::string_view content, ValueKind kind,
-                          OptionValue& out, bool* deep) {
-  if (!lit.suffix().empty()) return false;
-  Result<TokenStream> tokens = lex_in_span(content, lit.span);
+// `content` lexed with every token at `span` and parsed whole as the type
+// `*ty` or, when `ty` is null, the path `*path`. False for content that
+// does not lex or does not parse whole (the node is then left part-made);
+// `deep` is then set when it nests too deep for the lexer or the parser.
+static bool parse_content_into(std::string_view content, Span span, Type* ty, Path* path,
+                               bool& deep) {
+  Result<TokenStream> tokens = lex_in_span(content, span);
   if (!tokens.ok()) {
-    if (deep != nullptr) *deep = is_too_deep(tokens.error());
+    deep = is_too_deep(tokens.error());
     return false;
   }
-  // All of the content as one type or path, parsed straight into `out`.
   ParseContext ctx;
-  ParseStream in(*tokens, ctx, lit.span);
+  ParseStream in(*tokens, ctx, span);
   Status parsed = ok_status();
-  if (kind == ValueKind::Type) {
-    Result<Type> ty = parse_type(in);
-    if (ty.ok()) {
-      out.emplace<Type>(*ty);
+  if (ty != nullptr) {
+    Result<Type> read = parse_type(in);
+    if (read.ok()) {
+      *ty = *read;
     } else {
-      parsed = ty.error();
+      parsed = read.error();
     }
   } else {
-    Result<Path> path = parse_path(in);
-    if (path.ok()) {
-      out.emplace<Path>(*path);
+    Result<Path> read = parse_path(in);
+    if (read.ok()) {
+      *path = *read;
     } else {
-      parsed = path.error();
+      parsed = read.error();
     }
   }
   if (parsed.ok()) parsed = in.expect_end();
   if (parsed.ok()) return true;
-  if (deep != nullptr) *deep = is_too_deep(parsed.error());
+  deep = is_too_deep(parsed.error());
   return false;
 }
 
@@ -111,10 +109,10 @@ constexpr UnescapedBytes kUnescapedBytes = make_unescaped_bytes();
 // True when the unescaper gives `body` back as it is: ASCII with no `\`,
 // carriage return or NUL.
 static bool needs_no_unescaping(std::string_view body) {
-  for (char ch : body) {
-    if (kUnescapedBytes.changes[static_cast<unsigned char>(ch)]) return false;
-  }
-  return true;
+  // Plain content is the rule: every byte is looked at, without a branch.
+  bool changes = false;
+  for (char ch : body) changes |= kUnescapedBytes.changes[static_cast<unsigned char>(ch)];
+  return !changes;
 }
 
 // The content of a string literal into `content`: a view of the literal's
@@ -146,9 +144,12 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
   switch (kind) {
     case ValueKind::Type:
     case ValueKind::Path: {
+      // A suffixed string is an unknown value, as is content that does not
+      // parse; nesting too deep has its own error.
       bool deep = false;
-      if (parse_content(lit, content, kind, value, &deep)) break;
-      // Nesting too deep, or an unknown value.
+      Type* ty = kind == ValueKind::Type ? &value.emplace<Type>() : nullptr;
+      Path* path = ty == nullptr ? &value.emplace<Path>() : nullptr;
+      if (lit.suffix().empty() && parse_content_into(content, lit.span, ty, path, deep)) break;
       if (deep) return error_at(&OptionError::custom, kNestingTooDeep, lit.span);
       return error_at(&OptionError::unknown_value, content, lit.span);
     }
@@ -171,31 +172,33 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
 }
 
 bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot) {
-  if (kind != ValueKind::Type && kind != ValueKind::Path) return false;
   // `key = "..."`: the expression is the literal itself, with no groups.
   const MetaNameValue* nv = get_if<MetaNameValue>(&meta);
   if (nv == nullptr || nv->value.kind != ExprKind::Lit || !nv->value.lit || nv->value.bool_lit) {
     return false;
   }
-  const Literal& lit = *nv->value.lit;
+  return read_plain_string_into(*nv->value.lit, kind, slot);
+}
+
+bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot) {
+  if (kind != ValueKind::Type && kind != ValueKind::Path) return false;
   if (lit.kind() != LitKind::Str || !lit.suffix().empty()) return false;
   std::string_view text = lit.text();
   std::string_view content = text.substr(1, text.size() - 2);
   if (!needs_no_unescaping(content)) return false;
-  Result<TokenStream> tokens = lex_in_span(content, lit.span);
-  if (!tokens.ok()) return false;
-  ParseContext ctx;
-  ParseStream in(*tokens, ctx, lit.span);
+  // Parsed in the member itself, which is left empty when that fails.
+  bool deep = false;
+  bool parsed;
   if (kind == ValueKind::Type) {
-    Result<Type> ty = parse_type(in);
-    if (!ty.ok() || !in.expect_end().ok()) return false;
-    *static_cast<Opt<Type>*>(slot) = *ty;
+    Opt<Type>& member = *static_cast<Opt<Type>*>(slot);
+    parsed = parse_content_into(content, lit.span, &member.emplace(), nullptr, deep);
+    if (!parsed) member.reset();
   } else {
-    Result<Path> path = parse_path(in);
-    if (!path.ok() || !in.expect_end().ok()) return false;
-    *static_cast<Opt<Path>*>(slot) = *path;
+    Opt<Path>& member = *static_cast<Opt<Path>*>(slot);
+    parsed = parse_content_into(content, lit.span, nullptr, &member.emplace(), deep);
+    if (!parsed) member.reset();
   }
-  return true;
+  return parsed;
 }
 
 Result<OptionValue, OptionError> read_literal_value(const Opt<Literal>& lit,
@@ -224,6 +227,25 @@ static Result<OptionValue, OptionError> read_expr(const Expr& expr, ValueKind ki
   return error_at(&OptionError::unexpected_type, expr_kind_name(e->kind), e->span());
 }
 
+bool read_word_into(Span key_span, ValueKind kind, void* slot) {
+  switch (kind) {
+    case ValueKind::Boolean:
+      *static_cast<Opt<bool>*>(slot) = true;
+      return true;
+    case ValueKind::Flag:
+      *static_cast<Flag*>(slot) = Flag{key_span};
+      return true;
+    case ValueKind::WordOrString:
+      *static_cast<Opt<WordOrString>*>(slot) = WordOrString{};
+      return true;
+    case ValueKind::Type:
+    case ValueKind::Path:
+    case ValueKind::String:
+      break;
+  }
+  return false;
+}
+
 Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
   if (const Path* path = get_if<Path>(&meta)) {
     // The bare key: true for a boolean.
@@ -245,9 +267,10 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind) {
     return value;
   }
   if (const MetaList* list = get_if<MetaList>(&meta)) {
-    Result<std::vector<OptionItem>> items =
-        parse_option_list(list->group.stream(), list->group.span);
-    if (!items.ok()) return OptionError::from_syntax(items.error());
+    // The list is parsed for its syntax errors only.
+    List<OptionItem> items;
+    Status parsed = parse_option_items(list->group.stream(), list->group.span, items);
+    if (!parsed.ok()) return OptionError::from_syntax(parsed.error());
     return failed(&OptionError::unsupported_format, text::kFormatList);
   }
   return read_expr(get_if<MetaNameValue>(&meta)->value, kind);

@@ -58,9 +58,18 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind);
 /// `read_value` for a type or path (`kind`) written as a plain string
 /// (`key = "Vec<u8>"`) whose content needs no unescaping and parses whole:
 /// the value put straight into `slot`, the record's `Opt<Type>` or
-/// `Opt<Path>` member, and true. False, with nothing stored, for any other
-/// kind, form or content: `read_value` then gives the value or the error.
+/// `Opt<Path>` member, and true. False, with the member left empty, for any
+/// other kind, form or content: `read_value` then gives the value or the
+/// error.
 bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot);
+/// As `read_plain_value_into`, for the literal of a `key = "..."` item.
+bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot);
+
+/// `read_value` for the bare key (`key` alone, its span `key_span`) of a
+/// boolean, flag or word-or-string (`kind`): the value put straight into
+/// `slot`, the record's member, and true. False, with nothing stored, for
+/// the kinds that take no bare key.
+bool read_word_into(Span key_span, ValueKind kind, void* slot);
 
 /// The value of a literal as `kind` (`bool_lit` for `true`/`false`); errors
 /// are placed at the literal.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 
 #include "diagnostics/diagnostics.h"
 #include "options/compile_error.h"
@@ -554,6 +555,171 @@ TEST(RecordTest, FieldAndDeriveInput) {
   DeriveInput input = input_src.must_parse<DeriveInput>(parse_derive_input);
   EXPECT_EQ(describe(input_src, test_record().from_derive_input(input)),
             "1:26: Name-value arguments are not supported. Use #[opts(...)]");
+}
+
+// Every token's position in the values read: spans must agree as well as
+// the values.
+std::string value_spans(const Source& src, const Result<TestOptions, OptionError>& r) {
+  if (!r.ok()) return "";
+  std::string out;
+  std::function<void(const TokenStream&)> walk = [&](const TokenStream& ts) {
+    for (const TokenTree& t : ts) {
+      out += " " + src.where(t.span());
+      if (const Group* g = t.group()) walk(g->stream());
+    }
+  };
+  if (r->as_type) walk(tokens_of(*r->as_type));
+  out += " |";
+  if (r->crate_path) walk(tokens_of(*r->crate_path));
+  return out;
+}
+
+// What `table` reads from the one attribute `#[opts(...)]` in `text`, read
+// as attributes and, for the general reading, as an option list parsed
+// whole before any item is read.
+struct BothReadings {
+  std::string attributes;
+  std::string list;
+};
+
+BothReadings read_both(const OptionTable& table, const char* text) {
+  Source src(text);
+  ParseContext ctx;
+  ParseStream in(src.tokens, ctx);
+  Result<List<Attribute>> attrs = parse_outer_attributes(in);
+  if (!attrs.ok() || attrs->size() != 1) return {"parse failed", ""};
+  Result<TestOptions, OptionError> by_attrs = read_record<TestOptions>(table, attrs.value());
+  BothReadings out;
+  out.attributes = describe(src, by_attrs) + value_spans(src, by_attrs);
+  const MetaList* list = get_if<MetaList>(&attrs->front().meta);
+  if (list == nullptr) return {"no list", ""};
+  Result<std::vector<OptionItem>> items = parse_option_list(list->group.stream(), list->group.span);
+  if (!items.ok()) {
+    out.list = describe(src, OptionError::from_syntax(items.error()));
+    return out;
+  }
+  Result<TestOptions, OptionError> by_list = read_record<TestOptions>(table, items.value());
+  out.list = describe(src, by_list) + value_spans(src, by_list);
+  return out;
+}
+
+// An attribute's items are read from their tokens as they are parsed, the
+// forms `key` and `key = literal` without an item being made; that gives
+// what reading the parsed list gives, for the forms it takes and for those
+// it leaves to the general reading (other forms, keys written as paths,
+// booleans, duplicates, unknown keys, values that do not read, syntax
+// errors after items that read or failed), with keys rejected or skipped.
+TEST(RecordTest, AttributeReadingAgreesWithListReading) {
+  const char* lists[] = {
+      "",
+      "r#as = \"Vec<u8>\"",
+      "r#as = \"Vec<u8>\",",
+      "r#as = \"  HashMap<DisplayFromStr, _> \", no_default",
+      "crate = \"::a::b\", schemars",
+      "r#as = \"Vec\\x3Cu8>\"",
+      "r#as = r\"Vec<u8>\"",
+      "r#as = \"Vec<u8>\"x",
+      "r#as = \"Vec<\"",
+      "r#as = \"\"",
+      "r#as = \"\xC3\xA9\"",
+      "crate = \"::a::\"",
+      "crate = ::a::b",
+      "crate = 5",
+      "crate = \"::a\" + 1",
+      "crate = \"::a\".len()",
+      "crate = \"::a\" x",
+      "with = \"m\"",
+      "with = \"a\\nb\", default = \"f\"",
+      "schemars = \"true\", default",
+      "schemars = false",
+      "schemars = 'c'",
+      "no_default = \"x\"",
+      "r#as",
+      "with, crate",
+      "true",
+      "false, no_default",
+      "r#true",
+      "true = 1",
+      "r#false = \"x\"",
+      "\"x\", other",
+      "other = \"x\"",
+      "crat = \"::a\"",
+      "as = \"u8\"",
+      "r#with = \"m\", r#no_default",
+      "r#schemars, crates = \"::a\"",
+      "::crate = \"::a\"",
+      "a::crate = \"::a\"",
+      "crate = \"::a\", crate = \"::b\"",
+      "no_default, no_default",
+      "crate = 5, crate = \"::a\"",
+      "schemars(x), schemars",
+      "crate(,)",
+      "crate = \"::a\",,",
+      "other, crate = 5, r#as = \"u8\" ,, no_default",
+      "r#as = \"u8\" no_default",
+      "r#as \"u8\"",
+      "r#as =",
+      "= \"u8\"",
+      ", r#as = \"u8\"",
+  };
+  static const OptionEntry kSkipEntries[] = {
+      {"r#as", ValueKind::Type, offsetof(TestOptions, as_type)},
+      {"crate", ValueKind::Path, offsetof(TestOptions, crate_path)},
+      {"no_default", ValueKind::Flag, offsetof(TestOptions, no_default)},
+  };
+  static const OptionTable kSkip = option_table(kSkipEntries, "opts", UnknownKeys::Skip);
+  const OptionTable* tables[] = {&test_record().table, &kSkip};
+  for (const OptionTable* table : tables) {
+    for (const char* list : lists) {
+      std::string text = std::string("#[opts(") + list + ")]";
+      SCOPED_TRACE(text + (table == &kSkip ? " (skip)" : ""));
+      BothReadings r = read_both(*table, text.c_str());
+      EXPECT_EQ(r.attributes, r.list);
+    }
+  }
+}
+
+// A syntax error in one attribute's list takes back what its items read
+// before it, so a later attribute's key is no duplicate, and leaves the
+// other attributes' readings as they are.
+TEST(RecordTest, SyntaxErrorSpoilsItsAttributeOnly) {
+  const Case cases[] = {
+      {"#[opts(crate = \"::a\",,)] #[opts(crate = \"::b\")]",
+       "1:22: expected identifier or literal"},
+      {"#[opts(crate = 5, other, schemars = \"no\" x)] #[opts(crate = 6)]",
+       "1:42: expected `,`\n1:61: Unexpected type `int`"},
+      {"#[opts(no_default)] #[opts(no_default, crate = ,)] #[opts(no_default)]",
+       "1:48: expected expression\n1:59: Duplicate field `no_default`"},
+      {"#[opts(other)] #[opts(r#as = \"u8\" r#as)] #[opts(r#as = \"u16\")]",
+       "1:8: Unknown field: `other`\n1:35: expected `,`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(read_attrs(c.input), c.expected);
+  }
+}
+
+// Where a list's plain reading gives way to the general one, part way
+// through the list, what its earlier items read counts once: later
+// attributes see the same options seen, and every error is the general
+// reading's.
+TEST(RecordTest, PlainReadingGivesWayWithoutTrace) {
+  const Case cases[] = {
+      {"#[opts(no_default, crate = 5)] #[opts(no_default)]",
+       "1:28: Unexpected type `int`\n1:39: Duplicate field `no_default`"},
+      {"#[opts(r#as = \"u8\", with = \"m\")] #[opts(r#as = \"u16\")]",
+       "1:41: Duplicate field `r#as`"},
+      {"#[opts(no_default)] #[opts(no_default = 1, no_default)]",
+       "1:28: Duplicate field `no_default`\n1:44: Duplicate field `no_default`"},
+      {"#[opts(crate = \"::a\", r#as = \"Vec<\")] #[opts(crate = \"::b\", schemars)]",
+       "1:30: Unknown literal value `Vec<`\n1:46: Duplicate field `crate`"},
+      {"#[opts(r#as = \"u8\", other)] #[opts(r#as = \"u8\")]",
+       "1:21: Unknown field: `other`\n1:36: Duplicate field `r#as`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(read_attrs(c.input), c.expected);
+  }
 }
 
 struct SkipOptions {
