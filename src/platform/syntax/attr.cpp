@@ -28,6 +28,27 @@ const Path& Meta::path() const {
 
 namespace {
 
+// The form that follows a meta's path, made in `out`: a delimited group
+// (`MetaList`), `= value` (`MetaNameValue`) or nothing (`Path`). `slot` is
+// set to where the path goes.
+Status parse_meta_form(ParseStream& in, Meta& out, Path*& slot) {
+  const TokenTree* t = in.peek();
+  if (t && t->group() && t->group()->delimiter != Delimiter::None) {
+    MetaList& list = out.emplace<MetaList>();
+    list.group = *t->group();
+    in.advance();
+    slot = &list.path;
+  } else if (peek_eq(in)) {
+    MetaNameValue& nv = out.emplace<MetaNameValue>();
+    nv.eq = *in.next().punct();
+    slot = &nv.path;
+    return parse_expr_into(in, nv.value);
+  } else {
+    slot = &out.emplace<Path>();
+  }
+  return ok_status();
+}
+
 // A meta item into `out`, a default one.
 Status parse_meta_into(ParseStream& in, Meta& out) {
   // A `$m:meta` (or a `$p:path` standing alone) in an invisible group.
@@ -41,24 +62,22 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
     out.group = g;
     return ok_status();
   }
+  Path* slot = nullptr;
+  // A path of one identifier (`serde`, `doc`, `crate`), the usual one: any
+  // identifier not followed by `::` makes it, as the mod-style path parser
+  // reads it, and it is made where the form puts it.
+  const TokenTree* first = in.peek();
+  if (first && first->ident() && !in.peek_punct2(':', ':', 1)) {
+    const Ident& name = *in.next().ident();
+    RETURN_IF_ERROR(parse_meta_form(in, out, slot));
+    slot->segments.items.emplace_back(name, Monostate{});
+    return ok_status();
+  }
+  // Any other path is read first; the form decides where it goes, and it is
+  // copied there once.
   Path path;
   RETURN_IF_ERROR(syntax_internal::parse_mod_path_into(in, path));
-  // The form decides where the path goes; it is copied there once.
-  Path* slot;
-  const TokenTree* t = in.peek();
-  if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    MetaList& list = out.emplace<MetaList>();
-    list.group = *t->group();
-    in.advance();
-    slot = &list.path;
-  } else if (peek_eq(in)) {
-    MetaNameValue& nv = out.emplace<MetaNameValue>();
-    nv.eq = *in.next().punct();
-    RETURN_IF_ERROR(parse_expr_into(in, nv.value));
-    slot = &nv.path;
-  } else {
-    slot = &out.emplace<Path>();
-  }
+  RETURN_IF_ERROR(parse_meta_form(in, out, slot));
   *slot = path;
   return ok_status();
 }
@@ -86,9 +105,14 @@ Result<Attribute> parse_outer_attribute(ParseStream& in) {
   return result_of(in, parse_outer_attribute_into);
 }
 
-Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
+Status parse_outer_attributes_into(ParseStream& in, List<Attribute>& attrs) {
   // A list's first block has room for four: a macro that adds an attribute
   // to a field or item with up to three needs no second allocation.
+  while (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
+  return ok_status();
+}
+
+Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
   List<Attribute> attrs;
   while (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
   return attrs;
@@ -107,16 +131,36 @@ Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
 
 namespace {
 
+// The identifier of a path that is one plain name (`serde`, `r#as`): one
+// segment without arguments or a `::` before or after it, not in an
+// invisible group. Such a path prints as that one token; null for any other.
+const Ident* single_name(const Path& path) {
+  if (path.group || path.leading_colon || path.segments.items.size() != 1 ||
+      !path.segments.seps.empty() || path.segments.items[0].has_args()) {
+    return nullptr;
+  }
+  return &path.segments.items[0].ident;
+}
+
+// A meta's path: a plain name as its one token, any other by its printer.
+void print_meta_path(const Path& path, TokenStream& out) {
+  if (const Ident* name = single_name(path)) {
+    out.emplace_back(*name);
+  } else {
+    to_tokens(path, out);
+  }
+}
+
 // The meta without its group.
 void print_meta_inner(const Meta& node, TokenStream& out) {
   if (const Path* path = get_if<Path>(&node)) {
-    to_tokens(*path, out);
+    print_meta_path(*path, out);
   } else if (const MetaList* list = get_if<MetaList>(&node)) {
-    to_tokens(list->path, out);
-    append_token(out, list->group);
+    print_meta_path(list->path, out);
+    out.emplace_back(list->group);
   } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
-    to_tokens(nv->path, out);
-    append_token(out, nv->eq);
+    print_meta_path(nv->path, out);
+    out.emplace_back(nv->eq);
     to_tokens(nv->value, out);
   }
 }

@@ -29,10 +29,10 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
 
 // A keyword of later editions only, which a crate of an earlier one may use
 // as a name.
-bool peek_edition_word(const ParseStream& in) {
+bool is_edition_word(const Text& text) {
   static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
   for (std::string_view word : kEditionWords) {
-    if (in.peek_keyword(word)) return true;
+    if (text.size() == word.size() && same_chars(text, word)) return true;
   }
   return false;
 }
@@ -41,9 +41,17 @@ bool peek_edition_word(const ParseStream& in) {
 // keyword, or a raw one. `async`, `await`, `dyn`, `try` and `gen` became
 // keywords only in later editions, and a crate of an earlier edition may
 // use them as names, which the compiler then passes on as identifiers.
+// The identifier is looked at once: `peek_ident`'s test, then the edition
+// words for a keyword.
 Status expect_name(ParseStream& in, Ident& out) {
-  if (!in.peek_ident() && !peek_edition_word(in)) return in.error_expected(text::kWantIdentifier);
-  out = *in.next().ident();
+  const TokenTree* t = in.peek();
+  const Ident* id = t ? t->ident() : nullptr;
+  bool name = id && (id->raw ||
+                     (id->text.size() == 1 ? id->text[0] != '_'
+                                           : !is_keyword(id->text) || is_edition_word(id->text)));
+  if (!name) return in.error_expected(text::kWantIdentifier);
+  out = *id;
+  in.advance();
   return ok_status();
 }
 
@@ -113,7 +121,7 @@ Status parse_visibility_into(ParseStream& in, Visibility& vis) {
 
 // The outer attributes and the visibility that begin a field or an item.
 Status parse_attrs_and_vis(ParseStream& in, List<Attribute>& attrs, Visibility& vis) {
-  ASSIGN_OR_RETURN(attrs, parse_outer_attributes(in));
+  RETURN_IF_ERROR(parse_outer_attributes_into(in, attrs));
   return parse_visibility_into(in, vis);
 }
 
@@ -175,7 +183,7 @@ Status parse_fields_into(ParseStream& in, Delimiter d, Fields& fields) {
 
 // A variant into `v`, a default one.
 Status parse_variant_into(ParseStream& in, Variant& v) {
-  ASSIGN_OR_RETURN(v.attrs, parse_outer_attributes(in));
+  RETURN_IF_ERROR(parse_outer_attributes_into(in, v.attrs));
   RETURN_IF_ERROR(expect_name(in, v.ident));
   if (in.peek_group(Delimiter::Brace)) {
     RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Brace, v.fields));

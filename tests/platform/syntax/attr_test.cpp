@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "platform/syntax/fragments.h"
 #include "platform/syntax/syntax.h"
+#include "platform/syntax/syntax_dump.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
 
@@ -190,6 +192,84 @@ TEST(AttrTest, EditedMetaPrintsInPlace) {
   TokenStream meta_tokens;
   to_tokens(same.meta, meta_tokens);
   expect_same_tokens(src.tokens[1].group()->stream(), meta_tokens);
+}
+
+// A meta's path of one identifier is made without the path parser, and it
+// prints as its one token without the path printer: both must give what the
+// general parser and printer give, and every other path must take them.
+TEST(AttrTest, MetaPathsAreThoseOfThePathParserAndPrinter) {
+  const char* cases[] = {
+      // One identifier, in every form, keywords and raw names included.
+      "a",
+      "r#a",
+      "crate",
+      "self",
+      "a(b)",
+      "a[b]",
+      "a{b}",
+      "a()",
+      "a = 1",
+      "a = b::c",
+      "r#as = \"x\"",
+      "doc = \"text\"",
+      "a == 1",
+      "a => b",
+      // Longer paths, and `::` that the path does not take.
+      "a::b",
+      "a::b(c)",
+      "::a",
+      "::a = 1",
+      "a::b = 1",
+      "a :: b",
+      "a::(b)",
+      "a::",
+      "a: :b",
+      "a::=1",
+      "a::crate",
+      // Invisible groups around the path or around the whole meta.
+      "$[a](b)",
+      "$[a::b] = 1",
+      "$[a]",
+      "$[a(b)]",
+      "$[$[a] = 1]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream tokens = fragments(src.tokens, true);
+    ParseContext ctx;
+    ParseStream in(tokens, ctx);
+    Result<Meta> meta = parse_meta(in);
+    ASSERT_TRUE(meta.ok()) << src.describe(meta.error());
+    // Printing gives back what the meta took, spans and all.
+    TokenStream taken(tokens.begin(), tokens.begin() + in.pos());
+    expect_same_tokens(taken, tokens_of(*meta));
+    if (meta->group) continue;
+    // The path is the one the mod-style path parser reads from the start.
+    ParseStream general(tokens, ctx);
+    Result<Path> path = parse_mod_path(general);
+    ASSERT_TRUE(path.ok()) << src.describe(path.error());
+    const Path& got = meta->path();
+    EXPECT_EQ(dump(got), dump(*path));
+    EXPECT_EQ(got.segments.seps.size(), path->segments.seps.size());
+    EXPECT_EQ(got.group.has_value(), path->group.has_value());
+    expect_same_tokens(tokens_of(*path), tokens_of(got));
+    for (std::size_t i = 0; i < got.segments.size(); ++i) {
+      EXPECT_EQ(got.segments.items[i].ident.raw, path->segments.items[i].ident.raw);
+    }
+  }
+
+  // Paths made by an edit that no parser makes print through the path
+  // printer: a segment with arguments, a trailing `::`.
+  Source generic("a<T>");
+  Path with_args = generic.must_parse<Path>(parse_path);
+  expect_same_tokens(generic.tokens, tokens_of(Meta(with_args)));
+  Source trailing("a::");
+  Path dangling;
+  dangling.segments.items.emplace_back(*trailing.tokens[0].ident(), Monostate{});
+  dangling.segments.seps.push_back(
+      Punct2{*trailing.tokens[1].punct(), *trailing.tokens[2].punct()});
+  expect_same_tokens(trailing.tokens, tokens_of(Meta(dangling)));
 }
 
 }  // namespace
