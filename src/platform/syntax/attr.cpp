@@ -202,19 +202,28 @@ Match match_plain_path(const Path& path, const TokenStream& tokens, std::size_t&
 // an invisible group and a path with arguments are not looked at.
 Match match_meta(const Meta& node, const TokenStream& tokens) {
   if (node.group) return Match::NotLooked;
+  const MetaList* list = get_if<MetaList>(&node);
+  const MetaNameValue* nv = get_if<MetaNameValue>(&node);
+  const Path& path = list ? list->path : nv ? nv->path : get<Path>(node);
   std::size_t at = 0;
-  Match path = match_plain_path(node.path(), tokens, at);
-  if (path != Match::Same) return path;
-  if (const MetaList* list = get_if<MetaList>(&node)) {
+  if (const Ident* name = single_name(path)) {
+    if (!next_is(*name, tokens, at)) return Match::Differs;
+  } else {
+    Match looked = match_plain_path(path, tokens, at);
+    if (looked != Match::Same) return looked;
+  }
+  if (list) {
     if (!next_is(list->group, tokens, at)) return Match::Differs;
-  } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
+  } else if (nv) {
     if (!next_is(nv->eq, tokens, at)) return Match::Differs;
+    // The value is most often one literal: its tokens are compared one by
+    // one, a group among them by its block first.
     const TokenStream& value = nv->value.tokens;
-    if (tokens.size() - at != value.size() ||
-        !identical_tokens(value.data(), value.size(), tokens.data() + at, value.size())) {
-      return Match::Differs;
+    if (tokens.size() - at != value.size()) return Match::Differs;
+    for (const TokenTree& t : value) {
+      if (!identical_token(t, tokens[at])) return Match::Differs;
+      ++at;
     }
-    at += value.size();
   }
   return at == tokens.size() ? Match::Same : Match::Differs;
 }

@@ -55,10 +55,22 @@ Status expect_name(ParseStream& in, Ident& out) {
   return ok_status();
 }
 
-// True when `t` is the plain (not raw) identifier `word`.
-bool item_token_is_word(const TokenTree& t, std::string_view word) {
+// True when `id` is the plain (not raw) identifier `word`, a short constant
+// compared here character by character.
+template <std::size_t N>
+bool is_word(const Ident& id, const char (&word)[N]) {
+  if (id.raw || id.text.size() != N - 1) return false;
+  const char* text = id.text.data();
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    if (text[i] != word[i]) return false;
+  }
+  return true;
+}
+
+template <std::size_t N>
+bool item_token_is_word(const TokenTree& t, const char (&word)[N]) {
   const Ident* id = t.ident();
-  return id && !id->raw && id->text.size() == word.size() && same_chars(id->text, word);
+  return id && is_word(*id, word);
 }
 
 // True when the tokens of a group after `pub` make a restriction: exactly
@@ -69,10 +81,10 @@ bool is_restriction(const Group& g) {
   if (g.delimiter != Delimiter::Parenthesis) return false;
   const TokenStream& ts = g.stream();
   if (ts.empty()) return false;
-  if (item_token_is_word(ts[0], "in")) return true;
-  return ts.size() == 1 &&
-         (item_token_is_word(ts[0], "crate") || item_token_is_word(ts[0], "self") ||
-          item_token_is_word(ts[0], "super"));
+  const Ident* id = ts[0].ident();
+  if (!id) return false;
+  if (is_word(*id, "in")) return true;
+  return ts.size() == 1 && (is_word(*id, "crate") || is_word(*id, "self") || is_word(*id, "super"));
 }
 
 // An invisible group that holds a visibility: nothing (an empty `$v:vis`),
@@ -95,27 +107,31 @@ Status check_restriction(const ParseStream& in, const Group& g) {
   return inner.expect_end();
 }
 
-// A visibility into `vis`, a default one.
+// A visibility into `vis`, a default one: most often nothing or a plain
+// `pub`, told apart by one look at the next token.
 Status parse_visibility_into(ParseStream& in, Visibility& vis) {
   const TokenTree* first = in.peek();
-  if (const Group* g = first ? first->group() : nullptr) {
-    if (is_grouped_visibility(*g)) {
-      ParseStream inner = in.open(*g);
-      RETURN_IF_ERROR(parse_visibility_into(inner, vis));
-      RETURN_IF_ERROR(inner.expect_end());
-      vis.group = *g;
-      in.advance();
-      return ok_status();
-    }
-  }
-  if (!in.peek_keyword("pub")) return ok_status();
-  vis.pub_tok = *in.next().ident();
-  const TokenTree* t = in.peek();
-  if (t && t->group() && is_restriction(*t->group())) {
-    RETURN_IF_ERROR(check_restriction(in, *t->group()));
-    vis.restriction = *t->group();
+  if (!first) return ok_status();
+  if (const Ident* id = first->ident()) {
+    if (!is_word(*id, "pub")) return ok_status();
+    vis.pub_tok = *id;
     in.advance();
+    const TokenTree* t = in.peek();
+    const Group* g = t ? t->group() : nullptr;
+    if (g && is_restriction(*g)) {
+      RETURN_IF_ERROR(check_restriction(in, *g));
+      vis.restriction = *g;
+      in.advance();
+    }
+    return ok_status();
   }
+  const Group* g = first->group();
+  if (!g || !is_grouped_visibility(*g)) return ok_status();
+  ParseStream inner = in.open(*g);
+  RETURN_IF_ERROR(parse_visibility_into(inner, vis));
+  RETURN_IF_ERROR(inner.expect_end());
+  vis.group = *g;
+  in.advance();
   return ok_status();
 }
 
