@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/syntax/fragments.h"
 #include "platform/syntax/syntax.h"
@@ -23,6 +24,18 @@ std::string form(const Meta& m) {
   }
   const MetaNameValue& nv = get<MetaNameValue>(m);
   return "nv(" + nv.path.key() + " = " + expr_kind_name(nv.value.kind) + ")";
+}
+
+// Parses all of `tokens` (made from `src`, invisible groups included) with
+// `parse`; fails the test if they do not parse.
+template <class T, class F>
+T must_parse_tokens(const Source& src, const TokenStream& tokens, F parse) {
+  Result<T> r = parse_all<T>(tokens, parse);
+  if (!r.ok()) {
+    ADD_FAILURE() << "parse failed: " << src.describe(r.error());
+    return T{};
+  }
+  return std::move(r).value();
 }
 
 TEST(AttrTest, ParsesEachMetaForm) {
@@ -270,6 +283,48 @@ TEST(AttrTest, MetaPathsAreThoseOfThePathParserAndPrinter) {
   dangling.segments.seps.push_back(
       Punct2{*trailing.tokens[1].punct(), *trailing.tokens[2].punct()});
   expect_same_tokens(trailing.tokens, tokens_of(Meta(dangling)));
+}
+
+// An attribute printed as parsed hands out its bracket as parsed; once its
+// meta changes, even to the same text at other spans, the bracket is built
+// anew. Either way it prints what the bracket built from the meta holds.
+TEST(AttrTest, PrintedBracketIsTheParsedOneUntilTheMetaChanges) {
+  const char* cases[] = {
+      "#[a]",          "#[a::b]",     "#[::a]",         "#[a(b)]",
+      "#[a::b(c, d)]", "#[a = 1]",    "#[doc = \"x\"]", "#[a = (1, 2)]",
+      "#[a = b::c]",   "#[a::b = 1]", "#[a = -1 + 2]",  "#[a = [x; 2]]",
+      "#[r#as = 1]",   "/// text\n",  "#[$[a::b] = 1]", "#[$[a(b)]]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream tokens = fragments(src.tokens, true);
+    Attribute attr = must_parse_tokens<Attribute>(src, tokens, parse_outer_attribute);
+    // The bracket built from the meta, as an attribute made anew prints it.
+    Attribute anew = attr;
+    anew.bracket.source.reset();
+    TokenStream built = tokens_of(anew);
+    expect_same_tokens(tokens, built);
+    EXPECT_TRUE(same_groups(tokens, tokens_of(attr)));
+
+    // The same text elsewhere: the edited part has other spans.
+    TokenStream other_tokens = fragments(src.lex_more(text), true);
+    Attribute moved = must_parse_tokens<Attribute>(src, other_tokens, parse_outer_attribute);
+    Attribute edited = attr;
+    if (MetaNameValue* nv = get_if<MetaNameValue>(&edited.meta)) {
+      nv->value = get<MetaNameValue>(moved.meta).value;
+    } else if (MetaList* list = get_if<MetaList>(&edited.meta)) {
+      list->group = get<MetaList>(moved.meta).group;
+    } else {
+      get<Path>(edited.meta) = get<Path>(moved.meta);
+    }
+    Attribute edited_anew = edited;
+    edited_anew.bracket.source.reset();
+    TokenStream printed = tokens_of(edited);
+    expect_same_tokens(tokens_of(edited_anew), printed);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_NE(printed[1].group()->stream().data(), tokens[1].group()->stream().data());
+  }
 }
 
 }  // namespace
