@@ -82,6 +82,26 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
   return ok_status();
 }
 
+// `name` or `name(...)` (any delimiter but an invisible one), the whole of
+// an attribute's bracket and the usual forms, made into `out` from one look
+// at the tokens, as `parse_meta_into` would make them; false, with `out`
+// untouched, for any other tokens.
+bool make_named_meta(const TokenStream& tokens, Meta& out) {
+  if (tokens.empty() || tokens.size() > 2 || !tokens[0].ident()) return false;
+  Path* path;
+  if (tokens.size() == 1) {
+    path = &out.emplace<Path>();
+  } else {
+    const Group* g = tokens[1].group();
+    if (!g || g->delimiter == Delimiter::None) return false;
+    MetaList& list = out.emplace<MetaList>();
+    list.group = *g;
+    path = &list.path;
+  }
+  path->segments.items.emplace_back(*tokens[0].ident(), Monostate{});
+  return true;
+}
+
 // An outer attribute at `#` into `attr`, a default one.
 Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   if (!in.peek_punct('#')) return in.error_expected_token("#");
@@ -89,9 +109,11 @@ Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   attr.pound = *in.next().punct();
   if (!in.peek_group(Delimiter::Bracket)) return in.error_expected(text::kWantBracket);
   const Group& g = *in.next().group();
-  ParseStream inner = in.open(g);
-  RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
-  RETURN_IF_ERROR(inner.expect_end());
+  if (!make_named_meta(g.stream(), attr.meta)) {
+    ParseStream inner = in.open(g);
+    RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
+    RETURN_IF_ERROR(inner.expect_end());
+  }
   attr.bracket.span = g.span;
   attr.bracket.source = g;
   return ok_status();

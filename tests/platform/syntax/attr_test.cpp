@@ -285,6 +285,37 @@ TEST(AttrTest, MetaPathsAreThoseOfThePathParserAndPrinter) {
   expect_same_tokens(trailing.tokens, tokens_of(Meta(dangling)));
 }
 
+// `#[name]` and `#[name(...)]` are made from one look at the bracket; every
+// bracket, those shapes and the ones that only resemble them, must give
+// what the meta parser gives for the bracket's tokens.
+TEST(AttrTest, AttributeMetaIsTheMetaParsersForEveryBracket) {
+  const char* cases[] = {
+      "#[a]",       "#[a(b)]",  "#[a[b]]",   "#[a{b}]", "#[r#a(b)]",  "#[crate]",   "#[a()]",
+      "#[a(b) c]",  "#[a b]",   "#[a $[b]]", "#[$[a]]", "#[$[a](b)]", "#[\"a\"]",   "#[]",
+      "#[a::b(c)]", "#[a = 1]", "#[(a)]",    "#[a, b]", "#[a(b)(c)]", "#[a(b), c]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream tokens = fragments(src.tokens, true);
+    Result<Attribute> attr = parse_all<Attribute>(tokens, parse_outer_attribute);
+    const Group& bracket = *tokens[1].group();
+    Result<Meta> meta = parse_all<Meta>(bracket.stream(), parse_meta, bracket.span);
+    ASSERT_EQ(attr.ok(), meta.ok());
+    if (!meta.ok()) {
+      EXPECT_EQ(src.describe(attr.error()), src.describe(meta.error()));
+      continue;
+    }
+    EXPECT_EQ(form(attr->meta), form(*meta));
+    EXPECT_EQ(attr->meta.path().segments.size(), meta->path().segments.size());
+    EXPECT_EQ(attr->meta.group.has_value(), meta->group.has_value());
+    expect_same_tokens(tokens_of(*meta), tokens_of(attr->meta));
+    if (const MetaList* list = get_if<MetaList>(&attr->meta)) {
+      EXPECT_EQ(list->group.stream().data(), get<MetaList>(*meta).group.stream().data());
+    }
+  }
+}
+
 // An attribute printed as parsed hands out its bracket as parsed; once its
 // meta changes, even to the same text at other spans, the bracket is built
 // anew. Either way it prints what the bracket built from the meta holds.
