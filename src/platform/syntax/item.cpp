@@ -143,10 +143,16 @@ Status parse_attrs_and_vis(ParseStream& in, List<Attribute>& attrs, Visibility& 
 
 // A named (`a: A`) or unnamed (`A`) field into `field`, a default one.
 Status parse_field_into(ParseStream& in, Field& field, bool named) {
-  RETURN_IF_ERROR(parse_attrs_and_vis(in, field.attrs, field.vis));
+  RETURN_IF_ERROR(parse_outer_attributes_into(in, field.attrs));
+  RETURN_IF_ERROR(parse_visibility_into(in, field.vis));
   if (named) {
     RETURN_IF_ERROR(expect_name(in, field.ident.emplace()));
-    RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', field.colon.emplace()));
+    // The `:` is taken at once; the error is the general one's.
+    if (in.peek_punct(':')) {
+      field.colon = *in.next().punct();
+    } else {
+      RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', field.colon.emplace()));
+    }
   }
   // The type is parsed where it ends up.
   return syntax_internal::parse_type_into(in, field.ty, true);
@@ -180,7 +186,12 @@ Status parse_field_group(ParseStream& in, Delimiter d, GroupToken& token,
     std::size_t start = inner.pos();
     RETURN_IF_ERROR(parse_field_into(inner, fields.items.emplace_back(), d == Delimiter::Brace));
     if (inner.at_end()) break;
-    RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
+    // The `,` is taken at once; the error is the general one's.
+    if (inner.peek_punct(',')) {
+      fields.seps.push_back(*inner.next().punct());
+    } else {
+      RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
+    }
     if (fields.items.size() == 1) reserve_fields(inner.remaining(), inner.pos() - start, fields);
   }
   token = syntax_internal::group_token(g);
@@ -399,7 +410,8 @@ void to_tokens(const Visibility& node, TokenStream& out) {
 
 void to_tokens(const Field& node, TokenStream& out) {
   to_tokens(node.attrs, out);
-  to_tokens(node.vis, out);
+  // Most fields have no visibility: nothing to print, no call.
+  if (node.vis.pub_tok || node.vis.group) to_tokens(node.vis, out);
   // Every field prints through here: its tokens are appended in place.
   if (node.ident) out.emplace_back(*node.ident);
   if (node.colon) out.emplace_back(*node.colon);
