@@ -28,25 +28,9 @@ const Path& Meta::path() const {
 
 namespace {
 
-// The form that follows a meta's path, made in `out`: a delimited group
-// (`MetaList`), `= value` (`MetaNameValue`) or nothing (`Path`). `slot` is
-// set to where the path goes.
-Status parse_meta_form(ParseStream& in, Meta& out, Path*& slot) {
-  const TokenTree* t = in.peek();
-  if (t && t->group() && t->group()->delimiter != Delimiter::None) {
-    MetaList& list = out.emplace<MetaList>();
-    list.group = *t->group();
-    in.advance();
-    slot = &list.path;
-  } else if (peek_eq(in)) {
-    MetaNameValue& nv = out.emplace<MetaNameValue>();
-    nv.eq = *in.next().punct();
-    slot = &nv.path;
-    return parse_expr_into(in, nv.value);
-  } else {
-    slot = &out.emplace<Path>();
-  }
-  return ok_status();
+// `name` as the one segment of `path`, as the path parser makes it.
+void add_segment(Path& path, const Ident& name) {
+  path.segments.items.emplace_back(name, Monostate{});
 }
 
 // A meta item into `out`, a default one.
@@ -62,22 +46,32 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
     out.group = g;
     return ok_status();
   }
-  Path* slot = nullptr;
-  // A path of one identifier (`serde`, `doc`, `crate`), the usual one: any
-  // identifier not followed by `::` makes it, as the mod-style path parser
-  // reads it, and it is made where the form puts it.
+  // A path of one identifier (`serde`, `doc`, `crate`), the usual one, is
+  // any identifier not followed by `::`, as the mod-style path parser reads
+  // it; any other path is read by that parser.
+  Path path;
   const TokenTree* first = in.peek();
   if (first && first->ident() && !in.peek_punct2(':', ':', 1)) {
-    const Ident& name = *in.next().ident();
-    RETURN_IF_ERROR(parse_meta_form(in, out, slot));
-    slot->segments.items.emplace_back(name, Monostate{});
-    return ok_status();
+    add_segment(path, *in.next().ident());
+  } else {
+    RETURN_IF_ERROR(syntax_internal::parse_mod_path_into(in, path));
   }
-  // Any other path is read first; the form decides where it goes, and it is
-  // copied there once.
-  Path path;
-  RETURN_IF_ERROR(syntax_internal::parse_mod_path_into(in, path));
-  RETURN_IF_ERROR(parse_meta_form(in, out, slot));
+  // The form decides where the path goes; it is copied there once.
+  Path* slot;
+  const TokenTree* t = in.peek();
+  if (t && t->group() && t->group()->delimiter != Delimiter::None) {
+    MetaList& list = out.emplace<MetaList>();
+    list.group = *t->group();
+    in.advance();
+    slot = &list.path;
+  } else if (peek_eq(in)) {
+    MetaNameValue& nv = out.emplace<MetaNameValue>();
+    nv.eq = *in.next().punct();
+    RETURN_IF_ERROR(parse_expr_into(in, nv.value));
+    slot = &nv.path;
+  } else {
+    slot = &out.emplace<Path>();
+  }
   *slot = path;
   return ok_status();
 }
@@ -98,7 +92,7 @@ bool make_named_meta(const TokenStream& tokens, Meta& out) {
     list.group = *g;
     path = &list.path;
   }
-  path->segments.items.emplace_back(*tokens[0].ident(), Monostate{});
+  add_segment(*path, *tokens[0].ident());
   return true;
 }
 
@@ -135,8 +129,9 @@ Status parse_outer_attributes_into(ParseStream& in, List<Attribute>& attrs) {
 }
 
 Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
+  // Most nodes have no attribute: that is seen without a call.
   List<Attribute> attrs;
-  while (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
+  if (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attributes_into(in, attrs));
   return attrs;
 }
 
@@ -145,8 +140,7 @@ Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
   while (!in.at_end()) {
     RETURN_IF_ERROR(parse_meta_into(in, list.items.emplace_back()));
     if (in.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
-    list.seps.push_back(comma);
+    RETURN_IF_ERROR(syntax_internal::expect_sep(in, ',', list.seps));
   }
   return list;
 }
@@ -167,7 +161,7 @@ const Ident* single_name(const Path& path) {
 // A meta's path: a plain name as its one token, any other by its printer.
 void print_meta_path(const Path& path, TokenStream& out) {
   if (const Ident* name = single_name(path)) {
-    out.emplace_back(*name);
+    syntax_internal::push(out, *name);
   } else {
     to_tokens(path, out);
   }
@@ -179,10 +173,10 @@ void print_meta_inner(const Meta& node, TokenStream& out) {
     print_meta_path(*path, out);
   } else if (const MetaList* list = get_if<MetaList>(&node)) {
     print_meta_path(list->path, out);
-    out.emplace_back(list->group);
+    append_token(out, list->group);
   } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
     print_meta_path(nv->path, out);
-    out.emplace_back(nv->eq);
+    append_token(out, nv->eq);
     to_tokens(nv->value, out);
   }
 }

@@ -55,22 +55,17 @@ Status expect_name(ParseStream& in, Ident& out) {
   return ok_status();
 }
 
-// True when `id` is the plain (not raw) identifier `word`, a short constant
-// compared here character by character.
+// True when `id` is the plain (not raw) identifier `word`.
 template <std::size_t N>
 bool is_word(const Ident& id, const char (&word)[N]) {
-  if (id.raw || id.text.size() != N - 1) return false;
-  const char* text = id.text.data();
-  for (std::size_t i = 0; i + 1 < N; ++i) {
-    if (text[i] != word[i]) return false;
-  }
-  return true;
+  return !id.raw && id.text.size() == N - 1 && same_chars(id.text, word);
 }
 
-template <std::size_t N>
-bool item_token_is_word(const TokenTree& t, const char (&word)[N]) {
-  const Ident* id = t.ident();
-  return id && is_word(*id, word);
+// True when `id` is the plain identifier `pub`, compared here: every field
+// and item is looked at for it.
+inline bool is_pub(const Ident& id) {
+  const Text& t = id.text;
+  return !id.raw && t.size() == 3 && t[0] == 'p' && t[1] == 'u' && t[2] == 'b';
 }
 
 // True when the tokens of a group after `pub` make a restriction: exactly
@@ -82,9 +77,10 @@ bool is_restriction(const Group& g) {
   const TokenStream& ts = g.stream();
   if (ts.empty()) return false;
   const Ident* id = ts[0].ident();
-  if (!id) return false;
-  if (is_word(*id, "in")) return true;
-  return ts.size() == 1 && (is_word(*id, "crate") || is_word(*id, "self") || is_word(*id, "super"));
+  if (!id || id->raw) return false;
+  std::string_view word = id->text;
+  if (word == "in") return true;
+  return ts.size() == 1 && (word == "crate" || word == "self" || word == "super");
 }
 
 // An invisible group that holds a visibility: nothing (an empty `$v:vis`),
@@ -95,12 +91,13 @@ bool is_grouped_visibility(const Group& g) {
   const TokenStream& ts = g.stream();
   if (ts.empty()) return true;
   if (ts[0].group()) return ts.size() == 1 && is_grouped_visibility(*ts[0].group());
-  return item_token_is_word(ts[0], "pub");
+  return ts[0].ident() && is_pub(*ts[0].ident());
 }
 
 // `in path` inside a restriction: checked, so that `pub(in)` is an error.
 Status check_restriction(const ParseStream& in, const Group& g) {
-  if (!item_token_is_word(g.stream()[0], "in")) return ok_status();
+  const Ident* first = g.stream()[0].ident();
+  if (!first || !is_word(*first, "in")) return ok_status();
   ParseStream inner = in.open(g);
   inner.advance();
   RETURN_IF_ERROR(parse_mod_path(inner));
@@ -113,7 +110,7 @@ Status parse_visibility_into(ParseStream& in, Visibility& vis) {
   const TokenTree* first = in.peek();
   if (!first) return ok_status();
   if (const Ident* id = first->ident()) {
-    if (!is_word(*id, "pub")) return ok_status();
+    if (!is_pub(*id)) return ok_status();
     vis.pub_tok = *id;
     in.advance();
     const TokenTree* t = in.peek();
@@ -180,21 +177,22 @@ void reserve_fields(std::size_t rest, std::size_t first, Punctuated<Field>& fiel
 
 Status parse_field_group(ParseStream& in, Delimiter d, GroupToken& token,
                          Punctuated<Field>& fields) {
-  ASSIGN_OR_RETURN(Group g, in.expect_group(d));
-  ParseStream inner = in.open(g);
+  const Group* g = nullptr;
+  RETURN_IF_ERROR(syntax_internal::expect_group_at(in, d, g));
+  ParseStream inner = in.open(*g);
   while (!inner.at_end()) {
     std::size_t start = inner.pos();
     RETURN_IF_ERROR(parse_field_into(inner, fields.items.emplace_back(), d == Delimiter::Brace));
     if (inner.at_end()) break;
     // The `,` is taken at once; the error is the general one's.
     if (inner.peek_punct(',')) {
-      fields.seps.push_back(*inner.next().punct());
+      syntax_internal::take_sep(inner, fields.seps);
     } else {
       RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
     }
     if (fields.items.size() == 1) reserve_fields(inner.remaining(), inner.pos() - start, fields);
   }
-  token = syntax_internal::group_token(g);
+  token = syntax_internal::group_token(*g);
   return ok_status();
 }
 
@@ -235,9 +233,7 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
   if (tuple) RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
   RETURN_IF_ERROR(syntax_internal::parse_where_clause_into(in, generics.where_clause));
   if (tuple) {
-    ASSIGN_OR_RETURN(Punct p, in.expect_punct(';'));
-    semi = p;
-    return ok_status();
+    return syntax_internal::expect_punct_into(in, ';', semi.emplace());
   }
   // After a where clause: `{ .. }` or `;`; without one only `;` is left.
   bool where = generics.where_clause.has_value();
@@ -256,15 +252,15 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
 
 // An enum's `{ A, B(T), C = 3 }` after its generics and where clause.
 Status parse_enum_body(ParseStream& in, GroupToken& brace, Punctuated<Variant>& variants) {
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
-  ParseStream inner = in.open(g);
+  const Group* g = nullptr;
+  RETURN_IF_ERROR(syntax_internal::expect_group_at(in, Delimiter::Brace, g));
+  ParseStream inner = in.open(*g);
   while (!inner.at_end()) {
     RETURN_IF_ERROR(parse_variant_into(inner, variants.items.emplace_back()));
     if (inner.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
-    variants.seps.push_back(comma);
+    RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', variants.seps));
   }
-  brace = syntax_internal::group_token(g);
+  brace = syntax_internal::group_token(*g);
   return ok_status();
 }
 
