@@ -46,16 +46,8 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
     out.group = g;
     return ok_status();
   }
-  // A path of one identifier (`serde`, `doc`, `crate`), the usual one, is
-  // any identifier not followed by `::`, as the mod-style path parser reads
-  // it; any other path is read by that parser.
   Path path;
-  const TokenTree* first = in.peek();
-  if (first && first->ident() && !in.peek_punct2(':', ':', 1)) {
-    add_segment(path, *in.next().ident());
-  } else {
-    RETURN_IF_ERROR(syntax_internal::parse_mod_path_into(in, path));
-  }
+  RETURN_IF_ERROR(syntax_internal::parse_mod_path_into(in, path));
   // The form decides where the path goes; it is copied there once.
   Path* slot;
   const TokenTree* t = in.peek();

@@ -207,9 +207,10 @@ TEST(AttrTest, EditedMetaPrintsInPlace) {
   expect_same_tokens(src.tokens[1].group()->stream(), meta_tokens);
 }
 
-// A meta's path of one identifier is made without the path parser, and it
-// prints as its one token without the path printer: both must give what the
-// general parser and printer give, and every other path must take them.
+// A meta's path of one identifier prints as its one token without the path
+// printer, and an attribute's `name` or `name(...)` is made without the
+// path parser: both must give what the general parser and printer give,
+// and every other path must take them.
 TEST(AttrTest, MetaPathsAreThoseOfThePathParserAndPrinter) {
   const char* cases[] = {
       // One identifier, in every form, keywords and raw names included.
