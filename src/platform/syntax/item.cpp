@@ -56,9 +56,8 @@ Status expect_name(ParseStream& in, Ident& out) {
 }
 
 // True when `id` is the plain (not raw) identifier `word`.
-template <std::size_t N>
-bool is_word(const Ident& id, const char (&word)[N]) {
-  return !id.raw && id.text.size() == N - 1 && same_chars(id.text, word);
+bool is_word(const Ident& id, std::string_view word) {
+  return !id.raw && id.text.size() == word.size() && same_chars(id.text, word);
 }
 
 // True when `id` is the plain identifier `pub`, compared here: every field
@@ -75,12 +74,10 @@ inline bool is_pub(const Ident& id) {
 bool is_restriction(const Group& g) {
   if (g.delimiter != Delimiter::Parenthesis) return false;
   const TokenStream& ts = g.stream();
-  if (ts.empty()) return false;
-  const Ident* id = ts[0].ident();
-  if (!id || id->raw) return false;
-  std::string_view word = id->text;
-  if (word == "in") return true;
-  return ts.size() == 1 && (word == "crate" || word == "self" || word == "super");
+  const Ident* id = ts.empty() ? nullptr : ts[0].ident();
+  if (!id) return false;
+  if (is_word(*id, "in")) return true;
+  return ts.size() == 1 && (is_word(*id, "crate") || is_word(*id, "self") || is_word(*id, "super"));
 }
 
 // An invisible group that holds a visibility: nothing (an empty `$v:vis`),
