@@ -265,7 +265,11 @@ void to_tokens(const Attribute& node, TokenStream& out) {
   // `path = value` with a short path, at once.
   TokenStream inner;
   inner.reserve(node.bracket.source ? node.bracket.source->stream().size() : 4);
-  to_tokens(node.meta, inner);
+  if (node.meta.group) {
+    to_tokens(node.meta, inner);
+  } else {
+    print_meta_inner(node.meta, inner);
+  }
   if (match == Match::NotLooked) {
     syntax_internal::emit_group(node.bracket, Delimiter::Bracket, inner, out);
   } else {
