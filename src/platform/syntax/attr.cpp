@@ -28,6 +28,11 @@ const Path& Meta::path() const {
 
 namespace {
 
+// `name` as the one segment of `path`, as the path parser makes it.
+void add_segment(Path& path, const Ident& name) {
+  path.segments.items.emplace_back(name, Monostate{});
+}
+
 // A meta item into `out`, a default one.
 Status parse_meta_into(ParseStream& in, Meta& out) {
   // A `$m:meta` (or a `$p:path` standing alone) in an invisible group.
@@ -63,6 +68,26 @@ Status parse_meta_into(ParseStream& in, Meta& out) {
   return ok_status();
 }
 
+// `name` or `name(...)` (any delimiter but an invisible one), the whole of
+// an attribute's bracket and the usual forms, made into `out` from one look
+// at the tokens, as `parse_meta_into` would make them; false, with `out`
+// untouched, for any other tokens.
+bool make_named_meta(const TokenStream& tokens, Meta& out) {
+  if (tokens.empty() || tokens.size() > 2 || !tokens[0].ident()) return false;
+  Path* path;
+  if (tokens.size() == 1) {
+    path = &out.emplace<Path>();
+  } else {
+    const Group* g = tokens[1].group();
+    if (!g || g->delimiter == Delimiter::None) return false;
+    MetaList& list = out.emplace<MetaList>();
+    list.group = *g;
+    path = &list.path;
+  }
+  add_segment(*path, *tokens[0].ident());
+  return true;
+}
+
 // An outer attribute at `#` into `attr`, a default one.
 Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   if (!in.peek_punct('#')) return in.error_expected_token("#");
@@ -70,9 +95,11 @@ Status parse_outer_attribute_into(ParseStream& in, Attribute& attr) {
   attr.pound = *in.next().punct();
   if (!in.peek_group(Delimiter::Bracket)) return in.error_expected(text::kWantBracket);
   const Group& g = *in.next().group();
-  ParseStream inner = in.open(g);
-  RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
-  RETURN_IF_ERROR(inner.expect_end());
+  if (!make_named_meta(g.stream(), attr.meta)) {
+    ParseStream inner = in.open(g);
+    RETURN_IF_ERROR(parse_meta_into(inner, attr.meta));
+    RETURN_IF_ERROR(inner.expect_end());
+  }
   attr.bracket.span = g.span;
   attr.bracket.source = g;
   return ok_status();
@@ -86,11 +113,17 @@ Result<Attribute> parse_outer_attribute(ParseStream& in) {
   return result_of(in, parse_outer_attribute_into);
 }
 
-Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
+Status parse_outer_attributes_into(ParseStream& in, List<Attribute>& attrs) {
   // A list's first block has room for four: a macro that adds an attribute
   // to a field or item with up to three needs no second allocation.
-  List<Attribute> attrs;
   while (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attribute_into(in, attrs.emplace_back()));
+  return ok_status();
+}
+
+Result<List<Attribute>> parse_outer_attributes(ParseStream& in) {
+  // Most nodes have no attribute: that is seen without a call.
+  List<Attribute> attrs;
+  if (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attributes_into(in, attrs));
   return attrs;
 }
 
@@ -99,23 +132,42 @@ Result<Punctuated<Meta>> parse_meta_list(ParseStream& in) {
   while (!in.at_end()) {
     RETURN_IF_ERROR(parse_meta_into(in, list.items.emplace_back()));
     if (in.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, in.expect_punct(','));
-    list.seps.push_back(comma);
+    RETURN_IF_ERROR(syntax_internal::expect_sep(in, ',', list.seps));
   }
   return list;
 }
 
 namespace {
 
+// The identifier of a path that is one plain name (`serde`, `r#as`): one
+// segment without arguments or a `::` before or after it, not in an
+// invisible group. Such a path prints as that one token; null for any other.
+const Ident* single_name(const Path& path) {
+  if (path.group || path.leading_colon || path.segments.items.size() != 1 ||
+      !path.segments.seps.empty() || path.segments.items[0].has_args()) {
+    return nullptr;
+  }
+  return &path.segments.items[0].ident;
+}
+
+// A meta's path: a plain name as its one token, any other by its printer.
+void print_meta_path(const Path& path, TokenStream& out) {
+  if (const Ident* name = single_name(path)) {
+    syntax_internal::push(out, *name);
+  } else {
+    to_tokens(path, out);
+  }
+}
+
 // The meta without its group.
 void print_meta_inner(const Meta& node, TokenStream& out) {
   if (const Path* path = get_if<Path>(&node)) {
-    to_tokens(*path, out);
+    print_meta_path(*path, out);
   } else if (const MetaList* list = get_if<MetaList>(&node)) {
-    to_tokens(list->path, out);
+    print_meta_path(list->path, out);
     append_token(out, list->group);
   } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
-    to_tokens(nv->path, out);
+    print_meta_path(nv->path, out);
     append_token(out, nv->eq);
     to_tokens(nv->value, out);
   }
@@ -158,19 +210,28 @@ Match match_plain_path(const Path& path, const TokenStream& tokens, std::size_t&
 // an invisible group and a path with arguments are not looked at.
 Match match_meta(const Meta& node, const TokenStream& tokens) {
   if (node.group) return Match::NotLooked;
+  const MetaList* list = get_if<MetaList>(&node);
+  const MetaNameValue* nv = get_if<MetaNameValue>(&node);
+  const Path& path = list ? list->path : nv ? nv->path : get<Path>(node);
   std::size_t at = 0;
-  Match path = match_plain_path(node.path(), tokens, at);
-  if (path != Match::Same) return path;
-  if (const MetaList* list = get_if<MetaList>(&node)) {
+  if (const Ident* name = single_name(path)) {
+    if (!next_is(*name, tokens, at)) return Match::Differs;
+  } else {
+    Match looked = match_plain_path(path, tokens, at);
+    if (looked != Match::Same) return looked;
+  }
+  if (list) {
     if (!next_is(list->group, tokens, at)) return Match::Differs;
-  } else if (const MetaNameValue* nv = get_if<MetaNameValue>(&node)) {
+  } else if (nv) {
     if (!next_is(nv->eq, tokens, at)) return Match::Differs;
+    // The value is most often one literal: its tokens are compared one by
+    // one, a group among them by its block first.
     const TokenStream& value = nv->value.tokens;
-    if (tokens.size() - at != value.size() ||
-        !identical_tokens(value.data(), value.size(), tokens.data() + at, value.size())) {
-      return Match::Differs;
+    if (tokens.size() - at != value.size()) return Match::Differs;
+    for (const TokenTree& t : value) {
+      if (!identical_token(t, tokens[at])) return Match::Differs;
+      ++at;
     }
-    at += value.size();
   }
   return at == tokens.size() ? Match::Same : Match::Differs;
 }
@@ -204,7 +265,11 @@ void to_tokens(const Attribute& node, TokenStream& out) {
   // `path = value` with a short path, at once.
   TokenStream inner;
   inner.reserve(node.bracket.source ? node.bracket.source->stream().size() : 4);
-  to_tokens(node.meta, inner);
+  if (node.meta.group) {
+    to_tokens(node.meta, inner);
+  } else {
+    print_meta_inner(node.meta, inner);
+  }
   if (match == Match::NotLooked) {
     syntax_internal::emit_group(node.bracket, Delimiter::Bracket, inner, out);
   } else {

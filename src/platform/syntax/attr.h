@@ -57,6 +57,9 @@ Result<Meta> parse_meta(ParseStream& in);
 Result<Attribute> parse_outer_attribute(ParseStream& in);
 /// Every outer attribute up to the first token that is not `#`.
 Result<List<Attribute>> parse_outer_attributes(ParseStream& in);
+/// `parse_outer_attributes` appending to `attrs`, the list of the node that
+/// holds them, so that no list is copied on its way up.
+Status parse_outer_attributes_into(ParseStream& in, List<Attribute>& attrs);
 /// Meta items separated by commas, one trailing comma allowed, every token used.
 Result<Punctuated<Meta>> parse_meta_list(ParseStream& in);
 

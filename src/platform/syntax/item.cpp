@@ -29,10 +29,10 @@ void print_fields_group(const GroupToken& g, Delimiter d, TokenStream& out,
 
 // A keyword of later editions only, which a crate of an earlier one may use
 // as a name.
-bool peek_edition_word(const ParseStream& in) {
+bool is_edition_word(const Text& text) {
   static constexpr std::string_view kEditionWords[] = {"async", "await", "dyn", "try", "gen"};
   for (std::string_view word : kEditionWords) {
-    if (in.peek_keyword(word)) return true;
+    if (text.size() == word.size() && same_chars(text, word)) return true;
   }
   return false;
 }
@@ -41,16 +41,30 @@ bool peek_edition_word(const ParseStream& in) {
 // keyword, or a raw one. `async`, `await`, `dyn`, `try` and `gen` became
 // keywords only in later editions, and a crate of an earlier edition may
 // use them as names, which the compiler then passes on as identifiers.
+// The identifier is looked at once: `peek_ident`'s test, then the edition
+// words for a keyword.
 Status expect_name(ParseStream& in, Ident& out) {
-  if (!in.peek_ident() && !peek_edition_word(in)) return in.error_expected(text::kWantIdentifier);
-  out = *in.next().ident();
+  const TokenTree* t = in.peek();
+  const Ident* id = t ? t->ident() : nullptr;
+  bool name = id && (id->raw ||
+                     (id->text.size() == 1 ? id->text[0] != '_'
+                                           : !is_keyword(id->text) || is_edition_word(id->text)));
+  if (!name) return in.error_expected(text::kWantIdentifier);
+  out = *id;
+  in.advance();
   return ok_status();
 }
 
-// True when `t` is the plain (not raw) identifier `word`.
-bool item_token_is_word(const TokenTree& t, std::string_view word) {
-  const Ident* id = t.ident();
-  return id && !id->raw && id->text.size() == word.size() && same_chars(id->text, word);
+// True when `id` is the plain (not raw) identifier `word`.
+bool is_word(const Ident& id, std::string_view word) {
+  return !id.raw && id.text.size() == word.size() && same_chars(id.text, word);
+}
+
+// True when `id` is the plain identifier `pub`, compared here: every field
+// and item is looked at for it.
+inline bool is_pub(const Ident& id) {
+  const Text& t = id.text;
+  return !id.raw && t.size() == 3 && t[0] == 'p' && t[1] == 'u' && t[2] == 'b';
 }
 
 // True when the tokens of a group after `pub` make a restriction: exactly
@@ -60,11 +74,10 @@ bool item_token_is_word(const TokenTree& t, std::string_view word) {
 bool is_restriction(const Group& g) {
   if (g.delimiter != Delimiter::Parenthesis) return false;
   const TokenStream& ts = g.stream();
-  if (ts.empty()) return false;
-  if (item_token_is_word(ts[0], "in")) return true;
-  return ts.size() == 1 &&
-         (item_token_is_word(ts[0], "crate") || item_token_is_word(ts[0], "self") ||
-          item_token_is_word(ts[0], "super"));
+  const Ident* id = ts.empty() ? nullptr : ts[0].ident();
+  if (!id) return false;
+  if (is_word(*id, "in")) return true;
+  return ts.size() == 1 && (is_word(*id, "crate") || is_word(*id, "self") || is_word(*id, "super"));
 }
 
 // An invisible group that holds a visibility: nothing (an empty `$v:vis`),
@@ -75,54 +88,65 @@ bool is_grouped_visibility(const Group& g) {
   const TokenStream& ts = g.stream();
   if (ts.empty()) return true;
   if (ts[0].group()) return ts.size() == 1 && is_grouped_visibility(*ts[0].group());
-  return item_token_is_word(ts[0], "pub");
+  return ts[0].ident() && is_pub(*ts[0].ident());
 }
 
 // `in path` inside a restriction: checked, so that `pub(in)` is an error.
 Status check_restriction(const ParseStream& in, const Group& g) {
-  if (!item_token_is_word(g.stream()[0], "in")) return ok_status();
+  const Ident* first = g.stream()[0].ident();
+  if (!first || !is_word(*first, "in")) return ok_status();
   ParseStream inner = in.open(g);
   inner.advance();
   RETURN_IF_ERROR(parse_mod_path(inner));
   return inner.expect_end();
 }
 
-// A visibility into `vis`, a default one.
+// A visibility into `vis`, a default one: most often nothing or a plain
+// `pub`, told apart by one look at the next token.
 Status parse_visibility_into(ParseStream& in, Visibility& vis) {
   const TokenTree* first = in.peek();
-  if (const Group* g = first ? first->group() : nullptr) {
-    if (is_grouped_visibility(*g)) {
-      ParseStream inner = in.open(*g);
-      RETURN_IF_ERROR(parse_visibility_into(inner, vis));
-      RETURN_IF_ERROR(inner.expect_end());
-      vis.group = *g;
-      in.advance();
-      return ok_status();
-    }
-  }
-  if (!in.peek_keyword("pub")) return ok_status();
-  vis.pub_tok = *in.next().ident();
-  const TokenTree* t = in.peek();
-  if (t && t->group() && is_restriction(*t->group())) {
-    RETURN_IF_ERROR(check_restriction(in, *t->group()));
-    vis.restriction = *t->group();
+  if (!first) return ok_status();
+  if (const Ident* id = first->ident()) {
+    if (!is_pub(*id)) return ok_status();
+    vis.pub_tok = *id;
     in.advance();
+    const TokenTree* t = in.peek();
+    const Group* g = t ? t->group() : nullptr;
+    if (g && is_restriction(*g)) {
+      RETURN_IF_ERROR(check_restriction(in, *g));
+      vis.restriction = *g;
+      in.advance();
+    }
+    return ok_status();
   }
+  const Group* g = first->group();
+  if (!g || !is_grouped_visibility(*g)) return ok_status();
+  ParseStream inner = in.open(*g);
+  RETURN_IF_ERROR(parse_visibility_into(inner, vis));
+  RETURN_IF_ERROR(inner.expect_end());
+  vis.group = *g;
+  in.advance();
   return ok_status();
 }
 
 // The outer attributes and the visibility that begin a field or an item.
 Status parse_attrs_and_vis(ParseStream& in, List<Attribute>& attrs, Visibility& vis) {
-  ASSIGN_OR_RETURN(attrs, parse_outer_attributes(in));
+  RETURN_IF_ERROR(parse_outer_attributes_into(in, attrs));
   return parse_visibility_into(in, vis);
 }
 
 // A named (`a: A`) or unnamed (`A`) field into `field`, a default one.
 Status parse_field_into(ParseStream& in, Field& field, bool named) {
-  RETURN_IF_ERROR(parse_attrs_and_vis(in, field.attrs, field.vis));
+  RETURN_IF_ERROR(parse_outer_attributes_into(in, field.attrs));
+  RETURN_IF_ERROR(parse_visibility_into(in, field.vis));
   if (named) {
     RETURN_IF_ERROR(expect_name(in, field.ident.emplace()));
-    RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', field.colon.emplace()));
+    // The `:` is taken at once; the error is the general one's.
+    if (in.peek_punct(':')) {
+      field.colon = *in.next().punct();
+    } else {
+      RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', field.colon.emplace()));
+    }
   }
   // The type is parsed where it ends up.
   return syntax_internal::parse_type_into(in, field.ty, true);
@@ -150,16 +174,22 @@ void reserve_fields(std::size_t rest, std::size_t first, Punctuated<Field>& fiel
 
 Status parse_field_group(ParseStream& in, Delimiter d, GroupToken& token,
                          Punctuated<Field>& fields) {
-  ASSIGN_OR_RETURN(Group g, in.expect_group(d));
-  ParseStream inner = in.open(g);
+  const Group* g = nullptr;
+  RETURN_IF_ERROR(syntax_internal::expect_group_at(in, d, g));
+  ParseStream inner = in.open(*g);
   while (!inner.at_end()) {
     std::size_t start = inner.pos();
     RETURN_IF_ERROR(parse_field_into(inner, fields.items.emplace_back(), d == Delimiter::Brace));
     if (inner.at_end()) break;
-    RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
+    // The `,` is taken at once; the error is the general one's.
+    if (inner.peek_punct(',')) {
+      syntax_internal::take_sep(inner, fields.seps);
+    } else {
+      RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', fields.seps));
+    }
     if (fields.items.size() == 1) reserve_fields(inner.remaining(), inner.pos() - start, fields);
   }
-  token = syntax_internal::group_token(g);
+  token = syntax_internal::group_token(*g);
   return ok_status();
 }
 
@@ -175,7 +205,7 @@ Status parse_fields_into(ParseStream& in, Delimiter d, Fields& fields) {
 
 // A variant into `v`, a default one.
 Status parse_variant_into(ParseStream& in, Variant& v) {
-  ASSIGN_OR_RETURN(v.attrs, parse_outer_attributes(in));
+  RETURN_IF_ERROR(parse_outer_attributes_into(in, v.attrs));
   RETURN_IF_ERROR(expect_name(in, v.ident));
   if (in.peek_group(Delimiter::Brace)) {
     RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Brace, v.fields));
@@ -200,9 +230,7 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
   if (tuple) RETURN_IF_ERROR(parse_fields_into(in, Delimiter::Parenthesis, fields));
   RETURN_IF_ERROR(syntax_internal::parse_where_clause_into(in, generics.where_clause));
   if (tuple) {
-    ASSIGN_OR_RETURN(Punct p, in.expect_punct(';'));
-    semi = p;
-    return ok_status();
+    return syntax_internal::expect_punct_into(in, ';', semi.emplace());
   }
   // After a where clause: `{ .. }` or `;`; without one only `;` is left.
   bool where = generics.where_clause.has_value();
@@ -221,15 +249,15 @@ Status parse_struct_body(ParseStream& in, Generics& generics, Fields& fields, Op
 
 // An enum's `{ A, B(T), C = 3 }` after its generics and where clause.
 Status parse_enum_body(ParseStream& in, GroupToken& brace, Punctuated<Variant>& variants) {
-  ASSIGN_OR_RETURN(Group g, in.expect_group(Delimiter::Brace));
-  ParseStream inner = in.open(g);
+  const Group* g = nullptr;
+  RETURN_IF_ERROR(syntax_internal::expect_group_at(in, Delimiter::Brace, g));
+  ParseStream inner = in.open(*g);
   while (!inner.at_end()) {
     RETURN_IF_ERROR(parse_variant_into(inner, variants.items.emplace_back()));
     if (inner.at_end()) break;
-    ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
-    variants.seps.push_back(comma);
+    RETURN_IF_ERROR(syntax_internal::expect_sep(inner, ',', variants.seps));
   }
-  brace = syntax_internal::group_token(g);
+  brace = syntax_internal::group_token(*g);
   return ok_status();
 }
 
@@ -375,7 +403,8 @@ void to_tokens(const Visibility& node, TokenStream& out) {
 
 void to_tokens(const Field& node, TokenStream& out) {
   to_tokens(node.attrs, out);
-  to_tokens(node.vis, out);
+  // Most fields have no visibility: nothing to print, no call.
+  if (node.vis.pub_tok || node.vis.group) to_tokens(node.vis, out);
   // Every field prints through here: its tokens are appended in place.
   if (node.ident) out.emplace_back(*node.ident);
   if (node.colon) out.emplace_back(*node.colon);

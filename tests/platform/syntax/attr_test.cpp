@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "platform/syntax/fragments.h"
 #include "platform/syntax/syntax.h"
+#include "platform/syntax/syntax_dump.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
 
@@ -21,6 +24,18 @@ std::string form(const Meta& m) {
   }
   const MetaNameValue& nv = get<MetaNameValue>(m);
   return "nv(" + nv.path.key() + " = " + expr_kind_name(nv.value.kind) + ")";
+}
+
+// Parses all of `tokens` (made from `src`, invisible groups included) with
+// `parse`; fails the test if they do not parse.
+template <class T, class F>
+T must_parse_tokens(const Source& src, const TokenStream& tokens, F parse) {
+  Result<T> r = parse_all<T>(tokens, parse);
+  if (!r.ok()) {
+    ADD_FAILURE() << "parse failed: " << src.describe(r.error());
+    return T{};
+  }
+  return std::move(r).value();
 }
 
 TEST(AttrTest, ParsesEachMetaForm) {
@@ -190,6 +205,158 @@ TEST(AttrTest, EditedMetaPrintsInPlace) {
   TokenStream meta_tokens;
   to_tokens(same.meta, meta_tokens);
   expect_same_tokens(src.tokens[1].group()->stream(), meta_tokens);
+}
+
+// A meta's path of one identifier prints as its one token without the path
+// printer, and an attribute's `name` or `name(...)` is made without the
+// path parser: both must give what the general parser and printer give,
+// and every other path must take them.
+TEST(AttrTest, MetaPathsAreThoseOfThePathParserAndPrinter) {
+  const char* cases[] = {
+      // One identifier, in every form, keywords and raw names included.
+      "a",
+      "r#a",
+      "crate",
+      "self",
+      "a(b)",
+      "a[b]",
+      "a{b}",
+      "a()",
+      "a = 1",
+      "a = b::c",
+      "r#as = \"x\"",
+      "doc = \"text\"",
+      "a == 1",
+      "a => b",
+      // Longer paths, and `::` that the path does not take.
+      "a::b",
+      "a::b(c)",
+      "::a",
+      "::a = 1",
+      "a::b = 1",
+      "a :: b",
+      "a::(b)",
+      "a::",
+      "a: :b",
+      "a::=1",
+      "a::crate",
+      // Invisible groups around the path or around the whole meta.
+      "$[a](b)",
+      "$[a::b] = 1",
+      "$[a]",
+      "$[a(b)]",
+      "$[$[a] = 1]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream tokens = fragments(src.tokens, true);
+    ParseContext ctx;
+    ParseStream in(tokens, ctx);
+    Result<Meta> meta = parse_meta(in);
+    ASSERT_TRUE(meta.ok()) << src.describe(meta.error());
+    // Printing gives back what the meta took, spans and all.
+    TokenStream taken(tokens.begin(), tokens.begin() + in.pos());
+    expect_same_tokens(taken, tokens_of(*meta));
+    if (meta->group) continue;
+    // The path is the one the mod-style path parser reads from the start.
+    ParseStream general(tokens, ctx);
+    Result<Path> path = parse_mod_path(general);
+    ASSERT_TRUE(path.ok()) << src.describe(path.error());
+    const Path& got = meta->path();
+    EXPECT_EQ(dump(got), dump(*path));
+    EXPECT_EQ(got.segments.seps.size(), path->segments.seps.size());
+    EXPECT_EQ(got.group.has_value(), path->group.has_value());
+    expect_same_tokens(tokens_of(*path), tokens_of(got));
+    for (std::size_t i = 0; i < got.segments.size(); ++i) {
+      EXPECT_EQ(got.segments.items[i].ident.raw, path->segments.items[i].ident.raw);
+    }
+  }
+
+  // Paths made by an edit that no parser makes print through the path
+  // printer: a segment with arguments, a trailing `::`.
+  Source generic("a<T>");
+  Path with_args = generic.must_parse<Path>(parse_path);
+  expect_same_tokens(generic.tokens, tokens_of(Meta(with_args)));
+  Source trailing("a::");
+  Path dangling;
+  dangling.segments.items.emplace_back(*trailing.tokens[0].ident(), Monostate{});
+  dangling.segments.seps.push_back(
+      Punct2{*trailing.tokens[1].punct(), *trailing.tokens[2].punct()});
+  expect_same_tokens(trailing.tokens, tokens_of(Meta(dangling)));
+}
+
+// `#[name]` and `#[name(...)]` are made from one look at the bracket; every
+// bracket, those shapes and the ones that only resemble them, must give
+// what the meta parser gives for the bracket's tokens.
+TEST(AttrTest, AttributeMetaIsTheMetaParsersForEveryBracket) {
+  const char* cases[] = {
+      "#[a]",       "#[a(b)]",  "#[a[b]]",   "#[a{b}]", "#[r#a(b)]",  "#[crate]",   "#[a()]",
+      "#[a(b) c]",  "#[a b]",   "#[a $[b]]", "#[$[a]]", "#[$[a](b)]", "#[\"a\"]",   "#[]",
+      "#[a::b(c)]", "#[a = 1]", "#[(a)]",    "#[a, b]", "#[a(b)(c)]", "#[a(b), c]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream tokens = fragments(src.tokens, true);
+    Result<Attribute> attr = parse_all<Attribute>(tokens, parse_outer_attribute);
+    const Group& bracket = *tokens[1].group();
+    Result<Meta> meta = parse_all<Meta>(bracket.stream(), parse_meta, bracket.span);
+    ASSERT_EQ(attr.ok(), meta.ok());
+    if (!meta.ok()) {
+      EXPECT_EQ(src.describe(attr.error()), src.describe(meta.error()));
+      continue;
+    }
+    EXPECT_EQ(form(attr->meta), form(*meta));
+    EXPECT_EQ(attr->meta.path().segments.size(), meta->path().segments.size());
+    EXPECT_EQ(attr->meta.group.has_value(), meta->group.has_value());
+    expect_same_tokens(tokens_of(*meta), tokens_of(attr->meta));
+    if (const MetaList* list = get_if<MetaList>(&attr->meta)) {
+      EXPECT_EQ(list->group.stream().data(), get<MetaList>(*meta).group.stream().data());
+    }
+  }
+}
+
+// An attribute printed as parsed hands out its bracket as parsed; once its
+// meta changes, even to the same text at other spans, the bracket is built
+// anew. Either way it prints what the bracket built from the meta holds.
+TEST(AttrTest, PrintedBracketIsTheParsedOneUntilTheMetaChanges) {
+  const char* cases[] = {
+      "#[a]",          "#[a::b]",     "#[::a]",         "#[a(b)]",
+      "#[a::b(c, d)]", "#[a = 1]",    "#[doc = \"x\"]", "#[a = (1, 2)]",
+      "#[a = b::c]",   "#[a::b = 1]", "#[a = -1 + 2]",  "#[a = [x; 2]]",
+      "#[r#as = 1]",   "/// text\n",  "#[$[a::b] = 1]", "#[$[a(b)]]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream tokens = fragments(src.tokens, true);
+    Attribute attr = must_parse_tokens<Attribute>(src, tokens, parse_outer_attribute);
+    // The bracket built from the meta, as an attribute made anew prints it.
+    Attribute anew = attr;
+    anew.bracket.source.reset();
+    TokenStream built = tokens_of(anew);
+    expect_same_tokens(tokens, built);
+    EXPECT_TRUE(same_groups(tokens, tokens_of(attr)));
+
+    // The same text elsewhere: the edited part has other spans.
+    TokenStream other_tokens = fragments(src.lex_more(text), true);
+    Attribute moved = must_parse_tokens<Attribute>(src, other_tokens, parse_outer_attribute);
+    Attribute edited = attr;
+    if (MetaNameValue* nv = get_if<MetaNameValue>(&edited.meta)) {
+      nv->value = get<MetaNameValue>(moved.meta).value;
+    } else if (MetaList* list = get_if<MetaList>(&edited.meta)) {
+      list->group = get<MetaList>(moved.meta).group;
+    } else {
+      get<Path>(edited.meta) = get<Path>(moved.meta);
+    }
+    Attribute edited_anew = edited;
+    edited_anew.bracket.source.reset();
+    TokenStream printed = tokens_of(edited);
+    expect_same_tokens(tokens_of(edited_anew), printed);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_NE(printed[1].group()->stream().data(), tokens[1].group()->stream().data());
+  }
 }
 
 }  // namespace

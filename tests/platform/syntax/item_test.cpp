@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/syntax/compiler_stack.h"
 #include "platform/syntax/syntax.h"
@@ -320,6 +321,41 @@ TEST(ItemTest, EditedFieldsPrintInPlace) {
   Path path = Source("b").must_parse<Path>(parse_mod_path);
   ms.fields.list()->items[0].attrs[0].meta = Meta(path);
   EXPECT_EQ(print(tokens_of(ms)), print(Source("struct S { #[b] x: u8 }").tokens));
+}
+
+// A name is any identifier that is no keyword, a raw one, or one of the
+// words that became keywords only in later editions; the test is the same
+// for an item, a field and a variant.
+TEST(ItemTest, NamesAreIdentifiersThatNoKeywordTakes) {
+  struct Case {
+    const char* name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a", true},       {"A", true},   {"_a", true},      {"a_", true},    {"r#type", true},
+      {"r#dyn", true},   {"r#a", true}, {"async", true},   {"await", true}, {"dyn", true},
+      {"try", true},     {"gen", true}, {"generic", true}, {"tr", true},    {"_", false},
+      {"struct", false}, {"fn", false}, {"self", false},   {"Self", false}, {"crate", false},
+      {"super", false},  {"in", false}, {"as", false},     {"union", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::pair<const char*, const char*> items[] = {
+        {"struct ", ";"}, {"struct S { ", ": u8 }"}, {"enum E { ", " }"}};
+    for (const auto& [before, after] : items) {
+      std::string text = before + std::string(c.name) + after;
+      SCOPED_TRACE(text);
+      Source src(text);
+      Result<DeriveInput> r = parse_all<DeriveInput>(src.tokens, parse_derive_input);
+      if (c.accepted) {
+        EXPECT_TRUE(r.ok()) << src.describe(r.error());
+      } else {
+        ASSERT_FALSE(r.ok());
+        std::string at = std::to_string(std::string(before).size() + 1);
+        EXPECT_EQ(src.describe(r.error()), "1:" + at + ": expected identifier");
+      }
+    }
+  }
 }
 
 TEST(ItemTest, SyntaxErrorsPointAtTheOffendingToken) {
