@@ -21,9 +21,8 @@ DeriveBound::DeriveBound(std::string_view text)
       default_tokens(expand_with_krate(tmpl, default_companion_path_tokens())),
       default_parse(parse_check(default_tokens)) {}
 
-Template derive_impl_template(std::string_view text) {
-  return Template(text, {{"krate", default_companion_path_tokens()}});
-}
+DeriveImpl::DeriveImpl(std::string_view trait, std::string_view body)
+    : trait(trait), body(body, {{"krate", default_companion_path_tokens()}}) {}
 
 namespace {
 
@@ -37,14 +36,11 @@ struct WhereParts {
   const TokenStream* krate;
 };
 
-// An empty list for one part of the impl header, with room for a usual
-// header's tokens at once when the part prints any (it still grows for
-// more), rather than growing from a few tokens.
-TokenStream header_part(bool prints) {
-  TokenStream out;
-  if (prints) out.reserve(32);
-  return out;
-}
+// Room for a usual impl header's tokens at once (the list still grows for
+// more), rather than growing from a few tokens: the fixed words and bounds,
+// and a number of tokens for each parameter and predicate.
+constexpr std::size_t kHeaderRoom = 64;
+constexpr std::size_t kRoomPerItem = 16;
 
 // The clause with the bounds after its predicates, each joined by the comma
 // `add_where_predicate` would put in.
@@ -64,9 +60,10 @@ void print_where_clause(const WhereParts& parts, TokenStream& out) {
 
 }  // namespace
 
-// `Self: #krate::__private__::Display` for `struct S<T>` gives the parts of
-// `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display`.
-Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
+// `Self: #krate::__private__::Display` for `struct S<T>` gives
+// `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display`
+// between the trait's template and the body's.
+Result<TokenStream> expand_derive_impl(const DeriveImpl& impl, DeriveInput& input,
                                        const Path& crate_path, const DeriveBound* const* bounds,
                                        std::size_t count, bool de_lifetime) {
   // The default path's tokens are made once; any other path is printed.
@@ -89,28 +86,28 @@ Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
     }
     where.count = 0;
   }
+  static const TokenStream kHead =
+      made_permanent([] { return quote_text("#[automatically_derived] impl"); });
   // The generics are split once the bounds that had to be parsed are in.
   SplitGenerics split = split_for_impl(input.generics);
-  TokenStream impl_generics = header_part(de_lifetime || !input.generics.params.empty());
+  std::size_t items = input.generics.params.items.size();
+  if (split.where_clause) items += split.where_clause->predicates.items.size();
+  TokenStream out;
+  out.reserve(kHeaderRoom + kRoomPerItem * items);
+  append_tokens(out, kHead);
   if (de_lifetime) {
-    to_tokens(DeImplGenerics(input.generics), impl_generics);
+    to_tokens(DeImplGenerics(input.generics), out);
   } else {
-    to_tokens(split.impl_generics, impl_generics);
+    to_tokens(split.impl_generics, out);
   }
-  // `S<T>`: the name and the type generics in one list.
-  TokenStream self_ty = header_part(true);
-  append_token(self_ty, TokenTree(input.ident));
-  to_tokens(split.ty_generics, self_ty);
-  TokenStream where_clause = header_part(true);
+  impl.trait.expand_into({{"krate", &krate}}, out);
+  // `S<T>`: the name and the type generics.
+  append_token(out, TokenTree(input.ident));
+  to_tokens(split.ty_generics, out);
   where.clause = split.where_clause;
-  print_where_clause(where, where_clause);
-
-  return impl.expand({
-      {"impl_generics", &impl_generics},
-      {"krate", &krate},
-      {"self_ty", &self_ty},
-      {"where_clause", &where_clause},
-  });
+  print_where_clause(where, out);
+  impl.body.expand_into({{"krate", &krate}}, out);
+  return out;
 }
 
 }  // namespace tarvex

@@ -14,10 +14,9 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
   });
   // The visitor is declared inside `deserialize`, so it adds no name to the
   // user's scope.
-  static const Template kImpl = made_permanent([] {
-    return derive_impl_template(R"(
-    #[automatically_derived]
-    impl #impl_generics #krate::serde::Deserialize<'de> for #self_ty #where_clause {
+  static const DeriveImpl kImpl = made_permanent([] {
+    return DeriveImpl("#krate::serde::Deserialize<'de> for", R"(
+    {
         fn deserialize<__D>(deserializer: __D) -> #krate::__private__::Result<Self, __D::Error>
         where
             __D: #krate::serde::Deserializer<'de>,

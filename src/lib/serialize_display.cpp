@@ -9,10 +9,9 @@ namespace tarvex {
 Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   static const DeriveBound kDisplayBound =
       made_permanent([] { return DeriveBound("Self: #krate::__private__::Display"); });
-  static const Template kImpl = made_permanent([] {
-    return derive_impl_template(R"(
-    #[automatically_derived]
-    impl #impl_generics #krate::serde::Serialize for #self_ty #where_clause {
+  static const DeriveImpl kImpl = made_permanent([] {
+    return DeriveImpl("#krate::serde::Serialize for", R"(
+    {
         fn serialize<__S>(&self, serializer: __S) -> #krate::__private__::Result<__S::Ok, __S::Error>
         where
             __S: #krate::serde::Serializer,

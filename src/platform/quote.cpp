@@ -51,6 +51,10 @@ TokenStream to_template(const TokenStream& tokens, const SourceMap& map) {
   return out;
 }
 
+// A copied group's lists follow each other in one block, each after the room
+// for its count, which keeps their alignment.
+static_assert(alignof(TokenTree) <= list_detail::kCountBytes, "lists laid out one after another");
+
 // Room for the values of this many hole names without allocating.
 constexpr std::size_t kHoleRoom = 8;
 
@@ -60,16 +64,8 @@ const TokenStream** Template::resolve(const Hole* holes, std::size_t n, const To
                                       std::size_t room_size) const {
   const TokenStream** values =
       names_.size() <= room_size ? room : arena_array<const TokenStream*>(names_.size());
-  // Callers usually give the holes in the order the template first uses
-  // them: while they do, the value at the same place is the first of its
-  // name (the names before it are the template's other names).
-  bool in_order = true;
+  // Each name takes the first value given for it.
   for (std::size_t i = 0; i < names_.size(); ++i) {
-    in_order = in_order && i < n && holes[i].name == names_[i];
-    if (in_order) {
-      values[i] = holes[i].tokens;
-      continue;
-    }
     values[i] = nullptr;
     for (std::size_t k = 0; k < n; ++k) {
       if (holes[k].name == names_[i]) {
@@ -108,19 +104,30 @@ Template::Template(std::string_view text, std::vector<std::pair<std::string, Tok
     holes[k] = Hole{presets_[k].name, &presets_[k].tokens};
   }
   const TokenStream* room[kHoleRoom];
-  prefill(top_, resolve(holes, presets_.size(), room, kHoleRoom));
+  std::size_t copy_bytes = 0;
+  prefill(top_, resolve(holes, presets_.size(), room, kHoleRoom), copy_bytes);
 }
 
-bool Template::prefill(Level& level, Values presets) {
+bool Template::prefill(Level& level, Values presets, std::size_t& copy_bytes) {
   bool all = true;
+  // Where each part starts among the level's prefilled tokens.
+  std::uint32_t at = 0;
   for (Part& p : level.parts) {
-    if (p.kind == Part::Kind::Hole) {
+    p.at = at;
+    if (p.kind == Part::Kind::Run) {
+      at += p.end - p.begin;
+    } else if (p.kind == Part::Kind::Hole) {
       all = all && presets[p.hole] != nullptr;
-    } else if (p.kind == Part::Kind::Group) {
-      p.preset_only = prefill(p.inner, presets);
+      if (presets[p.hole]) at += static_cast<std::uint32_t>(presets[p.hole]->size());
+    } else {
+      ++at;
+      std::size_t inner_bytes = 0;
+      p.preset_only = prefill(p.inner, presets, inner_bytes);
       if (p.preset_only) {
-        p.prefilled = Group(p.group->delimiter, filled(p.group->stream(), p.inner, presets, false),
-                            p.group->span);
+        p.prefilled = Group(p.group->delimiter, filled(p, presets, Presets::Fill), p.group->span);
+        p.copy_bytes = list_detail::kCountBytes + p.prefilled.stream().size() * sizeof(TokenTree) +
+                       inner_bytes;
+        copy_bytes += p.copy_bytes;
       }
       all = all && p.preset_only;
     }
@@ -190,13 +197,6 @@ std::size_t Template::filled_size(const Level& level, Values values) {
 
 namespace {
 
-// Copies the `n` tokens at `from` to `out`, one by one; the end of the
-// copies. For hole values, whose size the input sets.
-TokenTree* copy_tokens(const TokenTree* from, std::size_t n, TokenTree* out) {
-  for (std::size_t i = 0; i < n; ++i) new (out + i) TokenTree(from[i]);
-  return out + n;
-}
-
 // Copies the `n` tokens of a template run to `out` as one block (a run is
 // at most the template's own text, short enough for a block copy to cost
 // less than the loop); the end of the copies.
@@ -205,14 +205,22 @@ TokenTree* copy_run(const TokenTree* from, std::size_t n, TokenTree* out) {
   return out + n;
 }
 
+// Copies the `n` tokens at `from`, a hole's value, to `out` one by one (a
+// value may be long: a block copy of that size costs more than the loop);
+// the end of the copies.
+TokenTree* copy_tokens(const TokenTree* from, std::size_t n, TokenTree* out) {
+  for (std::size_t i = 0; i < n; ++i) new (out + i) TokenTree(from[i]);
+  return out + n;
+}
+
 }  // namespace
 
-TokenTree* Template::fill(const TokenStream& tokens, const Level& level, Values values,
-                          bool use_prefilled, TokenTree* out) {
+TokenTree* Template::fill(const TokenTree* runs, const Level& level, Values values, Presets presets,
+                          TokenTree* out) {
   for (const Part& p : level.parts) {
     switch (p.kind) {
       case Part::Kind::Run:
-        out = copy_run(tokens.begin() + p.begin, p.end - p.begin, out);
+        out = copy_run(runs + p.begin, p.end - p.begin, out);
         break;
       case Part::Kind::Hole:
         if (const TokenStream* value = values[p.hole]) {
@@ -220,12 +228,13 @@ TokenTree* Template::fill(const TokenStream& tokens, const Level& level, Values 
         }
         break;
       case Part::Kind::Group:
-        if (use_prefilled && p.preset_only) {
+        if (presets == Presets::Fill || !p.preset_only) {
+          new (out++)
+              TokenTree(Group(p.group->delimiter, filled(p, values, presets), p.group->span));
+        } else if (presets == Presets::Share) {
           new (out++) TokenTree(p.prefilled);
         } else {
-          new (out++) TokenTree(Group(p.group->delimiter,
-                                      filled(p.group->stream(), p.inner, values, use_prefilled),
-                                      p.group->span));
+          new (out++) TokenTree(copied(p, values, nullptr));
         }
         break;
     }
@@ -233,11 +242,40 @@ TokenTree* Template::fill(const TokenStream& tokens, const Level& level, Values 
   return out;
 }
 
-TokenStream Template::filled(const TokenStream& tokens, const Level& level, Values values,
-                             bool use_prefilled) {
+TokenStream Template::filled(const Part& group, Values values, Presets presets) {
   TokenStream out;
-  fill(tokens, level, values, use_prefilled, out.append_slots(filled_size(level, values)));
+  fill(group.group->stream().begin(), group.inner, values, presets,
+       out.append_slots(filled_size(group.inner, values)));
   return out;
+}
+
+Group Template::copied(const Part& group, Values values, char** room) {
+  // The group and the groups inside it are laid out in one block, made by
+  // the outermost, each list after the room for its count.
+  char* at =
+      room ? *room
+           : static_cast<char*>(current_arena().allocate(group.copy_bytes, alignof(TokenTree)));
+  // Every value has its preset's length, so each token of the prefilled
+  // group stands where the filled one does: the group is copied whole and
+  // only its holes and groups are written over.
+  const TokenStream& prefilled = group.prefilled.stream();
+  TokenTree* to = reinterpret_cast<TokenTree*>(at + list_detail::kCountBytes);
+  at = reinterpret_cast<char*>(to + prefilled.size());
+  TokenStream stream;
+  if (!prefilled.empty()) {
+    copy_run(prefilled.begin(), prefilled.size(), to);
+    for (const Part& p : group.inner.parts) {
+      if (p.kind == Part::Kind::Hole) {
+        const TokenStream* value = values[p.hole];
+        copy_tokens(value->begin(), value->size(), to + p.at);
+      } else if (p.kind == Part::Kind::Group) {
+        new (to + p.at) TokenTree(copied(p, values, &at));
+      }
+    }
+    stream = TokenStream::made_at(to, prefilled.size());
+  }
+  if (room) *room = at;
+  return Group(group.group->delimiter, stream, group.group->span);
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
@@ -259,15 +297,22 @@ void Template::expand_into(std::initializer_list<Hole> holes, TokenStream& out) 
 void Template::expand_into(const Hole* holes, std::size_t n, TokenStream& out) const {
   const TokenStream* room[kHoleRoom];
   Values values = resolve(holes, n, room, kHoleRoom);
-  // The prefilled groups stand only when every preset hole gets its preset.
-  bool use_prefilled = !presets_.empty();
+  // The prefilled groups stand when every preset hole gets its preset, and
+  // are copied when every such value has its preset's length.
+  Presets presets = presets_.empty() ? Presets::Fill : Presets::Share;
   for (const Preset& p : presets_) {
     const TokenStream* value = values[p.index];
+    if (value == nullptr || value->size() != p.tokens.size()) {
+      presets = Presets::Fill;
+      break;
+    }
     // The preset's own tokens (a copy of the same list) need no comparing.
-    const bool own = value && value->data() == p.tokens.data() && value->size() == p.tokens.size();
-    use_prefilled = use_prefilled && value && (own || identical_tokens(*value, p.tokens));
+    if (presets == Presets::Share && value->data() != p.tokens.data() &&
+        !identical_tokens(*value, p.tokens)) {
+      presets = Presets::Copy;
+    }
   }
-  fill(tokens_, top_, values, use_prefilled, out.append_slots(filled_size(top_, values)));
+  fill(tokens_.begin(), top_, values, presets, out.append_slots(filled_size(top_, values)));
 }
 
 TokenStream quote_text(std::string_view text) {

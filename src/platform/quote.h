@@ -70,6 +70,12 @@ class Template {
     const Group* group = nullptr;
     Level inner;
     Group prefilled;
+    /// In a level whose holes all have presets: where the part starts among
+    /// the level's prefilled tokens.
+    std::uint32_t at = 0;
+    /// Preset-only group: the bytes its copy and those of the groups inside
+    /// it take, laid out as `copied` lays them out.
+    std::size_t copy_bytes = 0;
   };
   /// A hole's usual value, by name.
   struct Preset {
@@ -90,16 +96,33 @@ class Template {
   const TokenStream** resolve(const Hole* holes, std::size_t n, const TokenStream** room,
                               std::size_t room_size) const;
   void expand_into(const Hole* holes, std::size_t n, TokenStream& out) const;
-  /// Writes the level `tokens`, split into `level`, with every hole filled,
-  /// at `out`, which has room for its `filled_size` tokens; the end of them.
-  static TokenTree* fill(const TokenStream& tokens, const Level& level, Values values,
-                         bool use_prefilled, TokenTree* out);
-  /// A new stream of the level `tokens` filled.
-  static TokenStream filled(const TokenStream& tokens, const Level& level, Values values,
-                            bool use_prefilled);
+  /// How one expansion makes the groups whose holes all have presets.
+  enum class Presets : std::uint8_t {
+    /// Some preset hole's value has another length: they are filled.
+    Fill,
+    /// Every preset hole's value has its preset's length: each is a copy of
+    /// its prefilled group with the values written over the presets.
+    Copy,
+    /// Every preset hole's value is its preset: the prefilled groups stand.
+    Share,
+  };
+  /// Writes the level `level` with every hole filled at `out`, which has
+  /// room for its `filled_size` tokens, copying its runs from `runs` (the
+  /// level's template tokens); the end of them.
+  static TokenTree* fill(const TokenTree* runs, const Level& level, Values values, Presets presets,
+                         TokenTree* out);
+  /// A new stream of the group part `group` filled.
+  static TokenStream filled(const Part& group, Values values, Presets presets);
+  /// The preset-only group part `group` copied from its prefilled tokens
+  /// with every value written over its preset's tokens. Its list and those
+  /// of the groups inside it are laid out at `*room`, which moves past them,
+  /// or, when `room` is null, in a block of its own.
+  static Group copied(const Part& group, Values values, char** room);
+
   /// Marks the groups whose holes all have presets (true when all of
-  /// `level`'s do) and fills them.
-  static bool prefill(Level& level, Values presets);
+  /// `level`'s do), fills them and notes where each part of their levels
+  /// starts; adds the bytes their copies take to `copy_bytes`.
+  static bool prefill(Level& level, Values presets, std::size_t& copy_bytes);
   /// The number of tokens `fill` writes for `level`.
   static std::size_t filled_size(const Level& level, Values values);
 
