@@ -8,33 +8,26 @@
 namespace tarvex {
 namespace {
 
-Status parse_check(const TokenStream& tokens) {
-  Result<WherePredicate> parsed = parse_all<WherePredicate>(tokens, parse_where_predicate);
-  if (!parsed.ok()) return parsed.error();
-  return ok_status();
+// Adds the where predicates that `tokens` (a derive's rest, filled) starts
+// with, joined by commas up to the body's group that ends them, to
+// `generics`' where clause.
+Status add_bounds(Generics& generics, const TokenStream& tokens) {
+  TokenStream bounds(tokens.begin(), tokens.empty() ? tokens.end() : tokens.end() - 1);
+  ParseContext ctx;
+  ParseStream in(bounds, ctx, kCallSite);
+  while (true) {
+    Result<WherePredicate> predicate = parse_where_predicate(in);
+    if (!predicate.ok()) return predicate.error();
+    add_where_predicate(generics, *predicate);
+    if (!in.consume_punct(',')) return in.expect_end();
+    if (in.at_end()) return ok_status();
+  }
 }
 
-}  // namespace
-
-DeriveBound::DeriveBound(std::string_view text)
-    : tmpl(text),
-      default_tokens(expand_with_krate(tmpl, default_companion_path_tokens())),
-      default_parse(parse_check(default_tokens)) {}
-
-DeriveImpl::DeriveImpl(std::string_view trait, std::string_view body)
-    : trait(trait), body(body, {{"krate", default_companion_path_tokens()}}) {}
-
-namespace {
-
-// What the impl's where clause is printed from: the input's clause, then
-// each bound, as the tokens filled for the default path (`krate` null) or
-// filled here with `krate`.
-struct WhereParts {
-  const WhereClause* clause;
-  const DeriveBound* const* bounds;
-  std::size_t count;
-  const TokenStream* krate;
-};
+Status parse_check(const Template& rest) {
+  Generics scratch;
+  return add_bounds(scratch, expand_with_krate(rest, default_companion_path_tokens()));
+}
 
 // Room for a usual impl header's tokens at once (the list still grows for
 // more), rather than growing from a few tokens: the fixed words and bounds,
@@ -42,49 +35,35 @@ struct WhereParts {
 constexpr std::size_t kHeaderRoom = 64;
 constexpr std::size_t kRoomPerItem = 16;
 
-// The clause with the bounds after its predicates, each joined by the comma
-// `add_where_predicate` would put in.
-void print_where_clause(const WhereParts& parts, TokenStream& out) {
-  if (parts.count == 0) return where_clause_to_tokens(parts.clause, out);
-  bool needs_comma = where_clause_start(parts.clause, out);
-  for (std::size_t i = 0; i < parts.count; ++i) {
-    if (needs_comma) append_token(out, TokenTree(Punct(',')));
-    if (parts.krate == nullptr) {
-      append_tokens(out, parts.bounds[i]->default_tokens);
-    } else {
-      parts.bounds[i]->tmpl.expand_into({{"krate", parts.krate}}, out);
-    }
-    needs_comma = true;
-  }
-}
-
 }  // namespace
 
-// `Self: #krate::__private__::Display` for `struct S<T>` gives
-// `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display`
-// between the trait's template and the body's.
+DeriveImpl::DeriveImpl(std::string_view trait, std::string_view rest)
+    : trait(trait),
+      rest(rest, {{"krate", default_companion_path_tokens()}}),
+      default_parse(parse_check(this->rest)) {}
+
+// `Self: #krate::__private__::Display { ... }` for `struct S<T>` gives
+// `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display { ... }`.
 Result<TokenStream> expand_derive_impl(const DeriveImpl& impl, DeriveInput& input,
-                                       const Path& crate_path, const DeriveBound* const* bounds,
-                                       std::size_t count, bool de_lifetime) {
-  // The default path's tokens are made once; any other path is printed.
+                                       const Path& crate_path, bool de_lifetime) {
+  // The default path's tokens are made once; any other path is printed,
+  // and stands for them when it prints as they are (the templates then
+  // share their groups filled with them without comparing again).
   const bool default_path = is_default_companion_path(crate_path);
   TokenStream printed;
   if (!default_path) printed = tokens_of(crate_path);
-  const TokenStream& krate = default_path ? default_companion_path_tokens() : printed;
-  WhereParts where{nullptr, bounds, count, nullptr};
-  if (default_path || identical_tokens(krate, default_companion_path_tokens())) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!bounds[i]->default_parse.ok()) return bounds[i]->default_parse.error();
-    }
-  } else if (is_plain_path_tokens(krate)) {
-    where.krate = &krate;
+  const bool prints_default =
+      default_path || identical_tokens(printed, default_companion_path_tokens());
+  const TokenStream& krate = prints_default ? default_companion_path_tokens() : printed;
+  // The rest follows the clause's predicates as the template's tokens,
+  // unless its bounds have to be parsed in.
+  TokenStream parsed_rest;
+  if (prints_default || is_plain_path_tokens(krate)) {
+    if (!impl.default_parse.ok()) return impl.default_parse.error();
   } else {
-    for (std::size_t i = 0; i < count; ++i) {
-      Status added =
-          add_where_predicate_tokens(input.generics, expand_with_krate(bounds[i]->tmpl, krate));
-      if (!added.ok()) return added.error();
-    }
-    where.count = 0;
+    parsed_rest = expand_with_krate(impl.rest, krate);
+    Status added = add_bounds(input.generics, parsed_rest);
+    if (!added.ok()) return added.error();
   }
   static const TokenStream kHead =
       made_permanent([] { return quote_text("#[automatically_derived] impl"); });
@@ -100,13 +79,18 @@ Result<TokenStream> expand_derive_impl(const DeriveImpl& impl, DeriveInput& inpu
   } else {
     to_tokens(split.impl_generics, out);
   }
-  impl.trait.expand_into({{"krate", &krate}}, out);
+  impl.trait.expand_into_all(krate, out);
   // `S<T>`: the name and the type generics.
   append_token(out, TokenTree(input.ident));
   to_tokens(split.ty_generics, out);
-  where.clause = split.where_clause;
-  print_where_clause(where, out);
-  impl.body.expand_into({{"krate", &krate}}, out);
+  if (!parsed_rest.empty()) {
+    where_clause_to_tokens(split.where_clause, out);
+    append_token(out, parsed_rest.back());
+  } else {
+    // The comma `add_where_predicate` would put in before the first bound.
+    if (where_clause_start(split.where_clause, out)) append_token(out, TokenTree(Punct(',')));
+    impl.rest.expand_into_all(krate, out);
+  }
   return out;
 }
 

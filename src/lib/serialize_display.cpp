@@ -7,10 +7,9 @@
 namespace tarvex {
 
 Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
-  static const DeriveBound kDisplayBound =
-      made_permanent([] { return DeriveBound("Self: #krate::__private__::Display"); });
   static const DeriveImpl kImpl = made_permanent([] {
     return DeriveImpl("#krate::serde::Serialize for", R"(
+    Self: #krate::__private__::Display
     {
         fn serialize<__S>(&self, serializer: __S) -> #krate::__private__::Result<__S::Ok, __S::Error>
         where
@@ -22,8 +21,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   )");
   });
 
-  const DeriveBound* bounds[] = {&kDisplayBound};
-  return expand_derive_impl(kImpl, input, crate_path, bounds, 1, /*de_lifetime=*/false);
+  return expand_derive_impl(kImpl, input, crate_path, /*de_lifetime=*/false);
 }
 
 }  // namespace tarvex

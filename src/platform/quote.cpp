@@ -60,13 +60,14 @@ constexpr std::size_t kHoleRoom = 8;
 
 }  // namespace
 
-const TokenStream** Template::resolve(const Hole* holes, std::size_t n, const TokenStream** room,
-                                      std::size_t room_size) const {
+const TokenStream** Template::resolve(const Hole* holes, std::size_t n, const TokenStream* every,
+                                      const TokenStream** room, std::size_t room_size) const {
   const TokenStream** values =
       names_.size() <= room_size ? room : arena_array<const TokenStream*>(names_.size());
-  // Each name takes the first value given for it.
+  // Each name takes `every`, or else the first value given for it.
   for (std::size_t i = 0; i < names_.size(); ++i) {
-    values[i] = nullptr;
+    values[i] = every;
+    if (every) continue;
     for (std::size_t k = 0; k < n; ++k) {
       if (holes[k].name == names_[i]) {
         values[i] = holes[k].tokens;
@@ -105,7 +106,7 @@ Template::Template(std::string_view text, std::vector<std::pair<std::string, Tok
   }
   const TokenStream* room[kHoleRoom];
   std::size_t copy_bytes = 0;
-  prefill(top_, resolve(holes, presets_.size(), room, kHoleRoom), copy_bytes);
+  prefill(top_, resolve(holes, presets_.size(), nullptr, room, kHoleRoom), copy_bytes);
 }
 
 bool Template::prefill(Level& level, Values presets, std::size_t& copy_bytes) {
@@ -113,24 +114,23 @@ bool Template::prefill(Level& level, Values presets, std::size_t& copy_bytes) {
   // Where each part starts among the level's prefilled tokens.
   std::uint32_t at = 0;
   for (Part& p : level.parts) {
+    at += p.end - p.begin;
     p.at = at;
-    if (p.kind == Part::Kind::Run) {
-      at += p.end - p.begin;
-    } else if (p.kind == Part::Kind::Hole) {
+    if (p.kind == Part::Kind::Hole) {
       all = all && presets[p.hole] != nullptr;
       if (presets[p.hole]) at += static_cast<std::uint32_t>(presets[p.hole]->size());
-    } else {
-      ++at;
-      std::size_t inner_bytes = 0;
-      p.preset_only = prefill(p.inner, presets, inner_bytes);
-      if (p.preset_only) {
-        p.prefilled = Group(p.group->delimiter, filled(p, presets, Presets::Fill), p.group->span);
-        p.copy_bytes = list_detail::kCountBytes + p.prefilled.stream().size() * sizeof(TokenTree) +
-                       inner_bytes;
-        copy_bytes += p.copy_bytes;
-      }
-      all = all && p.preset_only;
+      continue;
     }
+    ++at;
+    std::size_t inner_bytes = 0;
+    p.preset_only = prefill(p.inner, presets, inner_bytes);
+    if (p.preset_only) {
+      p.prefilled = Group(p.group->delimiter, filled(p, presets, Presets::Fill), p.group->span);
+      p.copy_bytes =
+          list_detail::kCountBytes + p.prefilled.stream().size() * sizeof(TokenTree) + inner_bytes;
+      copy_bytes += p.copy_bytes;
+    }
+    all = all && p.preset_only;
   }
   return all;
 }
@@ -143,47 +143,41 @@ std::uint32_t Template::name_index(std::string_view name) {
   return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
-// The parts of one level: runs between the holes and the groups that hold
-// holes, with the level's fixed size and its own holes. Recursion follows
-// the template's own groups, which the lexer keeps shallow.
+// The parts of one level: its holes and the groups that hold holes, each
+// with the run of tokens before it, and the run after the last, with the
+// level's fixed size and its own holes. Recursion follows the template's own
+// groups, which the lexer keeps shallow.
 Template::Level Template::split(const TokenStream& tokens) {
   Level level;
   std::uint32_t run = 0;
   std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
-  for (std::uint32_t i = 0; i <= size; ++i) {
-    // What ends the run before token `i`: a hole, a group with holes, or
-    // the end of the level.
+  for (std::uint32_t i = 0; i < size; ++i) {
     Part p;
     std::uint32_t next = i + 1;
-    if (i == size) {
-      p.kind = Part::Kind::Run;
-    } else if (is_hole(tokens, i)) {
+    if (is_hole(tokens, i)) {
       p.kind = Part::Kind::Hole;
       p.hole = name_index(tokens[i + 1].ident()->text);
+      level.holes.push_back(p.hole);
       next = i + 2;
     } else if (const Group* g = tokens[i].group()) {
       p.inner = split(g->stream());
-      bool holes = false;
-      for (const Part& part : p.inner.parts) holes = holes || part.kind != Part::Kind::Run;
-      if (!holes) continue;
+      if (p.inner.parts.empty()) continue;
       p.kind = Part::Kind::Group;
       p.group = g;
+      ++level.fixed;
     } else {
       continue;
     }
-    if (i > run) {
-      Part r;
-      r.begin = run;
-      r.end = i;
-      level.fixed += i - run;
-      level.parts.push_back(r);
-    }
-    if (p.kind == Part::Kind::Hole) level.holes.push_back(p.hole);
-    if (p.kind == Part::Kind::Group) ++level.fixed;
-    if (p.kind != Part::Kind::Run) level.parts.push_back(p);
+    p.begin = run;
+    p.end = i;
+    level.fixed += i - run;
+    level.parts.push_back(p);
     run = next;
     i = next - 1;
   }
+  level.tail = run;
+  level.end = size;
+  level.fixed += size - run;
   return level;
 }
 
@@ -217,29 +211,24 @@ TokenTree* copy_tokens(const TokenTree* from, std::size_t n, TokenTree* out) {
 
 TokenTree* Template::fill(const TokenTree* runs, const Level& level, Values values, Presets presets,
                           TokenTree* out) {
+  // A run may be empty (a part at the start of its level, or right after
+  // another), and then `out` may be null.
   for (const Part& p : level.parts) {
-    switch (p.kind) {
-      case Part::Kind::Run:
-        out = copy_run(runs + p.begin, p.end - p.begin, out);
-        break;
-      case Part::Kind::Hole:
-        if (const TokenStream* value = values[p.hole]) {
-          out = copy_tokens(value->begin(), value->size(), out);
-        }
-        break;
-      case Part::Kind::Group:
-        if (presets == Presets::Fill || !p.preset_only) {
-          new (out++)
-              TokenTree(Group(p.group->delimiter, filled(p, values, presets), p.group->span));
-        } else if (presets == Presets::Share) {
-          new (out++) TokenTree(p.prefilled);
-        } else {
-          new (out++) TokenTree(copied(p, values, nullptr));
-        }
-        break;
+    if (p.end != p.begin) out = copy_run(runs + p.begin, p.end - p.begin, out);
+    if (p.kind == Part::Kind::Hole) {
+      if (const TokenStream* value = values[p.hole]) {
+        out = copy_tokens(value->begin(), value->size(), out);
+      }
+    } else if (presets == Presets::Fill || !p.preset_only) {
+      new (out++) TokenTree(Group(p.group->delimiter, filled(p, values, presets), p.group->span));
+    } else if (presets == Presets::Share) {
+      new (out++) TokenTree(p.prefilled);
+    } else {
+      new (out++) TokenTree(copied(p, values, nullptr));
     }
   }
-  return out;
+  if (level.end == level.tail) return out;
+  return copy_run(runs + level.tail, level.end - level.tail, out);
 }
 
 TokenStream Template::filled(const Part& group, Values values, Presets presets) {
@@ -268,7 +257,7 @@ Group Template::copied(const Part& group, Values values, char** room) {
       if (p.kind == Part::Kind::Hole) {
         const TokenStream* value = values[p.hole];
         copy_tokens(value->begin(), value->size(), to + p.at);
-      } else if (p.kind == Part::Kind::Group) {
+      } else {
         new (to + p.at) TokenTree(copied(p, values, &at));
       }
     }
@@ -294,9 +283,17 @@ void Template::expand_into(std::initializer_list<Hole> holes, TokenStream& out) 
   expand_into(holes.begin(), holes.size(), out);
 }
 
+void Template::expand_into_all(const TokenStream& value, TokenStream& out) const {
+  const TokenStream* room[kHoleRoom];
+  expand_values(resolve(nullptr, 0, &value, room, kHoleRoom), out);
+}
+
 void Template::expand_into(const Hole* holes, std::size_t n, TokenStream& out) const {
   const TokenStream* room[kHoleRoom];
-  Values values = resolve(holes, n, room, kHoleRoom);
+  expand_values(resolve(holes, n, nullptr, room, kHoleRoom), out);
+}
+
+void Template::expand_values(Values values, TokenStream& out) const {
   // The prefilled groups stand when every preset hole gets its preset, and
   // are copied when every such value has its preset's length.
   Presets presets = presets_.empty() ? Presets::Fill : Presets::Share;

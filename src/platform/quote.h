@@ -41,27 +41,35 @@ class Template {
   TokenStream expand(std::initializer_list<Hole> holes) const;
   /// The same tokens appended to `out`, which is none of the holes' values.
   void expand_into(std::initializer_list<Hole> holes, TokenStream& out) const;
+  /// The tokens with every hole filled with `value` (a template whose holes
+  /// all take the same tokens, such as `#krate`) appended to `out`, which is
+  /// not `value`.
+  void expand_into_all(const TokenStream& value, TokenStream& out) const;
 
  private:
   struct Part;
-  /// One token stream of the template: its parts, the number of tokens its
-  /// runs and groups give whatever the holes hold, and the holes it holds
-  /// itself (not those inside its groups), by index in `names_`, so that the
-  /// size of a filled level is known without walking its parts.
+  /// One token stream of the template: its parts, the run of tokens
+  /// `[tail, end)` after the last, the number of tokens its runs and groups
+  /// give whatever the holes hold, and the holes it holds itself (not those
+  /// inside its groups), by index in `names_`, so that the size of a filled
+  /// level is known without walking its parts.
   struct Level {
     List<Part> parts;
+    std::uint32_t tail = 0;
+    std::uint32_t end = 0;
     std::uint32_t fixed = 0;
     List<std::uint32_t> holes;
   };
-  /// A run of tokens copied as they are, one hole, or a group with holes
-  /// inside, which is made anew around its filled parts.
+  /// One hole, or a group with holes inside, which is made anew around its
+  /// filled parts, after a run of tokens copied as they are.
   struct Part {
-    enum class Kind : std::uint8_t { Run, Hole, Group };
-    Kind kind = Kind::Run;
+    enum class Kind : std::uint8_t { Hole, Group };
+    Kind kind = Kind::Hole;
     /// Group: every hole inside has a preset; `prefilled` is the group filled
     /// with the presets.
     bool preset_only = false;
-    /// Run: the tokens `[begin, end)` of the level's stream.
+    /// The run before the part: the tokens `[begin, end)` of the level's
+    /// stream.
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     /// Hole: the index of its name in `names_`.
@@ -70,8 +78,8 @@ class Template {
     const Group* group = nullptr;
     Level inner;
     Group prefilled;
-    /// In a level whose holes all have presets: where the part starts among
-    /// the level's prefilled tokens.
+    /// In a level whose holes all have presets: where the part (not its run)
+    /// starts among the level's prefilled tokens.
     std::uint32_t at = 0;
     /// Preset-only group: the bytes its copy and those of the groups inside
     /// it take, laid out as `copied` lays them out.
@@ -91,11 +99,14 @@ class Template {
   Level split(const TokenStream& tokens);
   /// The index of hole name `name` in `names_`, which gains it when new.
   std::uint32_t name_index(std::string_view name);
-  /// `values` for the `n` holes at `holes`: in `room` when it has space for
-  /// every name, else in the current arena.
-  const TokenStream** resolve(const Hole* holes, std::size_t n, const TokenStream** room,
-                              std::size_t room_size) const;
+  /// `values` for the `n` holes at `holes`, or with `every` for each name
+  /// when it is set: in `room` when it has space for every name, else in the
+  /// current arena.
+  const TokenStream** resolve(const Hole* holes, std::size_t n, const TokenStream* every,
+                              const TokenStream** room, std::size_t room_size) const;
   void expand_into(const Hole* holes, std::size_t n, TokenStream& out) const;
+  /// The template filled with `values` appended to `out`.
+  void expand_values(Values values, TokenStream& out) const;
   /// How one expansion makes the groups whose holes all have presets.
   enum class Presets : std::uint8_t {
     /// Some preset hole's value has another length: they are filled.
