@@ -1,7 +1,6 @@
 // The impl frame of the derives.
 #include "lib/derive_impl.h"
 
-#include "platform/token_equal.h"
 #include "utils/companion_path.h"
 #include "utils/generics.h"
 
@@ -46,19 +45,16 @@ DeriveImpl::DeriveImpl(std::string_view trait, std::string_view rest)
 // `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display { ... }`.
 Result<TokenStream> expand_derive_impl(const DeriveImpl& impl, DeriveInput& input,
                                        const Path& crate_path, bool de_lifetime) {
-  // The default path's tokens are made once; any other path is printed,
-  // and stands for them when it prints as they are (the templates then
-  // share their groups filled with them without comparing again).
+  // The default path's tokens are made once (the templates share their
+  // groups filled with them); any other path is printed.
   const bool default_path = is_default_companion_path(crate_path);
   TokenStream printed;
   if (!default_path) printed = tokens_of(crate_path);
-  const bool prints_default =
-      default_path || identical_tokens(printed, default_companion_path_tokens());
-  const TokenStream& krate = prints_default ? default_companion_path_tokens() : printed;
+  const TokenStream& krate = default_path ? default_companion_path_tokens() : printed;
   // The rest follows the clause's predicates as the template's tokens,
   // unless its bounds have to be parsed in.
   TokenStream parsed_rest;
-  if (prints_default || is_plain_path_tokens(krate)) {
+  if (default_path || is_plain_path_tokens(krate)) {
     if (!impl.default_parse.ok()) return impl.default_parse.error();
   } else {
     parsed_rest = expand_with_krate(impl.rest, krate);

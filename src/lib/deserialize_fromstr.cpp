@@ -6,7 +6,7 @@
 
 namespace tarvex {
 
-Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
+Result<TokenStream> deserialize_fromstr(DeriveInput&& input, const Path& crate_path) {
   // The visitor is declared inside `deserialize`, so it adds no name to the
   // user's scope.
   static const DeriveImpl kImpl = made_permanent([] {

@@ -6,7 +6,7 @@
 
 namespace tarvex {
 
-Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
+Result<TokenStream> serialize_display(DeriveInput&& input, const Path& crate_path) {
   static const DeriveImpl kImpl = made_permanent([] {
     return DeriveImpl("#krate::serde::Serialize for", R"(
     Self: #krate::__private__::Display

@@ -224,7 +224,9 @@ TokenTree* Template::fill(const TokenTree* runs, const Level& level, Values valu
     } else if (presets == Presets::Share) {
       new (out++) TokenTree(p.prefilled);
     } else {
-      new (out++) TokenTree(copied(p, values, nullptr));
+      copy_group(p, values,
+                 static_cast<char*>(current_arena().allocate(p.copy_bytes, alignof(TokenTree))),
+                 out++);
     }
   }
   if (level.end == level.tail) return out;
@@ -238,33 +240,32 @@ TokenStream Template::filled(const Part& group, Values values, Presets presets) 
   return out;
 }
 
-Group Template::copied(const Part& group, Values values, char** room) {
-  // The group and the groups inside it are laid out in one block, made by
-  // the outermost, each list after the room for its count.
-  char* at =
-      room ? *room
-           : static_cast<char*>(current_arena().allocate(group.copy_bytes, alignof(TokenTree)));
+char* Template::copy_group(const Part& group, Values values, char* room, TokenTree* slot) {
   // Every value has its preset's length, so each token of the prefilled
   // group stands where the filled one does: the group is copied whole and
-  // only its holes and groups are written over.
+  // only its holes and groups are written over. Its list goes first in
+  // `room`, after the room for its count, then those of the groups inside.
   const TokenStream& prefilled = group.prefilled.stream();
-  TokenTree* to = reinterpret_cast<TokenTree*>(at + list_detail::kCountBytes);
-  at = reinterpret_cast<char*>(to + prefilled.size());
+  const std::size_t n = prefilled.size();
+  TokenTree* to = reinterpret_cast<TokenTree*>(room + list_detail::kCountBytes);
+  room = reinterpret_cast<char*>(to + n);
   TokenStream stream;
-  if (!prefilled.empty()) {
-    copy_run(prefilled.begin(), prefilled.size(), to);
+  if (n != 0) {
+    copy_run(prefilled.begin(), n, to);
     for (const Part& p : group.inner.parts) {
       if (p.kind == Part::Kind::Hole) {
+        // The value is as long as the preset, which the template owns: a
+        // short run.
         const TokenStream* value = values[p.hole];
-        copy_tokens(value->begin(), value->size(), to + p.at);
+        if (!value->empty()) copy_run(value->begin(), value->size(), to + p.at);
       } else {
-        new (to + p.at) TokenTree(copied(p, values, &at));
+        room = copy_group(p, values, room, to + p.at);
       }
     }
-    stream = TokenStream::made_at(to, prefilled.size());
+    stream = TokenStream::made_at(to, n);
   }
-  if (room) *room = at;
-  return Group(group.group->delimiter, stream, group.group->span);
+  new (slot) TokenTree(Group(group.group->delimiter, stream, group.group->span));
+  return room;
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {

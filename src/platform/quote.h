@@ -82,7 +82,7 @@ class Template {
     /// starts among the level's prefilled tokens.
     std::uint32_t at = 0;
     /// Preset-only group: the bytes its copy and those of the groups inside
-    /// it take, laid out as `copied` lays them out.
+    /// it take, laid out as `copy_group` lays them out.
     std::size_t copy_bytes = 0;
   };
   /// A hole's usual value, by name.
@@ -124,11 +124,11 @@ class Template {
                          TokenTree* out);
   /// A new stream of the group part `group` filled.
   static TokenStream filled(const Part& group, Values values, Presets presets);
-  /// The preset-only group part `group` copied from its prefilled tokens
-  /// with every value written over its preset's tokens. Its list and those
-  /// of the groups inside it are laid out at `*room`, which moves past them,
-  /// or, when `room` is null, in a block of its own.
-  static Group copied(const Part& group, Values values, char** room);
+  /// Writes at `slot` the preset-only group part `group` copied from its
+  /// prefilled tokens with every value written over its preset's tokens. Its
+  /// list and those of the groups inside it are laid out in `room` (of the
+  /// part's `copy_bytes`); the end of them.
+  static char* copy_group(const Part& group, Values values, char* room, TokenTree* slot);
 
   /// Marks the groups whose holes all have presets (true when all of
   /// `level`'s do), fills them and notes where each part of their levels
