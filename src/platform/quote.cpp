@@ -285,6 +285,9 @@ void Template::expand_into(std::initializer_list<Hole> holes, TokenStream& out) 
 }
 
 void Template::expand_into_all(const TokenStream& value, TokenStream& out) const {
+  // One name, the usual case, takes `value` without a list of values.
+  const TokenStream* one = &value;
+  if (names_.size() == 1) return expand_values(&one, out);
   const TokenStream* room[kHoleRoom];
   expand_values(resolve(nullptr, 0, &value, room, kHoleRoom), out);
 }
