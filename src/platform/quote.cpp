@@ -191,19 +191,18 @@ std::size_t Template::filled_size(const Level& level, Values values) {
 
 namespace {
 
+// Copies the `n` tokens at `from` to `out`, one by one; the end of the
+// copies. For hole values, whose size the input sets.
+TokenTree* copy_tokens(const TokenTree* from, std::size_t n, TokenTree* out) {
+  for (std::size_t i = 0; i < n; ++i) new (out + i) TokenTree(from[i]);
+  return out + n;
+}
+
 // Copies the `n` tokens of a template run to `out` as one block (a run is
 // at most the template's own text, short enough for a block copy to cost
 // less than the loop); the end of the copies.
 TokenTree* copy_run(const TokenTree* from, std::size_t n, TokenTree* out) {
   std::memcpy(static_cast<void*>(out), static_cast<const void*>(from), n * sizeof(TokenTree));
-  return out + n;
-}
-
-// Copies the `n` tokens at `from`, a hole's value, to `out` one by one (a
-// value may be long: a block copy of that size costs more than the loop);
-// the end of the copies.
-TokenTree* copy_tokens(const TokenTree* from, std::size_t n, TokenTree* out) {
-  for (std::size_t i = 0; i < n; ++i) new (out + i) TokenTree(from[i]);
   return out + n;
 }
 

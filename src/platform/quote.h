@@ -30,7 +30,9 @@ class Template {
   /// As above, with the values a hole usually gets (`{{"krate", tokens}}`):
   /// every group of the template whose holes all have such a value is filled
   /// once, here, and an expansion whose values for them are the same tokens
-  /// (spans included) shares that group instead of filling it again.
+  /// (spans included) shares that group instead of filling it again; one
+  /// whose values for them are as long (other spans, other names) copies it
+  /// whole and writes only the values over it.
   Template(std::string_view text, std::vector<std::pair<std::string, TokenStream>> presets);
   /// The parts point into the template's own tokens, so it stays where it is made.
   Template(const Template&) = delete;
