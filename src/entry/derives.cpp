@@ -18,13 +18,13 @@ namespace {
 // Any failure is the whole output, as compile errors; the options' errors
 // come already written.
 TokenStream derive_with_options(const TokenStream& item,
-                                Result<TokenStream> (*build)(DeriveInput, Path)) {
+                                Result<TokenStream> (*build)(DeriveInput&&, const Path&)) {
   Result<DeriveInput> input = parse_all<DeriveInput>(item, parse_derive_input);
   if (!input.ok()) return to_compile_errors(input.error());
   Result<DeriveOptions, TokenStream> options = DeriveOptions::from_derive_input(input.value());
   if (!options.ok()) return std::move(options).error();
   Path crate_path = DeriveOptions::get_tarvex_path(options.value());
-  Result<TokenStream> out = build(std::move(input).value(), std::move(crate_path));
+  Result<TokenStream> out = build(std::move(input).value(), crate_path);
   if (!out.ok()) return to_compile_errors(out.error());
   return std::move(out).value();
 }

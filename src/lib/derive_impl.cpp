@@ -1,116 +1,93 @@
 // The impl frame of the derives.
 #include "lib/derive_impl.h"
 
-#include "platform/token_equal.h"
 #include "utils/companion_path.h"
 #include "utils/generics.h"
 
 namespace tarvex {
 namespace {
 
-Status parse_check(const TokenStream& tokens) {
-  Result<WherePredicate> parsed = parse_all<WherePredicate>(tokens, parse_where_predicate);
-  if (!parsed.ok()) return parsed.error();
-  return ok_status();
-}
-
-}  // namespace
-
-DeriveBound::DeriveBound(std::string_view text)
-    : tmpl(text),
-      default_tokens(expand_with_krate(tmpl, default_companion_path_tokens())),
-      default_parse(parse_check(default_tokens)) {}
-
-Template derive_impl_template(std::string_view text) {
-  return Template(text, {{"krate", default_companion_path_tokens()}});
-}
-
-namespace {
-
-// What the impl's where clause is printed from: the input's clause, then
-// each bound, as the tokens filled for the default path (`krate` null) or
-// filled here with `krate`.
-struct WhereParts {
-  const WhereClause* clause;
-  const DeriveBound* const* bounds;
-  std::size_t count;
-  const TokenStream* krate;
-};
-
-// An empty list for one part of the impl header, with room for a usual
-// header's tokens at once when the part prints any (it still grows for
-// more), rather than growing from a few tokens.
-TokenStream header_part(bool prints) {
-  TokenStream out;
-  if (prints) out.reserve(32);
-  return out;
-}
-
-// The clause with the bounds after its predicates, each joined by the comma
-// `add_where_predicate` would put in.
-void print_where_clause(const WhereParts& parts, TokenStream& out) {
-  if (parts.count == 0) return where_clause_to_tokens(parts.clause, out);
-  bool needs_comma = where_clause_start(parts.clause, out);
-  for (std::size_t i = 0; i < parts.count; ++i) {
-    if (needs_comma) append_token(out, TokenTree(Punct(',')));
-    if (parts.krate == nullptr) {
-      append_tokens(out, parts.bounds[i]->default_tokens);
-    } else {
-      parts.bounds[i]->tmpl.expand_into({{"krate", parts.krate}}, out);
-    }
-    needs_comma = true;
+// Adds the where predicates that `tokens` (a derive's rest, filled) starts
+// with, joined by commas up to the body's group that ends them, to
+// `generics`' where clause.
+Status add_bounds(Generics& generics, const TokenStream& tokens) {
+  TokenStream bounds(tokens.begin(), tokens.empty() ? tokens.end() : tokens.end() - 1);
+  ParseContext ctx;
+  ParseStream in(bounds, ctx, kCallSite);
+  while (true) {
+    Result<WherePredicate> predicate = parse_where_predicate(in);
+    if (!predicate.ok()) return predicate.error();
+    add_where_predicate(generics, *predicate);
+    if (!in.consume_punct(',')) return in.expect_end();
+    if (in.at_end()) return ok_status();
   }
 }
 
+Status parse_check(const Template& rest) {
+  Generics scratch;
+  return add_bounds(scratch, expand_with_krate(rest, default_companion_path_tokens()));
+}
+
+// Room for a usual impl header's tokens at once (the list still grows for
+// more), rather than growing from a few tokens: the fixed words and bounds,
+// and a number of tokens for each parameter and predicate.
+constexpr std::size_t kHeaderRoom = 64;
+constexpr std::size_t kRoomPerItem = 16;
+
 }  // namespace
 
-// `Self: #krate::__private__::Display` for `struct S<T>` gives the parts of
-// `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display`.
-Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
-                                       const Path& crate_path, const DeriveBound* const* bounds,
-                                       std::size_t count, bool de_lifetime) {
-  // The default path's tokens are made once; any other path is printed.
+DeriveImpl::DeriveImpl(std::string_view trait, std::string_view rest)
+    : trait(trait),
+      rest(rest, {{"krate", default_companion_path_tokens()}}),
+      default_parse(parse_check(this->rest)) {}
+
+// `Self: #krate::__private__::Display { ... }` for `struct S<T>` gives
+// `impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display { ... }`.
+Result<TokenStream> expand_derive_impl(const DeriveImpl& impl, DeriveInput& input,
+                                       const Path& crate_path, bool de_lifetime) {
+  // The default path's tokens are made once (the templates share their
+  // groups filled with them); any other path is printed.
   const bool default_path = is_default_companion_path(crate_path);
   TokenStream printed;
   if (!default_path) printed = tokens_of(crate_path);
   const TokenStream& krate = default_path ? default_companion_path_tokens() : printed;
-  WhereParts where{nullptr, bounds, count, nullptr};
-  if (default_path || identical_tokens(krate, default_companion_path_tokens())) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!bounds[i]->default_parse.ok()) return bounds[i]->default_parse.error();
-    }
-  } else if (is_plain_path_tokens(krate)) {
-    where.krate = &krate;
+  // The rest follows the clause's predicates as the template's tokens,
+  // unless its bounds have to be parsed in.
+  TokenStream parsed_rest;
+  if (default_path || is_plain_path_tokens(krate)) {
+    if (!impl.default_parse.ok()) return impl.default_parse.error();
   } else {
-    for (std::size_t i = 0; i < count; ++i) {
-      Status added =
-          add_where_predicate_tokens(input.generics, expand_with_krate(bounds[i]->tmpl, krate));
-      if (!added.ok()) return added.error();
-    }
-    where.count = 0;
+    parsed_rest = expand_with_krate(impl.rest, krate);
+    Status added = add_bounds(input.generics, parsed_rest);
+    if (!added.ok()) return added.error();
   }
+  static const TokenStream kHead =
+      made_permanent([] { return quote_text("#[automatically_derived] impl"); });
   // The generics are split once the bounds that had to be parsed are in.
   SplitGenerics split = split_for_impl(input.generics);
-  TokenStream impl_generics = header_part(de_lifetime || !input.generics.params.empty());
+  std::size_t items = input.generics.params.items.size();
+  if (split.where_clause) items += split.where_clause->predicates.items.size();
+  TokenStream out;
+  out.reserve(kHeaderRoom + kRoomPerItem * items);
+  append_tokens(out, kHead);
   if (de_lifetime) {
-    to_tokens(DeImplGenerics(input.generics), impl_generics);
+    to_tokens(DeImplGenerics(input.generics), out);
   } else {
-    to_tokens(split.impl_generics, impl_generics);
+    to_tokens(split.impl_generics, out);
   }
-  // `S<T>`: the name and the type generics in one list.
-  TokenStream self_ty = header_part(true);
-  append_token(self_ty, TokenTree(input.ident));
-  to_tokens(split.ty_generics, self_ty);
-  TokenStream where_clause = header_part(true);
-  where.clause = split.where_clause;
-  print_where_clause(where, where_clause);
-
-  return impl.expand({
-      {"impl_generics", &impl_generics},
-      {"krate", &krate},
-      {"self_ty", &self_ty},
-      {"where_clause", &where_clause},
-  });
+  impl.trait.expand_into_all(krate, out);
+  // `S<T>`: the name and the type generics.
+  append_token(out, TokenTree(input.ident));
+  to_tokens(split.ty_generics, out);
+  if (!parsed_rest.empty()) {
+    where_clause_to_tokens(split.where_clause, out);
+    append_token(out, parsed_rest.back());
+  } else {
+    // The comma `add_where_predicate` would put in before the first bound.
+    if (where_clause_start(split.where_clause, out)) append_token(out, TokenTree(Punct(',')));
+    impl.rest.expand_into_all(krate, out);
+  }
+  return out;
 }
 
 }  // namespace tarvex

@@ -1,5 +1,5 @@
-// The frame both derives share: the where-clause bounds they add for the
-// companion path, and the impl header's parts for the template's holes.
+// The frame both derives share: the impl header written around the
+// templates of a derive's trait and of its where-clause bounds and body.
 #pragma once
 
 #include <cstddef>
@@ -10,36 +10,34 @@
 
 namespace tarvex {
 
-/// A bound a derive adds to the input's where clause, written with the hole
-/// `#krate` (`Self: #krate::__private__::Display`): lexed, and filled and
-/// parsed for the default companion path, when made (keep it in a function
-/// static made with `made_permanent`).
-struct DeriveBound {
-  explicit DeriveBound(std::string_view text);
-  DeriveBound(const DeriveBound&) = delete;
-  DeriveBound& operator=(const DeriveBound&) = delete;
+/// A derive's impl around the header's generics, type and where clause, in
+/// two templates with the hole `#krate`: the trait, after `impl` and the impl
+/// generics (`#krate::serde::Serialize for`), and the rest, after the input's
+/// where predicates: the bounds the derive adds to them, joined by commas,
+/// then the body (`Self: #krate::__private__::Display { fn serialize... }`),
+/// whose groups are filled once with the default companion path (keep it in
+/// a function static made with `made_permanent`).
+struct DeriveImpl {
+  DeriveImpl(std::string_view trait, std::string_view rest);
+  DeriveImpl(const DeriveImpl&) = delete;
+  DeriveImpl& operator=(const DeriveImpl&) = delete;
 
-  Template tmpl;
-  /// `tmpl` filled with `::tarvex`.
-  TokenStream default_tokens;
-  /// Whether `default_tokens` parse as a where predicate (they do).
+  Template trait;
+  Template rest;
+  /// Whether the rest filled with `::tarvex` starts with where predicates
+  /// (it does).
   Status default_parse;
 };
 
-/// A derive's impl template (holes as `expand_derive_impl` fills them), its
-/// groups filled once with the default companion path.
-Template derive_impl_template(std::string_view text);
-
-/// `impl` expanded for `input` and `crate_path`, the holes `#impl_generics`
-/// (with `'de` first when `de_lifetime`), `#krate`, `#self_ty` (the input's
-/// name and type generics, `S<T>`) and `#where_clause` filled, the where
-/// clause ending in the `count` (one or two) `bounds`. Their tokens go in as
-/// they are when they are known to print as they came: the templates' with
-/// the default path or a plain one. Any other path is parsed in. Built from
-/// fixed text and a path that already parsed, so the parses hold for any
-/// input; an error is still passed on rather than assumed away.
-Result<TokenStream> expand_derive_impl(const Template& impl, DeriveInput& input,
-                                       const Path& crate_path, const DeriveBound* const* bounds,
-                                       std::size_t count, bool de_lifetime);
+/// `#[automatically_derived] impl`, the impl generics (with `'de` first when
+/// `de_lifetime`), `impl.trait`, the input's name and type generics (`S<T>`),
+/// the input's where clause and `impl.rest`, with `#krate` filled with
+/// `crate_path`. The rest goes in as it is when its bounds are known to
+/// print as they came: with the default path or a plain one. With any other
+/// path the bounds are parsed into the where clause. Built from fixed text
+/// and a path that already parsed, so the parses hold for any input; an
+/// error is still passed on rather than assumed away.
+Result<TokenStream> expand_derive_impl(const DeriveImpl& impl, DeriveInput& input,
+                                       const Path& crate_path, bool de_lifetime);
 
 }  // namespace tarvex

@@ -6,18 +6,14 @@
 
 namespace tarvex {
 
-Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
-  static const DeriveBound kFromStrBound =
-      made_permanent([] { return DeriveBound("Self: #krate::__private__::FromStr"); });
-  static const DeriveBound kErrDisplayBound = made_permanent([] {
-    return DeriveBound("<Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display");
-  });
+Result<TokenStream> deserialize_fromstr(DeriveInput&& input, const Path& crate_path) {
   // The visitor is declared inside `deserialize`, so it adds no name to the
   // user's scope.
-  static const Template kImpl = made_permanent([] {
-    return derive_impl_template(R"(
-    #[automatically_derived]
-    impl #impl_generics #krate::serde::Deserialize<'de> for #self_ty #where_clause {
+  static const DeriveImpl kImpl = made_permanent([] {
+    return DeriveImpl("#krate::serde::Deserialize<'de> for", R"(
+    Self: #krate::__private__::FromStr,
+    <Self as #krate::__private__::FromStr>::Err: #krate::__private__::Display
+    {
         fn deserialize<__D>(deserializer: __D) -> #krate::__private__::Result<Self, __D::Error>
         where
             __D: #krate::serde::Deserializer<'de>,
@@ -52,8 +48,7 @@ Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path) {
   )");
   });
 
-  const DeriveBound* bounds[] = {&kFromStrBound, &kErrDisplayBound};
-  return expand_derive_impl(kImpl, input, crate_path, bounds, 2, /*de_lifetime=*/true);
+  return expand_derive_impl(kImpl, input, crate_path, /*de_lifetime=*/true);
 }
 
 }  // namespace tarvex

@@ -13,9 +13,10 @@ namespace tarvex {
 ///   where Self: ::tarvex::__private__::FromStr,
 ///         <Self as ::tarvex::__private__::FromStr>::Err: ::tarvex::__private__::Display
 ///   { fn deserialize<__D>(deserializer: __D) -> ... { /* visitor */ } }
-/// Reads only the input's name and generics. The error (the derive's where
+/// Reads only the input's name and generics, whose where clause may gain the
+/// bounds (the input is taken over). The error (the derive's where
 /// predicates failing to parse) cannot arise for any input; it is passed on
 /// rather than assumed away.
-Result<TokenStream> deserialize_fromstr(DeriveInput input, Path crate_path);
+Result<TokenStream> deserialize_fromstr(DeriveInput&& input, const Path& crate_path);
 
 }  // namespace tarvex

@@ -6,13 +6,11 @@
 
 namespace tarvex {
 
-Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
-  static const DeriveBound kDisplayBound =
-      made_permanent([] { return DeriveBound("Self: #krate::__private__::Display"); });
-  static const Template kImpl = made_permanent([] {
-    return derive_impl_template(R"(
-    #[automatically_derived]
-    impl #impl_generics #krate::serde::Serialize for #self_ty #where_clause {
+Result<TokenStream> serialize_display(DeriveInput&& input, const Path& crate_path) {
+  static const DeriveImpl kImpl = made_permanent([] {
+    return DeriveImpl("#krate::serde::Serialize for", R"(
+    Self: #krate::__private__::Display
+    {
         fn serialize<__S>(&self, serializer: __S) -> #krate::__private__::Result<__S::Ok, __S::Error>
         where
             __S: #krate::serde::Serializer,
@@ -23,8 +21,7 @@ Result<TokenStream> serialize_display(DeriveInput input, Path crate_path) {
   )");
   });
 
-  const DeriveBound* bounds[] = {&kDisplayBound};
-  return expand_derive_impl(kImpl, input, crate_path, bounds, 1, /*de_lifetime=*/false);
+  return expand_derive_impl(kImpl, input, crate_path, /*de_lifetime=*/false);
 }
 
 }  // namespace tarvex

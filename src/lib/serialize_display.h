@@ -12,9 +12,10 @@ namespace tarvex {
 ///   impl<T> ::tarvex::serde::Serialize for S<T> where Self: ::tarvex::__private__::Display {
 ///       fn serialize<__S>(&self, serializer: __S) -> ... { serializer.collect_str(&self) }
 ///   }
-/// Reads only the input's name and generics. The error (the derive's where
+/// Reads only the input's name and generics, whose where clause may gain the
+/// bounds (the input is taken over). The error (the derive's where
 /// predicates failing to parse) cannot arise for any input; it is passed on
 /// rather than assumed away.
-Result<TokenStream> serialize_display(DeriveInput input, Path crate_path);
+Result<TokenStream> serialize_display(DeriveInput&& input, const Path& crate_path);
 
 }  // namespace tarvex

@@ -226,6 +226,8 @@ constexpr std::size_t block_align(std::size_t align) {
 /// `size` elements of `data`; `cap` is updated to what was made.
 void* grow(const void* data, std::uint32_t size, std::uint32_t& cap, std::size_t elem,
            std::size_t align, std::size_t want);
+/// The bytes before a list's first element that hold its count (`used`).
+constexpr std::size_t kCountBytes = sizeof(std::uint64_t);
 /// How many elements of a list's block are in use, kept before the block, so
 /// that only the list that filled a block to its end appends in place: a copy
 /// of a list shares its elements but appends into a block of its own.
@@ -277,6 +279,17 @@ class List {
   /// A list with the same elements in a block of its own, for a copy whose
   /// elements will be changed in place.
   List copy() const { return List(begin(), end()); }
+  /// A list of the `n` elements made at `data`, with no room for more, for a
+  /// builder that lays several lists out in one allocation: `data` stands
+  /// `list_detail::kCountBytes` bytes into room of its own, which gets the
+  /// count.
+  static List made_at(T* data, std::size_t n) {
+    List list;
+    list.data_ = data;
+    list.size_ = list.cap_ = static_cast<std::uint32_t>(n);
+    list_detail::used(data) = list.size_;
+    return list;
+  }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

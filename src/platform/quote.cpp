@@ -51,26 +51,23 @@ TokenStream to_template(const TokenStream& tokens, const SourceMap& map) {
   return out;
 }
 
+// A copied group's lists follow each other in one block, each after the room
+// for its count, which keeps their alignment.
+static_assert(alignof(TokenTree) <= list_detail::kCountBytes, "lists laid out one after another");
+
 // Room for the values of this many hole names without allocating.
 constexpr std::size_t kHoleRoom = 8;
 
 }  // namespace
 
-const TokenStream** Template::resolve(const Hole* holes, std::size_t n, const TokenStream** room,
-                                      std::size_t room_size) const {
+const TokenStream** Template::resolve(const Hole* holes, std::size_t n, const TokenStream* every,
+                                      const TokenStream** room, std::size_t room_size) const {
   const TokenStream** values =
       names_.size() <= room_size ? room : arena_array<const TokenStream*>(names_.size());
-  // Callers usually give the holes in the order the template first uses
-  // them: while they do, the value at the same place is the first of its
-  // name (the names before it are the template's other names).
-  bool in_order = true;
+  // Each name takes `every`, or else the first value given for it.
   for (std::size_t i = 0; i < names_.size(); ++i) {
-    in_order = in_order && i < n && holes[i].name == names_[i];
-    if (in_order) {
-      values[i] = holes[i].tokens;
-      continue;
-    }
-    values[i] = nullptr;
+    values[i] = every;
+    if (every) continue;
     for (std::size_t k = 0; k < n; ++k) {
       if (holes[k].name == names_[i]) {
         values[i] = holes[k].tokens;
@@ -108,22 +105,32 @@ Template::Template(std::string_view text, std::vector<std::pair<std::string, Tok
     holes[k] = Hole{presets_[k].name, &presets_[k].tokens};
   }
   const TokenStream* room[kHoleRoom];
-  prefill(top_, resolve(holes, presets_.size(), room, kHoleRoom));
+  std::size_t copy_bytes = 0;
+  prefill(top_, resolve(holes, presets_.size(), nullptr, room, kHoleRoom), copy_bytes);
 }
 
-bool Template::prefill(Level& level, Values presets) {
+bool Template::prefill(Level& level, Values presets, std::size_t& copy_bytes) {
   bool all = true;
+  // Where each part starts among the level's prefilled tokens.
+  std::uint32_t at = 0;
   for (Part& p : level.parts) {
+    at += p.end - p.begin;
+    p.at = at;
     if (p.kind == Part::Kind::Hole) {
       all = all && presets[p.hole] != nullptr;
-    } else if (p.kind == Part::Kind::Group) {
-      p.preset_only = prefill(p.inner, presets);
-      if (p.preset_only) {
-        p.prefilled = Group(p.group->delimiter, filled(p.group->stream(), p.inner, presets, false),
-                            p.group->span);
-      }
-      all = all && p.preset_only;
+      if (presets[p.hole]) at += static_cast<std::uint32_t>(presets[p.hole]->size());
+      continue;
     }
+    ++at;
+    std::size_t inner_bytes = 0;
+    p.preset_only = prefill(p.inner, presets, inner_bytes);
+    if (p.preset_only) {
+      p.prefilled = Group(p.group->delimiter, filled(p, presets, Presets::Fill), p.group->span);
+      p.copy_bytes =
+          list_detail::kCountBytes + p.prefilled.stream().size() * sizeof(TokenTree) + inner_bytes;
+      copy_bytes += p.copy_bytes;
+    }
+    all = all && p.preset_only;
   }
   return all;
 }
@@ -136,47 +143,41 @@ std::uint32_t Template::name_index(std::string_view name) {
   return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
-// The parts of one level: runs between the holes and the groups that hold
-// holes, with the level's fixed size and its own holes. Recursion follows
-// the template's own groups, which the lexer keeps shallow.
+// The parts of one level: its holes and the groups that hold holes, each
+// with the run of tokens before it, and the run after the last, with the
+// level's fixed size and its own holes. Recursion follows the template's own
+// groups, which the lexer keeps shallow.
 Template::Level Template::split(const TokenStream& tokens) {
   Level level;
   std::uint32_t run = 0;
   std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
-  for (std::uint32_t i = 0; i <= size; ++i) {
-    // What ends the run before token `i`: a hole, a group with holes, or
-    // the end of the level.
+  for (std::uint32_t i = 0; i < size; ++i) {
     Part p;
     std::uint32_t next = i + 1;
-    if (i == size) {
-      p.kind = Part::Kind::Run;
-    } else if (is_hole(tokens, i)) {
+    if (is_hole(tokens, i)) {
       p.kind = Part::Kind::Hole;
       p.hole = name_index(tokens[i + 1].ident()->text);
+      level.holes.push_back(p.hole);
       next = i + 2;
     } else if (const Group* g = tokens[i].group()) {
       p.inner = split(g->stream());
-      bool holes = false;
-      for (const Part& part : p.inner.parts) holes = holes || part.kind != Part::Kind::Run;
-      if (!holes) continue;
+      if (p.inner.parts.empty()) continue;
       p.kind = Part::Kind::Group;
       p.group = g;
+      ++level.fixed;
     } else {
       continue;
     }
-    if (i > run) {
-      Part r;
-      r.begin = run;
-      r.end = i;
-      level.fixed += i - run;
-      level.parts.push_back(r);
-    }
-    if (p.kind == Part::Kind::Hole) level.holes.push_back(p.hole);
-    if (p.kind == Part::Kind::Group) ++level.fixed;
-    if (p.kind != Part::Kind::Run) level.parts.push_back(p);
+    p.begin = run;
+    p.end = i;
+    level.fixed += i - run;
+    level.parts.push_back(p);
     run = next;
     i = next - 1;
   }
+  level.tail = run;
+  level.end = size;
+  level.fixed += size - run;
   return level;
 }
 
@@ -207,37 +208,63 @@ TokenTree* copy_run(const TokenTree* from, std::size_t n, TokenTree* out) {
 
 }  // namespace
 
-TokenTree* Template::fill(const TokenStream& tokens, const Level& level, Values values,
-                          bool use_prefilled, TokenTree* out) {
+TokenTree* Template::fill(const TokenTree* runs, const Level& level, Values values, Presets presets,
+                          TokenTree* out) {
+  // A run may be empty (a part at the start of its level, or right after
+  // another), and then `out` may be null.
   for (const Part& p : level.parts) {
-    switch (p.kind) {
-      case Part::Kind::Run:
-        out = copy_run(tokens.begin() + p.begin, p.end - p.begin, out);
-        break;
-      case Part::Kind::Hole:
-        if (const TokenStream* value = values[p.hole]) {
-          out = copy_tokens(value->begin(), value->size(), out);
-        }
-        break;
-      case Part::Kind::Group:
-        if (use_prefilled && p.preset_only) {
-          new (out++) TokenTree(p.prefilled);
-        } else {
-          new (out++) TokenTree(Group(p.group->delimiter,
-                                      filled(p.group->stream(), p.inner, values, use_prefilled),
-                                      p.group->span));
-        }
-        break;
+    if (p.end != p.begin) out = copy_run(runs + p.begin, p.end - p.begin, out);
+    if (p.kind == Part::Kind::Hole) {
+      if (const TokenStream* value = values[p.hole]) {
+        out = copy_tokens(value->begin(), value->size(), out);
+      }
+    } else if (presets == Presets::Fill || !p.preset_only) {
+      new (out++) TokenTree(Group(p.group->delimiter, filled(p, values, presets), p.group->span));
+    } else if (presets == Presets::Share) {
+      new (out++) TokenTree(p.prefilled);
+    } else {
+      copy_group(p, values,
+                 static_cast<char*>(current_arena().allocate(p.copy_bytes, alignof(TokenTree))),
+                 out++);
     }
   }
+  if (level.end == level.tail) return out;
+  return copy_run(runs + level.tail, level.end - level.tail, out);
+}
+
+TokenStream Template::filled(const Part& group, Values values, Presets presets) {
+  TokenStream out;
+  fill(group.group->stream().begin(), group.inner, values, presets,
+       out.append_slots(filled_size(group.inner, values)));
   return out;
 }
 
-TokenStream Template::filled(const TokenStream& tokens, const Level& level, Values values,
-                             bool use_prefilled) {
-  TokenStream out;
-  fill(tokens, level, values, use_prefilled, out.append_slots(filled_size(level, values)));
-  return out;
+char* Template::copy_group(const Part& group, Values values, char* room, TokenTree* slot) {
+  // Every value has its preset's length, so each token of the prefilled
+  // group stands where the filled one does: the group is copied whole and
+  // only its holes and groups are written over. Its list goes first in
+  // `room`, after the room for its count, then those of the groups inside.
+  const TokenStream& prefilled = group.prefilled.stream();
+  const std::size_t n = prefilled.size();
+  TokenTree* to = reinterpret_cast<TokenTree*>(room + list_detail::kCountBytes);
+  room = reinterpret_cast<char*>(to + n);
+  TokenStream stream;
+  if (n != 0) {
+    copy_run(prefilled.begin(), n, to);
+    for (const Part& p : group.inner.parts) {
+      if (p.kind == Part::Kind::Hole) {
+        // The value is as long as the preset, which the template owns: a
+        // short run.
+        const TokenStream* value = values[p.hole];
+        if (!value->empty()) copy_run(value->begin(), value->size(), to + p.at);
+      } else {
+        room = copy_group(p, values, room, to + p.at);
+      }
+    }
+    stream = TokenStream::made_at(to, n);
+  }
+  new (slot) TokenTree(Group(group.group->delimiter, stream, group.group->span));
+  return room;
 }
 
 TokenStream Template::expand(const std::vector<Hole>& holes) const {
@@ -256,18 +283,36 @@ void Template::expand_into(std::initializer_list<Hole> holes, TokenStream& out) 
   expand_into(holes.begin(), holes.size(), out);
 }
 
+void Template::expand_into_all(const TokenStream& value, TokenStream& out) const {
+  // One name, the usual case, takes `value` without a list of values.
+  const TokenStream* one = &value;
+  if (names_.size() == 1) return expand_values(&one, out);
+  const TokenStream* room[kHoleRoom];
+  expand_values(resolve(nullptr, 0, &value, room, kHoleRoom), out);
+}
+
 void Template::expand_into(const Hole* holes, std::size_t n, TokenStream& out) const {
   const TokenStream* room[kHoleRoom];
-  Values values = resolve(holes, n, room, kHoleRoom);
-  // The prefilled groups stand only when every preset hole gets its preset.
-  bool use_prefilled = !presets_.empty();
+  expand_values(resolve(holes, n, nullptr, room, kHoleRoom), out);
+}
+
+void Template::expand_values(Values values, TokenStream& out) const {
+  // The prefilled groups stand when every preset hole gets its preset, and
+  // are copied when every such value has its preset's length.
+  Presets presets = presets_.empty() ? Presets::Fill : Presets::Share;
   for (const Preset& p : presets_) {
     const TokenStream* value = values[p.index];
+    if (value == nullptr || value->size() != p.tokens.size()) {
+      presets = Presets::Fill;
+      break;
+    }
     // The preset's own tokens (a copy of the same list) need no comparing.
-    const bool own = value && value->data() == p.tokens.data() && value->size() == p.tokens.size();
-    use_prefilled = use_prefilled && value && (own || identical_tokens(*value, p.tokens));
+    if (presets == Presets::Share && value->data() != p.tokens.data() &&
+        !identical_tokens(*value, p.tokens)) {
+      presets = Presets::Copy;
+    }
   }
-  fill(tokens_, top_, values, use_prefilled, out.append_slots(filled_size(top_, values)));
+  fill(tokens_.begin(), top_, values, presets, out.append_slots(filled_size(top_, values)));
 }
 
 TokenStream quote_text(std::string_view text) {

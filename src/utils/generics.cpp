@@ -150,16 +150,19 @@ void to_tokens(const DeImplGenerics& node, TokenStream& out) {
   // The impl generics of `'de` followed by the declared parameters, joined by
   // exactly one call-site comma each (the declaration's own commas are not
   // carried over), printed without building that list.
-  static const LifetimeParam kDe = made_permanent([] {
+  // `'de` as `lifetime_param_whole` prints it, printed once.
+  static const TokenStream kDe = made_permanent([] {
     LifetimeParam de;
     de.lifetime.ident = Ident("de");
-    return de;
+    TokenStream tokens;
+    lifetime_param_whole(de, tokens);
+    return tokens;
   });
   const Generics& declared = node.generics();
   const List<GenericParam>& params = declared.params.items;
   const std::size_t n = params.size();
   push_or(out, declared.lt, '<');
-  lifetime_param_whole(kDe, out);
+  append_tokens(out, kDe);
   // Lifetimes first, then types and consts; a comma follows every item of the
   // list but the last, and one goes before the first type or const when the
   // last lifetime had none.

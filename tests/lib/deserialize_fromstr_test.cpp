@@ -9,6 +9,7 @@
 #include "platform/quote.h"
 #include "support/golden.h"
 #include "support/token_compare.h"
+#include "utils/companion_path.h"
 #include "utils/derive_test_support.h"
 
 namespace tarvex {
@@ -170,6 +171,45 @@ TEST(DeserializeFromStrTest, BuilderUsesTheGivenPath) {
       shape_of("impl<'de, T> crate::x::serde::Deserialize<'de> for S<T> where Self: "
                "crate::x::__private__::FromStr, <Self as crate::x::__private__::FromStr>::Err: "
                "crate::x::__private__::Display"));
+}
+
+// A path that is more than names and `::` has its bounds parsed into the
+// where clause; a plain one has them written as they come. Either way the
+// header joins them to the input's predicates with one comma, and the body
+// names the path throughout.
+TEST(DeserializeFromStrTest, BuilderWithPathsOfEveryKind) {
+  struct Case {
+    const char* input;
+    const char* path;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"struct S<T>(T);", "a::b<T>", "where"},
+      {"struct S<T>(T) where T: Copy;", "a::b<T>", "where T: Copy,"},
+      {"struct S<T>(T) where T: Copy,;", "::a::<u8>::c", "where T: Copy,"},
+      {"struct S<T>(T) where T: Copy,;", "crate::x", "where T: Copy,"},
+      {"struct S<T>(T) where;", "crate::x", "where"},
+      {"struct S<T>(T) where;", "x<'a>", "where"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + c.path);
+    Source src(c.input);
+    Source path_src(c.path);
+    Path path = path_src.must_parse<Path>(parse_path);
+    Result<TokenStream> out = deserialize_fromstr(test::derive_input(src), path);
+    ASSERT_TRUE(out.ok()) << out.error().first().text;
+    const std::string p = c.path;
+    EXPECT_EQ(shape(impl_parts(*out).header),
+              shape_of("impl<'de, T> " + p + "::serde::Deserialize<'de> for S<T> " + c.where +
+                       " Self: " + p + "::__private__::FromStr, <Self as " + p +
+                       "::__private__::FromStr>::Err: " + p + "::__private__::Display"));
+    Result<TokenStream> plain =
+        deserialize_fromstr(test::derive_input(src), default_companion_path());
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(shape(impl_parts(*out).body),
+              test::replace_all(shape(impl_parts(*plain).body), shape_of("::tarvex::"),
+                                shape_of(p + "::")));
+  }
 }
 
 }  // namespace

@@ -207,6 +207,82 @@ TEST(TemplateTest, PresetGroupsGiveWhatFillingGives) {
   EXPECT_NE(body_a[14].group()->stream().data(), body_b[14].group()->stream().data());
 }
 
+TEST(TemplateTest, CopiedPresetGroupsGiveWhatFillingGives) {
+  // Groups inside groups, holes of two preset names at every depth, an empty
+  // group, and a group that also holds a hole without a preset.
+  const char* text = "#a { f(#a, [#b]) { g(#a) { (#b #a) [] } } h(#c) #b } [#a #b] (#a) #c";
+  static const Template plain(text);
+  static const Template preset_tpl(text, {{"a", quote_text("::x")}, {"b", quote_text("y")}});
+  SourceMap map;
+  Result<TokenStream> a_spanned = lex("::x", map, map.add_file("a.rs"));
+  Result<TokenStream> a_other = lex("crate :: z", map, map.add_file("b.rs"));
+  Result<TokenStream> b_spanned = lex("y", map, map.add_file("c.rs"));
+  ASSERT_TRUE(a_spanned.ok() && a_other.ok() && b_spanned.ok());
+  const TokenStream a_preset = quote_text("::x");
+  const TokenStream a_longer = quote_text("::x::w");
+  const TokenStream b_preset = quote_text("y");
+  const TokenStream b_other = quote_text("'q");
+  const TokenStream c = quote_text("1");
+  struct Case {
+    const char* what;
+    const TokenStream* a;
+    const TokenStream* b;
+  };
+  // Values of their presets' lengths (the groups are copied), a value of
+  // another length or none beside one of the right length (the groups are
+  // filled), and the presets themselves (the groups are shared).
+  const Case cases[] = {
+      {"both at other spans", &*a_spanned, &*b_spanned},
+      {"other tokens of the same lengths", &*a_other, &b_preset},
+      {"one preset, one at other spans", &a_preset, &*b_spanned},
+      {"a longer value", &a_longer, &*b_spanned},
+      {"a value of another length", &*a_spanned, &b_other},
+      {"a hole left out", &*a_spanned, nullptr},
+      {"the presets", &a_preset, &b_preset},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<Hole> holes = {{"c", &c}};
+    if (k.a) holes.push_back({"a", k.a});
+    if (k.b) holes.push_back({"b", k.b});
+    TokenStream want = plain.expand(holes);
+    TokenStream got = preset_tpl.expand(holes);
+    EXPECT_TRUE(test::same_tokens(want, got));
+    EXPECT_TRUE(identical_tokens(want, got));
+    // The template is left as it was: its presets still give its groups.
+    EXPECT_TRUE(identical_tokens(preset_tpl.expand({{"a", &a_preset}, {"b", &b_preset}, {"c", &c}}),
+                                 plain.expand({{"a", &a_preset}, {"b", &b_preset}, {"c", &c}})));
+  }
+}
+
+TEST(TemplateTest, CopiedGroupsAreListsOfTheirOwn) {
+  // The copied groups' lists lie one after another in one block: appending to
+  // one of them (through a copy of it, as any list) moves it to a block of
+  // its own and leaves its neighbours' tokens as they were.
+  static const Template tpl("{ (#k) [#k] { #k } }", {{"k", quote_text("::k")}});
+  SourceMap map;
+  Result<TokenStream> k = lex("::k", map, map.add_file("k.rs"));
+  ASSERT_TRUE(k.ok());
+  TokenStream out = tpl.expand({{"k", &*k}});
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_TRUE(out[0].group());
+  const TokenStream& body = out[0].group()->stream();
+  ASSERT_EQ(body.size(), 3u);
+  const std::string before = dump(out);
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(body[i].group());
+    TokenStream grown = body[i].group()->stream();
+    for (int n = 0; n < 8; ++n) grown.push_back(TokenTree(Ident("extra")));
+    EXPECT_EQ(grown.size(), 11u);
+    EXPECT_EQ(dump(out), before);
+  }
+  TokenStream grown_body = body;
+  grown_body.push_back(TokenTree(Punct(';')));
+  EXPECT_EQ(dump(out), before);
+  EXPECT_EQ(print(out), "{ (::k)[::k] { ::k } }");
+}
+
 TEST(IdenticalTokensTest, EveryPartOfATokenCounts) {
   TokenStream base = quote_text("a ::b 'c' (d [e]) -1");
   ASSERT_FALSE(base.empty());
