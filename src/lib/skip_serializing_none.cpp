@@ -33,11 +33,12 @@ void remove_serialize_always(Field& field) {
 // attributes, every token at the call site.
 void add_skip_if_none(Field& field) {
   struct Words {
-    Ident serde;
+    Path serde;
     TokenStream args;
   };
   static const Words kWords = made_permanent([] {
-    return Words{Ident("serde"), quote_text("skip_serializing_if = \"Option::is_none\"")};
+    return Words{attribute_path(Ident("serde")),
+                 quote_text("skip_serializing_if = \"Option::is_none\"")};
   });
   add_list_attribute(field.attrs, kWords.serde, kWords.args);
 }

@@ -42,10 +42,6 @@ class SerdeAsFieldRewriter {
   mutable std::string text_;
 };
 
-/// Appends `#[serde(borrow)]` when serde's `borrow` is not given and `ty`
-/// embeds a `BorrowCow`.
-void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, Field& field);
-
 /// Appends `#[serde(default)]` when `no_default` and serde's `default` are
 /// both absent and both `ty` and the field's type are written as `Option`.
 void emit_default_annotation(const SerdeAsOptions& serde_as_options,

@@ -84,43 +84,59 @@ void replace_in(Type& ty, const Type& replacement, int depth) {
   // tokens are not entered.
 }
 
-bool search(const Type& ty, const Ident& name, int depth);
+bool same_ident(const Ident& a, const Ident& b) { return a.raw == b.raw && a.text == b.text; }
 
-// `BorrowCow`, `x::BorrowCow<'a>`, `Vec<BorrowCow>`, `F<Fn(BorrowCow)>`.
-bool search_path(const Path& path, const Ident& name, int depth) {
-  if (path.segments.items.empty()) return false;
-  const PathSegment& last = path.segments.items.back();
-  if (last.ident.text == name.text && last.ident.raw == name.raw) return true;
-  if (const AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
-    for (const GenericArgument& arg : angle->args.items) {
-      const Type* t = arg.type();
-      if (t && search(*t, name, depth)) return true;
-    }
-    return false;
-  }
-  if (const ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
-    for (const Type& input : paren->inputs.items) {
-      if (search(input, name, depth)) return true;
-    }
-    return paren->output.ty && search(**paren->output.ty, name, depth);
+// What `scan` has found so far, and the name it looks for.
+struct Scan {
+  const Ident& name;
+  TypeScan found;
+};
+
+void scan(const Type& ty, Scan& s, int depth);
+
+// Whether the commas between a last segment's arguments would be written
+// differently: one after the last argument, or one joint to what follows.
+bool commas_change(const List<Punct>& seps, std::size_t items) {
+  if (seps.size() >= items && items != 0) return true;
+  for (const Punct& p : seps) {
+    if (p.joint()) return true;
   }
   return false;
 }
 
+// `BorrowCow`, `x::BorrowCow<'a>`, `Vec<BorrowCow>`, `F<Fn(BorrowCow)>`.
+void scan_path(const Path& path, Scan& s, int depth) {
+  if (path.segments.items.empty()) return;
+  const PathSegment& last = path.segments.items.back();
+  if (same_ident(last.ident, s.name)) s.found.embeds_name = true;
+  if (const AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
+    if (commas_change(angle->args.seps, angle->args.items.size())) s.found.changes_text = true;
+    for (const GenericArgument& arg : angle->args.items) {
+      if (const Type* t = arg.type()) scan(*t, s, depth);
+    }
+  } else if (const ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
+    if (commas_change(paren->inputs.seps, paren->inputs.items.size())) {
+      s.found.changes_text = true;
+    }
+    for (const Type& input : paren->inputs.items) scan(input, s, depth);
+    if (paren->output.ty) scan(**paren->output.ty, s, depth);
+  }
+}
+
 // The same positions as `replace_in`.
-bool search(const Type& ty, const Ident& name, int depth) {
-  if (depth > static_cast<int>(kMaxNestingDepth)) return false;
+void scan(const Type& ty, Scan& s, int depth) {
+  if (depth > static_cast<int>(kMaxNestingDepth)) return;
   ++depth;
   // A path, the most common form, is looked at first.
-  if (const TypePath* t = get_if<TypePath>(&ty)) return search_path(t->path, name, depth);
-  if (const Type* elem = element_of(ty)) return search(*elem, name, depth);
-  if (const TypeTuple* t = get_if<TypeTuple>(&ty)) {
-    for (const Type& elem : t->elems.items) {
-      if (search(elem, name, depth)) return true;
-    }
-    return false;
+  if (const TypePath* t = get_if<TypePath>(&ty)) return scan_path(t->path, s, depth);
+  if (holds_alternative<TypeInfer>(ty)) {
+    s.found.changes_text = true;
+    return;
   }
-  return false;
+  if (const Type* elem = element_of(ty)) return scan(*elem, s, depth);
+  if (const TypeTuple* t = get_if<TypeTuple>(&ty)) {
+    for (const Type& elem : t->elems.items) scan(elem, s, depth);
+  }
 }
 
 }  // namespace
@@ -131,7 +147,18 @@ Type replace_infer_type_with_type(Type ty, const Type& replacement) {
   return ty;
 }
 
+void replace_infer_in_place(Type& ty, const Type& replacement) { replace_in(ty, replacement, 0); }
+
+// `Vec<_>` changes its text; `Vec<BorrowCow>` embeds `BorrowCow`.
+TypeScan scan_type(const Type& ty, const Ident& name) {
+  Scan s{name, TypeScan()};
+  scan(ty, s, 0);
+  return s.found;
+}
+
 // `Option<BorrowCow>` embeds `BorrowCow`; `fn(BorrowCow)` does not.
-bool has_type_embedded(const Type& ty, const Ident& name) { return search(ty, name, 0); }
+bool has_type_embedded(const Type& ty, const Ident& name) {
+  return scan_type(ty, name).embeds_name;
+}
 
 }  // namespace tarvex

@@ -17,6 +17,21 @@ namespace tarvex {
 /// keeps its own commas.
 Type replace_infer_type_with_type(Type ty, const Type& replacement);
 
+/// `replace_infer_type_with_type` done on `ty` itself: its nodes are changed
+/// in place, so `ty` must be the caller's own.
+void replace_infer_in_place(Type& ty, const Type& replacement);
+
+/// What one look at the positions `replace_infer_type_with_type` visits finds.
+struct TypeScan {
+  /// `has_type_embedded` of the name looked for.
+  bool embeds_name = false;
+  /// False when the replacement would print exactly as `ty` does: no `_` in a
+  /// visited position, and no trailing or joint comma among a visited last
+  /// segment's arguments (the printed text does not show the commas' spans).
+  bool changes_text = false;
+};
+TypeScan scan_type(const Type& ty, const Ident& name);
+
 /// Whether a path type whose last segment is `name` (`BorrowCow`,
 /// `tarvex::BorrowCow<'a>`) stands in one of the positions that
 /// `replace_infer_type_with_type` visits.
