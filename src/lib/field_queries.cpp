@@ -51,6 +51,43 @@ bool is_std_option(const Type& ty) {
   }
 }
 
+// `rename = "a", skip_serializing_if = "f"` has `skip_serializing_if`;
+// `skip_serializing_if(f)` and `a::b` are left to the parse.
+ItemFound plain_list_has_item(const TokenStream& tokens, std::string_view name) {
+  ItemFound found = ItemFound::No;
+  const std::size_t n = tokens.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Ident* id = tokens[i].ident();
+    // A boolean literal makes the list one that does not count.
+    if (!id || id->is("true") || id->is("false")) return ItemFound::Unknown;
+    if (id->is(name)) found = ItemFound::Yes;
+    if (++i == n) break;
+    // `= literal`: the literal alone is the whole value.
+    if (const Punct* eq = tokens[i].punct(); eq && eq->ch == '=') {
+      if (++i == n || !tokens[i].literal()) return ItemFound::Unknown;
+      if (++i == n) break;
+    }
+    const Punct* comma = tokens[i].punct();
+    if (!comma || comma->ch != ',') return ItemFound::Unknown;
+  }
+  return found;
+}
+
+// `(rename = "a", skip_serializing_if(f), skip_serializing_if)` has
+// `skip_serializing_if`; `(true, skip_serializing_if)` does not parse as meant.
+bool list_has_item(const Group& list, std::string_view name) {
+  Result<Punctuated<Meta>> metas =
+      parse_all<Punctuated<Meta>>(list.stream(), parse_meta_list, list.span);
+  // A list that does not parse does not count.
+  if (!metas.ok()) return false;
+  if (has_boolean_literal(metas->items)) return false;
+  for (const Meta& meta : metas->items) {
+    if (holds_alternative<MetaList>(meta)) continue;
+    if (meta.path().is_ident(name)) return true;
+  }
+  return false;
+}
+
 // `#[serde(rename = "a", skip_serializing_if = "f")]` has `serde` /
 // `skip_serializing_if`; `#[serde(skip_serializing_if(f))]` does not.
 bool field_has_attribute(const Field& field, std::string_view ns, std::string_view name) {
@@ -58,15 +95,9 @@ bool field_has_attribute(const Field& field, std::string_view ns, std::string_vi
     if (!attr.path_is(ns)) continue;
     const MetaList* list = get_if<MetaList>(&attr.meta);
     if (!list) continue;
-    Result<Punctuated<Meta>> metas =
-        parse_all<Punctuated<Meta>>(list->group.stream(), parse_meta_list, list->group.span);
-    // A list that does not parse does not count.
-    if (!metas.ok()) continue;
-    if (has_boolean_literal(metas->items)) continue;
-    for (const Meta& meta : metas->items) {
-      if (holds_alternative<MetaList>(meta)) continue;
-      if (meta.path().is_ident(name)) return true;
-    }
+    ItemFound plain = plain_list_has_item(list->group.stream(), name);
+    if (plain == ItemFound::Yes) return true;
+    if (plain == ItemFound::Unknown && list_has_item(list->group, name)) return true;
   }
   return false;
 }

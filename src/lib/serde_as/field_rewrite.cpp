@@ -2,6 +2,7 @@
 // `with`, `borrow` and `default` annotations.
 #include "lib/serde_as/field_rewrite.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -37,9 +38,13 @@ TokenStream tokens_between(const TokenTree* first, const TokenTree* last) {
   return TokenStream(first, last);
 }
 
-// `tokens` in a block of their own, to be changed in place.
+// `tokens`, which are not empty, in a block of their own, to be changed in
+// place: tokens are trivially copyable, so the block is copied at once.
 TokenStream own_copy(const TokenStream& tokens) {
-  return tokens_between(tokens.begin(), tokens.end());
+  TokenStream out;
+  std::memcpy(static_cast<void*>(out.append_slots(tokens.size())), tokens.data(),
+              tokens.size() * sizeof(TokenTree));
+  return out;
 }
 
 const Words& words() {

@@ -112,7 +112,7 @@ void scan_path(const Path& path, Scan& s, int depth) {
   if (const AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
     if (commas_change(angle->args.seps, angle->args.items.size())) s.found.changes_text = true;
     for (const GenericArgument& arg : angle->args.items) {
-      if (const Type* t = arg.type()) scan(*t, s, depth);
+      if (const Type* t = get_if<Type>(&arg)) scan(*t, s, depth);
     }
   } else if (const ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
     if (commas_change(paren->inputs.seps, paren->inputs.items.size())) {
