@@ -18,7 +18,7 @@ bool is_option_path(const Path& path) {
 // `true` or `false` as a meta item's path: a boolean literal, which makes the
 // list one that does not parse (`#[serde(true, skip_serializing_if)]`).
 bool is_boolean_literal(const Path& path) {
-  return !path.leading_colon && (path.is_ident("true") || path.is_ident("false"));
+  return path.is_ident("true") || path.is_ident("false");
 }
 
 bool has_boolean_literal(const List<Meta>& metas) {
@@ -26,6 +26,11 @@ bool has_boolean_literal(const List<Meta>& metas) {
     if (is_boolean_literal(meta.path())) return true;
   }
   return false;
+}
+
+bool is_punct(const TokenTree& token, char ch) {
+  const Punct* p = token.punct();
+  return p && p->ch == ch;
 }
 
 }  // namespace
@@ -56,19 +61,20 @@ bool is_std_option(const Type& ty) {
 ItemFound plain_list_has_item(const TokenStream& tokens, std::string_view name) {
   ItemFound found = ItemFound::No;
   const std::size_t n = tokens.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Ident* id = tokens[i].ident();
-    // A boolean literal makes the list one that does not count.
-    if (!id || id->is("true") || id->is("false")) return ItemFound::Unknown;
-    if (id->is(name)) found = ItemFound::Yes;
-    if (++i == n) break;
-    // `= literal`: the literal alone is the whole value.
-    if (const Punct* eq = tokens[i].punct(); eq && eq->ch == '=') {
-      if (++i == n || !tokens[i].literal()) return ItemFound::Unknown;
-      if (++i == n) break;
+  std::size_t i = 0;
+  while (i < n) {
+    const Ident* id = tokens[i++].ident();
+    if (!id) return ItemFound::Unknown;
+    if (!id->raw) {
+      // A boolean literal makes the list one that does not count.
+      if (id->text == "true" || id->text == "false") return ItemFound::Unknown;
+      if (id->text == name) found = ItemFound::Yes;
     }
-    const Punct* comma = tokens[i].punct();
-    if (!comma || comma->ch != ',') return ItemFound::Unknown;
+    // `= literal`: the literal alone is the whole value.
+    if (i < n && is_punct(tokens[i], '=')) {
+      if (++i == n || !tokens[i++].literal()) return ItemFound::Unknown;
+    }
+    if (i < n && !is_punct(tokens[i++], ',')) return ItemFound::Unknown;
   }
   return found;
 }

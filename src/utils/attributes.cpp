@@ -14,7 +14,9 @@ Path attribute_path(const Ident& name) {
 
 // `serde` and `(default)` give `#[serde(default)]`.
 void add_list_attribute(List<Attribute>& attrs, const Path& path, const TokenStream& args) {
-  attrs.emplace_back().meta = MetaList{path, Group(Delimiter::Parenthesis, args)};
+  MetaList& list = attrs.emplace_back().meta.emplace<MetaList>();
+  list.path = path;
+  list.group = Group(Delimiter::Parenthesis, args);
 }
 
 // `serde`, `with` and `m` give `#[serde(with = "m")]`.

@@ -32,19 +32,20 @@ struct Words {
   TokenStream tail[3];
 };
 
-// A list of its own holding `[first, last)`: the one copy of the range copy
-// for the template halves and the renamed attributes.
+// A list of its own holding `[first, last)`: the one copy for the template
+// halves and the renamed attributes. Tokens are trivially copyable, so the
+// block is copied at once.
 TokenStream tokens_between(const TokenTree* first, const TokenTree* last) {
-  return TokenStream(first, last);
+  TokenStream out;
+  std::size_t n = static_cast<std::size_t>(last - first);
+  if (n == 0) return out;
+  std::memcpy(static_cast<void*>(out.append_slots(n)), first, n * sizeof(TokenTree));
+  return out;
 }
 
-// `tokens`, which are not empty, in a block of their own, to be changed in
-// place: tokens are trivially copyable, so the block is copied at once.
+// `tokens` in a block of their own, to be changed in place.
 TokenStream own_copy(const TokenStream& tokens) {
-  TokenStream out;
-  std::memcpy(static_cast<void*>(out.append_slots(tokens.size())), tokens.data(),
-              tokens.size() * sizeof(TokenTree));
-  return out;
+  return tokens_between(tokens.begin(), tokens.end());
 }
 
 const Words& words() {
@@ -184,10 +185,6 @@ void emit_default_annotation(const SerdeAsOptions& serde_as_options,
 // `#[serde_as(r#as = "Vec<_>")] #[serde(with = "::tarvex::As::<Vec<::tarvex::Same>>")]`.
 SerdeAsFieldRewriter::SerdeAsFieldRewriter(const Path& crate_path)
     : start_(adapter_start(crate_path)), same_(same_type(crate_path)) {}
-
-std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path) {
-  return SerdeAsFieldRewriter(crate_path).rewrite(field);
-}
 
 std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
   bool has_serde_as = false;

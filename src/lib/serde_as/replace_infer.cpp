@@ -141,24 +141,15 @@ void scan(const Type& ty, Scan& s, int depth) {
 
 }  // namespace
 
-// `(_, Vec<_>)` with `::tarvex::Same` gives `(::tarvex::Same, Vec<::tarvex::Same>)`.
-Type replace_infer_type_with_type(Type ty, const Type& replacement) {
-  replace_in(ty, replacement, 0);
-  return ty;
-}
-
+// `(_, Vec<_>)` with `::tarvex::Same` becomes `(::tarvex::Same, Vec<::tarvex::Same>)`.
 void replace_infer_in_place(Type& ty, const Type& replacement) { replace_in(ty, replacement, 0); }
 
-// `Vec<_>` changes its text; `Vec<BorrowCow>` embeds `BorrowCow`.
+// `Vec<_>` changes its text; `Vec<BorrowCow>` embeds `BorrowCow`; `fn(BorrowCow)`
+// does not.
 TypeScan scan_type(const Type& ty, const Ident& name) {
   Scan s{name, TypeScan()};
   scan(ty, s, 0);
   return s.found;
-}
-
-// `Option<BorrowCow>` embeds `BorrowCow`; `fn(BorrowCow)` does not.
-bool has_type_embedded(const Type& ty, const Ident& name) {
-  return scan_type(ty, name).embeds_name;
 }
 
 }  // namespace tarvex
