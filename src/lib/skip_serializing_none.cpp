@@ -19,10 +19,9 @@ bool has_serialize_always(const Field& field) {
 }
 
 // The field's attributes without its `#[serialize_always]` markers, in a list
-// of their own.
+// of their own (none at all when the markers were all it had).
 void remove_serialize_always(Field& field) {
   List<Attribute> kept;
-  kept.reserve(field.attrs.size());
   for (const Attribute& attr : field.attrs) {
     if (!is_serialize_always(attr)) kept.push_back(attr);
   }

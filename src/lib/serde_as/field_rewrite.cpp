@@ -226,7 +226,8 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
       emit_default_annotation(as_options, serde_options, ty, field);
     }
     // The options' own type, read for this field alone, takes the
-    // replacement in place; one without a `_` prints as it stands.
+    // replacement in place; one whose replacement would print the same
+    // (no `_`, commas as they would be written) is printed as it stands.
     if (scan.changes_text) replace_infer_in_place(ty, same_);
     adapter_text(start_, ty, static_cast<Direction>(d), text_);
     add_string_attribute(field.attrs, w.serde, w.with[d], text_);

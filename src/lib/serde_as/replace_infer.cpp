@@ -1,4 +1,4 @@
-// Placeholder replacement and type search over conversion types.
+// Placeholder replacement and the scan of conversion types.
 #include "lib/serde_as/replace_infer.h"
 
 #include <utility>
@@ -11,8 +11,8 @@ namespace {
 
 // Types handed in were parsed under the parser's depth limit; the same
 // bound (`kMaxNestingDepth`) only keeps a hand-built tree from running the
-// stack out. Deeper levels are left as written (replacement) or not searched
-// (search).
+// stack out. Deeper levels are left as written (replacement) or not looked
+// at (scan).
 
 void replace_in(Type& ty, const Type& replacement, int depth);
 
