@@ -19,10 +19,9 @@ bool has_serialize_always(const Field& field) {
 }
 
 // The field's attributes without its `#[serialize_always]` markers, in a list
-// of their own.
+// of their own (none at all when the markers were all it had).
 void remove_serialize_always(Field& field) {
   List<Attribute> kept;
-  kept.reserve(field.attrs.size());
   for (const Attribute& attr : field.attrs) {
     if (!is_serialize_always(attr)) kept.push_back(attr);
   }
@@ -33,11 +32,12 @@ void remove_serialize_always(Field& field) {
 // attributes, every token at the call site.
 void add_skip_if_none(Field& field) {
   struct Words {
-    Ident serde;
+    Path serde;
     TokenStream args;
   };
   static const Words kWords = made_permanent([] {
-    return Words{Ident("serde"), quote_text("skip_serializing_if = \"Option::is_none\"")};
+    return Words{attribute_path(Ident("serde")),
+                 quote_text("skip_serializing_if = \"Option::is_none\"")};
   });
   add_list_attribute(field.attrs, kWords.serde, kWords.args);
 }

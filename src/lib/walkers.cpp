@@ -88,12 +88,13 @@ void reject_serde_as_on_variants(const ItemEnum& e, List<OptionError>& errors) {
 // its own spans.
 void add_consume_derive(List<Attribute>& attrs, const Path& crate_path) {
   struct Words {
-    Ident derive;
+    Path derive;
     // What follows the companion path.
     TokenStream tail;
   };
   static const Words kWords = made_permanent([] {
-    return Words{Ident("derive"), quote_text("::__private_consume_serde_as_attributes")};
+    return Words{attribute_path(Ident("derive")),
+                 quote_text("::__private_consume_serde_as_attributes")};
   });
   TokenStream args = tokens_of(crate_path);
   append_tokens(args, kWords.tail);

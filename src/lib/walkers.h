@@ -73,4 +73,13 @@ bool is_std_option(const Type& ty);
 /// `#[namespace(..., name = ..., ...)]`.
 bool field_has_attribute(const Field& field, std::string_view ns, std::string_view name);
 
+/// The two readings of one attribute's list that `field_has_attribute` uses.
+/// `plain_list_has_item` reads a list of plain items (`a`, `a = "x"`, `b = 1`,
+/// separated by commas, the usual form) straight from its tokens, and is
+/// `Unknown` for any other list; `list_has_item` parses the list as meta
+/// items (one that does not parse, or that holds `true` or `false`, has none).
+enum class ItemFound { No, Yes, Unknown };
+ItemFound plain_list_has_item(const TokenStream& tokens, std::string_view name);
+bool list_has_item(const Group& list, std::string_view name);
+
 }  // namespace tarvex

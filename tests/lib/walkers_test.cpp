@@ -495,5 +495,64 @@ TEST(FieldHasAttributeTest, Table) {
   }
 }
 
+// The reading straight from the tokens agrees with the parse wherever it
+// answers, and answers for the usual forms; any other list is left to the
+// parse.
+TEST(FieldHasAttributeTest, PlainListReadingAgreesWithTheParse) {
+  struct Case {
+    const char* list;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"()", true},
+      {"(skip_apply)", true},
+      {"(skip_apply,)", true},
+      {"(a, skip_apply)", true},
+      {"(skip_apply = \"x\")", true},
+      {"(a = 1, skip_apply = 'c', b = 2.5)", true},
+      {"(a = \"x\", b)", true},
+      {"(r#skip_apply)", true},
+      {"(skip_applyx, apply)", true},
+      {"(self, crate = \"x\", fn)", true},
+      {"(fn, skip_apply, crate = \"x\")", true},
+      {"(skip_apply, a = \"x\",)", true},
+      // Left to the parse: lists, paths, other values, commas out of place,
+      // boolean literals, invisible groups, anything after a value.
+      {"(skip_apply(x))", false},
+      {"(a(skip_apply), skip_apply)", false},
+      {"(a::skip_apply)", false},
+      {"(::skip_apply)", false},
+      {"(skip_apply = f)", false},
+      {"(skip_apply = -1)", false},
+      {"(skip_apply = \"a\" \"b\")", false},
+      {"(skip_apply =)", false},
+      {"(skip_apply == \"x\")", false},
+      {"(skip_apply => \"x\")", false},
+      {"(,skip_apply)", false},
+      {"(a,, skip_apply)", false},
+      {"(skip_apply b)", false},
+      {"(\"x\", skip_apply)", false},
+      {"(true, skip_apply)", false},
+      {"(skip_apply, false)", false},
+      {"(skip_apply; a)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    Source src(c.list);
+    const Group* list = src.tokens[0].group();
+    ASSERT_NE(list, nullptr);
+    ItemFound plain = plain_list_has_item(list->stream(), "skip_apply");
+    EXPECT_EQ(plain != ItemFound::Unknown, c.plain);
+    if (plain != ItemFound::Unknown) {
+      EXPECT_EQ(plain == ItemFound::Yes, list_has_item(*list, "skip_apply"));
+    }
+  }
+  // A `$m:meta` in an invisible group is left to the parse.
+  Source item("skip_apply");
+  TokenStream wrapped{Group(Delimiter::None, item.tokens)};
+  EXPECT_EQ(plain_list_has_item(wrapped, "skip_apply"), ItemFound::Unknown);
+  EXPECT_TRUE(list_has_item(Group(Delimiter::Parenthesis, wrapped), "skip_apply"));
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -2,6 +2,7 @@
 // `with`, `borrow` and `default` annotations.
 #include "lib/serde_as/field_rewrite.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -18,7 +19,7 @@ namespace {
 // The identifiers and tokens of the annotations, made once, every token at
 // the call site.
 struct Words {
-  Ident serde;
+  Path serde;
   Ident borrow_cow;
   // The keys of the `with` annotations, by `Direction`.
   Ident with[3];
@@ -31,10 +32,15 @@ struct Words {
   TokenStream tail[3];
 };
 
-// A list of its own holding `[first, last)`: the one copy of the range copy
-// for the template halves and the renamed attributes.
+// A list of its own holding `[first, last)`: the one copy for the template
+// halves and the renamed attributes. Tokens are trivially copyable, so the
+// block is copied at once.
 TokenStream tokens_between(const TokenTree* first, const TokenTree* last) {
-  return TokenStream(first, last);
+  TokenStream out;
+  std::size_t n = static_cast<std::size_t>(last - first);
+  if (n == 0) return out;
+  std::memcpy(static_cast<void*>(out.append_slots(n)), first, n * sizeof(TokenTree));
+  return out;
 }
 
 // `tokens` in a block of their own, to be changed in place.
@@ -44,7 +50,7 @@ TokenStream own_copy(const TokenStream& tokens) {
 
 const Words& words() {
   static const Words kWords = made_permanent([] {
-    Words w{Ident("serde"),
+    Words w{attribute_path(Ident("serde")),
             Ident("BorrowCow"),
             {Ident("with"), Ident("deserialize_with"), Ident("serialize_with")},
             quote_text("borrow"),
@@ -69,6 +75,11 @@ const Words& words() {
   return kWords;
 }
 
+// A plain `as`, compared without a call for so short a word.
+bool is_as_key(const Ident& id) {
+  return !id.raw && id.text.size() == 2 && id.text[0] == 'a' && id.text[1] == 's';
+}
+
 // `tokens` with the top-level `as` identifiers renamed, and those of the
 // invisible groups in it (an item that came as a `$m:meta`), into `out`, a
 // list of its own: the input's tokens are shared and never changed. False,
@@ -77,21 +88,19 @@ bool rename_as_in(const TokenStream& tokens, TokenStream& out) {
   bool changed = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree& tt = tokens[i];
-    TokenTree renamed;
-    if (const Ident* id = tt.ident(); id && id->is("as")) {
-      Ident raw = *id;
-      raw.raw = true;
-      renamed = raw;
+    if (const Ident* id = tt.ident()) {
+      if (!is_as_key(*id)) continue;
+      if (!changed) out = own_copy(tokens);
+      changed = true;
+      // The copy's own identifier, made raw in place.
+      get_if<Ident>(&out[i])->raw = true;
     } else if (const Group* g = tt.group(); g && g->delimiter == Delimiter::None) {
       TokenStream inner;
       if (!rename_as_in(g->stream(), inner)) continue;
-      renamed = Group(Delimiter::None, inner, g->span);
-    } else {
-      continue;
+      if (!changed) out = own_copy(tokens);
+      changed = true;
+      out[i] = Group(Delimiter::None, inner, g->span);
     }
-    if (!changed) out = own_copy(tokens);
-    changed = true;
-    out[i] = renamed;
   }
   return changed;
 }
@@ -161,14 +170,6 @@ std::optional<OptionError> failure(OptionError&& error) { return std::move(error
 
 }  // namespace
 
-// `as = "Vec<BorrowCow>"` without `#[serde(borrow)]` adds `#[serde(borrow)]`.
-void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, Field& field) {
-  if (serde_options.borrow) return;
-  const Words& w = words();
-  if (!has_type_embedded(ty, w.borrow_cow)) return;
-  add_list_attribute(field.attrs, w.serde, w.borrow);
-}
-
 // `as = "Option<_>"` on an `Option<u32>` field adds `#[serde(default)]`.
 void emit_default_annotation(const SerdeAsOptions& serde_as_options,
                              const SerdeOptions& serde_options, const Type& ty, Field& field) {
@@ -184,10 +185,6 @@ void emit_default_annotation(const SerdeAsOptions& serde_as_options,
 // `#[serde_as(r#as = "Vec<_>")] #[serde(with = "::tarvex::As::<Vec<::tarvex::Same>>")]`.
 SerdeAsFieldRewriter::SerdeAsFieldRewriter(const Path& crate_path)
     : start_(adapter_start(crate_path)), same_(same_type(crate_path)) {}
-
-std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path) {
-  return SerdeAsFieldRewriter(crate_path).rewrite(field);
-}
 
 std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
   bool has_serde_as = false;
@@ -215,17 +212,25 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
 
   // `as`, `deserialize_as`, `serialize_as` in that order; serialization never
   // borrows and never needs a default.
+  const Words& w = words();
   Opt<Type>* types[] = {&as_options.as_type, &as_options.deserialize_as, &as_options.serialize_as};
   for (int d = 0; d < 3; ++d) {
     if (!*types[d]) continue;
-    const Type& ty = **types[d];
+    Type& ty = **types[d];
+    // One look finds a `BorrowCow` and whether the replacement changes anything.
+    TypeScan scan = scan_type(ty, w.borrow_cow);
     if (d != static_cast<int>(Direction::Serialize)) {
-      emit_borrow_annotation(serde_options, ty, field);
+      // `as = "Vec<BorrowCow>"` without `#[serde(borrow)]` adds `#[serde(borrow)]`.
+      if (scan.embeds_name && !serde_options.borrow)
+        add_list_attribute(field.attrs, w.serde, w.borrow);
       emit_default_annotation(as_options, serde_options, ty, field);
     }
-    Type replaced = replace_infer_type_with_type(ty, same_);
-    adapter_text(start_, replaced, static_cast<Direction>(d), text_);
-    add_string_attribute(field.attrs, words().serde, words().with[d], text_);
+    // The options' own type, read for this field alone, takes the
+    // replacement in place; one whose replacement would print the same
+    // (no `_`, commas as they would be written) is printed as it stands.
+    if (scan.changes_text) replace_infer_in_place(ty, same_);
+    adapter_text(start_, ty, static_cast<Direction>(d), text_);
+    add_string_attribute(field.attrs, w.serde, w.with[d], text_);
   }
   return std::nullopt;
 }

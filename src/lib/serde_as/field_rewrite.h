@@ -14,24 +14,21 @@
 
 namespace tarvex {
 
-/// Rewrites one field for `#[serde_as]`. Every top-level `as` key in the
-/// field's `#[serde_as(...)]` lists becomes `r#as` (left so in the output);
-/// a field with a `serde_as` attribute then has its records read and checked
-/// and gains, in order, `#[serde(borrow)]` and `#[serde(default)]` where their
-/// rules hold and `#[serde(with = "{crate}::As::<R>")]` (or the
-/// `deserialize_with` / `serialize_with` pair), `R` being the conversion type
-/// with each `_` made `{crate}::Same`. A field without `serde_as` is left
-/// exactly as it was. The check messages carry no span: the walker gives the
-/// field's to a single one; two make a composite.
-std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path);
-
-/// `serde_as_add_attr_to_field` for every field of one item: the companion
-/// path's printed start of the adapter text and `{crate}::Same` are made
-/// once, not once per field.
+/// The field function of `#[serde_as]`, made once for every field of one
+/// item: the companion path's printed start of the adapter text and
+/// `{crate}::Same` are made once, not once per field.
 class SerdeAsFieldRewriter {
  public:
   explicit SerdeAsFieldRewriter(const Path& crate_path);
-  /// As `serde_as_add_attr_to_field(field, crate_path)`.
+  /// Rewrites one field. Every top-level `as` key in the field's
+  /// `#[serde_as(...)]` lists becomes `r#as` (left so in the output); a field
+  /// with a `serde_as` attribute then has its records read and checked and
+  /// gains, in order, `#[serde(borrow)]` and `#[serde(default)]` where their
+  /// rules hold and `#[serde(with = "{crate}::As::<R>")]` (or the
+  /// `deserialize_with` / `serialize_with` pair), `R` being the conversion
+  /// type with each `_` made `{crate}::Same`. A field without `serde_as` is
+  /// left exactly as it was. The check messages carry no span: the walker
+  /// gives the field's to a single one; two make a composite.
   std::optional<OptionError> rewrite(Field& field) const;
 
  private:
@@ -42,9 +39,10 @@ class SerdeAsFieldRewriter {
   mutable std::string text_;
 };
 
-/// Appends `#[serde(borrow)]` when serde's `borrow` is not given and `ty`
-/// embeds a `BorrowCow`.
-void emit_borrow_annotation(const SerdeOptions& serde_options, const Type& ty, Field& field);
+/// `SerdeAsFieldRewriter(crate_path).rewrite(field)`, for a single field.
+inline std::optional<OptionError> serde_as_add_attr_to_field(Field& field, const Path& crate_path) {
+  return SerdeAsFieldRewriter(crate_path).rewrite(field);
+}
 
 /// Appends `#[serde(default)]` when `no_default` and serde's `default` are
 /// both absent and both `ty` and the field's type are written as `Option`.

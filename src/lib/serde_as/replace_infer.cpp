@@ -1,4 +1,4 @@
-// Placeholder replacement and type search over conversion types.
+// Placeholder replacement and the scan of conversion types.
 #include "lib/serde_as/replace_infer.h"
 
 #include <utility>
@@ -11,8 +11,8 @@ namespace {
 
 // Types handed in were parsed under the parser's depth limit; the same
 // bound (`kMaxNestingDepth`) only keeps a hand-built tree from running the
-// stack out. Deeper levels are left as written (replacement) or not searched
-// (search).
+// stack out. Deeper levels are left as written (replacement) or not looked
+// at (scan).
 
 void replace_in(Type& ty, const Type& replacement, int depth);
 
@@ -84,54 +84,72 @@ void replace_in(Type& ty, const Type& replacement, int depth) {
   // tokens are not entered.
 }
 
-bool search(const Type& ty, const Ident& name, int depth);
+bool same_ident(const Ident& a, const Ident& b) { return a.raw == b.raw && a.text == b.text; }
 
-// `BorrowCow`, `x::BorrowCow<'a>`, `Vec<BorrowCow>`, `F<Fn(BorrowCow)>`.
-bool search_path(const Path& path, const Ident& name, int depth) {
-  if (path.segments.items.empty()) return false;
-  const PathSegment& last = path.segments.items.back();
-  if (last.ident.text == name.text && last.ident.raw == name.raw) return true;
-  if (const AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
-    for (const GenericArgument& arg : angle->args.items) {
-      const Type* t = arg.type();
-      if (t && search(*t, name, depth)) return true;
-    }
-    return false;
-  }
-  if (const ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
-    for (const Type& input : paren->inputs.items) {
-      if (search(input, name, depth)) return true;
-    }
-    return paren->output.ty && search(**paren->output.ty, name, depth);
+// What `scan` has found so far, and the name it looks for.
+struct Scan {
+  const Ident& name;
+  TypeScan found;
+};
+
+void scan(const Type& ty, Scan& s, int depth);
+
+// Whether the commas between a last segment's arguments would be written
+// differently: one after the last argument, or one joint to what follows.
+bool commas_change(const List<Punct>& seps, std::size_t items) {
+  if (seps.size() >= items && items != 0) return true;
+  for (const Punct& p : seps) {
+    if (p.joint()) return true;
   }
   return false;
 }
 
+// `BorrowCow`, `x::BorrowCow<'a>`, `Vec<BorrowCow>`, `F<Fn(BorrowCow)>`.
+void scan_path(const Path& path, Scan& s, int depth) {
+  if (path.segments.items.empty()) return;
+  const PathSegment& last = path.segments.items.back();
+  if (same_ident(last.ident, s.name)) s.found.embeds_name = true;
+  if (const AngleBracketedArgs* angle = get_if<AngleBracketedArgs>(&last.args)) {
+    if (commas_change(angle->args.seps, angle->args.items.size())) s.found.changes_text = true;
+    for (const GenericArgument& arg : angle->args.items) {
+      if (const Type* t = get_if<Type>(&arg)) scan(*t, s, depth);
+    }
+  } else if (const ParenthesizedArgs* paren = get_if<ParenthesizedArgs>(&last.args)) {
+    if (commas_change(paren->inputs.seps, paren->inputs.items.size())) {
+      s.found.changes_text = true;
+    }
+    for (const Type& input : paren->inputs.items) scan(input, s, depth);
+    if (paren->output.ty) scan(**paren->output.ty, s, depth);
+  }
+}
+
 // The same positions as `replace_in`.
-bool search(const Type& ty, const Ident& name, int depth) {
-  if (depth > static_cast<int>(kMaxNestingDepth)) return false;
+void scan(const Type& ty, Scan& s, int depth) {
+  if (depth > static_cast<int>(kMaxNestingDepth)) return;
   ++depth;
   // A path, the most common form, is looked at first.
-  if (const TypePath* t = get_if<TypePath>(&ty)) return search_path(t->path, name, depth);
-  if (const Type* elem = element_of(ty)) return search(*elem, name, depth);
-  if (const TypeTuple* t = get_if<TypeTuple>(&ty)) {
-    for (const Type& elem : t->elems.items) {
-      if (search(elem, name, depth)) return true;
-    }
-    return false;
+  if (const TypePath* t = get_if<TypePath>(&ty)) return scan_path(t->path, s, depth);
+  if (holds_alternative<TypeInfer>(ty)) {
+    s.found.changes_text = true;
+    return;
   }
-  return false;
+  if (const Type* elem = element_of(ty)) return scan(*elem, s, depth);
+  if (const TypeTuple* t = get_if<TypeTuple>(&ty)) {
+    for (const Type& elem : t->elems.items) scan(elem, s, depth);
+  }
 }
 
 }  // namespace
 
-// `(_, Vec<_>)` with `::tarvex::Same` gives `(::tarvex::Same, Vec<::tarvex::Same>)`.
-Type replace_infer_type_with_type(Type ty, const Type& replacement) {
-  replace_in(ty, replacement, 0);
-  return ty;
-}
+// `(_, Vec<_>)` with `::tarvex::Same` becomes `(::tarvex::Same, Vec<::tarvex::Same>)`.
+void replace_infer_in_place(Type& ty, const Type& replacement) { replace_in(ty, replacement, 0); }
 
-// `Option<BorrowCow>` embeds `BorrowCow`; `fn(BorrowCow)` does not.
-bool has_type_embedded(const Type& ty, const Ident& name) { return search(ty, name, 0); }
+// `Vec<_>` changes its text; `Vec<BorrowCow>` embeds `BorrowCow`; `fn(BorrowCow)`
+// does not.
+TypeScan scan_type(const Type& ty, const Ident& name) {
+  Scan s{name, TypeScan()};
+  scan(ty, s, 0);
+  return s.found;
+}
 
 }  // namespace tarvex

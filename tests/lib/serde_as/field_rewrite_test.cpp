@@ -163,6 +163,28 @@ TEST(FieldRewriteTest, AnnotationSequences) {
   });
 }
 
+// A conversion type with nothing to replace is printed as it was read; one
+// whose replacement would print otherwise (a trailing comma dropped, a `_`)
+// is printed replaced, at any depth and in every direction.
+TEST(FieldRewriteTest, TypesWithAndWithoutReplacement) {
+  run({
+      {"#[serde_as(as = \"Vec<DisplayFromStr>\")] a: Vec<u8>",
+       "#[serde_as(r#as = \"Vec<DisplayFromStr>\")]"
+       "#[serde(with = \"::tarvex::As::<Vec<DisplayFromStr>>\")] a: Vec<u8>"},
+      {"#[serde_as(as = \"Map<K, V,>\")] a: M",
+       "#[serde_as(r#as = \"Map<K, V,>\")] #[serde(with = \"::tarvex::As::<Map<K, V>>\")] a: M"},
+      {"#[serde_as(deserialize_as = \"Vec<Map<K, V,>>\", serialize_as = \"(u8, u16,)\")] a: M",
+       "#[serde_as(deserialize_as = \"Vec<Map<K, V,>>\", serialize_as = \"(u8, u16,)\")]"
+       "#[serde(deserialize_with = \"::tarvex::As::<Vec<Map<K, V>>>::deserialize\")]"
+       "#[serde(serialize_with = \"::tarvex::As::<(u8, u16,)>::serialize\")] a: M"},
+      {"#[serde_as(as = \"HashMap<DisplayFromStr, Vec<_>>\")] a: M",
+       "#[serde_as(r#as = \"HashMap<DisplayFromStr, Vec<_>>\")]"
+       "#[serde(with = \"::tarvex::As::<HashMap<DisplayFromStr, Vec<::tarvex::Same>>>\")] a: M"},
+      {"#[serde_as(as = \"[u8; _]\")] a: M",
+       "#[serde_as(r#as = \"[u8; _]\")] #[serde(with = \"::tarvex::As::<[u8; _]>\")] a: M"},
+  });
+}
+
 TEST(FieldRewriteTest, CompanionPathInEveryString) {
   const Case cases[] = {
       {"#[serde_as(as = \"Vec<_>\")] a: Vec<u32>",
@@ -237,6 +259,38 @@ TEST(FieldRewriteTest, AnnotationTokens) {
   EXPECT_EQ(renamed->text, "as");
   EXPECT_EQ(src.where(renamed->span), "1:12");
   EXPECT_EQ(list->group.span, src.tokens[1].group()->stream()[1].group()->span);
+}
+
+// `as` is renamed at the top level of the list and inside the invisible
+// groups in it (a `$m:meta` of a declarative macro), in a list of the
+// attribute's own: the tokens it was parsed from stay as they came.
+TEST(FieldRewriteTest, RenameInInvisibleGroupsLeavesTheInput) {
+  Source src("as = \"Vec<_>\"");
+  TokenStream inner{Group(Delimiter::None, src.tokens)};
+  TokenStream field_tokens = Source("#[serde_as(x)] a: u8").tokens.copy();
+  // `#`, then `[serde_as(x)]`: the list's group is replaced by one around the
+  // invisible group.
+  const Group* bracket = field_tokens[1].group();
+  ASSERT_NE(bracket, nullptr);
+  TokenStream meta = bracket->stream().copy();
+  meta[1] = Group(Delimiter::Parenthesis, inner);
+  field_tokens[1] = Group(Delimiter::Bracket, meta);
+  Field field = parse_all<Field>(field_tokens, parse_named_field).value();
+  ASSERT_FALSE(serde_as_add_attr_to_field(field, parse_crate("::tarvex")).has_value());
+  EXPECT_EQ(compact(tokens_of(field)),
+            compact_string("#[serde_as(r#as = \"Vec<_>\")]"
+                           "#[serde(with = \"::tarvex::As::<Vec<::tarvex::Same>>\")] a: u8"));
+  const MetaList* list = get_if<MetaList>(&field.attrs[0].meta);
+  ASSERT_NE(list, nullptr);
+  const Group* renamed = list->group.stream()[0].group();
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->delimiter, Delimiter::None);
+  ASSERT_NE(renamed->stream()[0].ident(), nullptr);
+  EXPECT_TRUE(renamed->stream()[0].ident()->raw);
+  EXPECT_EQ(renamed->stream()[0].span(), src.tokens[0].span());
+  // The input's own `as` is still plain.
+  EXPECT_FALSE(src.tokens[0].ident()->raw);
+  EXPECT_FALSE(inner[0].group()->stream()[0].ident()->raw);
 }
 
 // The checks: at most two messages, in order; no span of their own, so the

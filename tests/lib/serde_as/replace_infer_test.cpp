@@ -250,6 +250,111 @@ TEST(HasTypeEmbeddedTest, SearchesTheSamePositions) {
   }
 }
 
+// `scan_type` says whether the replacement changes the printed text, so that
+// an unchanged type is printed without it: on every input it must agree with
+// printing the replacement (made from a parse of its own, since the
+// replacement edits the nodes it is given) and the type as parsed. The cases
+// include each reason for a change (a `_`, a trailing comma, a joint comma
+// in a last segment's arguments) and the look-alikes that change nothing.
+TEST(ScanTypeTest, ChangesTextAgreesWithThePrintedReplacement) {
+  struct Case {
+    const char* type;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"u32", false},
+      {"_", true},
+      {"Vec<DisplayFromStr>", false},
+      {"Vec<_>", true},
+      {"HashMap<DisplayFromStr, _>", true},
+      {"HashMap<K, V>", false},
+      {"HashMap<K, V,>", true},
+      {"Vec<u8,>", true},
+      {"Vec<>", false},
+      {"Foo<'a, 'b>", false},
+      {"Foo<'a,'b>", false},
+      {"Vec<Vec<Option<u8>>>", false},
+      {"Vec<Vec<Option<_>>>", true},
+      {"Vec<Map<K, V,>>", true},
+      {"a::B<_>::C", false},
+      {"a::B<K,>::C<u8>", false},
+      {"<_ as Trait>::Assoc", false},
+      {"[u8; _]", false},
+      {"[_; 2]", true},
+      {"(u8, u16,)", false},
+      {"(u8, _)", true},
+      {"(u8)", false},
+      {"&'a [u8]", false},
+      {"*const _", true},
+      {"fn(_) -> _", false},
+      {"dyn Tr<_>", false},
+      {"impl Tr<_>", false},
+      {"Iterator<Item = _>", false},
+      {"Fn(u8, u16) -> u32", false},
+      {"Fn(u8,) -> u32", true},
+      {"Fn(u8) -> _", true},
+      {"m!(_)", false},
+  };
+  Source same_src("::tarvex::Same");
+  Type same = same_src.must_parse<Type>(parse_type);
+  Ident name("BorrowCow");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Source src(c.type);
+    Type ty = parse_type_text(src);
+    TypeScan scan = scan_type(ty, name);
+    std::string as_parsed = print(tokens_of(ty));
+    Source again(c.type);
+    std::string replaced =
+        print(tokens_of(replace_infer_type_with_type(parse_type_text(again), same)));
+    EXPECT_EQ(scan.changes_text, replaced != as_parsed) << as_parsed << " / " << replaced;
+    EXPECT_EQ(scan.changes_text, c.changes);
+    EXPECT_FALSE(scan.embeds_name);
+  }
+}
+
+// A comma joint to the next token (as a driver may hand one over) prints
+// without the space that the replacement's own comma gets.
+TEST(ScanTypeTest, JointCommaChangesText) {
+  Source src("Map<K, V>");
+  TokenStream tokens = src.tokens.copy();
+  Punct* comma = get_if<Punct>(&tokens[3]);
+  ASSERT_NE(comma, nullptr);
+  comma->spacing = Spacing::Joint;
+  Type ty = parse_all<Type>(tokens, parse_type).value();
+  Source same_src("S");
+  Type same = same_src.must_parse<Type>(parse_type);
+  EXPECT_TRUE(scan_type(ty, Ident("BorrowCow")).changes_text);
+  std::string as_parsed = print(tokens_of(ty));
+  EXPECT_NE(print(tokens_of(replace_infer_type_with_type(ty, same))), as_parsed);
+}
+
+// The in-place replacement gives what the copying one gives, and `scan_type`
+// finds the name where `has_type_embedded` does, whatever else it finds.
+TEST(ScanTypeTest, InPlaceReplacementAndNameSearchAgree) {
+  const char* cases[] = {"_",
+                         "Vec<_>",
+                         "(BorrowCow, _)",
+                         "Map<BorrowCow, Vec<_>,>",
+                         "&'a [BorrowCow]",
+                         "Fn(_) -> BorrowCow",
+                         "fn(BorrowCow)",
+                         "u8"};
+  Source same_src("S");
+  Type same = same_src.must_parse<Type>(parse_type);
+  Ident name("BorrowCow");
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source a(text);
+    Source b(text);
+    Type copied = replace_infer_type_with_type(parse_type_text(a), same);
+    Type in_place = parse_type_text(b);
+    EXPECT_EQ(scan_type(in_place, name).embeds_name, has_type_embedded(in_place, name));
+    replace_infer_in_place(in_place, same);
+    EXPECT_EQ(print(tokens_of(in_place)), print(tokens_of(copied)));
+  }
+}
+
 TEST(HasTypeEmbeddedTest, ComparesIdentifiersExactly) {
   Source src("r#BorrowCow");
   Type ty = parse_type_text(src);
