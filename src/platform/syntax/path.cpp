@@ -390,13 +390,18 @@ TARVEX_NOINLINE Status parse_const_arg(ParseStream& in, std::size_t n, GenericAr
   return parse_expr_tokens(in, n, *arg.emplace<ConstArg>().value);
 }
 
-// Any other generic argument: a lifetime, a const argument or a type.
+// Any other generic argument: a lifetime, a const argument or a type. A
+// keyword or `_` is neither lifetime nor const argument unless it is `true`
+// or `false`: only whether it can begin a type is asked.
 TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& arg) {
-  if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(arg.emplace<Lifetime>(), in.expect_lifetime());
-    return ok_status();
+  const TokenTree* t = in.peek();
+  if (!t || !t->ident() || peek_word(in, "true") || peek_word(in, "false")) {
+    if (in.peek_lifetime()) {
+      ASSIGN_OR_RETURN(arg.emplace<Lifetime>(), in.expect_lifetime());
+      return ok_status();
+    }
+    if (std::size_t n = const_arg_length(in)) return parse_const_arg(in, n, arg);
   }
-  if (std::size_t n = const_arg_length(in)) return parse_const_arg(in, n, arg);
   if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
   return parse_type_argument(in, arg, false);
 }

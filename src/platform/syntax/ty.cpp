@@ -30,12 +30,15 @@ bool can_start_type(const ParseStream& in) {
   const TokenTree* t = in.peek();
   if (!t) return false;
   if (const Group* g = t->group()) return g->delimiter != Delimiter::Brace;
-  // A plain name is a path; only keywords and `_` need the checks below.
-  if (syntax_internal::peek_plain_name(in)) return true;
-  if (peek_char(in, '!') || peek_char(in, '*') || peek_char(in, '&') || peek_char(in, '<')) {
-    return true;
+  // Each kind of token is looked at once: a punctuation by its character, an
+  // identifier by its text.
+  if (const Punct* p = t->punct()) {
+    if (p->ch == '!' || p->ch == '*' || p->ch == '&' || p->ch == '<') return true;
+    return peek_colon2(in);
   }
-  if (peek_colon2(in) || peek_segment_ident(in)) return true;
+  if (!t->ident()) return false;
+  // A plain name is a path; only keywords and `_` need the checks below.
+  if (syntax_internal::peek_plain_name(in) || peek_segment_ident(in)) return true;
   static const char* const kStarts[] = {"_", "fn", "unsafe", "extern", "impl", "dyn"};
   for (const char* word : kStarts) {
     if (in.peek_keyword(word)) return true;
@@ -445,24 +448,34 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
         return in.error_expected(text::kWantType);
     }
   }
+  // A punctuation is looked at by its character alone.
+  if (const Punct* p = t->punct()) {
+    switch (p->ch) {
+      case '!':
+        out.emplace<TypeNever>().bang = *in.next().punct();
+        return ok_status();
+      case '*':
+        return parse_ptr(in, out);
+      case '&':
+        return parse_reference(in, out);
+      case '<':
+        return parse_qualified_path(in, out);
+      default:
+        break;
+    }
+    if (peek_colon2(in)) return parse_path_type(in, out, allow_plus, false);
+    return in.error_expected(text::kWantType);
+  }
+  if (!t->ident()) return in.error_expected(text::kWantType);
   // A plain name starts a path; only keywords and `_` need the checks below.
   if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus, true);
-  if (peek_char(in, '!')) {
-    out.emplace<TypeNever>().bang = *in.next().punct();
-    return ok_status();
-  }
-  if (peek_char(in, '*')) return parse_ptr(in, out);
-  if (peek_char(in, '&')) return parse_reference(in, out);
-  if (peek_char(in, '<')) return parse_qualified_path(in, out);
   if (peek_word(in, "_")) {
     out.emplace<TypeInfer>().underscore = *in.next().ident();
     return ok_status();
   }
-  // `::` or a path keyword (`Self`) starts a path; none of the forms below
-  // begins with one of them.
-  if (peek_colon2(in) || peek_segment_ident(in)) {
-    return parse_path_type(in, out, allow_plus, false);
-  }
+  // A path keyword (`Self`) starts a path; none of the forms below begins
+  // with one.
+  if (peek_segment_ident(in)) return parse_path_type(in, out, allow_plus, false);
   if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
   if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
   if (peek_word(in, "impl")) return parse_impl_trait(in, out, allow_plus);

@@ -123,6 +123,56 @@ TEST(PathTest, PathErrors) {
   }
 }
 
+// A generic argument and a type are told apart by the kind of their first
+// token: each kind that can begin one, each keyword that begins a type, and
+// tokens that begin neither, in the argument list and alone as a type.
+TEST(PathTest, ArgumentsAndTypesByTheirFirstToken) {
+  const Case args[] = {
+      {"Tr<_>", "Tr<_>"},
+      {"Tr<_, u8>", "Tr<_, u8>"},
+      {"Tr<true, false>", "Tr<const(true), const(false)>"},
+      {"Tr<Self, self::A, crate::B, super::C>", "Tr<Self, self::A, crate::B, super::C>"},
+      {"Tr<dyn Send, impl Send>", "Tr<dyn(Send), impl(Send)>"},
+      {"Tr<fn(u8), unsafe fn(), extern \"C\" fn()>",
+       "Tr<fn((u8)), fn(unsafe ()), fn(extern \"C\" ())>"},
+      {"Tr<for<'a> fn(&'a u8), for<'a> Fn(&'a u8)>",
+       "Tr<fn(for<'a> (ref('a u8))), bare(for<'a> Fn(ref('a u8)))>"},
+      {"Tr<&u8, *const u8, !, <T as A>::B, ::a::B>",
+       "Tr<ref(u8), ptr(const u8), !, qself(T as A)::B, ::a::B>"},
+      {"Tr<[u8], (u8,), 'a, 3, -1, {N}>",
+       "Tr<slice(u8), tuple(u8,), 'a, const(3), const(-1), const({ N })>"},
+      {"Tr<r#true, r#_a>", "Tr<r#true, r#_a>"},
+  };
+  for (const Case& c : args) expect_parse<Path>(c.src, parse_path, c.want);
+  const Case arg_errors[] = {
+      {"Tr<struct>", "1:4: expected generic argument"},
+      {"Tr<as>", "1:4: expected generic argument"},
+      {"Tr<+>", "1:4: expected generic argument"},
+      {"Tr<_ = u8>", "1:6: expected one of: `,`, `>`"},
+      {"Tr<true = u8>", "1:9: expected one of: `,`, `>`"},
+      {"Tr<dyn>", "1:7: expected trait bound"},
+      {"Tr<for>", "1:4: expected generic argument"},
+  };
+  for (const Case& c : arg_errors) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Path>(c.src, parse_path), c.want);
+  }
+  const Case type_errors[] = {
+      {"struct", "1:1: expected type"},
+      {"true", "1:1: expected type"},
+      {"+", "1:1: expected type"},
+      {"'a", "1:1: expected type"},
+      {"=", "1:1: expected type"},
+      {"for", "1:1: expected type"},
+      {"\"s\"", "1:1: expected type"},
+      {"dyn", "call site: unexpected end of input, expected trait bound"},
+  };
+  for (const Case& c : type_errors) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Type>(c.src, parse_type), c.want);
+  }
+}
+
 TEST(PathTest, IdentAndKey) {
   struct Query {
     const char* src;
