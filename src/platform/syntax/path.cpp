@@ -182,14 +182,19 @@ void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
   push(out, Group(Delimiter::None, std::move(inner), spans[0]));
 }
 
-void print_path_segment(const PathSegment& seg, TokenStream& out) {
-  // Every path prints through here: the token is appended in place.
-  out.emplace_back(seg.ident);
+// The arguments after a segment's name: `<T>`, `::<T>`, `(A) -> R`.
+void print_segment_args(const PathSegment& seg, TokenStream& out) {
   if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
     to_tokens(*a, out);
   } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
     to_tokens(*p, out);
   }
+}
+
+void print_path_segment(const PathSegment& seg, TokenStream& out) {
+  // Every path prints through here: the token is appended in place.
+  out.emplace_back(seg.ident);
+  if (seg.has_args()) print_segment_args(seg, out);
 }
 
 void print_segments(const Path& path, std::size_t from, std::size_t to, std::size_t seps_to,
@@ -205,9 +210,8 @@ void print_segments(const Path& path, std::size_t from, std::size_t to, std::siz
 
 namespace {
 
-// Where a path stands: type (`Vec<T>`, `Fn(A)`), expression (`Vec::<T>`) or
-// mod-style (`crate::a`, no arguments).
-enum class PathStyle { Type, Expr, Mod };
+using syntax_internal::parse_path_with;
+using syntax_internal::PathStyle;
 
 Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args);
 
@@ -224,8 +228,6 @@ TARVEX_NOINLINE Status parse_parenthesized_args(ParseStream& in, ParenthesizedAr
   }
   return syntax_internal::parse_return_type_into(in, args.output);
 }
-
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next = false);
 
 // A path alone in an invisible group (a `$p:path`).
 TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle style) {
@@ -274,10 +276,10 @@ TARVEX_PEEK Punct2 next_punct2(ParseStream& in) {
   return p;
 }
 
-// `::a::b<T>`: segments in the given style, separated by `::`, into `path`.
-// `name_next` says the caller has seen that a segment's name comes next, so
-// that it is not looked at again.
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next) {
+}  // namespace
+
+Status syntax_internal::parse_path_with(ParseStream& in, Path& path, PathStyle style,
+                                        bool name_next) {
   if (!name_next) {
     if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
     if (in.peek_punct2(':', ':')) {
@@ -306,6 +308,8 @@ Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_n
   }
   return ok_status();
 }
+
+namespace {
 
 // A path of the given style, as a value.
 Result<Path> path_result(ParseStream& in, PathStyle style) {
@@ -348,7 +352,8 @@ TARVEX_NOINLINE Status parse_binding(ParseStream& in, GenericArgument& arg, cons
     return ok_status();
   }
   Punct eq = *in.next().punct();
-  if (std::size_t n = const_arg_length(in)) {
+  // A plain name is no literal, `true`, block or group: the type of `Item = T`.
+  if (std::size_t n = peek_plain_name(in) ? 0 : const_arg_length(in)) {
     AssocConst& c = arg.emplace<AssocConst>();
     set_binding_name(c.ident, c.generics, ident, generics);
     c.eq = eq;
@@ -621,35 +626,58 @@ Result<ReturnType> parse_return_type(ParseStream& in) {
 
 namespace {
 
-// The segments of `node`, without its group.
+// The segments of `node`, without its group. Every path prints through here:
+// each segment's name is appended in place, and its arguments printed only
+// when it has some.
 void print_path_inner(const Path& node, TokenStream& out) {
   if (node.leading_colon) push(out, *node.leading_colon);
   const auto& segs = node.segments;
   for (std::size_t i = 0; i < segs.items.size(); ++i) {
-    syntax_internal::print_path_segment(segs.items[i], out);
+    const PathSegment& seg = segs.items[i];
+    out.emplace_back(seg.ident);
+    if (seg.has_args()) syntax_internal::print_segment_args(seg, out);
     if (i < segs.seps.size()) push(out, segs.seps[i]);
   }
 }
 
-}  // namespace
-
-void to_tokens(const Path& node, TokenStream& out) {
-  if (!node.group) {
-    print_path_inner(node, out);
-    return;
-  }
-  // The segments may have been edited: they are printed again inside the
-  // groups they came in, each with its own span.
+// A path printed again inside the groups it came in: its segments may have
+// been edited, and each group keeps its own span.
+TARVEX_NOINLINE void print_grouped_path(const Path& node, TokenStream& out) {
   TokenStream inner;
   print_path_inner(node, inner);
   syntax_internal::print_in_groups(*node.group, std::move(inner), out);
 }
 
+// The path of a type argument that prints as its path alone: a type path
+// with no `<T as Tr>` and no invisible group of its own, or null.
+const Path* plain_argument_path(const GenericArgument& arg) {
+  const Type* ty = get_if<Type>(&arg);
+  const TypePath* tp = ty ? get_if<TypePath>(ty) : nullptr;
+  return tp && !tp->qself && !tp->path.group ? &tp->path : nullptr;
+}
+
+}  // namespace
+
+void to_tokens(const Path& node, TokenStream& out) {
+  if (node.group) return print_grouped_path(node, out);
+  print_path_inner(node, out);
+}
+
 void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
-  // Every argument list prints through here: its tokens are appended in place.
+  // Every argument list prints through here: its tokens are appended in
+  // place, and an argument that is a plain path (`Vec<Option<u8>>`) prints
+  // its segments straight away.
   if (node.colon2) push(out, *node.colon2);
   out.emplace_back(node.lt);
-  print_punctuated(node.args, out);
+  const Punctuated<GenericArgument>& args = node.args;
+  for (std::size_t i = 0; i < args.items.size(); ++i) {
+    if (const Path* path = plain_argument_path(args.items[i])) {
+      print_path_inner(*path, out);
+    } else {
+      to_tokens(args.items[i], out);
+    }
+    if (i < args.seps.size()) push(out, args.seps[i]);
+  }
   out.emplace_back(node.gt);
 }
 

@@ -415,19 +415,25 @@ TARVEX_NOINLINE Status parse_bare_object_after_path(ParseStream& in, Type& out) 
   return finish_bare_object(in, out, true);
 }
 
+// After the path of a type that `out` holds: `m!(..)` when `!` follows, a
+// trait object without `dyn` when `+` follows, else the path type itself.
+Status finish_path_type(ParseStream& in, Type& out, bool allow_plus) {
+  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(get<TypePath>(out).path)) {
+    return parse_type_macro(in, out);
+  }
+  if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, out);
+  return ok_status();
+}
+
 // `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
 // What follows the path decides; apart from the path's frame, which nested
 // generic arguments recurse through.
 // `named`: the caller has seen that a segment's name comes first.
 TARVEX_NOINLINE Status parse_path_type(ParseStream& in, Type& out, bool allow_plus, bool named) {
   TypePath& ty = out.emplace<TypePath>();
-  RETURN_IF_ERROR(named ? syntax_internal::parse_named_path_into(in, ty.path)
-                        : parse_path_into(in, ty.path));
-  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
-    return parse_type_macro(in, out);
-  }
-  if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, out);
-  return ok_status();
+  RETURN_IF_ERROR(
+      syntax_internal::parse_path_with(in, ty.path, syntax_internal::PathStyle::Type, named));
+  return finish_path_type(in, out, allow_plus);
 }
 
 // Any type but a plain name's path, chosen by its first token.
@@ -506,7 +512,10 @@ Status parse_type_into(ParseStream& in, Type& out, bool allow_plus) {
 Status parse_named_type_into(ParseStream& in, Type& out, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
-  return parse_path_type(in, out, allow_plus, true);
+  // `parse_path_type` in place: the frame of every nested argument's type.
+  TypePath& ty = out.emplace<TypePath>();
+  RETURN_IF_ERROR(parse_path_with(in, ty.path, PathStyle::Type, true));
+  return finish_path_type(in, out, allow_plus);
 }
 
 }  // namespace syntax_internal
@@ -722,11 +731,20 @@ struct TypePrinter {
 
 Span Type::span() const { return visit(SpanOf{}, *this); }
 
+namespace {
+
+// Every form but a plain path type, printed by its printer.
+TARVEX_NOINLINE void print_type_form(const Type& node, TokenStream& out) {
+  visit(TypePrinter{out}, node);
+}
+
+}  // namespace
+
 void to_tokens(const Type& node, TokenStream& out) {
   // Most types are plain paths: printed without the choice among every form.
   const TypePath* path = get_if<TypePath>(&node);
   if (path && !path->qself) return to_tokens(path->path, out);
-  visit(TypePrinter{out}, node);
+  print_type_form(node, out);
 }
 
 }  // namespace tarvex

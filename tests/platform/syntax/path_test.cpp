@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/syntax/fragments.h"
 #include "platform/syntax/syntax_dump.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
@@ -171,6 +172,69 @@ TEST(PathTest, ArgumentsAndTypesByTheirFirstToken) {
     SCOPED_TRACE(c.src);
     EXPECT_EQ(parse_error<Type>(c.src, parse_type), c.want);
   }
+}
+
+// The tokens of `path`, a one-segment path with an argument list, as its
+// name, its punctuation and each argument printed alone by `to_tokens`.
+TokenStream printed_argument_by_argument(const Path& path) {
+  const PathSegment& seg = path.segments.items[0];
+  const AngleBracketedArgs& args = get<AngleBracketedArgs>(seg.args);
+  TokenStream alone;
+  alone.push_back(TokenTree(seg.ident));
+  if (args.colon2) {
+    alone.push_back(TokenTree(args.colon2->first));
+    alone.push_back(TokenTree(args.colon2->second));
+  }
+  alone.push_back(TokenTree(args.lt));
+  for (std::size_t i = 0; i < args.args.size(); ++i) {
+    to_tokens(args.args.items[i], alone);
+    if (i < args.args.seps.size()) alone.push_back(TokenTree(args.args.seps[i]));
+  }
+  alone.push_back(TokenTree(args.gt));
+  return alone;
+}
+
+// An argument list prints a plain path argument's segments itself and every
+// other argument through `to_tokens` of the argument: the list must print as
+// its arguments do alone, each in its own tokens and spans, for plain paths,
+// types in invisible groups (`$[..]`), qualified paths and the other forms;
+// and an argument's path edited after the parse, or given the invisible
+// group of a `$p:path`, prints as edited.
+TEST(PathTest, ArgumentListsPrintAsTheirArgumentsDoAlone) {
+  const char* cases[] = {
+      "Tr<u8>",
+      "Tr<Vec<Option<u8>>, ::a::B<T>, a::b::C>",
+      "Tr<$[a::B], $[$[C<u8>]], $[u8]>",
+      "Tr<<T as A>::B, <T>::C, <$[T] as $[A]>::B>",
+      "Tr<'a, 3, Item = u8, Out: Send, N = {1}>",
+      "Tr<Fn(A) -> B, dyn Send, &u8, (u8,), [u8; 2], _>",
+      "Tr::<T, U,>",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream input = fragments(src.tokens, true);
+    Result<Path> r = parse_all<Path>(input, parse_path);
+    ASSERT_TRUE(r.ok()) << src.describe(r.error());
+    EXPECT_TRUE(same_groups(printed_argument_by_argument(*r), tokens_of(*r)));
+    EXPECT_TRUE(same_groups(input, tokens_of(*r)));
+  }
+  Source src("Tr<a::B, c::D>");
+  Result<Path> r = parse_all<Path>(src.tokens, parse_path);
+  ASSERT_TRUE(r.ok()) << src.describe(r.error());
+  Source bound_src("$[e::F]");
+  Result<TypeParamBound> bound =
+      parse_all<TypeParamBound>(fragments(bound_src.tokens, true), parse_bound);
+  ASSERT_TRUE(bound.ok()) << bound_src.describe(bound.error());
+  const Path& grouped = get<TraitBound>(*bound).path;
+  ASSERT_TRUE(grouped.group.has_value());
+  AngleBracketedArgs& args = get<AngleBracketedArgs>(r->segments.items[0].args);
+  get<TypePath>(get<Type>(args.args.items[0])).path.segments.items[1].ident.text = Text("Z");
+  get<TypePath>(get<Type>(args.args.items[1])).path = grouped;
+  TokenStream printed = tokens_of(*r);
+  EXPECT_TRUE(same_groups(printed_argument_by_argument(*r), printed));
+  EXPECT_EQ(token_text(flatten_invisible(printed)), "Tr<a::Z, e::F>");
+  EXPECT_EQ(count_invisible(printed), 1u);
 }
 
 TEST(PathTest, IdentAndKey) {
