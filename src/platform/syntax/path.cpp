@@ -495,7 +495,7 @@ TARVEX_NOINLINE Status parse_use_bound(ParseStream& in, BoundVerbatim& bound) {
 // `for<'a> ?Tr`: a trait bound without its parentheses, in the order written.
 void print_trait_bound_inner(const TraitBound& b, TokenStream& out) {
   if (b.lifetimes && b.lifetimes_first) to_tokens(*b.lifetimes, out);
-  append_tokens(out, b.modifiers);
+  if (!b.modifiers.empty()) append_tokens(out, b.modifiers);
   if (b.lifetimes && !b.lifetimes_first) to_tokens(*b.lifetimes, out);
   to_tokens(b.path, out);
 }
@@ -626,13 +626,47 @@ Result<ReturnType> parse_return_type(ParseStream& in) {
 
 namespace {
 
+// The names that begin a path before any segment with arguments, with the
+// `::` before and after each (`::core::fmt::` of `::core::fmt::Debug<T>`),
+// written into room made for all their tokens at once: the number of
+// segments written, or 0 when fewer than three tokens would be (a lone
+// name is appended as cheaply by itself).
+TARVEX_NOINLINE std::size_t print_leading_names(const Path& node, TokenStream& out) {
+  const auto& segs = node.segments;
+  std::size_t k = 0;
+  while (k < segs.items.size() && !segs.items[k].has_args()) ++k;
+  if (k == 0 || (k == 1 && !node.leading_colon)) return 0;
+  const std::size_t seps = segs.seps.size() < k ? segs.seps.size() : k;
+  TokenTree* at = out.append_slots(k + 2 * seps + (node.leading_colon ? 2 : 0));
+  if (node.leading_colon) {
+    new (at++) TokenTree(node.leading_colon->first);
+    new (at++) TokenTree(node.leading_colon->second);
+  }
+  for (std::size_t i = 0; i < k; ++i) {
+    new (at++) TokenTree(segs.items[i].ident);
+    if (i < seps) {
+      new (at++) TokenTree(segs.seps[i].first);
+      new (at++) TokenTree(segs.seps[i].second);
+    }
+  }
+  return k;
+}
+
 // The segments of `node`, without its group. Every path prints through here:
 // each segment's name is appended in place, and its arguments printed only
 // when it has some.
 void print_path_inner(const Path& node, TokenStream& out) {
-  if (node.leading_colon) push(out, *node.leading_colon);
   const auto& segs = node.segments;
-  for (std::size_t i = 0; i < segs.items.size(); ++i) {
+  std::size_t i = 0;
+  if (segs.items.size() > 1 || node.leading_colon) {
+    i = print_leading_names(node, out);
+  } else if (segs.seps.empty() && !segs.items.empty() && !segs.items[0].has_args()) {
+    // One name alone (`u8`, `T`): the commonest path of all.
+    out.emplace_back(segs.items[0].ident);
+    return;
+  }
+  if (i == 0 && node.leading_colon) push(out, *node.leading_colon);
+  for (; i < segs.items.size(); ++i) {
     const PathSegment& seg = segs.items[i];
     out.emplace_back(seg.ident);
     if (seg.has_args()) syntax_internal::print_segment_args(seg, out);

@@ -237,6 +237,70 @@ TEST(PathTest, ArgumentListsPrintAsTheirArgumentsDoAlone) {
   EXPECT_EQ(count_invisible(printed), 1u);
 }
 
+// A path's tokens made one segment at a time: what printing must give
+// whether it writes a run of names at once or appends token by token.
+TokenStream printed_segment_by_segment(const Path& path) {
+  TokenStream out;
+  if (path.leading_colon) {
+    out.push_back(TokenTree(path.leading_colon->first));
+    out.push_back(TokenTree(path.leading_colon->second));
+  }
+  const Punctuated<PathSegment, Punct2>& segs = path.segments;
+  for (std::size_t i = 0; i < segs.size(); ++i) {
+    out.push_back(TokenTree(segs.items[i].ident));
+    if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&segs.items[i].args)) {
+      to_tokens(*a, out);
+    } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&segs.items[i].args)) {
+      to_tokens(*p, out);
+    }
+    if (i < segs.seps.size()) {
+      out.push_back(TokenTree(segs.seps[i].first));
+      out.push_back(TokenTree(segs.seps[i].second));
+    }
+  }
+  return out;
+}
+
+// Names before the first segment with arguments are printed as one run:
+// with and without a leading `::`, arguments first, in the middle and last,
+// one name alone, and paths edited to end in a `::` of their own.
+TEST(PathTest, RunsOfNamesPrintAsSegmentsDo) {
+  const char* cases[] = {
+      "a",
+      "::a",
+      "a::b",
+      "::core::fmt::Display",
+      "a<T>",
+      "::a<T>",
+      "a::b<T>::c::d",
+      "a<T>::b::c",
+      "a::b::c<T>",
+      "a::Fn(u8) -> u8",
+      "::a::b::c::d",
+      "Self::A",
+      "r#as::b",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    Result<Path> r = parse_all<Path>(src.tokens, parse_path);
+    ASSERT_TRUE(r.ok()) << src.describe(r.error());
+    EXPECT_TRUE(same_groups(printed_segment_by_segment(*r), tokens_of(*r)));
+    EXPECT_TRUE(same_groups(src.tokens, tokens_of(*r)));
+    // The same path with a trailing `::` after its last segment.
+    Path trailing = *r;
+    trailing.segments.seps = r->segments.seps.copy();
+    while (trailing.segments.seps.size() < trailing.segments.size()) {
+      trailing.segments.seps.push_back(Punct2{Punct(':', Spacing::Joint), Punct(':')});
+    }
+    EXPECT_TRUE(same_tokens(printed_segment_by_segment(trailing), tokens_of(trailing)));
+    TokenStream with_colons = src.tokens.copy();
+    with_colons.push_back(TokenTree(Punct(':', Spacing::Joint)));
+    with_colons.push_back(TokenTree(Punct(':')));
+    EXPECT_EQ(token_text(tokens_of(trailing)), token_text(with_colons));
+  }
+}
+
 TEST(PathTest, IdentAndKey) {
   struct Query {
     const char* src;
