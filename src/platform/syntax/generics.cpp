@@ -9,7 +9,6 @@
 
 namespace tarvex {
 
-using syntax_internal::can_start_bound;
 using syntax_internal::const_arg_length;
 using syntax_internal::parse_expr_tokens;
 using syntax_internal::peek_bound_lifetimes;
@@ -65,9 +64,7 @@ TARVEX_NOINLINE Status parse_const_param(ParseStream& in, ConstParam& param) {
 TARVEX_NOINLINE Status parse_type_param(ParseStream& in, TypeParam& param) {
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   param.colon = in.consume_punct(':');
-  if (param.colon && can_start_bound(in)) {
-    RETURN_IF_ERROR(syntax_internal::parse_bounds_into(in, param.bounds));
-  }
+  if (param.colon) RETURN_IF_ERROR(syntax_internal::parse_bounds_if_any(in, param.bounds));
   param.eq = in.consume_punct('=');
   if (param.eq) return parse_type_into(in, param.default_type.emplace(), true);
   return ok_status();
@@ -111,8 +108,7 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
   }
   RETURN_IF_ERROR(parse_type_into(in, pred.bounded_ty, true));
   RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', pred.colon));
-  if (can_start_bound(in)) return syntax_internal::parse_bounds_into(in, pred.bounds);
-  return ok_status();
+  return syntax_internal::parse_bounds_if_any(in, pred.bounds);
 }
 
 // The token `p` as parsed, or a new `c` for a node made without it.

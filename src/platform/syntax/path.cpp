@@ -242,31 +242,6 @@ TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle
   return ok_status();
 }
 
-// The arguments of a segment of a path in type or expression position:
-// `<T>`, `::<T>`, `(A) -> R`, or none; which forms count depends on `style`.
-// The arguments are made in the segment, so that none sits in the frame of
-// the path, which nested argument lists recurse through.
-// The next token is looked at once: most segments are followed by a token
-// that starts no arguments.
-Status parse_segment_args(ParseStream& in, PathSegment& seg, PathStyle style) {
-  const TokenTree* t = in.peek();
-  if (!t) return ok_status();
-  if (const Punct* p = t->punct()) {
-    bool turbofish = p->ch == ':' && in.peek_punct2(':', ':') && in.peek_punct('<', 2);
-    // `<=` is an operator, never the start of an argument list.
-    bool angle = style == PathStyle::Type && p->ch == '<' && !in.peek_punct2('<', '=');
-    if (turbofish || angle) {
-      return parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>());
-    }
-    return ok_status();
-  }
-  const Group* g = t->group();
-  if (style == PathStyle::Type && g && g->delimiter == Delimiter::Parenthesis) {
-    return parse_parenthesized_args(in, seg.args.emplace<ParenthesizedArgs>());
-  }
-  return ok_status();
-}
-
 // The next two tokens, punctuation both (`::`): taken for every `::` of a
 // path, so made in place.
 TARVEX_PEEK Punct2 next_punct2(ParseStream& in) {
@@ -300,8 +275,30 @@ Status syntax_internal::parse_path_with(ParseStream& in, Path& path, PathStyle s
     }
     name_next = false;
     PathSegment& seg = path.segments.items.emplace_back(*in.next().ident(), Monostate{});
-    if (style != PathStyle::Mod) RETURN_IF_ERROR(parse_segment_args(in, seg, style));
-    if (!in.peek_punct2(':', ':')) break;
+    // What follows the name is looked at once: a `:` is a turbofish, the
+    // `::` before the next segment or the end; any other token may begin
+    // `<T>` or `(A) -> R`, after which a `::` may follow.
+    const TokenTree* t = in.peek();
+    const Punct* p = t ? t->punct() : nullptr;
+    if (!p || p->ch != ':') {
+      if (style != PathStyle::Type || !t) break;
+      if (p) {
+        // `<=` is an operator, never the start of an argument list.
+        if (p->ch != '<' || in.peek_punct2('<', '=')) break;
+        RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
+      } else {
+        const Group* g = t->group();
+        if (!g || g->delimiter != Delimiter::Parenthesis) break;
+        RETURN_IF_ERROR(parse_parenthesized_args(in, seg.args.emplace<ParenthesizedArgs>()));
+      }
+      if (!in.peek_punct2(':', ':')) break;
+    } else {
+      if (!in.peek_punct2(':', ':')) break;
+      if (style != PathStyle::Mod && in.peek_punct('<', 2)) {
+        RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
+        if (!in.peek_punct2(':', ':')) break;
+      }
+    }
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
     path.segments.seps.push_back(next_punct2(in));
@@ -538,7 +535,44 @@ Status parse_mod_path_into(ParseStream& in, Path& out) {
   return parse_path_with(in, out, PathStyle::Mod);
 }
 
+}  // namespace syntax_internal
+
+namespace {
+
+// A bound that the caller has seen to begin with a plain name: a trait bound
+// that is its path alone (`Clone`, `fmt::Debug`), its depth counted as
+// `parse_bound_into` counts it.
+Status parse_named_bound(ParseStream& in, TypeParamBound& out) {
+  DepthGuard guard(in);
+  if (!guard.ok()) return too_deep(in);
+  return parse_path_with(in, out.emplace<TraitBound>().path, PathStyle::Type, true);
+}
+
+// `Bound + Bound ...` from a first bound whose first token the caller has
+// looked at: `named` when it is a plain name. Each later bound's first
+// token is looked at once, for whether it is a plain name or else can
+// begin a bound at all. For the bounds of parameters and where predicates,
+// which do not nest.
+Status parse_bound_list(ParseStream& in, Punctuated<TypeParamBound>& bounds, bool named) {
+  for (;;) {
+    TypeParamBound& bound = bounds.items.emplace_back();
+    RETURN_IF_ERROR(named ? parse_named_bound(in, bound) : parse_bound_into(in, bound));
+    if (!in.peek_punct('+')) break;
+    syntax_internal::take_sep(in, bounds.seps);
+    named = peek_plain_name(in);
+    if (!named && !can_start_bound(in)) break;
+  }
+  return ok_status();
+}
+
+}  // namespace
+
+namespace syntax_internal {
+
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
+  // Bounds nested in arguments (`Tr<A: Tr<..>>`) recurse through here: each
+  // level takes the frames of the general bound, so that nesting deeper
+  // than the stack budget allows is refused at the same depth.
   for (;;) {
     RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
     Opt<Punct> plus = in.consume_punct('+');
@@ -547,6 +581,12 @@ Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
     if (!can_start_bound(in)) break;
   }
   return ok_status();
+}
+
+Status parse_bounds_if_any(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
+  const bool named = peek_plain_name(in);
+  if (!named && !can_start_bound(in)) return ok_status();
+  return parse_bound_list(in, bounds, named);
 }
 
 Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
