@@ -291,14 +291,11 @@ Status syntax_internal::parse_path_with(ParseStream& in, Path& path, PathStyle s
         if (!g || g->delimiter != Delimiter::Parenthesis) break;
         RETURN_IF_ERROR(parse_parenthesized_args(in, seg.args.emplace<ParenthesizedArgs>()));
       }
-      if (!in.peek_punct2(':', ':')) break;
-    } else {
-      if (!in.peek_punct2(':', ':')) break;
-      if (style != PathStyle::Mod && in.peek_punct('<', 2)) {
-        RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
-        if (!in.peek_punct2(':', ':')) break;
-      }
+    } else if (style != PathStyle::Mod && in.peek_punct('<', 2) && in.peek_punct2(':', ':')) {
+      // A turbofish, `::<T>`.
+      RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
     }
+    if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
     path.segments.seps.push_back(next_punct2(in));
@@ -349,8 +346,9 @@ TARVEX_NOINLINE Status parse_binding(ParseStream& in, GenericArgument& arg, cons
     return ok_status();
   }
   Punct eq = *in.next().punct();
-  // A plain name is no literal, `true`, block or group: the type of `Item = T`.
-  if (std::size_t n = peek_plain_name(in) ? 0 : const_arg_length(in)) {
+  // An identifier but `true` or `false` is no const argument: the type of
+  // `Item = T`.
+  if (std::size_t n = in.peek_ident() ? 0 : const_arg_length(in)) {
     AssocConst& c = arg.emplace<AssocConst>();
     set_binding_name(c.ident, c.generics, ident, generics);
     c.eq = eq;
@@ -542,27 +540,10 @@ namespace {
 // A bound that the caller has seen to begin with a plain name: a trait bound
 // that is its path alone (`Clone`, `fmt::Debug`), its depth counted as
 // `parse_bound_into` counts it.
-Status parse_named_bound(ParseStream& in, TypeParamBound& out) {
+TARVEX_NOINLINE Status parse_named_bound(ParseStream& in, TypeParamBound& out) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
   return parse_path_with(in, out.emplace<TraitBound>().path, PathStyle::Type, true);
-}
-
-// `Bound + Bound ...` from a first bound whose first token the caller has
-// looked at: `named` when it is a plain name. Each later bound's first
-// token is looked at once, for whether it is a plain name or else can
-// begin a bound at all. For the bounds of parameters and where predicates,
-// which do not nest.
-Status parse_bound_list(ParseStream& in, Punctuated<TypeParamBound>& bounds, bool named) {
-  for (;;) {
-    TypeParamBound& bound = bounds.items.emplace_back();
-    RETURN_IF_ERROR(named ? parse_named_bound(in, bound) : parse_bound_into(in, bound));
-    if (!in.peek_punct('+')) break;
-    syntax_internal::take_sep(in, bounds.seps);
-    named = peek_plain_name(in);
-    if (!named && !can_start_bound(in)) break;
-  }
-  return ok_status();
 }
 
 }  // namespace
@@ -584,9 +565,16 @@ Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
 }
 
 Status parse_bounds_if_any(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
-  const bool named = peek_plain_name(in);
-  if (!named && !can_start_bound(in)) return ok_status();
-  return parse_bound_list(in, bounds, named);
+  // Each bound's first token is looked at once, for whether it is a plain
+  // name or else can begin a bound at all; a `+` at the end is kept.
+  for (;;) {
+    const bool named = peek_plain_name(in);
+    if (!named && !can_start_bound(in)) return ok_status();
+    TypeParamBound& bound = syntax_internal::add_bound(bounds);
+    RETURN_IF_ERROR(named ? parse_named_bound(in, bound) : parse_bound_into(in, bound));
+    if (!in.peek_punct('+')) return ok_status();
+    syntax_internal::take_sep(in, bounds.seps);
+  }
 }
 
 Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
@@ -671,6 +659,13 @@ namespace {
 // written into room made for all their tokens at once: the number of
 // segments written, or 0 when fewer than three tokens would be (a lone
 // name is appended as cheaply by itself).
+// `::` written into the two slots at `at`; the slot after them.
+TARVEX_NOINLINE TokenTree* put_colon2(TokenTree* at, const Punct2& p) {
+  new (at) TokenTree(p.first);
+  new (at + 1) TokenTree(p.second);
+  return at + 2;
+}
+
 TARVEX_NOINLINE std::size_t print_leading_names(const Path& node, TokenStream& out) {
   const auto& segs = node.segments;
   std::size_t k = 0;
@@ -678,16 +673,10 @@ TARVEX_NOINLINE std::size_t print_leading_names(const Path& node, TokenStream& o
   if (k == 0 || (k == 1 && !node.leading_colon)) return 0;
   const std::size_t seps = segs.seps.size() < k ? segs.seps.size() : k;
   TokenTree* at = out.append_slots(k + 2 * seps + (node.leading_colon ? 2 : 0));
-  if (node.leading_colon) {
-    new (at++) TokenTree(node.leading_colon->first);
-    new (at++) TokenTree(node.leading_colon->second);
-  }
+  if (node.leading_colon) at = put_colon2(at, *node.leading_colon);
   for (std::size_t i = 0; i < k; ++i) {
     new (at++) TokenTree(segs.items[i].ident);
-    if (i < seps) {
-      new (at++) TokenTree(segs.seps[i].first);
-      new (at++) TokenTree(segs.seps[i].second);
-    }
+    if (i < seps) at = put_colon2(at, segs.seps[i]);
   }
   return k;
 }
@@ -700,15 +689,15 @@ void print_path_inner(const Path& node, TokenStream& out) {
   std::size_t i = 0;
   if (segs.items.size() > 1 || node.leading_colon) {
     i = print_leading_names(node, out);
+    if (i == 0 && node.leading_colon) push(out, *node.leading_colon);
   } else if (segs.seps.empty() && !segs.items.empty() && !segs.items[0].has_args()) {
     // One name alone (`u8`, `T`): the commonest path of all.
     out.emplace_back(segs.items[0].ident);
     return;
   }
-  if (i == 0 && node.leading_colon) push(out, *node.leading_colon);
   for (; i < segs.items.size(); ++i) {
     const PathSegment& seg = segs.items[i];
-    out.emplace_back(seg.ident);
+    push(out, seg.ident);
     if (seg.has_args()) syntax_internal::print_segment_args(seg, out);
     if (i < segs.seps.size()) push(out, segs.seps[i]);
   }

@@ -436,7 +436,8 @@ TARVEX_NOINLINE Status parse_path_type(ParseStream& in, Type& out, bool allow_pl
   return finish_path_type(in, out, allow_plus);
 }
 
-// Any type but a plain name's path, chosen by its first token.
+// Any type but a plain name's path (the caller has seen that none comes
+// next), chosen by its first token.
 TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
@@ -451,11 +452,10 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
       case Delimiter::Bracket:
         return parse_array_or_slice(in, out);
       case Delimiter::Brace:
-        return in.error_expected(text::kWantType);
+        break;
     }
-  }
-  // A punctuation is looked at by its character alone.
-  if (const Punct* p = t->punct()) {
+  } else if (const Punct* p = t->punct()) {
+    // A punctuation is looked at by its character alone.
     switch (p->ch) {
       case '!':
         out.emplace<TypeNever>().bang = *in.next().punct();
@@ -466,27 +466,27 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
         return parse_reference(in, out);
       case '<':
         return parse_qualified_path(in, out);
+      case ':':
+        if (peek_colon2(in)) return parse_path_type(in, out, allow_plus, false);
+        break;
       default:
         break;
     }
-    if (peek_colon2(in)) return parse_path_type(in, out, allow_plus, false);
-    return in.error_expected(text::kWantType);
+  } else if (t->ident()) {
+    // Not a plain name, which `parse_type_into` took: a keyword or `_`.
+    if (peek_word(in, "_")) {
+      out.emplace<TypeInfer>().underscore = *in.next().ident();
+      return ok_status();
+    }
+    // A path keyword (`Self`) starts a path; none of the forms below begins
+    // with one.
+    if (peek_segment_ident(in)) return parse_path_type(in, out, allow_plus, false);
+    if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
+    if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
+    if (peek_word(in, "impl")) return parse_impl_trait(in, out, allow_plus);
+    // `dyn::a` is a path in the editions where `dyn` is an identifier.
+    if (peek_word(in, "dyn") && !peek_colon2(in, 1)) return parse_dyn(in, out, allow_plus);
   }
-  if (!t->ident()) return in.error_expected(text::kWantType);
-  // A plain name starts a path; only keywords and `_` need the checks below.
-  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus, true);
-  if (peek_word(in, "_")) {
-    out.emplace<TypeInfer>().underscore = *in.next().ident();
-    return ok_status();
-  }
-  // A path keyword (`Self`) starts a path; none of the forms below begins
-  // with one.
-  if (peek_segment_ident(in)) return parse_path_type(in, out, allow_plus, false);
-  if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
-  if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
-  if (peek_word(in, "impl")) return parse_impl_trait(in, out, allow_plus);
-  // `dyn::a` is a path in the editions where `dyn` is an identifier.
-  if (peek_word(in, "dyn") && !peek_colon2(in, 1)) return parse_dyn(in, out, allow_plus);
   return in.error_expected(text::kWantType);
 }
 
