@@ -9,6 +9,7 @@
 
 namespace tarvex {
 
+using syntax_internal::can_start_bound;
 using syntax_internal::const_arg_length;
 using syntax_internal::parse_expr_tokens;
 using syntax_internal::peek_bound_lifetimes;
@@ -64,7 +65,9 @@ TARVEX_NOINLINE Status parse_const_param(ParseStream& in, ConstParam& param) {
 TARVEX_NOINLINE Status parse_type_param(ParseStream& in, TypeParam& param) {
   ASSIGN_OR_RETURN(param.ident, in.expect_ident());
   param.colon = in.consume_punct(':');
-  if (param.colon) RETURN_IF_ERROR(syntax_internal::parse_bounds_if_any(in, param.bounds));
+  if (param.colon && can_start_bound(in)) {
+    RETURN_IF_ERROR(syntax_internal::parse_bounds_into(in, param.bounds));
+  }
   param.eq = in.consume_punct('=');
   if (param.eq) return parse_type_into(in, param.default_type.emplace(), true);
   return ok_status();
@@ -108,7 +111,8 @@ Status parse_where_predicate_into(ParseStream& in, WherePredicate& out) {
   }
   RETURN_IF_ERROR(parse_type_into(in, pred.bounded_ty, true));
   RETURN_IF_ERROR(syntax_internal::expect_punct_into(in, ':', pred.colon));
-  return syntax_internal::parse_bounds_if_any(in, pred.bounds);
+  if (can_start_bound(in)) return syntax_internal::parse_bounds_into(in, pred.bounds);
+  return ok_status();
 }
 
 // The token `p` as parsed, or a new `c` for a node made without it.

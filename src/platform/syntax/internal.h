@@ -132,9 +132,6 @@ Status parse_named_path_into(ParseStream& in, Path& out);
 Status parse_mod_path_into(ParseStream& in, Path& out);
 /// `Bound + Bound ...`, appended to `out`, as `parse_bounds` reads them.
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& out);
-/// `parse_bounds_into` when the next token can begin a bound, else nothing:
-/// for a parameter's or a where predicate's bounds, which do not nest.
-Status parse_bounds_if_any(ParseStream& in, Punctuated<TypeParamBound>& out);
 Status parse_bound_into(ParseStream& in, TypeParamBound& out);
 Status parse_bound_lifetimes_into(ParseStream& in, BoundLifetimes& out);
 /// `for<...>` into `out`, which then holds it.

@@ -533,27 +533,7 @@ Status parse_mod_path_into(ParseStream& in, Path& out) {
   return parse_path_with(in, out, PathStyle::Mod);
 }
 
-}  // namespace syntax_internal
-
-namespace {
-
-// A bound that the caller has seen to begin with a plain name: a trait bound
-// that is its path alone (`Clone`, `fmt::Debug`), its depth counted as
-// `parse_bound_into` counts it.
-TARVEX_NOINLINE Status parse_named_bound(ParseStream& in, TypeParamBound& out) {
-  DepthGuard guard(in);
-  if (!guard.ok()) return too_deep(in);
-  return parse_path_with(in, out.emplace<TraitBound>().path, PathStyle::Type, true);
-}
-
-}  // namespace
-
-namespace syntax_internal {
-
 Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
-  // Bounds nested in arguments (`Tr<A: Tr<..>>`) recurse through here: each
-  // level takes the frames of the general bound, so that nesting deeper
-  // than the stack budget allows is refused at the same depth.
   for (;;) {
     RETURN_IF_ERROR(parse_bound_into(in, bounds.items.emplace_back()));
     Opt<Punct> plus = in.consume_punct('+');
@@ -562,19 +542,6 @@ Status parse_bounds_into(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
     if (!can_start_bound(in)) break;
   }
   return ok_status();
-}
-
-Status parse_bounds_if_any(ParseStream& in, Punctuated<TypeParamBound>& bounds) {
-  // Each bound's first token is looked at once, for whether it is a plain
-  // name or else can begin a bound at all; a `+` at the end is kept.
-  for (;;) {
-    const bool named = peek_plain_name(in);
-    if (!named && !can_start_bound(in)) return ok_status();
-    TypeParamBound& bound = syntax_internal::add_bound(bounds);
-    RETURN_IF_ERROR(named ? parse_named_bound(in, bound) : parse_bound_into(in, bound));
-    if (!in.peek_punct('+')) return ok_status();
-    syntax_internal::take_sep(in, bounds.seps);
-  }
 }
 
 Status parse_bound_into(ParseStream& in, TypeParamBound& out) {
