@@ -55,6 +55,8 @@ StackScope::~StackScope() {
   if (owner_) t_stack_base = 0;
 }
 
+std::uintptr_t stack_base() noexcept { return t_stack_base; }
+
 bool stack_exhausted() noexcept {
   if (t_stack_base == 0) return false;
   const std::uintptr_t now = stack_here();

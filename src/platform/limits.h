@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "diagnostics/diagnostics.h"
@@ -71,5 +72,9 @@ bool stack_exhausted() noexcept;
 
 /// The budget `stack_exhausted` applies, in bytes.
 std::size_t stack_budget() noexcept;
+
+/// Where the outermost `StackScope` of this thread began, as a number (0
+/// without one): what `stack_exhausted` counts from, for a check made inline.
+std::uintptr_t stack_base() noexcept;
 
 }  // namespace tarvex

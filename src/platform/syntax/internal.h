@@ -100,6 +100,8 @@ std::size_t const_arg_length(const ParseStream& in);
 Status parse_expr_tokens(ParseStream& in, std::size_t n, Expr& out);
 /// `B`, `B<T>`, `Fn(A) -> R`: one segment with its arguments.
 void print_path_segment(const PathSegment& seg, TokenStream& out);
+/// The arguments of a segment that has some, after its name.
+void print_segment_args(const PathSegment& seg, TokenStream& out);
 /// The segments `[from, to)` of `path`, each followed by its `::` when one
 /// is stored after it and its index is below `seps_to`.
 void print_segments(const Path& path, std::size_t from, std::size_t to, std::size_t seps_to,
@@ -114,6 +116,13 @@ Status parse_type_into(ParseStream& in, Type& out, bool allow_plus);
 /// A type whose first token the caller has seen to be a plain name (see
 /// `peek_plain_name`): a path type, without that token looked at again.
 Status parse_named_type_into(ParseStream& in, Type& out, bool allow_plus);
+/// Where a path stands: type (`Vec<T>`, `Fn(A)`), expression (`Vec::<T>`) or
+/// mod-style (`crate::a`, no arguments).
+enum class PathStyle { Type, Expr, Mod };
+/// `::a::b<T>`: segments in the given style, separated by `::`, into `path`.
+/// `name_next` says the caller has seen that a segment's name comes next, so
+/// that it is not looked at again.
+Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next = false);
 /// A path in type position (`a::B<T>`, `Fn(A) -> R`).
 Status parse_path_into(ParseStream& in, Path& out);
 /// `parse_path_into` when the caller has seen that the first token is a

@@ -31,6 +31,10 @@ namespace tarvex {
 struct ParseContext {
   std::size_t depth = 0;
   StackScope stack;
+  /// `stack_base()` and `stack_budget()` once `stack` is open: read once, so
+  /// that each level's check of the stack is made in place.
+  std::uintptr_t stack_from = stack_base();
+  std::size_t stack_room = stack_budget();
 };
 
 /// A position in one token list. Copying a stream is free: it is how a parser
@@ -266,7 +270,17 @@ class DepthGuard {
   ~DepthGuard() { --ctx_->depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool ok() const { return ctx_->depth <= kMaxNestingDepth && !stack_exhausted(); }
+  bool ok() const {
+    if (ctx_->depth > kMaxNestingDepth) return false;
+    // `stack_exhausted()` made in place: how far the stack stands from where
+    // it began, by the address of a local taken as a number.
+    const std::uintptr_t from = ctx_->stack_from;
+    if (from == 0) return true;
+    volatile char here = 0;
+    const std::uintptr_t now = reinterpret_cast<std::uintptr_t>(&here);
+    const std::uintptr_t used = now < from ? from - now : now - from;
+    return used <= ctx_->stack_room;
+  }
 
  private:
   ParseContext* ctx_;

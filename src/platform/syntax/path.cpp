@@ -182,14 +182,19 @@ void print_in_groups(const Group& outer, TokenStream inner, TokenStream& out) {
   push(out, Group(Delimiter::None, std::move(inner), spans[0]));
 }
 
-void print_path_segment(const PathSegment& seg, TokenStream& out) {
-  // Every path prints through here: the token is appended in place.
-  out.emplace_back(seg.ident);
+// The arguments after a segment's name: `<T>`, `::<T>`, `(A) -> R`.
+void print_segment_args(const PathSegment& seg, TokenStream& out) {
   if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&seg.args)) {
     to_tokens(*a, out);
   } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&seg.args)) {
     to_tokens(*p, out);
   }
+}
+
+void print_path_segment(const PathSegment& seg, TokenStream& out) {
+  // Every path prints through here: the token is appended in place.
+  out.emplace_back(seg.ident);
+  if (seg.has_args()) print_segment_args(seg, out);
 }
 
 void print_segments(const Path& path, std::size_t from, std::size_t to, std::size_t seps_to,
@@ -205,9 +210,8 @@ void print_segments(const Path& path, std::size_t from, std::size_t to, std::siz
 
 namespace {
 
-// Where a path stands: type (`Vec<T>`, `Fn(A)`), expression (`Vec::<T>`) or
-// mod-style (`crate::a`, no arguments).
-enum class PathStyle { Type, Expr, Mod };
+using syntax_internal::parse_path_with;
+using syntax_internal::PathStyle;
 
 Status parse_angle_args_into(ParseStream& in, AngleBracketedArgs& args);
 
@@ -225,8 +229,6 @@ TARVEX_NOINLINE Status parse_parenthesized_args(ParseStream& in, ParenthesizedAr
   return syntax_internal::parse_return_type_into(in, args.output);
 }
 
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next = false);
-
 // A path alone in an invisible group (a `$p:path`).
 TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle style) {
   DepthGuard guard(in);
@@ -240,31 +242,6 @@ TARVEX_NOINLINE Status parse_grouped_path(ParseStream& in, Path& path, PathStyle
   return ok_status();
 }
 
-// The arguments of a segment of a path in type or expression position:
-// `<T>`, `::<T>`, `(A) -> R`, or none; which forms count depends on `style`.
-// The arguments are made in the segment, so that none sits in the frame of
-// the path, which nested argument lists recurse through.
-// The next token is looked at once: most segments are followed by a token
-// that starts no arguments.
-Status parse_segment_args(ParseStream& in, PathSegment& seg, PathStyle style) {
-  const TokenTree* t = in.peek();
-  if (!t) return ok_status();
-  if (const Punct* p = t->punct()) {
-    bool turbofish = p->ch == ':' && in.peek_punct2(':', ':') && in.peek_punct('<', 2);
-    // `<=` is an operator, never the start of an argument list.
-    bool angle = style == PathStyle::Type && p->ch == '<' && !in.peek_punct2('<', '=');
-    if (turbofish || angle) {
-      return parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>());
-    }
-    return ok_status();
-  }
-  const Group* g = t->group();
-  if (style == PathStyle::Type && g && g->delimiter == Delimiter::Parenthesis) {
-    return parse_parenthesized_args(in, seg.args.emplace<ParenthesizedArgs>());
-  }
-  return ok_status();
-}
-
 // The next two tokens, punctuation both (`::`): taken for every `::` of a
 // path, so made in place.
 TARVEX_PEEK Punct2 next_punct2(ParseStream& in) {
@@ -274,10 +251,10 @@ TARVEX_PEEK Punct2 next_punct2(ParseStream& in) {
   return p;
 }
 
-// `::a::b<T>`: segments in the given style, separated by `::`, into `path`.
-// `name_next` says the caller has seen that a segment's name comes next, so
-// that it is not looked at again.
-Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_next) {
+}  // namespace
+
+Status syntax_internal::parse_path_with(ParseStream& in, Path& path, PathStyle style,
+                                        bool name_next) {
   if (!name_next) {
     if (in.peek_group(Delimiter::None)) return parse_grouped_path(in, path, style);
     if (in.peek_punct2(':', ':')) {
@@ -298,7 +275,26 @@ Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_n
     }
     name_next = false;
     PathSegment& seg = path.segments.items.emplace_back(*in.next().ident(), Monostate{});
-    if (style != PathStyle::Mod) RETURN_IF_ERROR(parse_segment_args(in, seg, style));
+    // What follows the name is looked at once: a `:` is a turbofish, the
+    // `::` before the next segment or the end; any other token may begin
+    // `<T>` or `(A) -> R`, after which a `::` may follow.
+    const TokenTree* t = in.peek();
+    const Punct* p = t ? t->punct() : nullptr;
+    if (!p || p->ch != ':') {
+      if (style != PathStyle::Type || !t) break;
+      if (p) {
+        // `<=` is an operator, never the start of an argument list.
+        if (p->ch != '<' || in.peek_punct2('<', '=')) break;
+        RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
+      } else {
+        const Group* g = t->group();
+        if (!g || g->delimiter != Delimiter::Parenthesis) break;
+        RETURN_IF_ERROR(parse_parenthesized_args(in, seg.args.emplace<ParenthesizedArgs>()));
+      }
+    } else if (style != PathStyle::Mod && in.peek_punct('<', 2) && in.peek_punct2(':', ':')) {
+      // A turbofish, `::<T>`.
+      RETURN_IF_ERROR(parse_angle_args_into(in, seg.args.emplace<AngleBracketedArgs>()));
+    }
     if (!in.peek_punct2(':', ':')) break;
     // A mod-style path stops before `::` that leads nowhere it can follow.
     if (style == PathStyle::Mod && !(in.peek(2) && in.peek(2)->ident())) break;
@@ -306,6 +302,8 @@ Status parse_path_with(ParseStream& in, Path& path, PathStyle style, bool name_n
   }
   return ok_status();
 }
+
+namespace {
 
 // A path of the given style, as a value.
 Result<Path> path_result(ParseStream& in, PathStyle style) {
@@ -348,7 +346,9 @@ TARVEX_NOINLINE Status parse_binding(ParseStream& in, GenericArgument& arg, cons
     return ok_status();
   }
   Punct eq = *in.next().punct();
-  if (std::size_t n = const_arg_length(in)) {
+  // An identifier but `true` or `false` is no const argument: the type of
+  // `Item = T`.
+  if (std::size_t n = in.peek_ident() ? 0 : const_arg_length(in)) {
     AssocConst& c = arg.emplace<AssocConst>();
     set_binding_name(c.ident, c.generics, ident, generics);
     c.eq = eq;
@@ -390,13 +390,18 @@ TARVEX_NOINLINE Status parse_const_arg(ParseStream& in, std::size_t n, GenericAr
   return parse_expr_tokens(in, n, *arg.emplace<ConstArg>().value);
 }
 
-// Any other generic argument: a lifetime, a const argument or a type.
+// Any other generic argument: a lifetime, a const argument or a type. A
+// keyword or `_` is neither lifetime nor const argument unless it is `true`
+// or `false`: only whether it can begin a type is asked.
 TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& arg) {
-  if (in.peek_lifetime()) {
-    ASSIGN_OR_RETURN(arg.emplace<Lifetime>(), in.expect_lifetime());
-    return ok_status();
+  const TokenTree* t = in.peek();
+  if (!t || !t->ident() || peek_word(in, "true") || peek_word(in, "false")) {
+    if (in.peek_lifetime()) {
+      ASSIGN_OR_RETURN(arg.emplace<Lifetime>(), in.expect_lifetime());
+      return ok_status();
+    }
+    if (std::size_t n = const_arg_length(in)) return parse_const_arg(in, n, arg);
   }
-  if (std::size_t n = const_arg_length(in)) return parse_const_arg(in, n, arg);
   if (!syntax_internal::can_start_type(in)) return in.error_expected(text::kWantGenericArgument);
   return parse_type_argument(in, arg, false);
 }
@@ -485,7 +490,7 @@ TARVEX_NOINLINE Status parse_use_bound(ParseStream& in, BoundVerbatim& bound) {
 // `for<'a> ?Tr`: a trait bound without its parentheses, in the order written.
 void print_trait_bound_inner(const TraitBound& b, TokenStream& out) {
   if (b.lifetimes && b.lifetimes_first) to_tokens(*b.lifetimes, out);
-  append_tokens(out, b.modifiers);
+  if (!b.modifiers.empty()) append_tokens(out, b.modifiers);
   if (b.lifetimes && !b.lifetimes_first) to_tokens(*b.lifetimes, out);
   to_tokens(b.path, out);
 }
@@ -616,35 +621,93 @@ Result<ReturnType> parse_return_type(ParseStream& in) {
 
 namespace {
 
-// The segments of `node`, without its group.
-void print_path_inner(const Path& node, TokenStream& out) {
-  if (node.leading_colon) push(out, *node.leading_colon);
+// The names that begin a path before any segment with arguments, with the
+// `::` before and after each (`::core::fmt::` of `::core::fmt::Debug<T>`),
+// written into room made for all their tokens at once: the number of
+// segments written, or 0 when fewer than three tokens would be (a lone
+// name is appended as cheaply by itself).
+// `::` written into the two slots at `at`; the slot after them.
+TARVEX_NOINLINE TokenTree* put_colon2(TokenTree* at, const Punct2& p) {
+  new (at) TokenTree(p.first);
+  new (at + 1) TokenTree(p.second);
+  return at + 2;
+}
+
+TARVEX_NOINLINE std::size_t print_leading_names(const Path& node, TokenStream& out) {
   const auto& segs = node.segments;
-  for (std::size_t i = 0; i < segs.items.size(); ++i) {
-    syntax_internal::print_path_segment(segs.items[i], out);
+  std::size_t k = 0;
+  while (k < segs.items.size() && !segs.items[k].has_args()) ++k;
+  if (k == 0 || (k == 1 && !node.leading_colon)) return 0;
+  const std::size_t seps = segs.seps.size() < k ? segs.seps.size() : k;
+  TokenTree* at = out.append_slots(k + 2 * seps + (node.leading_colon ? 2 : 0));
+  if (node.leading_colon) at = put_colon2(at, *node.leading_colon);
+  for (std::size_t i = 0; i < k; ++i) {
+    new (at++) TokenTree(segs.items[i].ident);
+    if (i < seps) at = put_colon2(at, segs.seps[i]);
+  }
+  return k;
+}
+
+// The segments of `node`, without its group. Every path prints through here:
+// each segment's name is appended in place, and its arguments printed only
+// when it has some.
+void print_path_inner(const Path& node, TokenStream& out) {
+  const auto& segs = node.segments;
+  std::size_t i = 0;
+  if (segs.items.size() > 1 || node.leading_colon) {
+    i = print_leading_names(node, out);
+    if (i == 0 && node.leading_colon) push(out, *node.leading_colon);
+  } else if (segs.seps.empty() && !segs.items.empty() && !segs.items[0].has_args()) {
+    // One name alone (`u8`, `T`): the commonest path of all.
+    out.emplace_back(segs.items[0].ident);
+    return;
+  }
+  for (; i < segs.items.size(); ++i) {
+    const PathSegment& seg = segs.items[i];
+    push(out, seg.ident);
+    if (seg.has_args()) syntax_internal::print_segment_args(seg, out);
     if (i < segs.seps.size()) push(out, segs.seps[i]);
   }
 }
 
-}  // namespace
-
-void to_tokens(const Path& node, TokenStream& out) {
-  if (!node.group) {
-    print_path_inner(node, out);
-    return;
-  }
-  // The segments may have been edited: they are printed again inside the
-  // groups they came in, each with its own span.
+// A path printed again inside the groups it came in: its segments may have
+// been edited, and each group keeps its own span.
+TARVEX_NOINLINE void print_grouped_path(const Path& node, TokenStream& out) {
   TokenStream inner;
   print_path_inner(node, inner);
   syntax_internal::print_in_groups(*node.group, std::move(inner), out);
 }
 
+// The path of a type argument that prints as its path alone: a type path
+// with no `<T as Tr>` and no invisible group of its own, or null.
+const Path* plain_argument_path(const GenericArgument& arg) {
+  const Type* ty = get_if<Type>(&arg);
+  const TypePath* tp = ty ? get_if<TypePath>(ty) : nullptr;
+  return tp && !tp->qself && !tp->path.group ? &tp->path : nullptr;
+}
+
+}  // namespace
+
+void to_tokens(const Path& node, TokenStream& out) {
+  if (node.group) return print_grouped_path(node, out);
+  print_path_inner(node, out);
+}
+
 void to_tokens(const AngleBracketedArgs& node, TokenStream& out) {
-  // Every argument list prints through here: its tokens are appended in place.
+  // Every argument list prints through here: its tokens are appended in
+  // place, and an argument that is a plain path (`Vec<Option<u8>>`) prints
+  // its segments straight away.
   if (node.colon2) push(out, *node.colon2);
   out.emplace_back(node.lt);
-  print_punctuated(node.args, out);
+  const Punctuated<GenericArgument>& args = node.args;
+  for (std::size_t i = 0; i < args.items.size(); ++i) {
+    if (const Path* path = plain_argument_path(args.items[i])) {
+      print_path_inner(*path, out);
+    } else {
+      to_tokens(args.items[i], out);
+    }
+    if (i < args.seps.size()) push(out, args.seps[i]);
+  }
   out.emplace_back(node.gt);
 }
 

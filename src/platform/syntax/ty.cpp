@@ -30,12 +30,15 @@ bool can_start_type(const ParseStream& in) {
   const TokenTree* t = in.peek();
   if (!t) return false;
   if (const Group* g = t->group()) return g->delimiter != Delimiter::Brace;
-  // A plain name is a path; only keywords and `_` need the checks below.
-  if (syntax_internal::peek_plain_name(in)) return true;
-  if (peek_char(in, '!') || peek_char(in, '*') || peek_char(in, '&') || peek_char(in, '<')) {
-    return true;
+  // Each kind of token is looked at once: a punctuation by its character, an
+  // identifier by its text.
+  if (const Punct* p = t->punct()) {
+    if (p->ch == '!' || p->ch == '*' || p->ch == '&' || p->ch == '<') return true;
+    return peek_colon2(in);
   }
-  if (peek_colon2(in) || peek_segment_ident(in)) return true;
+  if (!t->ident()) return false;
+  // A plain name is a path; only keywords and `_` need the checks below.
+  if (syntax_internal::peek_plain_name(in) || peek_segment_ident(in)) return true;
   static const char* const kStarts[] = {"_", "fn", "unsafe", "extern", "impl", "dyn"};
   for (const char* word : kStarts) {
     if (in.peek_keyword(word)) return true;
@@ -412,22 +415,29 @@ TARVEX_NOINLINE Status parse_bare_object_after_path(ParseStream& in, Type& out) 
   return finish_bare_object(in, out, true);
 }
 
-// `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
-// What follows the path decides; apart from the path's frame, which nested
-// generic arguments recurse through.
-// `named`: the caller has seen that a segment's name comes first.
-TARVEX_NOINLINE Status parse_path_type(ParseStream& in, Type& out, bool allow_plus, bool named) {
-  TypePath& ty = out.emplace<TypePath>();
-  RETURN_IF_ERROR(named ? syntax_internal::parse_named_path_into(in, ty.path)
-                        : parse_path_into(in, ty.path));
-  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(ty.path)) {
+// After the path of a type that `out` holds: `m!(..)` when `!` follows, a
+// trait object without `dyn` when `+` follows, else the path type itself.
+Status finish_path_type(ParseStream& in, Type& out, bool allow_plus) {
+  if (in.peek_punct('!') && !in.peek_punct2('!', '=') && !path_has_args(get<TypePath>(out).path)) {
     return parse_type_macro(in, out);
   }
   if (allow_plus && in.peek_punct('+')) return parse_bare_object_after_path(in, out);
   return ok_status();
 }
 
-// Any type but a plain name's path, chosen by its first token.
+// `a::B<T>`, `m!(..)`, or `Tr + Send` as a trait object written without `dyn`.
+// What follows the path decides; apart from the path's frame, which nested
+// generic arguments recurse through.
+// `named`: the caller has seen that a segment's name comes first.
+TARVEX_NOINLINE Status parse_path_type(ParseStream& in, Type& out, bool allow_plus, bool named) {
+  TypePath& ty = out.emplace<TypePath>();
+  RETURN_IF_ERROR(
+      syntax_internal::parse_path_with(in, ty.path, syntax_internal::PathStyle::Type, named));
+  return finish_path_type(in, out, allow_plus);
+}
+
+// Any type but a plain name's path (the caller has seen that none comes
+// next), chosen by its first token.
 TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
@@ -442,32 +452,41 @@ TARVEX_NOINLINE Status parse_type_with(ParseStream& in, Type& out, bool allow_pl
       case Delimiter::Bracket:
         return parse_array_or_slice(in, out);
       case Delimiter::Brace:
-        return in.error_expected(text::kWantType);
+        break;
     }
+  } else if (const Punct* p = t->punct()) {
+    // A punctuation is looked at by its character alone.
+    switch (p->ch) {
+      case '!':
+        out.emplace<TypeNever>().bang = *in.next().punct();
+        return ok_status();
+      case '*':
+        return parse_ptr(in, out);
+      case '&':
+        return parse_reference(in, out);
+      case '<':
+        return parse_qualified_path(in, out);
+      case ':':
+        if (peek_colon2(in)) return parse_path_type(in, out, allow_plus, false);
+        break;
+      default:
+        break;
+    }
+  } else if (t->ident()) {
+    // Not a plain name, which `parse_type_into` took: a keyword or `_`.
+    if (peek_word(in, "_")) {
+      out.emplace<TypeInfer>().underscore = *in.next().ident();
+      return ok_status();
+    }
+    // A path keyword (`Self`) starts a path; none of the forms below begins
+    // with one.
+    if (peek_segment_ident(in)) return parse_path_type(in, out, allow_plus, false);
+    if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
+    if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
+    if (peek_word(in, "impl")) return parse_impl_trait(in, out, allow_plus);
+    // `dyn::a` is a path in the editions where `dyn` is an identifier.
+    if (peek_word(in, "dyn") && !peek_colon2(in, 1)) return parse_dyn(in, out, allow_plus);
   }
-  // A plain name starts a path; only keywords and `_` need the checks below.
-  if (syntax_internal::peek_plain_name(in)) return parse_path_type(in, out, allow_plus, true);
-  if (peek_char(in, '!')) {
-    out.emplace<TypeNever>().bang = *in.next().punct();
-    return ok_status();
-  }
-  if (peek_char(in, '*')) return parse_ptr(in, out);
-  if (peek_char(in, '&')) return parse_reference(in, out);
-  if (peek_char(in, '<')) return parse_qualified_path(in, out);
-  if (peek_word(in, "_")) {
-    out.emplace<TypeInfer>().underscore = *in.next().ident();
-    return ok_status();
-  }
-  // `::` or a path keyword (`Self`) starts a path; none of the forms below
-  // begins with one of them.
-  if (peek_colon2(in) || peek_segment_ident(in)) {
-    return parse_path_type(in, out, allow_plus, false);
-  }
-  if (peek_bare_fn(in)) return parse_bare_fn(in, out, nullptr);
-  if (peek_bound_lifetimes(in)) return parse_for_type(in, out, allow_plus);
-  if (peek_word(in, "impl")) return parse_impl_trait(in, out, allow_plus);
-  // `dyn::a` is a path in the editions where `dyn` is an identifier.
-  if (peek_word(in, "dyn") && !peek_colon2(in, 1)) return parse_dyn(in, out, allow_plus);
   return in.error_expected(text::kWantType);
 }
 
@@ -493,7 +512,10 @@ Status parse_type_into(ParseStream& in, Type& out, bool allow_plus) {
 Status parse_named_type_into(ParseStream& in, Type& out, bool allow_plus) {
   DepthGuard guard(in);
   if (!guard.ok()) return too_deep(in);
-  return parse_path_type(in, out, allow_plus, true);
+  // `parse_path_type` in place: the frame of every nested argument's type.
+  TypePath& ty = out.emplace<TypePath>();
+  RETURN_IF_ERROR(parse_path_with(in, ty.path, PathStyle::Type, true));
+  return finish_path_type(in, out, allow_plus);
 }
 
 }  // namespace syntax_internal
@@ -709,11 +731,20 @@ struct TypePrinter {
 
 Span Type::span() const { return visit(SpanOf{}, *this); }
 
+namespace {
+
+// Every form but a plain path type, printed by its printer.
+TARVEX_NOINLINE void print_type_form(const Type& node, TokenStream& out) {
+  visit(TypePrinter{out}, node);
+}
+
+}  // namespace
+
 void to_tokens(const Type& node, TokenStream& out) {
   // Most types are plain paths: printed without the choice among every form.
   const TypePath* path = get_if<TypePath>(&node);
   if (path && !path->qself) return to_tokens(path->path, out);
-  visit(TypePrinter{out}, node);
+  print_type_form(node, out);
 }
 
 }  // namespace tarvex

@@ -66,6 +66,45 @@ TEST(GenericsTest, WherePredicatesParseAndPrintBack) {
   for (const Case& c : cases) expect_parse<WherePredicate>(c.src, parse_where_predicate, c.want);
 }
 
+// A parameter's and a predicate's bounds begin, and go on after each `+`,
+// with a plain name (read as a path at once) or any other token that can
+// begin a bound; a token that cannot ends them, even right after the `:`.
+TEST(GenericsTest, BoundsBeginWithAnyTokenThatCanBeginOne) {
+  const Case params[] = {
+      {"T: Clone + ?Sized + 'a + for<'b> Tr<'b> + (Send) + ::a::B",
+       "T: Clone + ?Sized + 'a + for<'b> Tr<'b> + paren(Send) + ::a::B"},
+      {"T: Self + r#async + ~const C + use<'a> + Tr<A: Send + Sync>",
+       "T: Self + r#async + ~const C + verbatim(use<'a>) + Tr<A: Send + Sync>"},
+      {"T: a::B<T> + C +", "T: a::B<T> + C +"},
+      {"T: = u8", "T: = u8"},
+  };
+  for (const Case& c : params) expect_parse<GenericParam>(c.src, parse_generic_param, c.want);
+  const Case preds[] = {
+      {"T: ::a::B + C", "T: ::a::B + C"},
+      {"T: Clone + 'static +", "T: Clone + 'static +"},
+      {"T: r#Tr + Self", "T: r#Tr + Self"},
+  };
+  for (const Case& c : preds) expect_parse<WherePredicate>(c.src, parse_where_predicate, c.want);
+  const Case errors[] = {
+      {"<T: 5>", "1:5: expected one of: `,`, `>`"},
+      {"<T: Clone + 5>", "1:13: expected one of: `,`, `>`"},
+      {"<T: as>", "1:5: expected one of: `,`, `>`"},
+      {"<T: Clone::>", "1:12: expected identifier"},
+  };
+  for (const Case& c : errors) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Generics>(c.src, parse_generics), c.want);
+  }
+  const Case pred_errors[] = {
+      {"T: struct", "1:4: unexpected token"},
+      {"T: Clone + as", "1:12: unexpected token"},
+  };
+  for (const Case& c : pred_errors) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<WherePredicate>(c.src, parse_where_predicate), c.want);
+  }
+}
+
 TEST(GenericsTest, WhereClauseEndsBeforeBodySemicolonOrEquals) {
   const Case cases[] = {
       {"where T: Copy, 'a: 'b, {}", "{}"},

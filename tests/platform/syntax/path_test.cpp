@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/syntax/fragments.h"
 #include "platform/syntax/syntax_dump.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
@@ -120,6 +121,183 @@ TEST(PathTest, PathErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.src);
     EXPECT_EQ(parse_error<Path>(c.src, parse_path), c.want);
+  }
+}
+
+// A generic argument and a type are told apart by the kind of their first
+// token: each kind that can begin one, each keyword that begins a type, and
+// tokens that begin neither, in the argument list and alone as a type.
+TEST(PathTest, ArgumentsAndTypesByTheirFirstToken) {
+  const Case args[] = {
+      {"Tr<_>", "Tr<_>"},
+      {"Tr<_, u8>", "Tr<_, u8>"},
+      {"Tr<true, false>", "Tr<const(true), const(false)>"},
+      {"Tr<Self, self::A, crate::B, super::C>", "Tr<Self, self::A, crate::B, super::C>"},
+      {"Tr<dyn Send, impl Send>", "Tr<dyn(Send), impl(Send)>"},
+      {"Tr<fn(u8), unsafe fn(), extern \"C\" fn()>",
+       "Tr<fn((u8)), fn(unsafe ()), fn(extern \"C\" ())>"},
+      {"Tr<for<'a> fn(&'a u8), for<'a> Fn(&'a u8)>",
+       "Tr<fn(for<'a> (ref('a u8))), bare(for<'a> Fn(ref('a u8)))>"},
+      {"Tr<&u8, *const u8, !, <T as A>::B, ::a::B>",
+       "Tr<ref(u8), ptr(const u8), !, qself(T as A)::B, ::a::B>"},
+      {"Tr<[u8], (u8,), 'a, 3, -1, {N}>",
+       "Tr<slice(u8), tuple(u8,), 'a, const(3), const(-1), const({ N })>"},
+      {"Tr<r#true, r#_a>", "Tr<r#true, r#_a>"},
+  };
+  for (const Case& c : args) expect_parse<Path>(c.src, parse_path, c.want);
+  const Case arg_errors[] = {
+      {"Tr<struct>", "1:4: expected generic argument"},
+      {"Tr<as>", "1:4: expected generic argument"},
+      {"Tr<+>", "1:4: expected generic argument"},
+      {"Tr<_ = u8>", "1:6: expected one of: `,`, `>`"},
+      {"Tr<true = u8>", "1:9: expected one of: `,`, `>`"},
+      {"Tr<dyn>", "1:7: expected trait bound"},
+      {"Tr<for>", "1:4: expected generic argument"},
+  };
+  for (const Case& c : arg_errors) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Path>(c.src, parse_path), c.want);
+  }
+  const Case type_errors[] = {
+      {"struct", "1:1: expected type"},
+      {"true", "1:1: expected type"},
+      {"+", "1:1: expected type"},
+      {"'a", "1:1: expected type"},
+      {"=", "1:1: expected type"},
+      {"for", "1:1: expected type"},
+      {"\"s\"", "1:1: expected type"},
+      {"dyn", "call site: unexpected end of input, expected trait bound"},
+  };
+  for (const Case& c : type_errors) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(parse_error<Type>(c.src, parse_type), c.want);
+  }
+}
+
+// The tokens of `path`, a one-segment path with an argument list, as its
+// name, its punctuation and each argument printed alone by `to_tokens`.
+TokenStream printed_argument_by_argument(const Path& path) {
+  const PathSegment& seg = path.segments.items[0];
+  const AngleBracketedArgs& args = get<AngleBracketedArgs>(seg.args);
+  TokenStream alone;
+  alone.push_back(TokenTree(seg.ident));
+  if (args.colon2) {
+    alone.push_back(TokenTree(args.colon2->first));
+    alone.push_back(TokenTree(args.colon2->second));
+  }
+  alone.push_back(TokenTree(args.lt));
+  for (std::size_t i = 0; i < args.args.size(); ++i) {
+    to_tokens(args.args.items[i], alone);
+    if (i < args.args.seps.size()) alone.push_back(TokenTree(args.args.seps[i]));
+  }
+  alone.push_back(TokenTree(args.gt));
+  return alone;
+}
+
+// An argument list prints a plain path argument's segments itself and every
+// other argument through `to_tokens` of the argument: the list must print as
+// its arguments do alone, each in its own tokens and spans, for plain paths,
+// types in invisible groups (`$[..]`), qualified paths and the other forms;
+// and an argument's path edited after the parse, or given the invisible
+// group of a `$p:path`, prints as edited.
+TEST(PathTest, ArgumentListsPrintAsTheirArgumentsDoAlone) {
+  const char* cases[] = {
+      "Tr<u8>",
+      "Tr<Vec<Option<u8>>, ::a::B<T>, a::b::C>",
+      "Tr<$[a::B], $[$[C<u8>]], $[u8]>",
+      "Tr<<T as A>::B, <T>::C, <$[T] as $[A]>::B>",
+      "Tr<'a, 3, Item = u8, Out: Send, N = {1}>",
+      "Tr<Fn(A) -> B, dyn Send, &u8, (u8,), [u8; 2], _>",
+      "Tr::<T, U,>",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    TokenStream input = fragments(src.tokens, true);
+    Result<Path> r = parse_all<Path>(input, parse_path);
+    ASSERT_TRUE(r.ok()) << src.describe(r.error());
+    EXPECT_TRUE(same_groups(printed_argument_by_argument(*r), tokens_of(*r)));
+    EXPECT_TRUE(same_groups(input, tokens_of(*r)));
+  }
+  Source src("Tr<a::B, c::D>");
+  Result<Path> r = parse_all<Path>(src.tokens, parse_path);
+  ASSERT_TRUE(r.ok()) << src.describe(r.error());
+  Source bound_src("$[e::F]");
+  Result<TypeParamBound> bound =
+      parse_all<TypeParamBound>(fragments(bound_src.tokens, true), parse_bound);
+  ASSERT_TRUE(bound.ok()) << bound_src.describe(bound.error());
+  const Path& grouped = get<TraitBound>(*bound).path;
+  ASSERT_TRUE(grouped.group.has_value());
+  AngleBracketedArgs& args = get<AngleBracketedArgs>(r->segments.items[0].args);
+  get<TypePath>(get<Type>(args.args.items[0])).path.segments.items[1].ident.text = Text("Z");
+  get<TypePath>(get<Type>(args.args.items[1])).path = grouped;
+  TokenStream printed = tokens_of(*r);
+  EXPECT_TRUE(same_groups(printed_argument_by_argument(*r), printed));
+  EXPECT_EQ(token_text(flatten_invisible(printed)), "Tr<a::Z, e::F>");
+  EXPECT_EQ(count_invisible(printed), 1u);
+}
+
+// A path's tokens made one segment at a time: what printing must give
+// whether it writes a run of names at once or appends token by token.
+TokenStream printed_segment_by_segment(const Path& path) {
+  TokenStream out;
+  if (path.leading_colon) {
+    out.push_back(TokenTree(path.leading_colon->first));
+    out.push_back(TokenTree(path.leading_colon->second));
+  }
+  const Punctuated<PathSegment, Punct2>& segs = path.segments;
+  for (std::size_t i = 0; i < segs.size(); ++i) {
+    out.push_back(TokenTree(segs.items[i].ident));
+    if (const AngleBracketedArgs* a = get_if<AngleBracketedArgs>(&segs.items[i].args)) {
+      to_tokens(*a, out);
+    } else if (const ParenthesizedArgs* p = get_if<ParenthesizedArgs>(&segs.items[i].args)) {
+      to_tokens(*p, out);
+    }
+    if (i < segs.seps.size()) {
+      out.push_back(TokenTree(segs.seps[i].first));
+      out.push_back(TokenTree(segs.seps[i].second));
+    }
+  }
+  return out;
+}
+
+// Names before the first segment with arguments are printed as one run:
+// with and without a leading `::`, arguments first, in the middle and last,
+// one name alone, and paths edited to end in a `::` of their own.
+TEST(PathTest, RunsOfNamesPrintAsSegmentsDo) {
+  const char* cases[] = {
+      "a",
+      "::a",
+      "a::b",
+      "::core::fmt::Display",
+      "a<T>",
+      "::a<T>",
+      "a::b<T>::c::d",
+      "a<T>::b::c",
+      "a::b::c<T>",
+      "a::Fn(u8) -> u8",
+      "::a::b::c::d",
+      "Self::A",
+      "r#as::b",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Source src(text);
+    Result<Path> r = parse_all<Path>(src.tokens, parse_path);
+    ASSERT_TRUE(r.ok()) << src.describe(r.error());
+    EXPECT_TRUE(same_groups(printed_segment_by_segment(*r), tokens_of(*r)));
+    EXPECT_TRUE(same_groups(src.tokens, tokens_of(*r)));
+    // The same path with a trailing `::` after its last segment.
+    Path trailing = *r;
+    trailing.segments.seps = r->segments.seps.copy();
+    while (trailing.segments.seps.size() < trailing.segments.size()) {
+      trailing.segments.seps.push_back(Punct2{Punct(':', Spacing::Joint), Punct(':')});
+    }
+    EXPECT_TRUE(same_tokens(printed_segment_by_segment(trailing), tokens_of(trailing)));
+    TokenStream with_colons = src.tokens.copy();
+    with_colons.push_back(TokenTree(Punct(':', Spacing::Joint)));
+    with_colons.push_back(TokenTree(Punct(':')));
+    EXPECT_EQ(token_text(tokens_of(trailing)), token_text(with_colons));
   }
 }
 
