@@ -28,7 +28,7 @@ bool has_boolean_literal(const List<Meta>& metas) {
   return false;
 }
 
-bool is_punct(const TokenTree& token, char ch) {
+bool is_punct_token(const TokenTree& token, char ch) {
   const Punct* p = token.punct();
   return p && p->ch == ch;
 }
@@ -71,10 +71,10 @@ ItemFound plain_list_has_item(const TokenStream& tokens, std::string_view name) 
       if (id->text == name) found = ItemFound::Yes;
     }
     // `= literal`: the literal alone is the whole value.
-    if (i < n && is_punct(tokens[i], '=')) {
+    if (i < n && is_punct_token(tokens[i], '=')) {
       if (++i == n || !tokens[i++].literal()) return ItemFound::Unknown;
     }
-    if (i < n && !is_punct(tokens[i++], ',')) return ItemFound::Unknown;
+    if (i < n && !is_punct_token(tokens[i++], ',')) return ItemFound::Unknown;
   }
   return found;
 }
