@@ -98,14 +98,38 @@ MessageListError malformed(std::string_view pattern, const std::string_view* val
   return error_text(text::kMalformedTokenBuffer, pattern, values, count, suffix, 2);
 }
 
-// A group being filled while its records are read.
+// A group being read: what its open record says, its number, and the level
+// around it, which it joins when it closes.
 struct OpenGroup {
   Delimiter delimiter = Delimiter::None;
   Span span = kCallSite;
   std::uint32_t origin = 0;
-  // The tokens of the level around the group, which it joins when it closes.
+  // The list of the level around the group, and the next tree of it.
   TokenStream outer;
+  TokenTree* at = nullptr;
 };
+
+// True when no byte of the `n` (at least one) bytes at `p` is above 0x7F:
+// a word at a time, the last bytes in two words of four that may overlap,
+// or up to three bytes.
+bool all_ascii(const std::uint8_t* p, std::size_t n) {
+  std::uint64_t seen = 0;
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    seen |= w;
+  }
+  if (n >= 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    seen |= a | b;
+  } else if (n > 0) {
+    seen |= p[0] | p[n / 2] | p[n - 1];
+  }
+  return (seen & 0x8080808080808080ull) == 0;
+}
 
 }  // namespace
 
@@ -706,9 +730,11 @@ inline std::size_t record_size(const std::uint8_t* r, std::size_t left) {
 
 // The number of trees directly in each level of a buffer, found by a walk
 // over its records that checks nothing else: word 0 for the outermost level,
-// word k for the k-th group opened. The walk stops at the first record it
-// cannot step over; the counts only size lists, so a buffer that
-// `read_records` refuses may give any.
+// word k for the k-th group opened. The walk steps over every record that
+// `read_records` takes as `read_records` does, so that for a buffer it
+// takes the counts are exact; it stops where it cannot step on, and any
+// record it stepped over counts, so that `read_records` never reads more
+// trees into a level than the level has room for.
 void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
   Stack<std::uint32_t, 32> open;
   // The level being walked and the trees found in it so far.
@@ -717,7 +743,13 @@ void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
   *counts.words(1) = 0;
   for (std::size_t pos = 0; pos < size;) {
     const std::uint8_t tag = data[pos];
-    if (tag == static_cast<std::uint8_t>(Tag::Close) && !open.empty()) {
+    if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
+      pos += 7;
+      ++n;
+      continue;
+    }
+    if (tag == static_cast<std::uint8_t>(Tag::Close)) {
+      if (open.empty()) break;
       counts.word(level) = n;
       level = open.pop();
       n = counts.word(level);
@@ -748,18 +780,17 @@ void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
 bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                   std::vector<InputGroup>& groups, InputLeaves* leaves, std::size_t max_depth,
                   TokenStream& out, Fault& f) {
-  // `out` holds the tokens of the level being read; each open group keeps
-  // the level around it. Every record that makes a token takes at least six
-  // bytes.
+  // Each level's list is made once, at the size `count_trees` found, and
+  // filled in place: `at` is the next tree of the level being read, and each
+  // open group keeps the list and next tree of the level around it.
   Stack<OpenGroup, 16> stack;
-  // Each level's list is made once, at the size it ends with.
   std::uint32_t counts_room[64];
   Buffer counts(counts_room, sizeof counts_room);
   count_trees(data, size, counts);
   const std::size_t levels = counts.size() / sizeof(std::uint32_t);
   std::size_t opened = 0;
-  out.reserve(counts.word(0));
   groups.reserve(groups.size() + levels - 1);
+  TokenTree* at = out.append_slots(counts.word(0));
   std::size_t pos = 0;
   while (pos < size) {
     f.at = pos;
@@ -771,7 +802,8 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
       out = done.outer;
-      out.push_back(g);
+      at = done.at;
+      new (at++) TokenTree(g);
       pos += 1;
       continue;
     }
@@ -793,25 +825,29 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
     const std::uint8_t first = r[5];
     const std::size_t head = kRecordHead[tag];
     const std::string_view text(reinterpret_cast<const char*>(r + head), bytes - head);
-    if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
+    if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
+      if ((kByteClasses.cls[first] & 4) == 0) return fail(f, text::kBufBadPunct, first);
+      if (r[6] > 1) return fail(f, text::kBufBadSpacing);
+      new (at++) TokenTree(
+          Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
+    } else if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
       if (first > 1) return fail(f, text::kBufBadRawFlag);
       if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
-      if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
+      if (!all_ascii(r + head, text.size()) && !is_utf8(text)) {
+        return fail(f, text::kBufIdentifierNotUtf8);
+      }
       if (first == 1 && !can_be_raw(text)) {
         f.has_word = true;
         f.word = text;
         return fail(f, text::kBufCannotBeRaw);
       }
-      out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
-    } else if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
-      if ((kByteClasses.cls[first] & 4) == 0) return fail(f, text::kBufBadPunct, first);
-      if (r[6] > 1) return fail(f, text::kBufBadSpacing);
-      out.push_back(
-          Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
+      new (at++) TokenTree(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
     } else if (tag == static_cast<std::uint8_t>(Tag::Literal)) {
       if (text.empty()) return fail(f, text::kBufEmptyLiteral);
-      if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
-      out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
+      if (!all_ascii(r + head, text.size()) && !is_utf8(text)) {
+        return fail(f, text::kBufLiteralNotUtf8);
+      }
+      new (at++) TokenTree(Literal(Text::borrowed(text.data(), text.size()), span));
     } else {
       if (first > 3) return fail(f, text::kBufUnknownDelimiter, first);
       // As deep as the lexer lets source text nest; deeper input is the
@@ -825,9 +861,10 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       }
       const auto delimiter = static_cast<Delimiter>(first);
       groups.push_back(InputGroup{delimiter, span});
-      stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out});
+      stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out, at});
       out = TokenStream();
-      if (++opened < levels) out.reserve(counts.word(opened));
+      ++opened;
+      at = out.append_slots(opened < levels ? counts.word(opened) : 0);
       // Only leaves are noted.
       continue;
     }
