@@ -112,7 +112,7 @@ struct OpenGroup {
 // True when no byte of the `n` (at least one) bytes at `p` is above 0x7F:
 // a word at a time, the last bytes in two words of four that may overlap,
 // or up to three bytes.
-bool all_ascii(const std::uint8_t* p, std::size_t n) {
+inline bool all_ascii(const std::uint8_t* p, std::size_t n) {
   std::uint64_t seen = 0;
   for (; n >= 8; n -= 8, p += 8) {
     std::uint64_t w;
@@ -774,6 +774,26 @@ void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
   counts.word(level) = n;
 }
 
+// The fault of a record whose head is cut short, `left` (below the head's
+// size) bytes being there: its span is out of range when the span is there
+// to read, and the record is truncated otherwise.
+bool short_record(const std::uint8_t* r, std::size_t left, std::uint32_t span_count, Fault& f);
+
+// Notes that handle `span` is not below `span_count`; gives false.
+bool span_fault(Span span, std::uint32_t span_count, Fault& f) {
+  fail(f, text::kBufSpanOutOfRange, span);
+  f.number[1] = span_count;
+  return false;
+}
+
+bool short_record(const std::uint8_t* r, std::size_t left, std::uint32_t span_count, Fault& f) {
+  if (left >= 5) {
+    const Span span = record_u32(r + 1);
+    if (span >= span_count) return span_fault(span, span_count, f);
+  }
+  return fail(f, text::kBufTruncatedRecord);
+}
+
 // Reads records into `out` until the buffer ends; see the header for the
 // checks. Groups nested deeper than `max_depth` are refused with
 // `kNestingTooDeep`. False at the first fault, which `f` then holds.
@@ -795,6 +815,7 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
   while (pos < size) {
     f.at = pos;
     const std::uint8_t* r = data + pos;
+    const std::size_t left = size - pos;
     const std::uint8_t tag = r[0];
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
       if (stack.empty()) return fail(f, text::kBufCloseNeverOpened);
@@ -810,45 +831,22 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
       return fail(f, text::kBufUnknownTag, tag);
     }
-    if (size - pos < 5) return fail(f, text::kBufTruncatedRecord);
-    const Span span = record_u32(r + 1);
-    if (span >= span_count) {
-      fail(f, text::kBufSpanOutOfRange, span);
-      f.number[1] = span_count;
-      return false;
-    }
-    const std::size_t bytes = record_size(r, size - pos);
-    if (bytes == 0) return fail(f, text::kBufTruncatedRecord);
-    pos += bytes;
-    // The first field after the span: the raw flag, the character or the
-    // delimiter; and the text of an identifier or a literal.
-    const std::uint8_t first = r[5];
+    // Each record's head (up to its text) is there in full, or the record is
+    // cut short: see `short_record` for which fault that is.
     const std::size_t head = kRecordHead[tag];
-    const std::string_view text(reinterpret_cast<const char*>(r + head), bytes - head);
+    if (left < head) return short_record(r, left, span_count, f);
+    const Span span = record_u32(r + 1);
+    if (span >= span_count) return span_fault(span, span_count, f);
+    // The first field after the span: the raw flag, the character or the
+    // delimiter.
+    const std::uint8_t first = r[5];
     if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
       if ((kByteClasses.cls[first] & 4) == 0) return fail(f, text::kBufBadPunct, first);
       if (r[6] > 1) return fail(f, text::kBufBadSpacing);
       new (at++) TokenTree(
           Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
-    } else if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
-      if (first > 1) return fail(f, text::kBufBadRawFlag);
-      if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
-      if (!all_ascii(r + head, text.size()) && !is_utf8(text)) {
-        return fail(f, text::kBufIdentifierNotUtf8);
-      }
-      if (first == 1 && !can_be_raw(text)) {
-        f.has_word = true;
-        f.word = text;
-        return fail(f, text::kBufCannotBeRaw);
-      }
-      new (at++) TokenTree(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
-    } else if (tag == static_cast<std::uint8_t>(Tag::Literal)) {
-      if (text.empty()) return fail(f, text::kBufEmptyLiteral);
-      if (!all_ascii(r + head, text.size()) && !is_utf8(text)) {
-        return fail(f, text::kBufLiteralNotUtf8);
-      }
-      new (at++) TokenTree(Literal(Text::borrowed(text.data(), text.size()), span));
-    } else {
+      pos += 7;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Open)) {
       if (first > 3) return fail(f, text::kBufUnknownDelimiter, first);
       // As deep as the lexer lets source text nest; deeper input is the
       // user's, refused with the one error for it at the group's own
@@ -865,8 +863,32 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       out = TokenStream();
       ++opened;
       at = out.append_slots(opened < levels ? counts.word(opened) : 0);
+      pos += 6;
       // Only leaves are noted.
       continue;
+    } else {
+      // An identifier or a literal: its text follows its length.
+      const std::uint32_t len = record_u32(r + head - 4);
+      if (left - head < len) return fail(f, text::kBufTruncatedRecord);
+      const std::string_view text(reinterpret_cast<const char*>(r + head), len);
+      if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
+        if (first > 1) return fail(f, text::kBufBadRawFlag);
+        if (len == 0) return fail(f, text::kBufEmptyIdentifier);
+        if (!all_ascii(r + head, len) && !is_utf8(text)) {
+          return fail(f, text::kBufIdentifierNotUtf8);
+        }
+        if (first == 1 && !can_be_raw(text)) {
+          f.has_word = true;
+          f.word = text;
+          return fail(f, text::kBufCannotBeRaw);
+        }
+        new (at++) TokenTree(Ident(Text::borrowed(text.data(), len), span, first == 1));
+      } else {
+        if (len == 0) return fail(f, text::kBufEmptyLiteral);
+        if (!all_ascii(r + head, len) && !is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
+        new (at++) TokenTree(Literal(Text::borrowed(text.data(), len), span));
+      }
+      pos += head + len;
     }
     if (leaves != nullptr) leaves->note(span, r);
   }
