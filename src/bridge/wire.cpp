@@ -244,6 +244,34 @@ class TextIndex {
   std::size_t used_ = 0;
 };
 
+// True when the `n` characters at `a` and at `b` are the same: a word of
+// eight at a time, the last bytes in words that may overlap.
+bool same_chars(const char* a, const char* b, std::size_t n) {
+  if (a == b) return true;
+  if (n >= 8) {
+    std::uint64_t x;
+    std::uint64_t y;
+    for (; n > 8; n -= 8, a += 8, b += 8) {
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    std::uint32_t x[2];
+    std::uint32_t y[2];
+    std::memcpy(&x[0], a, 4);
+    std::memcpy(&x[1], a + n - 4, 4);
+    std::memcpy(&y[0], b, 4);
+    std::memcpy(&y[1], b + n - 4, 4);
+    return x[0] == y[0] && x[1] == y[1];
+  }
+  return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 std::uint32_t TextIndex::hash(Kind kind, std::string_view text) {
   const char* p = text.data();
   std::size_t n = text.size();
@@ -278,7 +306,7 @@ std::uint32_t TextIndex::find(Kind kind, std::string_view text, std::uint32_t h)
     const Slot& s = slots_[i];
     if (s.key == 0) return kMissing;
     if (s.key >> 30 == kind && s.size == text.size() &&
-        std::memcmp(s.data, text.data(), text.size()) == 0) {
+        same_chars(s.data, text.data(), text.size())) {
       return (s.key & 0x3FFFFFFFu) - 1;
     }
   }
@@ -517,7 +545,7 @@ class CompactWriter {
   // it (whose open record then asks the driver to keep it); otherwise notes
   // `g` as the group the next open record starts, and gives false.
   bool group_again(const Group& g);
-  void punct(std::uint32_t span, char ch, bool joint);
+  void punct(std::uint32_t span, std::uint8_t c, bool joint);
   // Writes the identifier or literal `tt` when the driver can make it;
   // false when it cannot.
   bool text_leaf(std::uint32_t span, const TokenTree& tt);
@@ -615,8 +643,7 @@ bool CompactWriter::group_again(const Group& g) {
   return false;
 }
 
-void CompactWriter::punct(std::uint32_t span, char ch, bool joint) {
-  const auto c = static_cast<std::uint8_t>(ch);
+void CompactWriter::punct(std::uint32_t span, std::uint8_t c, bool joint) {
   std::uint32_t& made = puncts_[kByteClasses.punct[c]][joint ? 1 : 0];
   if (made != 0) {
     push(head_word(CompactTag::PunctAgain, made - 1), span);
@@ -984,23 +1011,34 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
     const TokenTree& tt = *at++;
     const Group* g = tt.group();
     if (g == nullptr) {
-      const Ident* id = tt.ident();
-      const Punct* p = tt.punct();
-      const Span s = id != nullptr ? id->span : p != nullptr ? p->span : tt.literal()->span;
-      if (leaves != nullptr && s != kCallSite && s < span_count) {
-        const std::uint8_t* rec = leaves->find(s);
-        if (rec != nullptr && same_leaf(tt, rec)) {
-          w.run_leaf(s);
-          continue;
+      // The leaf's span, and the character of punctuation (0 for the others).
+      Span s;
+      std::uint8_t ch = 0;
+      if (const Punct* p = tt.punct()) {
+        s = p->span;
+        ch = static_cast<std::uint8_t>(p->ch);
+      } else if (const Ident* id = tt.ident()) {
+        s = id->span;
+      } else {
+        s = tt.literal()->span;
+      }
+      if (s < span_count) {
+        if (s != kCallSite && leaves != nullptr) {
+          const std::uint8_t* rec = leaves->find(s);
+          if (rec != nullptr && same_leaf(tt, rec)) {
+            w.run_leaf(s);
+            continue;
+          }
         }
+      } else {
+        // A span handle the driver does not know is the call site.
+        s = kCallSite;
       }
       w.flush();
-      // A span handle the driver does not know is the call site.
-      const std::uint32_t span = s < span_count ? s : kCallSite;
-      if (p != nullptr) {
-        if ((kByteClasses.cls[static_cast<std::uint8_t>(p->ch)] & 4) == 0) return &tt;
-        w.punct(span, p->ch, p->joint());
-      } else if (!w.text_leaf(span, tt)) {
+      if (ch != 0) {
+        if ((kByteClasses.cls[ch] & 4) == 0) return &tt;
+        w.punct(s, ch, tt.punct()->joint());
+      } else if (tt.punct() != nullptr || !w.text_leaf(s, tt)) {
         return &tt;
       }
       continue;
