@@ -801,24 +801,30 @@ void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
   counts.word(level) = n;
 }
 
-// The fault of a record whose head is cut short, `left` (below the head's
-// size) bytes being there: its span is out of range when the span is there
-// to read, and the record is truncated otherwise.
-bool short_record(const std::uint8_t* r, std::size_t left, std::uint32_t span_count, Fault& f);
+// Notes the fault `pattern` as `fail` does, in the record at byte `at`.
+bool fail_at(Fault& f, std::size_t at, const std::string_view& pattern, std::uint64_t n = 0) {
+  f.at = at;
+  return fail(f, pattern, n);
+}
 
-// Notes that handle `span` is not below `span_count`; gives false.
-bool span_fault(Span span, std::uint32_t span_count, Fault& f) {
-  fail(f, text::kBufSpanOutOfRange, span);
+// Notes that handle `span` of the record at byte `at` is not below
+// `span_count`; gives false.
+bool span_fault(Span span, std::uint32_t span_count, Fault& f, std::size_t at) {
+  fail_at(f, at, text::kBufSpanOutOfRange, span);
   f.number[1] = span_count;
   return false;
 }
 
-bool short_record(const std::uint8_t* r, std::size_t left, std::uint32_t span_count, Fault& f) {
+// The fault of the record at `r` (byte `at`) whose head is cut short,
+// `left` (below the head's size) bytes being there: its span is out of range
+// when the span is there to read, and the record is truncated otherwise.
+bool short_record(const std::uint8_t* r, std::size_t left, std::uint32_t span_count, Fault& f,
+                  std::size_t at) {
   if (left >= 5) {
     const Span span = record_u32(r + 1);
-    if (span >= span_count) return span_fault(span, span_count, f);
+    if (span >= span_count) return span_fault(span, span_count, f, at);
   }
-  return fail(f, text::kBufTruncatedRecord);
+  return fail_at(f, at, text::kBufTruncatedRecord);
 }
 
 // Reads records into `out` until the buffer ends; see the header for the
@@ -840,12 +846,11 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
   TokenTree* at = out.append_slots(counts.word(0));
   std::size_t pos = 0;
   while (pos < size) {
-    f.at = pos;
     const std::uint8_t* r = data + pos;
     const std::size_t left = size - pos;
     const std::uint8_t tag = r[0];
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.empty()) return fail(f, text::kBufCloseNeverOpened);
+      if (stack.empty()) return fail_at(f, pos, text::kBufCloseNeverOpened);
       const OpenGroup done = stack.pop();
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
@@ -856,25 +861,25 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return fail(f, text::kBufUnknownTag, tag);
+      return fail_at(f, pos, text::kBufUnknownTag, tag);
     }
     // Each record's head (up to its text) is there in full, or the record is
     // cut short: see `short_record` for which fault that is.
     const std::size_t head = kRecordHead[tag];
-    if (left < head) return short_record(r, left, span_count, f);
+    if (left < head) return short_record(r, left, span_count, f, pos);
     const Span span = record_u32(r + 1);
-    if (span >= span_count) return span_fault(span, span_count, f);
+    if (span >= span_count) return span_fault(span, span_count, f, pos);
     // The first field after the span: the raw flag, the character or the
     // delimiter.
     const std::uint8_t first = r[5];
     if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
-      if ((kByteClasses.cls[first] & 4) == 0) return fail(f, text::kBufBadPunct, first);
-      if (r[6] > 1) return fail(f, text::kBufBadSpacing);
+      if ((kByteClasses.cls[first] & 4) == 0) return fail_at(f, pos, text::kBufBadPunct, first);
+      if (r[6] > 1) return fail_at(f, pos, text::kBufBadSpacing);
       new (at++) TokenTree(
           Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
       pos += 7;
     } else if (tag == static_cast<std::uint8_t>(Tag::Open)) {
-      if (first > 3) return fail(f, text::kBufUnknownDelimiter, first);
+      if (first > 3) return fail_at(f, pos, text::kBufUnknownDelimiter, first);
       // As deep as the lexer lets source text nest; deeper input is the
       // user's, refused with the one error for it at the group's own
       // token, so that no later stage (parsing, freeing the tree) meets a
@@ -896,23 +901,24 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
     } else {
       // An identifier or a literal: its text follows its length.
       const std::uint32_t len = record_u32(r + head - 4);
-      if (left - head < len) return fail(f, text::kBufTruncatedRecord);
+      if (left - head < len) return fail_at(f, pos, text::kBufTruncatedRecord);
       const std::string_view text(reinterpret_cast<const char*>(r + head), len);
       if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
-        if (first > 1) return fail(f, text::kBufBadRawFlag);
-        if (len == 0) return fail(f, text::kBufEmptyIdentifier);
+        if (first > 1) return fail_at(f, pos, text::kBufBadRawFlag);
+        if (len == 0) return fail_at(f, pos, text::kBufEmptyIdentifier);
         if (!all_ascii(r + head, len) && !is_utf8(text)) {
-          return fail(f, text::kBufIdentifierNotUtf8);
+          return fail_at(f, pos, text::kBufIdentifierNotUtf8);
         }
         if (first == 1 && !can_be_raw(text)) {
           f.has_word = true;
           f.word = text;
-          return fail(f, text::kBufCannotBeRaw);
+          return fail_at(f, pos, text::kBufCannotBeRaw);
         }
         new (at++) TokenTree(Ident(Text::borrowed(text.data(), len), span, first == 1));
       } else {
-        if (len == 0) return fail(f, text::kBufEmptyLiteral);
-        if (!all_ascii(r + head, len) && !is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
+        if (len == 0) return fail_at(f, pos, text::kBufEmptyLiteral);
+        if (!all_ascii(r + head, len) && !is_utf8(text))
+          return fail_at(f, pos, text::kBufLiteralNotUtf8);
         new (at++) TokenTree(Literal(Text::borrowed(text.data(), len), span));
       }
       pos += head + len;
