@@ -742,19 +742,6 @@ MessageListError fault_error(const Fault& f) {
 // a literal.
 constexpr std::uint8_t kRecordHead[5] = {0, 10, 7, 9, 6};
 
-// The size of the record at `r` whose tag is `Tag::Ident` .. `Tag::Open`,
-// `left` bytes being there from `r` on; 0 when it is cut short.
-inline std::size_t record_size(const std::uint8_t* r, std::size_t left) {
-  const std::size_t head = kRecordHead[r[0]];
-  if (left < head) return 0;
-  if (r[0] == static_cast<std::uint8_t>(Tag::Punct) ||
-      r[0] == static_cast<std::uint8_t>(Tag::Open)) {
-    return head;
-  }
-  const std::uint32_t len = record_u32(r + head - 4);
-  return left - head < len ? 0 : head + len;
-}
-
 // The number of trees directly in each level of a buffer, found by a walk
 // over its records that checks nothing else: word 0 for the outermost level,
 // word k for the k-th group opened. The walk steps over every record that
@@ -770,32 +757,34 @@ void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
   *counts.words(1) = 0;
   for (std::size_t pos = 0; pos < size;) {
     const std::uint8_t tag = data[pos];
+    const std::size_t left = size - pos;
     if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
       pos += 7;
       ++n;
-      continue;
-    }
-    if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (open.empty()) break;
-      counts.word(level) = n;
-      level = open.pop();
-      n = counts.word(level);
-      pos += 1;
-      continue;
-    }
-    if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      break;
-    }
-    const std::size_t bytes = record_size(data + pos, size - pos);
-    if (bytes == 0) break;
-    pos += bytes;
-    ++n;
-    if (tag == static_cast<std::uint8_t>(Tag::Open)) {
-      counts.word(level) = n;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Ident) ||
+               tag == static_cast<std::uint8_t>(Tag::Literal)) {
+      // The text's length is the last four bytes of the head.
+      const std::size_t head = kRecordHead[tag];
+      if (left < head) break;
+      const std::uint32_t len = record_u32(data + pos + head - 4);
+      if (left - head < len) break;
+      pos += head + len;
+      ++n;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Open)) {
+      if (left < 6) break;
+      pos += 6;
+      counts.word(level) = n + 1;
       open.push(level);
       level = static_cast<std::uint32_t>(counts.size() / sizeof(std::uint32_t));
       *counts.words(1) = 0;
       n = 0;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Close) && !open.empty()) {
+      counts.word(level) = n;
+      level = open.pop();
+      n = counts.word(level);
+      pos += 1;
+    } else {
+      break;
     }
   }
   counts.word(level) = n;
@@ -917,8 +906,9 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
         new (at++) TokenTree(Ident(Text::borrowed(text.data(), len), span, first == 1));
       } else {
         if (len == 0) return fail_at(f, pos, text::kBufEmptyLiteral);
-        if (!all_ascii(r + head, len) && !is_utf8(text))
+        if (!all_ascii(r + head, len) && !is_utf8(text)) {
           return fail_at(f, pos, text::kBufLiteralNotUtf8);
+        }
         new (at++) TokenTree(Literal(Text::borrowed(text.data(), len), span));
       }
       pos += head + len;
