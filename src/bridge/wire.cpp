@@ -272,7 +272,7 @@ bool same_chars(const char* a, const char* b, std::size_t n) {
   return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
 }
 
-std::uint32_t TextIndex::hash(Kind kind, std::string_view text) {
+inline std::uint32_t TextIndex::hash(Kind kind, std::string_view text) {
   const char* p = text.data();
   std::size_t n = text.size();
   std::uint64_t h = (n * 0x9E3779B97F4A7C15ull) ^ kind;
