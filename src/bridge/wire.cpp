@@ -98,14 +98,38 @@ MessageListError malformed(std::string_view pattern, const std::string_view* val
   return error_text(text::kMalformedTokenBuffer, pattern, values, count, suffix, 2);
 }
 
-// A group being filled while its records are read.
+// A group being read: what its open record says, its number, and the level
+// around it, which it joins when it closes.
 struct OpenGroup {
   Delimiter delimiter = Delimiter::None;
   Span span = kCallSite;
   std::uint32_t origin = 0;
-  // The tokens of the level around the group, which it joins when it closes.
+  // The list of the level around the group, and the next tree of it.
   TokenStream outer;
+  TokenTree* at = nullptr;
 };
+
+// True when no byte of the `n` (at least one) bytes at `p` is above 0x7F:
+// a word at a time, the last bytes in two words of four that may overlap,
+// or up to three bytes.
+inline bool all_ascii(const std::uint8_t* p, std::size_t n) {
+  std::uint64_t seen = 0;
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    seen |= w;
+  }
+  if (n >= 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    seen |= a | b;
+  } else if (n > 0) {
+    seen |= p[0] | p[n / 2] | p[n - 1];
+  }
+  return (seen & 0x8080808080808080ull) == 0;
+}
 
 }  // namespace
 
@@ -220,7 +244,35 @@ class TextIndex {
   std::size_t used_ = 0;
 };
 
-std::uint32_t TextIndex::hash(Kind kind, std::string_view text) {
+// True when the `n` characters at `a` and at `b` are the same: a word of
+// eight at a time, the last bytes in words that may overlap.
+bool same_chars(const char* a, const char* b, std::size_t n) {
+  if (a == b) return true;
+  if (n >= 8) {
+    std::uint64_t x;
+    std::uint64_t y;
+    for (; n > 8; n -= 8, a += 8, b += 8) {
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    std::uint32_t x[2];
+    std::uint32_t y[2];
+    std::memcpy(&x[0], a, 4);
+    std::memcpy(&x[1], a + n - 4, 4);
+    std::memcpy(&y[0], b, 4);
+    std::memcpy(&y[1], b + n - 4, 4);
+    return x[0] == y[0] && x[1] == y[1];
+  }
+  return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
+inline std::uint32_t TextIndex::hash(Kind kind, std::string_view text) {
   const char* p = text.data();
   std::size_t n = text.size();
   std::uint64_t h = (n * 0x9E3779B97F4A7C15ull) ^ kind;
@@ -254,7 +306,7 @@ std::uint32_t TextIndex::find(Kind kind, std::string_view text, std::uint32_t h)
     const Slot& s = slots_[i];
     if (s.key == 0) return kMissing;
     if (s.key >> 30 == kind && s.size == text.size() &&
-        std::memcmp(s.data, text.data(), text.size()) == 0) {
+        same_chars(s.data, text.data(), text.size())) {
       return (s.key & 0x3FFFFFFFu) - 1;
     }
   }
@@ -493,7 +545,7 @@ class CompactWriter {
   // it (whose open record then asks the driver to keep it); otherwise notes
   // `g` as the group the next open record starts, and gives false.
   bool group_again(const Group& g);
-  void punct(std::uint32_t span, char ch, bool joint);
+  void punct(std::uint32_t span, std::uint8_t c, bool joint);
   // Writes the identifier or literal `tt` when the driver can make it;
   // false when it cannot.
   bool text_leaf(std::uint32_t span, const TokenTree& tt);
@@ -591,8 +643,7 @@ bool CompactWriter::group_again(const Group& g) {
   return false;
 }
 
-void CompactWriter::punct(std::uint32_t span, char ch, bool joint) {
-  const auto c = static_cast<std::uint8_t>(ch);
+void CompactWriter::punct(std::uint32_t span, std::uint8_t c, bool joint) {
   std::uint32_t& made = puncts_[kByteClasses.punct[c]][joint ? 1 : 0];
   if (made != 0) {
     push(head_word(CompactTag::PunctAgain, made - 1), span);
@@ -691,24 +742,13 @@ MessageListError fault_error(const Fault& f) {
 // a literal.
 constexpr std::uint8_t kRecordHead[5] = {0, 10, 7, 9, 6};
 
-// The size of the record at `r` whose tag is `Tag::Ident` .. `Tag::Open`,
-// `left` bytes being there from `r` on; 0 when it is cut short.
-inline std::size_t record_size(const std::uint8_t* r, std::size_t left) {
-  const std::size_t head = kRecordHead[r[0]];
-  if (left < head) return 0;
-  if (r[0] == static_cast<std::uint8_t>(Tag::Punct) ||
-      r[0] == static_cast<std::uint8_t>(Tag::Open)) {
-    return head;
-  }
-  const std::uint32_t len = record_u32(r + head - 4);
-  return left - head < len ? 0 : head + len;
-}
-
 // The number of trees directly in each level of a buffer, found by a walk
 // over its records that checks nothing else: word 0 for the outermost level,
-// word k for the k-th group opened. The walk stops at the first record it
-// cannot step over; the counts only size lists, so a buffer that
-// `read_records` refuses may give any.
+// word k for the k-th group opened. The walk steps over every record that
+// `read_records` takes as `read_records` does, so that for a buffer it
+// takes the counts are exact; it stops where it cannot step on, and any
+// record it stepped over counts, so that `read_records` never reads more
+// trees into a level than the level has room for.
 void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
   Stack<std::uint32_t, 32> open;
   // The level being walked and the trees found in it so far.
@@ -717,29 +757,63 @@ void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
   *counts.words(1) = 0;
   for (std::size_t pos = 0; pos < size;) {
     const std::uint8_t tag = data[pos];
-    if (tag == static_cast<std::uint8_t>(Tag::Close) && !open.empty()) {
-      counts.word(level) = n;
-      level = open.pop();
-      n = counts.word(level);
-      pos += 1;
-      continue;
-    }
-    if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      break;
-    }
-    const std::size_t bytes = record_size(data + pos, size - pos);
-    if (bytes == 0) break;
-    pos += bytes;
-    ++n;
-    if (tag == static_cast<std::uint8_t>(Tag::Open)) {
-      counts.word(level) = n;
+    const std::size_t left = size - pos;
+    if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
+      pos += 7;
+      ++n;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Ident) ||
+               tag == static_cast<std::uint8_t>(Tag::Literal)) {
+      // The text's length is the last four bytes of the head.
+      const std::size_t head = kRecordHead[tag];
+      if (left < head) break;
+      const std::uint32_t len = record_u32(data + pos + head - 4);
+      if (left - head < len) break;
+      pos += head + len;
+      ++n;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Open)) {
+      if (left < 6) break;
+      pos += 6;
+      counts.word(level) = n + 1;
       open.push(level);
       level = static_cast<std::uint32_t>(counts.size() / sizeof(std::uint32_t));
       *counts.words(1) = 0;
       n = 0;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Close) && !open.empty()) {
+      counts.word(level) = n;
+      level = open.pop();
+      n = counts.word(level);
+      pos += 1;
+    } else {
+      break;
     }
   }
   counts.word(level) = n;
+}
+
+// Notes the fault `pattern` as `fail` does, in the record at byte `at`.
+bool fail_at(Fault& f, std::size_t at, const std::string_view& pattern, std::uint64_t n = 0) {
+  f.at = at;
+  return fail(f, pattern, n);
+}
+
+// Notes that handle `span` of the record at byte `at` is not below
+// `span_count`; gives false.
+bool span_fault(Span span, std::uint32_t span_count, Fault& f, std::size_t at) {
+  fail_at(f, at, text::kBufSpanOutOfRange, span);
+  f.number[1] = span_count;
+  return false;
+}
+
+// The fault of the record at `r` (byte `at`) whose head is cut short,
+// `left` (below the head's size) bytes being there: its span is out of range
+// when the span is there to read, and the record is truncated otherwise.
+bool short_record(const std::uint8_t* r, std::size_t left, std::uint32_t span_count, Fault& f,
+                  std::size_t at) {
+  if (left >= 5) {
+    const Span span = record_u32(r + 1);
+    if (span >= span_count) return span_fault(span, span_count, f, at);
+  }
+  return fail_at(f, at, text::kBufTruncatedRecord);
 }
 
 // Reads records into `out` until the buffer ends; see the header for the
@@ -748,72 +822,53 @@ void count_trees(const std::uint8_t* data, std::size_t size, Buffer& counts) {
 bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span_count,
                   std::vector<InputGroup>& groups, InputLeaves* leaves, std::size_t max_depth,
                   TokenStream& out, Fault& f) {
-  // `out` holds the tokens of the level being read; each open group keeps
-  // the level around it. Every record that makes a token takes at least six
-  // bytes.
+  // Each level's list is made once, at the size `count_trees` found, and
+  // filled in place: `at` is the next tree of the level being read, and each
+  // open group keeps the list and next tree of the level around it.
   Stack<OpenGroup, 16> stack;
-  // Each level's list is made once, at the size it ends with.
   std::uint32_t counts_room[64];
   Buffer counts(counts_room, sizeof counts_room);
   count_trees(data, size, counts);
   const std::size_t levels = counts.size() / sizeof(std::uint32_t);
   std::size_t opened = 0;
-  out.reserve(counts.word(0));
   groups.reserve(groups.size() + levels - 1);
+  TokenTree* at = out.append_slots(counts.word(0));
   std::size_t pos = 0;
   while (pos < size) {
-    f.at = pos;
     const std::uint8_t* r = data + pos;
+    const std::size_t left = size - pos;
     const std::uint8_t tag = r[0];
     if (tag == static_cast<std::uint8_t>(Tag::Close)) {
-      if (stack.empty()) return fail(f, text::kBufCloseNeverOpened);
+      if (stack.empty()) return fail_at(f, pos, text::kBufCloseNeverOpened);
       const OpenGroup done = stack.pop();
       Group g(done.delimiter, out, done.span);
       g.origin = done.origin;
       out = done.outer;
-      out.push_back(g);
+      at = done.at;
+      new (at++) TokenTree(g);
       pos += 1;
       continue;
     }
     if (tag < static_cast<std::uint8_t>(Tag::Ident) || tag > static_cast<std::uint8_t>(Tag::Open)) {
-      return fail(f, text::kBufUnknownTag, tag);
+      return fail_at(f, pos, text::kBufUnknownTag, tag);
     }
-    if (size - pos < 5) return fail(f, text::kBufTruncatedRecord);
-    const Span span = record_u32(r + 1);
-    if (span >= span_count) {
-      fail(f, text::kBufSpanOutOfRange, span);
-      f.number[1] = span_count;
-      return false;
-    }
-    const std::size_t bytes = record_size(r, size - pos);
-    if (bytes == 0) return fail(f, text::kBufTruncatedRecord);
-    pos += bytes;
-    // The first field after the span: the raw flag, the character or the
-    // delimiter; and the text of an identifier or a literal.
-    const std::uint8_t first = r[5];
+    // Each record's head (up to its text) is there in full, or the record is
+    // cut short: see `short_record` for which fault that is.
     const std::size_t head = kRecordHead[tag];
-    const std::string_view text(reinterpret_cast<const char*>(r + head), bytes - head);
-    if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
-      if (first > 1) return fail(f, text::kBufBadRawFlag);
-      if (text.empty()) return fail(f, text::kBufEmptyIdentifier);
-      if (!is_utf8(text)) return fail(f, text::kBufIdentifierNotUtf8);
-      if (first == 1 && !can_be_raw(text)) {
-        f.has_word = true;
-        f.word = text;
-        return fail(f, text::kBufCannotBeRaw);
-      }
-      out.push_back(Ident(Text::borrowed(text.data(), text.size()), span, first == 1));
-    } else if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
-      if ((kByteClasses.cls[first] & 4) == 0) return fail(f, text::kBufBadPunct, first);
-      if (r[6] > 1) return fail(f, text::kBufBadSpacing);
-      out.push_back(
+    if (left < head) return short_record(r, left, span_count, f, pos);
+    const Span span = record_u32(r + 1);
+    if (span >= span_count) return span_fault(span, span_count, f, pos);
+    // The first field after the span: the raw flag, the character or the
+    // delimiter.
+    const std::uint8_t first = r[5];
+    if (tag == static_cast<std::uint8_t>(Tag::Punct)) {
+      if ((kByteClasses.cls[first] & 4) == 0) return fail_at(f, pos, text::kBufBadPunct, first);
+      if (r[6] > 1) return fail_at(f, pos, text::kBufBadSpacing);
+      new (at++) TokenTree(
           Punct(static_cast<char>(first), r[6] == 1 ? Spacing::Joint : Spacing::Alone, span));
-    } else if (tag == static_cast<std::uint8_t>(Tag::Literal)) {
-      if (text.empty()) return fail(f, text::kBufEmptyLiteral);
-      if (!is_utf8(text)) return fail(f, text::kBufLiteralNotUtf8);
-      out.push_back(Literal(Text::borrowed(text.data(), text.size()), span));
-    } else {
-      if (first > 3) return fail(f, text::kBufUnknownDelimiter, first);
+      pos += 7;
+    } else if (tag == static_cast<std::uint8_t>(Tag::Open)) {
+      if (first > 3) return fail_at(f, pos, text::kBufUnknownDelimiter, first);
       // As deep as the lexer lets source text nest; deeper input is the
       // user's, refused with the one error for it at the group's own
       // token, so that no later stage (parsing, freeing the tree) meets a
@@ -825,11 +880,38 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       }
       const auto delimiter = static_cast<Delimiter>(first);
       groups.push_back(InputGroup{delimiter, span});
-      stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out});
+      stack.push(OpenGroup{delimiter, span, static_cast<std::uint32_t>(groups.size()), out, at});
       out = TokenStream();
-      if (++opened < levels) out.reserve(counts.word(opened));
+      ++opened;
+      at = out.append_slots(opened < levels ? counts.word(opened) : 0);
+      pos += 6;
       // Only leaves are noted.
       continue;
+    } else {
+      // An identifier or a literal: its text follows its length.
+      const std::uint32_t len = record_u32(r + head - 4);
+      if (left - head < len) return fail_at(f, pos, text::kBufTruncatedRecord);
+      const std::string_view text(reinterpret_cast<const char*>(r + head), len);
+      if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
+        if (first > 1) return fail_at(f, pos, text::kBufBadRawFlag);
+        if (len == 0) return fail_at(f, pos, text::kBufEmptyIdentifier);
+        if (!all_ascii(r + head, len) && !is_utf8(text)) {
+          return fail_at(f, pos, text::kBufIdentifierNotUtf8);
+        }
+        if (first == 1 && !can_be_raw(text)) {
+          f.has_word = true;
+          f.word = text;
+          return fail_at(f, pos, text::kBufCannotBeRaw);
+        }
+        new (at++) TokenTree(Ident(Text::borrowed(text.data(), len), span, first == 1));
+      } else {
+        if (len == 0) return fail_at(f, pos, text::kBufEmptyLiteral);
+        if (!all_ascii(r + head, len) && !is_utf8(text)) {
+          return fail_at(f, pos, text::kBufLiteralNotUtf8);
+        }
+        new (at++) TokenTree(Literal(Text::borrowed(text.data(), len), span));
+      }
+      pos += head + len;
     }
     if (leaves != nullptr) leaves->note(span, r);
   }
@@ -925,23 +1007,34 @@ const TokenTree* write_trees(CompactWriter& w, const TokenStream& tokens,
     const TokenTree& tt = *at++;
     const Group* g = tt.group();
     if (g == nullptr) {
-      const Ident* id = tt.ident();
-      const Punct* p = tt.punct();
-      const Span s = id != nullptr ? id->span : p != nullptr ? p->span : tt.literal()->span;
-      if (leaves != nullptr && s != kCallSite && s < span_count) {
-        const std::uint8_t* rec = leaves->find(s);
-        if (rec != nullptr && same_leaf(tt, rec)) {
-          w.run_leaf(s);
-          continue;
+      // The leaf's span, and the character of punctuation (0 for the others).
+      Span s;
+      std::uint8_t ch = 0;
+      if (const Punct* p = tt.punct()) {
+        s = p->span;
+        ch = static_cast<std::uint8_t>(p->ch);
+      } else if (const Ident* id = tt.ident()) {
+        s = id->span;
+      } else {
+        s = tt.literal()->span;
+      }
+      if (s < span_count) {
+        if (s != kCallSite && leaves != nullptr) {
+          const std::uint8_t* rec = leaves->find(s);
+          if (rec != nullptr && same_leaf(tt, rec)) {
+            w.run_leaf(s);
+            continue;
+          }
         }
+      } else {
+        // A span handle the driver does not know is the call site.
+        s = kCallSite;
       }
       w.flush();
-      // A span handle the driver does not know is the call site.
-      const std::uint32_t span = s < span_count ? s : kCallSite;
-      if (p != nullptr) {
-        if ((kByteClasses.cls[static_cast<std::uint8_t>(p->ch)] & 4) == 0) return &tt;
-        w.punct(span, p->ch, p->joint());
-      } else if (!w.text_leaf(span, tt)) {
+      if (ch != 0) {
+        if ((kByteClasses.cls[ch] & 4) == 0) return &tt;
+        w.punct(s, ch, tt.punct()->joint());
+      } else if (tt.punct() != nullptr || !w.text_leaf(s, tt)) {
         return &tt;
       }
       continue;

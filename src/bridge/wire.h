@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -79,22 +80,25 @@ class InputLeaves {
  public:
   /// A table for handles below `limit`; leaves with larger handles are
   /// simply not found.
-  explicit InputLeaves(std::size_t limit) : at_(limit, nullptr) {}
+  explicit InputLeaves(std::size_t limit)
+      : at_(limit == 0 ? nullptr : new const std::uint8_t*[limit]()), size_(limit) {}
   /// Records that the leaf whose record starts at `record` has handle `span`.
   void note(Span span, const std::uint8_t* record) {
-    if (span < at_.size()) at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
+    if (span < size_) at_[span] = at_[span] == nullptr ? record : &kAmbiguous;
   }
   /// The record of the one input leaf with handle `span`; null when there is
   /// none, or more than one.
   const std::uint8_t* find(Span span) const {
-    if (span >= at_.size() || at_[span] == &kAmbiguous) return nullptr;
+    if (span >= size_ || at_[span] == &kAmbiguous) return nullptr;
     return at_[span];
   }
 
  private:
   // The marker of a handle that more than one input leaf carries.
   static const std::uint8_t kAmbiguous;
-  std::vector<const std::uint8_t*> at_;
+  // By handle below `size_`: the record, null, or the marker.
+  std::unique_ptr<const std::uint8_t*[]> at_;
+  std::size_t size_;
 };
 
 /// Turns a buffer from the driver into tokens. Span handles must be below
