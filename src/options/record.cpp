@@ -74,6 +74,12 @@ void store(ValueKind kind, OptionValue& value, char* slot) {
   }
 }
 
+// Where `entry` keeps a plain string's lexed tokens in the record, if it does.
+TokenStream* lexed_slot(const Reading& r, const OptionEntry& entry) {
+  if (entry.lexed == kNoLexedTokens) return nullptr;
+  return reinterpret_cast<TokenStream*>(r.record + entry.lexed);
+}
+
 // One item: a literal, a declared key (first time or again), or another key.
 void read_item(Reading& r, const OptionItem& item) {
   if (const OptionLit* lit = item.literal()) {
@@ -94,7 +100,9 @@ void read_item(Reading& r, const OptionItem& item) {
       return;
     }
     r.seen |= bit;
-    if (read_plain_value_into(meta, entry.kind, r.record + entry.offset)) return;
+    if (read_plain_value_into(meta, entry.kind, r.record + entry.offset, lexed_slot(r, entry))) {
+      return;
+    }
     Result<OptionValue, OptionError> value = read_value(meta, entry.kind);
     if (value.ok()) {
       store(entry.kind, value.value(), r.record + entry.offset);
@@ -171,8 +179,9 @@ bool read_plain_list(Reading& r, const TokenStream& tokens) {
     const std::uint32_t bit = std::uint32_t{1} << i;
     const OptionEntry& entry = table.entries[i];
     char* slot = r.record + entry.offset;
-    if ((r.seen & bit) != 0 || !(lit != nullptr ? read_plain_string_into(*lit, entry.kind, slot)
-                                                : read_word_into(key->span, entry.kind, slot))) {
+    if ((r.seen & bit) != 0 ||
+        !(lit != nullptr ? read_plain_string_into(*lit, entry.kind, slot, lexed_slot(r, entry))
+                         : read_word_into(key->span, entry.kind, slot))) {
       return unmark(r, seen);
     }
     r.seen |= bit;
