@@ -131,7 +131,7 @@ void read_items(Reading& r, const OptionItem* first, const OptionItem* last) {
 }
 
 // True when `t` is the punctuation character `c`.
-bool is_punct(const TokenTree& t, char c) {
+bool is_punct_char(const TokenTree& t, char c) {
   const Punct* p = t.punct();
   return p != nullptr && p->ch == c;
 }
@@ -162,7 +162,7 @@ bool read_plain_list(Reading& r, const TokenStream& tokens) {
     const Ident* key = t->ident();
     if (key == nullptr) return unmark(r, seen);
     const Literal* lit = nullptr;
-    if (end - t > 1 && is_punct(t[1], '=')) {
+    if (end - t > 1 && is_punct_char(t[1], '=')) {
       if (end - t == 2 || (lit = t[2].literal()) == nullptr) return unmark(r, seen);
       t += 2;
     } else if (key->is("true") || key->is("false")) {
@@ -170,7 +170,7 @@ bool read_plain_list(Reading& r, const TokenStream& tokens) {
       return unmark(r, seen);
     }
     // Past the item, and the `,` that follows it unless it ends the list.
-    if (++t != end && !is_punct(*t++, ',')) return unmark(r, seen);
+    if (++t != end && !is_punct_char(*t++, ',')) return unmark(r, seen);
     const std::size_t i = find_entry(table, *key);
     if (i == table.count) {
       if (table.unknown == UnknownKeys::Skip) continue;
