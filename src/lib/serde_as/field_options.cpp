@@ -40,13 +40,7 @@ Result<SerdeOptions, OptionError> SerdeOptions::from_field(const Field& field) {
       {"default", ValueKind::WordOrString, offsetof(SerdeOptions, default_)},
   };
   static constexpr OptionTable kTable = option_table(kEntries, "serde", UnknownKeys::Skip);
-  // Most fields have no `serde` attribute at all: the record they give sets
-  // nothing, and is made without the reader.
-  for (const Attribute& attr : field.attrs) {
-    if (!attr.bang && attr.path_is(kTable.attribute))
-      return read_record<SerdeOptions>(kTable, field.attrs);
-  }
-  return SerdeOptions{};
+  return read_record<SerdeOptions>(kTable, field.attrs);
 }
 
 bool SerdeOptions::has_any_set() const {
