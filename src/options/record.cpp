@@ -31,7 +31,13 @@ bool ident_has_key(const Ident& ident, std::string_view key) {
     if (key.size() < 2 || key[0] != 'r' || key[1] != '#') return false;
     key.remove_prefix(2);
   }
-  return ident.text == key;
+  // Keys are a few characters long: compared in place, without a call.
+  if (ident.text.size() != key.size()) return false;
+  const char* text = ident.text.data();
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (text[i] != key[i]) return false;
+  }
+  return true;
 }
 
 // The index of the first entry whose key `ident` spells, or the table's
