@@ -31,7 +31,13 @@ bool ident_has_key(const Ident& ident, std::string_view key) {
     if (key.size() < 2 || key[0] != 'r' || key[1] != '#') return false;
     key.remove_prefix(2);
   }
-  return ident.text == key;
+  // Keys are a few characters long: compared in place, without a call.
+  if (ident.text.size() != key.size()) return false;
+  const char* text = ident.text.data();
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (text[i] != key[i]) return false;
+  }
+  return true;
 }
 
 // The index of the first entry whose key `ident` spells, or the table's
@@ -74,6 +80,12 @@ void store(ValueKind kind, OptionValue& value, char* slot) {
   }
 }
 
+// Where `entry` keeps a plain string's lexed tokens in the record, if it does.
+TokenStream* lexed_slot(const Reading& r, const OptionEntry& entry) {
+  if (entry.lexed == kNoLexedTokens) return nullptr;
+  return reinterpret_cast<TokenStream*>(r.record + entry.lexed);
+}
+
 // One item: a literal, a declared key (first time or again), or another key.
 void read_item(Reading& r, const OptionItem& item) {
   if (const OptionLit* lit = item.literal()) {
@@ -94,7 +106,9 @@ void read_item(Reading& r, const OptionItem& item) {
       return;
     }
     r.seen |= bit;
-    if (read_plain_value_into(meta, entry.kind, r.record + entry.offset)) return;
+    if (read_plain_value_into(meta, entry.kind, r.record + entry.offset, lexed_slot(r, entry))) {
+      return;
+    }
     Result<OptionValue, OptionError> value = read_value(meta, entry.kind);
     if (value.ok()) {
       store(entry.kind, value.value(), r.record + entry.offset);
@@ -123,7 +137,7 @@ void read_items(Reading& r, const OptionItem* first, const OptionItem* last) {
 }
 
 // True when `t` is the punctuation character `c`.
-bool is_punct(const TokenTree& t, char c) {
+bool is_punct_char(const TokenTree& t, char c) {
   const Punct* p = t.punct();
   return p != nullptr && p->ch == c;
 }
@@ -154,7 +168,7 @@ bool read_plain_list(Reading& r, const TokenStream& tokens) {
     const Ident* key = t->ident();
     if (key == nullptr) return unmark(r, seen);
     const Literal* lit = nullptr;
-    if (end - t > 1 && is_punct(t[1], '=')) {
+    if (end - t > 1 && is_punct_char(t[1], '=')) {
       if (end - t == 2 || (lit = t[2].literal()) == nullptr) return unmark(r, seen);
       t += 2;
     } else if (key->is("true") || key->is("false")) {
@@ -162,7 +176,7 @@ bool read_plain_list(Reading& r, const TokenStream& tokens) {
       return unmark(r, seen);
     }
     // Past the item, and the `,` that follows it unless it ends the list.
-    if (++t != end && !is_punct(*t++, ',')) return unmark(r, seen);
+    if (++t != end && !is_punct_char(*t++, ',')) return unmark(r, seen);
     const std::size_t i = find_entry(table, *key);
     if (i == table.count) {
       if (table.unknown == UnknownKeys::Skip) continue;
@@ -171,8 +185,9 @@ bool read_plain_list(Reading& r, const TokenStream& tokens) {
     const std::uint32_t bit = std::uint32_t{1} << i;
     const OptionEntry& entry = table.entries[i];
     char* slot = r.record + entry.offset;
-    if ((r.seen & bit) != 0 || !(lit != nullptr ? read_plain_string_into(*lit, entry.kind, slot)
-                                                : read_word_into(key->span, entry.kind, slot))) {
+    if ((r.seen & bit) != 0 ||
+        !(lit != nullptr ? read_plain_string_into(*lit, entry.kind, slot, lexed_slot(r, entry))
+                         : read_word_into(key->span, entry.kind, slot))) {
       return unmark(r, seen);
     }
     r.seen |= bit;

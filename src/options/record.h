@@ -42,13 +42,21 @@ enum class UnknownKeys {
   Skip,
 };
 
+/// The `lexed` of an entry that keeps no tokens.
+constexpr std::size_t kNoLexedTokens = ~std::size_t{0};
+
 /// One option of a record: its key as written (`crate`, `r#as`; never a
 /// path of several segments), its value kind, and the offset of the member
-/// its value goes to.
+/// its value goes to. A type or path entry may also name a `TokenStream`
+/// member (`lexed`): a value read from a plain string (see
+/// `read_plain_string_into`) leaves the string's lexed tokens there, which
+/// print as the parsed value does; a value read otherwise leaves it as it
+/// was, so an empty member says only that the tokens are not at hand.
 struct OptionEntry {
   std::string_view key;
   ValueKind kind;
   std::size_t offset;
+  std::size_t lexed = kNoLexedTokens;
 };
 
 /// A record's options in declaration order (at most 32), the attribute it is

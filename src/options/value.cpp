@@ -39,8 +39,9 @@ std::string_view literal_kind_name(const Literal& lit) {
 // `*ty` or, when `ty` is null, the path `*path`. False for content that
 // does not lex or does not parse whole (the node is then left part-made);
 // `deep` is then set when it nests too deep for the lexer or the parser.
+// With `lexed`, content that parses leaves its tokens there.
 static bool parse_content_into(std::string_view content, Span span, Type* ty, Path* path,
-                               bool& deep) {
+                               bool& deep, TokenStream* lexed = nullptr) {
   Result<TokenStream> tokens = lex_in_span(content, span);
   if (!tokens.ok()) {
     deep = is_too_deep(tokens.error());
@@ -65,7 +66,10 @@ static bool parse_content_into(std::string_view content, Span span, Type* ty, Pa
     }
   }
   if (parsed.ok()) parsed = in.expect_end();
-  if (parsed.ok()) return true;
+  if (parsed.ok()) {
+    if (lexed != nullptr) *lexed = *tokens;
+    return true;
+  }
   deep = is_too_deep(parsed.error());
   return false;
 }
@@ -171,16 +175,16 @@ static Result<OptionValue, OptionError> read_string(const Literal& lit, ValueKin
   return value;
 }
 
-bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot) {
+bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot, TokenStream* lexed) {
   // `key = "..."`: the expression is the literal itself, with no groups.
   const MetaNameValue* nv = get_if<MetaNameValue>(&meta);
   if (nv == nullptr || nv->value.kind != ExprKind::Lit || !nv->value.lit || nv->value.bool_lit) {
     return false;
   }
-  return read_plain_string_into(*nv->value.lit, kind, slot);
+  return read_plain_string_into(*nv->value.lit, kind, slot, lexed);
 }
 
-bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot) {
+bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot, TokenStream* lexed) {
   if (kind != ValueKind::Type && kind != ValueKind::Path) return false;
   if (lit.kind() != LitKind::Str || !lit.suffix().empty()) return false;
   std::string_view text = lit.text();
@@ -191,11 +195,11 @@ bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot) {
   bool parsed;
   if (kind == ValueKind::Type) {
     Opt<Type>& member = *static_cast<Opt<Type>*>(slot);
-    parsed = parse_content_into(content, lit.span, &member.emplace(), nullptr, deep);
+    parsed = parse_content_into(content, lit.span, &member.emplace(), nullptr, deep, lexed);
     if (!parsed) member.reset();
   } else {
     Opt<Path>& member = *static_cast<Opt<Path>*>(slot);
-    parsed = parse_content_into(content, lit.span, nullptr, &member.emplace(), deep);
+    parsed = parse_content_into(content, lit.span, nullptr, &member.emplace(), deep, lexed);
     if (!parsed) member.reset();
   }
   return parsed;

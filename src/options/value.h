@@ -61,9 +61,13 @@ Result<OptionValue, OptionError> read_value(const Meta& meta, ValueKind kind);
 /// `Opt<Path>` member, and true. False, with the member left empty, for any
 /// other kind, form or content: `read_value` then gives the value or the
 /// error.
-bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot);
+bool read_plain_value_into(const Meta& meta, ValueKind kind, void* slot,
+                           TokenStream* lexed = nullptr);
 /// As `read_plain_value_into`, for the literal of a `key = "..."` item.
-bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot);
+/// With `lexed`, a value read also leaves there the tokens it was parsed
+/// from (every one at the literal's span).
+bool read_plain_string_into(const Literal& lit, ValueKind kind, void* slot,
+                            TokenStream* lexed = nullptr);
 
 /// `read_value` for the bare key (`key` alone, its span `key_span`) of a
 /// boolean, flag or word-or-string (`kind`): the value put straight into

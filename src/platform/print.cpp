@@ -142,10 +142,10 @@ bool ends_operand(const Item& it) {
 
 using Items = Buffer<Item, 48>;
 
-// Flattens a tree into `items` without recursion, so a deep tree cannot
-// exhaust the stack. Gives the most characters the items print as, a space
-// before each included.
-std::size_t flatten(const TokenStream& tokens, Items& items) {
+// Flattens a tree, then `more`'s when given, into `items` without
+// recursion, so a deep tree cannot exhaust the stack. Gives the most
+// characters the items print as, a space before each included.
+std::size_t flatten(const TokenStream& tokens, const TokenStream* more, Items& items) {
   // Where each level around the one being read goes on after its group.
   struct Outer {
     const TokenTree* next;
@@ -165,7 +165,16 @@ std::size_t flatten(const TokenStream& tokens, Items& items) {
       if (delim != Delimiter::None) *out++ = Item{nullptr, ItemKind::Close, delim, 0, 0};
       // A group's two delimiters, each with a space.
       chars += 4;
-      if (outer.size() == 0) break;
+      if (outer.size() == 0) {
+        if (more == nullptr) break;
+        // The root level goes on with the second tree.
+        items.commit(out);
+        next = more->begin();
+        end = more->end();
+        more = nullptr;
+        out = items.room(static_cast<std::size_t>(end - next) + 2);
+        continue;
+      }
       const Outer& up = outer.back();
       next = up.next;
       end = up.end;
@@ -517,11 +526,12 @@ void keep_from_shebang(std::string& text) {
   }
 }
 
-// Prints `tokens` into `out`, after the start that `from` holds (none: from
-// the beginning). With `keep`, the last item is left unprinted and where
-// the printer stands is kept there; else the text is finished.
-void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
-         PrinterState* keep) {
+// Prints `tokens`, then `more`'s when given, into `out`, after the start
+// that `from` holds (none: from the beginning). With `keep`, the last item
+// is left unprinted and where the printer stands is kept there; else the
+// text is finished.
+void run(const PrinterState* from, const TokenStream& tokens, const TokenStream* more,
+         std::string& out, PrinterState* keep) {
   Items items;
   std::size_t first = 0;
   std::size_t base = 0;
@@ -531,7 +541,7 @@ void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
     first = from->tail_size == 2 ? 1 : 0;
     base = from->text.size();
   }
-  const std::size_t most = base + (from ? from->room : 0) + flatten(tokens, items);
+  const std::size_t most = base + (from ? from->room : 0) + flatten(tokens, more, items);
   Printer printer(items);
   if (from) {
     printer.restore(*from);
@@ -567,19 +577,24 @@ void run(const PrinterState* from, const TokenStream& tokens, std::string& out,
 
 std::string print(const TokenStream& tokens) {
   std::string text;
-  run(nullptr, tokens, text, nullptr);
+  run(nullptr, tokens, nullptr, text, nullptr);
   return text;
 }
 
 PrintedStart::PrintedStart(const TokenStream& start) {
   PrinterState* state = arena_new<PrinterState>();
   std::string text;
-  run(nullptr, start, text, state);
+  run(nullptr, start, nullptr, text, state);
   state_ = state;
 }
 
 void print_to(const PrintedStart& start, const TokenStream& rest, std::string& out) {
-  run(static_cast<const PrinterState*>(start.state_), rest, out, nullptr);
+  run(static_cast<const PrinterState*>(start.state_), rest, nullptr, out, nullptr);
+}
+
+void print_to(const PrintedStart& start, const TokenStream& rest, const TokenStream& tail,
+              std::string& out) {
+  run(static_cast<const PrinterState*>(start.state_), rest, &tail, out, nullptr);
 }
 
 std::string print(const PrintedStart& start, const TokenStream& rest) {

@@ -23,6 +23,12 @@ class PrintedStart {
 
  private:
   friend void print_to(const PrintedStart& start, const TokenStream& rest, std::string& out);
+  /// As `print_to(start, rest, out)` with `tail`'s tokens after `rest`'s,
+  /// without a list of them all.
+  void print_to(const PrintedStart& start, const TokenStream& rest, const TokenStream& tail,
+                std::string& out);
+  friend void print_to(const PrintedStart& start, const TokenStream& rest, const TokenStream& tail,
+                       std::string& out);
   // Where the printer stood after the start: a type of the printer's own.
   const void* state_;
 };
@@ -32,5 +38,9 @@ std::string print(const PrintedStart& start, const TokenStream& rest);
 /// As `print(start, rest)`, written over `out`: a text buffer used again
 /// keeps its room.
 void print_to(const PrintedStart& start, const TokenStream& rest, std::string& out);
+/// As `print_to(start, rest, out)` with `tail`'s tokens after `rest`'s,
+/// without a list of them all.
+void print_to(const PrintedStart& start, const TokenStream& rest, const TokenStream& tail,
+              std::string& out);
 
 }  // namespace tarvex

@@ -255,6 +255,41 @@ TEST(RecordTest, PlainStringReadingAgreesWithGeneralReading) {
   }
 }
 
+// A string is read as plain only when nothing in it needs unescaping,
+// wherever the byte that does stands: in the first eight bytes, in a later
+// word, in the last few bytes, or at a word's edge.
+TEST(RecordTest, PlainStringsAreThoseWithNothingToUnescapeAnywhere) {
+  const std::string name(29, 'a');
+  // The inserts: an escape (a `\`), a two-byte character (high bits).
+  const char* inserts[] = {"\\x61", "\xC3\xA9"};
+  for (std::size_t size = 1; size <= name.size(); ++size) {
+    const std::string clean = "A" + name.substr(0, size - 1);
+    {
+      SCOPED_TRACE(clean);
+      Source src("k = \"" + clean + "\"");
+      Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+      ASSERT_TRUE(items.ok());
+      Opt<Type> ty;
+      EXPECT_TRUE(read_plain_value_into(*items->front().meta(), ValueKind::Type, &ty));
+    }
+    for (const char* insert : inserts) {
+      for (std::size_t at = 1; at <= clean.size(); ++at) {
+        const std::string text = clean.substr(0, at) + insert + clean.substr(at);
+        SCOPED_TRACE(text);
+        Source src("k = \"" + text + "\"");
+        Result<std::vector<OptionItem>> items = parse_option_list(src.tokens);
+        ASSERT_TRUE(items.ok());
+        const Meta& meta = *items->front().meta();
+        Opt<Type> ty;
+        EXPECT_FALSE(read_plain_value_into(meta, ValueKind::Type, &ty));
+        EXPECT_FALSE(ty.has_value());
+        // The general reading reads it.
+        EXPECT_TRUE(read_value(meta, ValueKind::Type).ok());
+      }
+    }
+  }
+}
+
 TEST(RecordTest, LiteralKindNames) {
   struct Name {
     const char* literal;

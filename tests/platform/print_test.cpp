@@ -311,5 +311,45 @@ TEST(PrintTest, PrintedStartAndRestReadAsTheWhole) {
   EXPECT_EQ(out, " #!x");
 }
 
+// A rest given in two lists prints as the whole at every pair of cuts: the
+// printer reads on from the first list into the second at the top level,
+// with the same look-ahead and levels as in one list (a cut inside `>>`,
+// `::`, `->`, `#!`, `1.`, a closure's bars, or next to a group).
+TEST(PrintTest, RestInTwoListsReadsAsTheWhole) {
+  const char* sources[] = {
+      "::tarvex::As::<Vec<Vec<u8>> >::deserialize",
+      "::a::As::<fn(u8) -> u8>::f",
+      "#!x 1.max(2) 1 .0 'a: 'b",
+      "v.map(|&x| x * 2) a || b; [u8; 4] (A,) {x} <T as Tr>::X",
+  };
+  for (const char* src : sources) {
+    const TokenStream all = must_lex(src);
+    const std::string want = print(all);
+    for (std::size_t cut = 0; cut <= all.size(); ++cut) {
+      const PrintedStart start(TokenStream(all.begin(), all.begin() + cut));
+      for (std::size_t mid = cut; mid <= all.size(); ++mid) {
+        SCOPED_TRACE(std::string(src) + " cut at " + std::to_string(cut) + ", " +
+                     std::to_string(mid));
+        std::string out = "a text that was there before";
+        print_to(start, TokenStream(all.begin() + cut, all.begin() + mid),
+                 TokenStream(all.begin() + mid, all.end()), out);
+        EXPECT_EQ(out, want);
+      }
+    }
+  }
+  // Lists past the printer's first room for items, each nesting deep.
+  std::string deep;
+  for (int k = 0; k < 40; ++k) deep += "(|a| Vec::<";
+  deep += "x";
+  for (int k = 0; k < 40; ++k) deep += ">)";
+  const TokenStream all = must_lex("# " + deep + " " + deep);
+  const std::size_t half = all.size() / 2;
+  std::string out;
+  print_to(PrintedStart(TokenStream(all.begin(), all.begin() + 1)),
+           TokenStream(all.begin() + 1, all.begin() + half),
+           TokenStream(all.begin() + half, all.end()), out);
+  EXPECT_EQ(out, print(all));
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -14,9 +14,12 @@ static_assert(std::is_standard_layout<SerdeOptions>::value, "read by offset");
 // `#[serde_as(r#as = "Vec<_>")] #[serde_as(no_default)]` read as one record.
 Result<SerdeAsOptions, OptionError> SerdeAsOptions::from_field(const Field& field) {
   static constexpr OptionEntry kEntries[] = {
-      {"r#as", ValueKind::Type, offsetof(SerdeAsOptions, as_type)},
-      {"deserialize_as", ValueKind::Type, offsetof(SerdeAsOptions, deserialize_as)},
-      {"serialize_as", ValueKind::Type, offsetof(SerdeAsOptions, serialize_as)},
+      {"r#as", ValueKind::Type, offsetof(SerdeAsOptions, as_type),
+       offsetof(SerdeAsOptions, as_tokens)},
+      {"deserialize_as", ValueKind::Type, offsetof(SerdeAsOptions, deserialize_as),
+       offsetof(SerdeAsOptions, deserialize_as_tokens)},
+      {"serialize_as", ValueKind::Type, offsetof(SerdeAsOptions, serialize_as),
+       offsetof(SerdeAsOptions, serialize_as_tokens)},
       {"no_default", ValueKind::Flag, offsetof(SerdeAsOptions, no_default)},
   };
   static constexpr OptionTable kTable = option_table(kEntries, "serde_as", UnknownKeys::Reject);

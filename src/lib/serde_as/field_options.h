@@ -17,6 +17,11 @@ struct SerdeAsOptions {
   Opt<Type> deserialize_as;
   Opt<Type> serialize_as;
   Flag no_default;
+  /// The tokens each conversion type was parsed from, when it was written
+  /// as a plain string (empty otherwise): they print as the type does.
+  TokenStream as_tokens;
+  TokenStream deserialize_as_tokens;
+  TokenStream serialize_as_tokens;
 
   /// Reads every `#[serde_as(...)]` of the field; unknown keys are errors
   /// with a did-you-mean hint among `r#as`, `deserialize_as`, `serialize_as`,

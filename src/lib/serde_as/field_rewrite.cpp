@@ -138,15 +138,16 @@ PrintedStart adapter_start(const Path& crate_path) {
 
 // The text of `{crate}::As::<{R}>`, `..::deserialize` or `..::serialize`
 // into `out`, `start` being the printed `{crate}::As::<`: the template filled
-// in place.
-void adapter_text(const PrintedStart& start, const Type& replaced, Direction direction,
-                  std::string& out) {
+// in place. `lexed`, when not empty, holds tokens that print as `replaced`
+// does, and is printed in its stead.
+void adapter_text(const PrintedStart& start, const Type& replaced, const TokenStream& lexed,
+                  Direction direction, std::string& out) {
   const TokenStream& tail = words().tail[static_cast<int>(direction)];
+  if (!lexed.empty()) return print_to(start, lexed, tail, out);
   TokenStream tokens;
-  tokens.reserve(8 + tail.size());
+  tokens.reserve(8);
   to_tokens(replaced, tokens);
-  append_tokens(tokens, tail);
-  print_to(start, tokens, out);
+  print_to(start, tokens, tail, out);
 }
 
 // The messages of the checks, in order, into `texts`; their number (none when
@@ -214,6 +215,8 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
   // borrows and never needs a default.
   const Words& w = words();
   Opt<Type>* types[] = {&as_options.as_type, &as_options.deserialize_as, &as_options.serialize_as};
+  const TokenStream* lexed[] = {&as_options.as_tokens, &as_options.deserialize_as_tokens,
+                                &as_options.serialize_as_tokens};
   for (int d = 0; d < 3; ++d) {
     if (!*types[d]) continue;
     Type& ty = **types[d];
@@ -227,9 +230,16 @@ std::optional<OptionError> SerdeAsFieldRewriter::rewrite(Field& field) const {
     }
     // The options' own type, read for this field alone, takes the
     // replacement in place; one whose replacement would print the same
-    // (no `_`, commas as they would be written) is printed as it stands.
-    if (scan.changes_text) replace_infer_in_place(ty, same_);
-    adapter_text(start_, ty, static_cast<Direction>(d), text_);
+    // (no `_`, commas as they would be written) is printed as it stands,
+    // from the tokens it was parsed from when they are kept.
+    const TokenStream no_tokens;
+    const TokenStream* printed = &no_tokens;
+    if (scan.changes_text) {
+      replace_infer_in_place(ty, same_);
+    } else {
+      printed = lexed[d];
+    }
+    adapter_text(start_, ty, *printed, static_cast<Direction>(d), text_);
     add_string_attribute(field.attrs, w.serde, w.with[d], text_);
   }
   return std::nullopt;

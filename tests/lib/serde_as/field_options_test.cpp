@@ -170,5 +170,22 @@ TEST(SerdeOptionsTest, Reading) {
   }
 }
 
+// A field is read by the reader only when one of its attributes is a
+// `serde` one, wherever it stands; other attributes alone give a record that
+// sets nothing, as the reader would.
+TEST(SerdeOptionsTest, OnlyFieldsWithASerdeAttributeAreRead) {
+  const Case cases[] = {
+      {"/// doc\n#[serde_as(as = \"u8\")] #[serdex(with = 5)] a: u8", "ok: (none)"},
+      {"#[serde::x(with = 5)] #[::serde(with = 5)] a: u8", "ok: (none)"},
+      {"/// doc\n#[serde_as(as = \"u8\")] #[serde(with = \"m\")] a: u8", "ok: with=`m` (set)"},
+      {"#[doc = \"x\"] #[a] #[b] #[serde(borrow)] #[c] a: u8", "ok: borrow (none)"},
+      {"#[a] #[serde(with = 5)] a: u8", "1:21: Unexpected type `int`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(read_serde(c.field), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace tarvex

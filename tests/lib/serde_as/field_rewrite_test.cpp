@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "diagnostics/diagnostics.h"
+#include "platform/token_equal.h"
 #include "support/test_util.h"
 #include "support/token_compare.h"
 
@@ -355,6 +357,114 @@ TEST(FieldRewriteTest, SerdeReadOnlyAfterSerdeAs) {
   EXPECT_EQ(rewrite("#[serde_as(as = \"A\")] #[serde_as(as = \"B\")] a: u8"),
             "error: [Duplicate field `r#as`]");
   EXPECT_EQ(rewrite("#[serde_as(as = \"Vec<\")] a: u8"), "error: [Unknown literal value `Vec<`]");
+}
+
+// A conversion type written as a plain string is printed into the adapter
+// text from the tokens it was lexed from; written with an escape, from its
+// parsed form. Both give the same annotations, byte for byte, for every
+// form of type: joint `>>`, `::`, `->`, lifetimes, trailing commas, groups,
+// raw names, and the types whose replacement changes their text.
+TEST(FieldRewriteTest, PlainAndEscapedStringsGiveTheSameAnnotations) {
+  const char* types[] = {
+      "Vec<DisplayFromStr>",
+      "Vec<Vec<u8>>",
+      "Vec<Option<Vec<u8>>>",
+      "Vec<u8,>",
+      "X<u8, >",
+      "HashMap<K, V>",
+      "HashMap<DisplayFromStr, _>",
+      "Vec<_>",
+      "_",
+      "Option<_>",
+      "Option<u8>",
+      "Vec<BorrowCow>",
+      "Cow<'a, str>",
+      "&&T",
+      "&'a str",
+      "&'a mut T",
+      "*const T",
+      "[u8; 4]",
+      "[[u8; 2]; 3]",
+      "fn(u8) -> u8",
+      "fn() -> !",
+      "for<'a> fn(&'a u8)",
+      "F<Fn(u8) -> u8>",
+      "F<Fn(_,) -> _>",
+      "Box<dyn Fn(u8,) -> u8>",
+      "<T as Trait>::X",
+      "<<A as B>::C as D>::E",
+      "<Self>::A",
+      "impl Iterator<Item = u8> + 'a",
+      "dyn for<'a> Fn(&'a u8)",
+      "(A,)",
+      "(A, B)",
+      "()",
+      "(u8)",
+      "!",
+      "m!(a b)",
+      "m![x]",
+      "r#type",
+      "A<B = C>",
+      "A<{ N }>",
+      "A<-1>",
+      "A<'static>",
+      "A<1, true>",
+      "A<\"s\">",
+      "::a::b",
+      "a :: b",
+      " Option < u8 > ",
+      "std::vec::Vec<u8>",
+      "A::<B>::C",
+      "crate::A",
+      "self::A",
+      "super::A",
+      "Self",
+  };
+  const char* keys[] = {"as", "deserialize_as", "serialize_as"};
+  for (const char* ty : types) {
+    std::string escaped;
+    for (const char* c = ty; *c; ++c) {
+      if (*c == '"') {
+        escaped += "\\\"";
+      } else {
+        escaped += *c;
+      }
+    }
+    // The first character as a `\x` escape: the reading is then the general one.
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(ty[0]));
+    const std::string general = hex + escaped.substr(1);
+    for (const char* key : keys) {
+      SCOPED_TRACE(std::string(key) + " = " + ty);
+      std::string added[2];
+      const std::string* strings[] = {&escaped, &general};
+      for (int k = 0; k < 2; ++k) {
+        Source src("#[serde_as(" + std::string(key) + " = \"" + *strings[k] + "\")] f: u8");
+        Field field = src.must_parse<Field>(parse_named_field);
+        ASSERT_FALSE(serde_as_add_attr_to_field(field, parse_crate("::tarvex")));
+        ASSERT_GE(field.attrs.size(), 2u);
+        for (std::size_t a = 1; a < field.attrs.size(); ++a)
+          added[k] += print(tokens_of(field.attrs[a]));
+      }
+      EXPECT_EQ(added[0], added[1]);
+    }
+    // The plain string keeps its tokens, which are those of the parsed type;
+    // a string with an escape keeps none.
+    for (int k = 0; k < 2; ++k) {
+      Source src("#[serde_as(r#as = \"" + (k == 0 ? escaped : general) + "\")] f: u8");
+      Field field = src.must_parse<Field>(parse_named_field);
+      Result<SerdeAsOptions, OptionError> read = SerdeAsOptions::from_field(field);
+      ASSERT_TRUE(read.ok()) << ty;
+      ASSERT_TRUE(read.value().as_type) << ty;
+      // A quote inside is written escaped too.
+      if (k == 1 || escaped.find('\\') != std::string::npos) {
+        EXPECT_TRUE(read.value().as_tokens.empty()) << ty;
+        continue;
+      }
+      EXPECT_TRUE(tokens_equal(read.value().as_tokens, tokens_of(*read.value().as_type), true))
+          << ty;
+    }
+  }
 }
 
 }  // namespace
