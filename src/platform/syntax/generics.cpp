@@ -75,7 +75,9 @@ TARVEX_NOINLINE Status parse_type_param(ParseStream& in, TypeParam& param) {
 
 // One generic parameter, made in `out`.
 Status parse_generic_param_into(ParseStream& in, GenericParam& out) {
-  ASSIGN_OR_RETURN(List<Attribute> attrs, parse_outer_attributes(in));
+  // Most parameters have no attribute: that is seen without a call.
+  List<Attribute> attrs;
+  if (in.peek_punct('#')) RETURN_IF_ERROR(parse_outer_attributes_into(in, attrs));
   Lookahead look(in);
   if (look.peek_lifetime()) {
     LifetimeParam& param = out.emplace<LifetimeParam>();
@@ -164,7 +166,8 @@ struct ParamPrinter {
 namespace syntax_internal {
 
 Status parse_lifetime_param_into(ParseStream& in, LifetimeParam& param) {
-  ASSIGN_OR_RETURN(param.attrs, parse_outer_attributes(in));
+  param.attrs = List<Attribute>();
+  RETURN_IF_ERROR(parse_outer_attributes_into(in, param.attrs));
   return parse_lifetime_param_rest(in, param);
 }
 

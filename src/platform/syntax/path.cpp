@@ -406,11 +406,26 @@ TARVEX_NOINLINE Status parse_other_argument(ParseStream& in, GenericArgument& ar
   return parse_type_argument(in, arg, false);
 }
 
+// A plain name that `,` or `>` follows (`u8` in `Vec<u8>`): the path type
+// of that one name, made in `arg` as `parse_type_argument` would make it,
+// refused at the same depth; apart, so that the frame of the arguments that
+// nest does not hold its guard.
+TARVEX_NOINLINE Status parse_name_argument(ParseStream& in, GenericArgument& arg) {
+  DepthGuard guard(in);
+  if (!guard.ok()) return too_deep(in);
+  TypePath& ty = arg.emplace<Type>().emplace<TypePath>();
+  ty.path.segments.items.emplace_back(*in.next().ident(), Monostate{});
+  return ok_status();
+}
+
 // One generic argument, made in `arg`. A plain name is no lifetime or const
 // argument: a type, or a binding's name, read without the frame of the
-// other forms.
+// other forms; one that ends the argument is its path type at once.
 Status parse_generic_argument_into(ParseStream& in, GenericArgument& arg) {
-  if (peek_plain_name(in)) return parse_type_argument(in, arg, true);
+  if (peek_plain_name(in)) {
+    if (in.peek_punct(',', 1) || in.peek_punct('>', 1)) return parse_name_argument(in, arg);
+    return parse_type_argument(in, arg, true);
+  }
   return parse_other_argument(in, arg);
 }
 

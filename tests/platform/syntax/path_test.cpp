@@ -174,6 +174,44 @@ TEST(PathTest, ArgumentsAndTypesByTheirFirstToken) {
   }
 }
 
+// A plain name that `,` or `>` ends is made into its argument at once; any
+// other argument takes the general route. Either way the argument must be
+// the node the type parser makes of the same tokens alone, spans and all.
+TEST(PathTest, ArgumentsAreTheTypesTheirTokensParseTo) {
+  const char* args[] = {
+      "u8",   "T",   "r#T",     "r#as",      "String",    "Self",      "_",
+      "a::B", "::a", "Vec<u8>", "T::Item",   "Fn(A)",     "Tr + Send", "m!()",
+      "&u8",  "'a",  "3",       "Item = u8", "Out: Send",
+  };
+  const char* ends[] = {">", ",>", ", u8>", " , T >", ">::x"};
+  for (const char* arg : args) {
+    Source alone_src(arg);
+    for (const char* end : ends) {
+      std::string text = std::string("Tr<") + arg + end;
+      SCOPED_TRACE(text);
+      Source src(text);
+      Result<Path> path = parse_all<Path>(src.tokens, parse_path);
+      ASSERT_TRUE(path.ok()) << src.describe(path.error());
+      const auto* angle = get_if<AngleBracketedArgs>(&path.value().segments.items[0].args);
+      ASSERT_NE(angle, nullptr);
+      const GenericArgument& got = angle->args.items[0];
+      // The argument's own tokens, those after `Tr<`.
+      TokenStream own(src.tokens.begin() + 2, src.tokens.begin() + 2 + alone_src.tokens.size());
+      Result<Type> alone = parse_all<Type>(own, parse_type);
+      const Type* ty = got.type();
+      if (!alone.ok()) {
+        // A lifetime, a const argument, a binding or a constraint.
+        EXPECT_EQ(ty, nullptr) << dump(got);
+        continue;
+      }
+      ASSERT_NE(ty, nullptr) << dump(got);
+      EXPECT_EQ(dump(*ty), dump(alone.value()));
+      EXPECT_TRUE(same_tokens(tokens_of(alone.value()), tokens_of(*ty)));
+      EXPECT_TRUE(same_tokens(src.tokens, tokens_of(path.value())));
+    }
+  }
+}
+
 // The tokens of `path`, a one-segment path with an argument list, as its
 // name, its punctuation and each argument printed alone by `to_tokens`.
 TokenStream printed_argument_by_argument(const Path& path) {

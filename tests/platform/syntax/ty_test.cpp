@@ -271,6 +271,36 @@ TEST(TypeTest, DeepNestingIsAnErrorNotACrash) {
   EXPECT_EQ(parse_error<Type>(ok.c_str(), parse_type), "parsed");
 }
 
+// The innermost argument of a nest, a name alone or a path of two names,
+// stands at the same depth: both are refused from the same level on, at the
+// same token.
+TEST(TypeTest, ANameArgumentIsRefusedAtTheDepthOfAnyOther) {
+  for (int depth = static_cast<int>(kMaxNestingDepth) - 3;
+       depth <= static_cast<int>(kMaxNestingDepth) + 1; ++depth) {
+    SCOPED_TRACE(depth);
+    std::string name, path;
+    run_on_engine_stack([&] {
+      name = parse_error<Type>((repeat("Vec<", depth) + "u8" + repeat(">", depth)).c_str(),
+                               parse_type);
+      path = parse_error<Type>((repeat("Vec<", depth) + "u8::X" + repeat(">", depth)).c_str(),
+                               parse_type);
+    });
+    EXPECT_EQ(name, path);
+  }
+  // The depth limit falls inside the window where the stack budget lets the
+  // nest reach it; a sanitizer's frames fill the budget first.
+  if (!fits_engine_stack(kMaxNestingDepth + 1)) return;
+  std::string below, above;
+  run_on_engine_stack([&] {
+    int low = static_cast<int>(kMaxNestingDepth) - 3, high = low + 4;
+    below = parse_error<Type>((repeat("Vec<", low) + "u8" + repeat(">", low)).c_str(), parse_type);
+    above =
+        parse_error<Type>((repeat("Vec<", high) + "u8" + repeat(">", high)).c_str(), parse_type);
+  });
+  EXPECT_EQ(below, "parsed");
+  EXPECT_NE(above.find(kNestingTooDeep), std::string::npos) << above;
+}
+
 TEST(TypeTest, DeepGroupsAreAnError) {
   // Parentheses as deep as the engine's limit lets a type nest (the type
   // inside is a level too) are taken, as rustc takes 10,584 of them; past the
