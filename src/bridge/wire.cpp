@@ -109,28 +109,6 @@ struct OpenGroup {
   TokenTree* at = nullptr;
 };
 
-// True when no byte of the `n` (at least one) bytes at `p` is above 0x7F:
-// a word at a time, the last bytes in two words of four that may overlap,
-// or up to three bytes.
-inline bool all_ascii(const std::uint8_t* p, std::size_t n) {
-  std::uint64_t seen = 0;
-  for (; n >= 8; n -= 8, p += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    seen |= w;
-  }
-  if (n >= 4) {
-    std::uint32_t a;
-    std::uint32_t b;
-    std::memcpy(&a, p, 4);
-    std::memcpy(&b, p + n - 4, 4);
-    seen |= a | b;
-  } else if (n > 0) {
-    seen |= p[0] | p[n / 2] | p[n - 1];
-  }
-  return (seen & 0x8080808080808080ull) == 0;
-}
-
 }  // namespace
 
 bool is_punct_char(std::uint8_t c) { return (kByteClasses.cls[c] & 4) != 0; }
@@ -151,9 +129,7 @@ bool is_valid_ident(const Ident& id) {
     while (i < n && (kByteClasses.cls[b[i]] & 3) != 0) ++i;
     if (i == n) return true;
   }
-  bool ascii = true;
-  for (std::size_t i = 0; i < n; ++i) ascii = ascii && b[i] < 0x80;
-  if (ascii) return false;
+  if (is_ascii(t)) return false;
   if (!is_utf8(t)) return false;
   // Outside ASCII the lexer's character tables decide.
   const std::string_view written[2] = {id.raw ? "r#" : "", t};
@@ -895,7 +871,7 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
       if (tag == static_cast<std::uint8_t>(Tag::Ident)) {
         if (first > 1) return fail_at(f, pos, text::kBufBadRawFlag);
         if (len == 0) return fail_at(f, pos, text::kBufEmptyIdentifier);
-        if (!all_ascii(r + head, len) && !is_utf8(text)) {
+        if (!is_utf8(text)) {
           return fail_at(f, pos, text::kBufIdentifierNotUtf8);
         }
         if (first == 1 && !can_be_raw(text)) {
@@ -906,7 +882,7 @@ bool read_records(const std::uint8_t* data, std::size_t size, std::uint32_t span
         new (at++) TokenTree(Ident(Text::borrowed(text.data(), len), span, first == 1));
       } else {
         if (len == 0) return fail_at(f, pos, text::kBufEmptyLiteral);
-        if (!all_ascii(r + head, len) && !is_utf8(text)) {
+        if (!is_utf8(text)) {
           return fail_at(f, pos, text::kBufLiteralNotUtf8);
         }
         new (at++) TokenTree(Literal(Text::borrowed(text.data(), len), span));

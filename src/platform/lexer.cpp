@@ -237,31 +237,9 @@ class Lexer {
   std::uint32_t column_ = 1;
 };
 
-// The length of the run of ASCII bytes that `text` starts with, read eight
-// bytes at a time while eight remain. The bytes after the last whole word
-// are read byte by byte, unless the word that ends the text, which overlaps
-// the one before, shows them all ASCII.
-std::size_t ascii_prefix(std::string_view text) {
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  std::size_t i = 0;
-  std::size_t n = text.size();
-  std::uint64_t word;
-  for (; i + 8 <= n; i += 8) {
-    std::memcpy(&word, text.data() + i, 8);
-    if ((word & kHighs) != 0) break;
-  }
-  if (i + 8 > n && n >= 8) {
-    std::memcpy(&word, text.data() + n - 8, 8);
-    if ((word & kHighs) == 0) return n;
-  }
-  while (i < n && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  return i;
-}
-
 Result<TokenStream> Lexer::run() {
-  // ASCII is valid UTF-8: only the rest is decoded.
-  std::size_t valid = ascii_prefix(src_);
-  if (valid != src_.size()) valid += valid_utf8_prefix(src_.substr(valid));
+  // ASCII is valid UTF-8: only a source with other bytes is decoded.
+  std::size_t valid = is_ascii(src_) ? src_.size() : valid_utf8_prefix(src_);
   if (valid != src_.size()) {
     fail(text::kSourceNotUtf8, valid);
     return failure();

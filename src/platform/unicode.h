@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,16 +17,35 @@ std::size_t decode_utf8(std::string_view text, std::size_t pos, char32_t& cp);
 /// The length of the valid UTF-8 prefix of `text` (its size when all valid).
 std::size_t valid_utf8_prefix(std::string_view text);
 
+/// True when no byte of `text` is above 0x7F: a word of eight at a time,
+/// the last bytes in two words of four that may overlap, or up to three
+/// bytes one by one.
+inline bool is_ascii(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t n = text.size();
+  std::uint64_t seen = 0;
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    seen |= word;
+  }
+  if (n >= 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    seen |= a | b;
+  } else if (n > 0) {
+    seen |= p[0] | p[n / 2] | p[n - 1];
+  }
+  return (seen & 0x8080808080808080u) == 0;
+}
+
 /// True when all of `text` is well-formed UTF-8: no overlong forms, no
 /// surrogates, nothing above U+10FFFF, no sequence cut short (`"é"` passes,
 /// `"\xC3"` fails). ASCII is settled here, without a call.
 inline bool is_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) {
-      return valid_utf8_prefix(text.substr(i)) == text.size() - i;
-    }
-  }
-  return true;
+  return is_ascii(text) || valid_utf8_prefix(text) == text.size();
 }
 
 /// Appends `cp` to `out` as UTF-8.
