@@ -23,10 +23,6 @@ class PrintedStart {
 
  private:
   friend void print_to(const PrintedStart& start, const TokenStream& rest, std::string& out);
-  /// As `print_to(start, rest, out)` with `tail`'s tokens after `rest`'s,
-  /// without a list of them all.
-  void print_to(const PrintedStart& start, const TokenStream& rest, const TokenStream& tail,
-                std::string& out);
   friend void print_to(const PrintedStart& start, const TokenStream& rest, const TokenStream& tail,
                        std::string& out);
   // Where the printer stood after the start: a type of the printer's own.
